@@ -1,0 +1,77 @@
+# Helpers every folder uses to declare its tests, benchmarks and fuzzers.
+
+# Where the tests find xvfb-run; window and rendering tests run under it.
+find_program(MOX_XVFB_RUN xvfb-run)
+set(MOX_TEST_ENV
+  MOX_NONINTERACTIVE=1
+  ALSOFT_DRIVERS=null
+  SDL_AUDIODRIVER=dummy
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+# mox_add_test(NAME n SOURCES s... [LIBS l...] [XVFB] [TIMEOUT sec])
+# One GoogleTest program registered as one CTest test. XVFB runs it on its own
+# virtual screen (1024x768x24), for anything that opens a window.
+function(mox_add_test)
+  cmake_parse_arguments(T "XVFB" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_XVFB)
+    if(NOT MOX_XVFB_RUN)
+      message(FATAL_ERROR "xvfb-run is needed for ${T_NAME}: run scripts/setup.sh")
+    endif()
+    add_test(NAME ${T_NAME}
+      COMMAND ${MOX_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "${MOX_TEST_ENV}"
+    TIMEOUT ${T_TIMEOUT}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# mox_add_benchmark(NAME n SOURCES s... [LIBS l...]): built, never run as a test.
+function(mox_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT MOX_BENCH)
+    return()
+  endif()
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# mox_add_fuzzer(NAME n SOURCES s... [LIBS l...] [SEED_SOURCES s...]): libFuzzer target,
+# only in the fuzz preset. scripts/fuzz.sh runs every target for a bounded time
+# starting from generated fixtures.
+if(MOX_FUZZ AND NOT TARGET fuzzers)
+  add_custom_target(fuzzers)
+endif()
+# SEED_SOURCES builds "<name>_seeds", a program that writes the starting
+# corpus into the folder given as its only argument.
+function(mox_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;SEED_SOURCES" ${ARGN})
+  if(NOT MOX_FUZZ)
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers ${F_NAME})
+  if(F_SEED_SOURCES)
+    add_executable(${F_NAME}_seeds ${F_SEED_SOURCES})
+    target_link_libraries(${F_NAME}_seeds PRIVATE ${F_LIBS})
+    set_target_properties(${F_NAME}_seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz-seeds)
+    add_dependencies(fuzzers ${F_NAME}_seeds)
+  endif()
+endfunction()

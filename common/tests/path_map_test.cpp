@@ -1,0 +1,100 @@
+#include "common/path_map.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small game tree with mixed-case names, entered as the working directory.
+class PathMapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    root_ = fs::temp_directory_path() / ("mox_pathmap_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "Textures" / "Cars");
+    fs::create_directories(root_ / "base");
+    std::ofstream(root_ / "Textures" / "Cars" / "Red.TGA") << "red";
+    std::ofstream(root_ / "base" / "config.cfg") << "cfg";
+    fs::current_path(root_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+  fs::path old_cwd_, root_;
+};
+
+TEST_F(PathMapTest, FindsFilesWhateverTheCaseAndSeparator) {
+  struct Case { const char* game; const char* disk; } cases[] = {
+      {"textures\\cars\\red.tga", "Textures/Cars/Red.TGA"},
+      {"TEXTURES\\CARS\\RED.TGA", "Textures/Cars/Red.TGA"},
+      {"Textures/Cars/Red.TGA", "Textures/Cars/Red.TGA"},
+      {".\\textures\\\\cars\\red.tga", "Textures/Cars/Red.TGA"},
+      {"BASE\\Config.CFG", "base/config.cfg"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(map_path(c.game, out)) << c.game;
+    EXPECT_EQ(out, c.disk) << c.game;
+    FILE* f = mox_fopen(c.game, "rb");
+    ASSERT_NE(f, nullptr) << c.game;
+    std::fclose(f);
+  }
+}
+
+TEST_F(PathMapTest, CreatedFileKeepsItsNameInTheExistingFolder) {
+  FILE* f = mox_fopen("BASE\\Cache.tmp", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(fs::exists(root_ / "base" / "Cache.tmp"));
+  // Writing an existing file under another case rewrites that file.
+  f = mox_fopen("base\\CONFIG.CFG", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("new", f);
+  std::fclose(f);
+  std::ifstream in(root_ / "base" / "config.cfg");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "new");
+  EXPECT_FALSE(fs::exists(root_ / "base" / "CONFIG.CFG"));
+}
+
+TEST_F(PathMapTest, MissingFileMapsButDoesNotOpen) {
+  std::string out;
+  ASSERT_TRUE(map_path("textures\\none.tga", out));
+  EXPECT_EQ(out, "Textures/none.tga");
+  EXPECT_EQ(mox_fopen("textures\\none.tga", "rb"), nullptr);
+}
+
+TEST_F(PathMapTest, RefusesPathsLeavingTheGameTree) {
+  for (const char* bad : {"..\\secret", "textures\\..\\..\\x", "/etc/passwd", "\\windows\\x",
+                          "C:\\autoexec.bat", "c:x", "", "\\\\server\\share"}) {
+    std::string out = "stale";
+    EXPECT_FALSE(map_path(bad, out)) << bad;
+    EXPECT_TRUE(out.empty()) << bad;
+    EXPECT_EQ(mox_fopen(bad, "wb"), nullptr) << bad;
+  }
+}
+
+TEST_F(PathMapTest, BoundedFormNeverOverrunsItsBuffer) {
+  char small[8] = "xxxxxxx";
+  EXPECT_EQ(map_path_to("textures\\cars\\red.tga", small, sizeof small, 0), 0);
+  EXPECT_EQ(small[0], '\0');
+  char big[64];
+  EXPECT_EQ(map_path_to("textures\\cars\\red.tga", big, sizeof big, 0), 1);
+  EXPECT_STREQ(big, "Textures/Cars/Red.TGA");
+}
+
+TEST_F(PathMapTest, ExplicitRootIsSearchedInstead) {
+  std::string out;
+  ASSERT_TRUE(map_path("CARS\\red.tga", out, false, (root_ / "Textures").c_str()));
+  EXPECT_EQ(out, (root_ / "Textures" / "Cars" / "Red.TGA").string());
+}
+
+}  // namespace

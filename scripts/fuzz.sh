@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset "fuzz") and runs each one for a bounded
+# time, starting from the fixtures its seed generator writes.
+#   FUZZ_SECONDS=30 scripts/fuzz.sh [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${FUZZ_SECONDS:-30}"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+BIN=build/fuzz/fuzz
+[ -d "$BIN" ] || { echo "no fuzz targets yet"; exit 0; }
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$BIN"/*; do
+    [ -x "$f" ] && [ -f "$f" ] && targets+=("$(basename "$f")")
+  done
+fi
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 MOX_NONINTERACTIVE=1
+for t in "${targets[@]}"; do
+  corpus="build/fuzz/corpus/$t"
+  mkdir -p "$corpus"
+  if [ -x "build/fuzz/fuzz-seeds/${t}_seeds" ]; then
+    "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus"
+  fi
+  echo "-- $t (${SECONDS_EACH}s, $(ls "$corpus" | wc -l) seeds)"
+  "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 "$corpus" 2>&1 | tail -4
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $t found a fault"; exit 1; }
+done

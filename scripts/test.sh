@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs the whole test suite:
+#   1. the normal build (preset "default") and its tests,
+#   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer (preset "asan"),
+#   3. every libFuzzer target for a short bounded time (preset "fuzz").
+# Window and rendering tests start their own Xvfb; no screen is needed.
+#   scripts/test.sh           everything (what CI runs)
+#   scripts/test.sh --quick   the normal build and its tests only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+QUICK=0
+[ "${1:-}" = "--quick" ] && QUICK=1
+
+export MOX_NONINTERACTIVE=1
+JOBS="$(nproc)"
+
+scripts/setup.sh --deps
+
+echo "== default build and tests"
+cmake --preset default
+cmake --build --preset default -j "$JOBS"
+ctest --preset default -j "$JOBS"
+
+[ "$QUICK" = 1 ] && exit 0
+
+echo "== asan build and tests"
+cmake --preset asan
+cmake --build --preset asan -j "$JOBS"
+ctest --preset asan -j "$JOBS"
+
+echo "== fuzzing (bounded)"
+scripts/fuzz.sh
+echo "== all tests passed"
