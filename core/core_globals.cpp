@@ -1,0 +1,7 @@
+#include "core/core_globals.h"
+
+namespace {
+int core_silent(const char*, ...) { return 0; }
+}  // namespace
+
+mox_output_proc core_output = core_silent;
