@@ -21,6 +21,9 @@ function(mox_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Where a test finds the built game tree and the sources (for fixtures).
+  target_compile_definitions(${T_NAME} PRIVATE
+    MOX_GAME_DIR="${MOX_GAME_DIR}" MOX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(T_XVFB)
     if(NOT MOX_XVFB_RUN)
       message(FATAL_ERROR "xvfb-run is needed for ${T_NAME}: run scripts/setup.sh")
