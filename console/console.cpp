@@ -1,0 +1,108 @@
+// The console library: registered commands, line parsing and dispatch.
+#include "console/console_exports.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/export.h"
+
+namespace {
+
+int print_nothing(const char*, ...) { return 0; }
+
+con_output_proc output = print_nothing;
+std::vector<const con_command*> commands;
+preflist* numeric_list = nullptr;
+preflist* string_list = nullptr;
+int depth = 0;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The registered command a word names, with or without its leading slash.
+const con_command* find_command(const char* word) {
+  const char* bare = word[0] == '/' ? word + 1 : word;
+  for (const con_command* c : commands) {
+    const char* name = c->name[0] == '/' ? c->name + 1 : c->name;
+    if (strcasecmp(name, bare) == 0) return c;
+  }
+  return nullptr;
+}
+
+// Splits a line into words. Returns the number of words after the command,
+// or -1 for a line with no word at all.
+int tokenize(const char* line, con_args& out) {
+  memset(&out, 0, sizeof out);
+  int count = 0;  // tokens stored, the command included
+  const char* p = line ? line : "";
+  while (*p) {
+    while (*p && is_blank(*p)) p++;
+    if (!*p) break;
+    // One word: a quote starts or ends a group that keeps its blanks.
+    char word[255];
+    size_t len = 0;
+    bool quoted = false;
+    for (; *p; p++) {
+      if (*p == '"') {
+        quoted = !quoted;
+        continue;
+      }
+      if (!quoted && is_blank(*p)) break;
+      if (*p == '\r' || *p == '\n') continue;
+      if (len < sizeof word - 1) word[len++] = *p;  // longer words are cut
+    }
+    word[len] = '\0';
+    if (count < 17) memcpy(out.tokens[count], word, len + 1);
+    count++;
+  }
+  if (count == 0) return -1;
+  out.argc = (count > 17 ? 17 : count) - 1;
+  return out.argc;
+}
+
+}  // namespace
+
+extern "C" {
+
+MOX_EXPORT unsigned int _console_getVersion() { return CONSOLE_VERSION; }
+
+MOX_EXPORT int _console_init() {
+  commands.clear();
+  return 1;
+}
+
+MOX_EXPORT int _console_addCmd(const con_command* entry) {
+  if (!entry || !entry->name || !entry->handler) return 0;
+  commands.push_back(entry);
+  return 1;
+}
+
+MOX_EXPORT void _console_setOutput(con_output_proc print) { output = print ? print : print_nothing; }
+
+MOX_EXPORT void _console_setlists(preflist* numeric, preflist* strings) {
+  numeric_list = numeric;
+  string_list = strings;
+}
+
+MOX_EXPORT int _console_process(const char* line) {
+  con_args args;
+  if (tokenize(line, args) < 0) return 0;
+  const con_command* command = find_command(args.tokens[0]);
+  if (!command) {
+    // Bound action names ("_forward") reach the console on every key press;
+    // they are the game's business, not unknown commands.
+    if (args.tokens[0][0] != '_') output("^3Unknown command: %s", args.tokens[0]);
+    return 0;
+  }
+  if (depth >= CONSOLE_MAX_DEPTH) {
+    output("^3Warning! Commands nested too deep, %s skipped.", args.tokens[0]);
+    return 0;
+  }
+  depth++;
+  command->handler(args);
+  depth--;
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "console/console_exports.h"
+
+namespace {
+
+std::vector<con_args> calls;
+std::vector<std::string> printed;
+
+void record(con_args a) { calls.push_back(a); }
+
+int print(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  char buf[1024];
+  vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  printed.push_back(buf);
+  return 0;
+}
+
+// A handler that runs the rest of its argument as a further console line.
+void nest(con_args a) {
+  calls.push_back(a);
+  if (a.argc >= 1) _console_process(a.tokens[1]);
+}
+
+const con_command echo_cmd{"/echo", record};
+const con_command seta_cmd{"/seta", record};
+const con_command nest_cmd{"/nest", nest};
+
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+    printed.clear();
+    _console_setOutput(print);
+    _console_init();
+    _console_addCmd(&echo_cmd);
+    _console_addCmd(&seta_cmd);
+    _console_addCmd(&nest_cmd);
+  }
+};
+
+struct ParseCase {
+  const char* line;
+  std::vector<std::string> words;  // token 0 first
+};
+
+TEST_F(Console, SplitsWordsQuotesAndLineEnds) {
+  const ParseCase cases[] = {
+      {"/echo hello", {"/echo", "hello"}},
+      {"echo hello", {"echo", "hello"}},  // the slash is optional
+      {"  /ECHO   a  b ", {"/ECHO", "a", "b"}},
+      {"/echo \"two words\" x", {"/echo", "two words", "x"}},
+      {"/echo \"unclosed group keeps  blanks", {"/echo", "unclosed group keeps  blanks"}},
+      {"seta wnd_width 800\r\n", {"seta", "wnd_width", "800"}},
+      {"/echo\t\"\"", {"/echo", ""}},
+      {"/echo a\"b c\"d", {"/echo", "ab cd"}},
+  };
+  for (const ParseCase& c : cases) {
+    calls.clear();
+    EXPECT_EQ(_console_process(c.line), 1) << c.line;
+    ASSERT_EQ(calls.size(), 1u) << c.line;
+    EXPECT_EQ(calls[0].argc, static_cast<int>(c.words.size()) - 1) << c.line;
+    for (size_t i = 0; i < c.words.size(); i++) EXPECT_EQ(calls[0].tokens[i], c.words[i]) << c.line;
+  }
+}
+
+TEST_F(Console, KeepsSixteenArgumentsAndCutsLongWords) {
+  std::string line = "/echo";
+  for (int i = 1; i <= 20; i++) line += " w" + std::to_string(i);
+  _console_process(line.c_str());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].argc, 16);
+  EXPECT_STREQ(calls[0].tokens[16], "w16");
+
+  calls.clear();
+  std::string long_word(400, 'x');
+  _console_process(("/echo " + long_word + " next").c_str());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(std::string(calls[0].tokens[1]), std::string(254, 'x'));
+  EXPECT_STREQ(calls[0].tokens[2], "next");
+}
+
+TEST_F(Console, UnknownLinesRunNothing) {
+  EXPECT_EQ(_console_process(""), 0);
+  EXPECT_EQ(_console_process("   \r\n"), 0);
+  EXPECT_EQ(_console_process(nullptr), 0);
+  EXPECT_EQ(_console_process("_forward"), 0);  // an action: silently the game's
+  EXPECT_TRUE(printed.empty());
+  EXPECT_EQ(_console_process("/nosuch %s%n"), 0);
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0], "^3Unknown command: /nosuch");
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(Console, HandlersMayRunFurtherLines) {
+  _console_process("/nest \"/echo inner words\"");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_STREQ(calls[0].tokens[1], "/echo inner words");  // outer arguments intact
+  EXPECT_STREQ(calls[1].tokens[1], "inner");
+  EXPECT_EQ(calls[1].argc, 2);
+}
+
+// A line that runs itself stops at the nesting limit with a warning.
+void recurse(con_args) { _console_process("/self"); }
+const con_command self_cmd{"/self", recurse};
+
+TEST_F(Console, EndlessNestingStopsWithAWarning) {
+  _console_addCmd(&self_cmd);
+  _console_process("/self");
+  ASSERT_FALSE(printed.empty());
+  EXPECT_NE(printed.back().find("nested too deep"), std::string::npos);
+}
+
+TEST_F(Console, ReportsVersionAndRejectsBrokenEntries) {
+  EXPECT_EQ(_console_getVersion(), CONSOLE_VERSION);
+  const con_command no_handler{"/x", nullptr};
+  EXPECT_EQ(_console_addCmd(&no_handler), 0);
+  EXPECT_EQ(_console_addCmd(nullptr), 0);
+}
+
+}  // namespace
