@@ -85,24 +85,23 @@ MOX_EXPORT void _console_setlists(preflist* numeric, preflist* strings) {
   string_list = strings;
 }
 
-MOX_EXPORT int _console_process(const char* line) {
+MOX_EXPORT void _console_process(const char* line) {
   con_args args;
-  if (tokenize(line, args) < 0) return 0;
+  if (tokenize(line, args) < 0) return;
   const con_command* command = find_command(args.tokens[0]);
   if (!command) {
     // Bound action names ("_forward") reach the console on every key press;
     // they are the game's business, not unknown commands.
     if (args.tokens[0][0] != '_') output("^3Unknown command: %s", args.tokens[0]);
-    return 0;
+    return;
   }
   if (depth >= CONSOLE_MAX_DEPTH) {
     output("^3Warning! Commands nested too deep, %s skipped.", args.tokens[0]);
-    return 0;
+    return;
   }
   depth++;
   command->handler(args);
   depth--;
-  return 1;
 }
 
 }  // extern "C"

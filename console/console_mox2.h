@@ -30,7 +30,7 @@ typedef int (*con_output_proc)(const char* format, ...);
 typedef unsigned int (*con_getVersion_proc)();
 typedef int (*con_init_proc)();
 typedef int (*con_addCmd_proc)(const con_command* entry);
-typedef int (*con_process_proc)(const char* line);
+typedef void (*con_process_proc)(const char* line);
 typedef void (*con_setOutput_proc)(con_output_proc print);
 typedef void (*con_setlists_proc)(preflist* numeric, preflist* strings);
 

@@ -1,23 +1,15 @@
 #pragma once
-// A settings list: names with float values (the numeric list) or with text
-// values (the string list). The game owns two of them and lends them to the
-// console and menu libraries, which read and change values in place; all three
-// share this one definition.
+// Operations on a settings list (`preflist`, whose record the menu library's
+// header carries): names with float values (the numeric list) or with text
+// values (the string list). The game owns two lists and lends them to the
+// console and menu libraries, which read and change values in place.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
-struct preflist {
-  char (*names)[255] = nullptr;
-  union {
-    float* values = nullptr;  // numeric list
-    char (*texts)[255];       // string list
-  };
-  int count = 0;
-  int read_only = 0;
-};
+#include "gui/gui_mox2.h"
 
 namespace preflist_detail {
 inline void copy_field(char* dst, const char* src) {
@@ -31,11 +23,11 @@ inline void preflist_create(preflist& p, int n) {
   p.names = static_cast<char (*)[255]>(calloc(n, 255));
   p.values = static_cast<float*>(calloc(n, sizeof(float)));
   p.count = n;
-  p.read_only = 0;
+  p.readonly = 0;
 }
 
 inline void preflist_set(preflist& p, int i, const char* name, float value) {
-  if (p.read_only || i < 0 || i >= p.count) return;
+  if (p.readonly || i < 0 || i >= p.count) return;
   preflist_detail::copy_field(p.names[i], name);
   p.values[i] = value;
 }
@@ -45,7 +37,7 @@ inline float preflist_value(const preflist& p, int i) {
 }
 
 inline void preflist_set_value(preflist& p, int i, float value) {
-  if (p.read_only || i < 0 || i >= p.count) return;
+  if (p.readonly || i < 0 || i >= p.count) return;
   p.values[i] = value;
 }
 
@@ -78,37 +70,37 @@ inline float preflist_value_by_name(const preflist& p, const char* name) {
 
 inline void preflist_create_strings(preflist& p, int n) {
   p.names = static_cast<char (*)[255]>(calloc(n, 255));
-  p.texts = static_cast<char (*)[255]>(calloc(n, 255));
+  p.strings = static_cast<char (*)[255]>(calloc(n, 255));
   p.count = n;
-  p.read_only = 0;
+  p.readonly = 0;
 }
 
 inline void preflist_define_string(preflist& p, int i, const char* name, const char* value) {
   if (i < 0 || i >= p.count) return;
   preflist_detail::copy_field(p.names[i], name);
-  preflist_detail::copy_field(p.texts[i], value);
+  preflist_detail::copy_field(p.strings[i], value);
 }
 
 inline void preflist_set_string(preflist& p, int i, const char* text) {
   if (i < 0 || i >= p.count) return;
-  preflist_detail::copy_field(p.texts[i], text);
+  preflist_detail::copy_field(p.strings[i], text);
 }
 
 inline const char* preflist_string(const preflist& p, int i) {
-  return (i >= 0 && i < p.count) ? p.texts[i] : "";
+  return (i >= 0 && i < p.count) ? p.strings[i] : "";
 }
 
 inline void preflist_string_backspace(preflist& p, int i) {
   if (i < 0 || i >= p.count) return;
-  size_t n = strlen(p.texts[i]);
-  if (n > 0) p.texts[i][n - 1] = '\0';
+  size_t n = strlen(p.strings[i]);
+  if (n > 0) p.strings[i][n - 1] = '\0';
 }
 
 // Appends one character; a full field stays as it is.
 inline void preflist_string_append(preflist& p, int i, char c) {
   if (i < 0 || i >= p.count || c == '\0') return;
-  size_t n = strlen(p.texts[i]);
-  if (n + 1 >= sizeof p.texts[i]) return;
-  p.texts[i][n] = c;
-  p.texts[i][n + 1] = '\0';
+  size_t n = strlen(p.strings[i]);
+  if (n + 1 >= sizeof p.strings[i]) return;
+  p.strings[i][n] = c;
+  p.strings[i][n + 1] = '\0';
 }

@@ -64,7 +64,7 @@ TEST_F(Console, SplitsWordsQuotesAndLineEnds) {
   };
   for (const ParseCase& c : cases) {
     calls.clear();
-    EXPECT_EQ(_console_process(c.line), 1) << c.line;
+    _console_process(c.line);
     ASSERT_EQ(calls.size(), 1u) << c.line;
     EXPECT_EQ(calls[0].argc, static_cast<int>(c.words.size()) - 1) << c.line;
     for (size_t i = 0; i < c.words.size(); i++) EXPECT_EQ(calls[0].tokens[i], c.words[i]) << c.line;
@@ -88,12 +88,12 @@ TEST_F(Console, KeepsSixteenArgumentsAndCutsLongWords) {
 }
 
 TEST_F(Console, UnknownLinesRunNothing) {
-  EXPECT_EQ(_console_process(""), 0);
-  EXPECT_EQ(_console_process("   \r\n"), 0);
-  EXPECT_EQ(_console_process(nullptr), 0);
-  EXPECT_EQ(_console_process("_forward"), 0);  // an action: silently the game's
+  _console_process("");
+  _console_process("   \r\n");
+  _console_process(nullptr);
+  _console_process("_forward");  // an action: silently the game's
   EXPECT_TRUE(printed.empty());
-  EXPECT_EQ(_console_process("/nosuch %s%n"), 0);
+  _console_process("/nosuch %s%n");
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_EQ(printed[0], "^3Unknown command: /nosuch");
   EXPECT_TRUE(calls.empty());

@@ -7,7 +7,7 @@
 namespace {
 
 preflist make_numeric() {
-  preflist p;
+  preflist p{};
   preflist_create(p, 3);
   preflist_set(p, 0, "wnd_width", 640);
   preflist_set(p, 1, "wnd_height", 480);
@@ -37,7 +37,7 @@ TEST(Preflist, SettersStayInsideTheList) {
   preflist_set_value(p, 0, 800);
   EXPECT_EQ(preflist_value(p, 0), 800.0f);
   EXPECT_EQ(preflist_value(p, 99), 0.0f);
-  p.read_only = 1;
+  p.readonly = 1;
   preflist_set_value(p, 0, 1);
   EXPECT_EQ(preflist_value(p, 0), 800.0f);
   char name[255];
@@ -46,7 +46,7 @@ TEST(Preflist, SettersStayInsideTheList) {
 }
 
 TEST(Preflist, StringValuesAreBoundedFields) {
-  preflist s;
+  preflist s{};
   preflist_create_strings(s, 2);
   preflist_define_string(s, 0, "player_name", "default");
   preflist_define_string(s, 1, "renderer", "DirectX9");
