@@ -1,0 +1,3 @@
+#include "engine/engine_factory.h"
+
+int no_log(const char*, ...) { return 0; }
