@@ -105,9 +105,11 @@ tga_image* tga_load(const char* path) {
   }
   if (width == 0 || height == 0) return fail(f, nullptr, path, "empty image");
   if (width > kTgaMaxSide || height > kTgaMaxSide) return fail(f, nullptr, path, "image too large");
-  if (std::fseek(f, long(kHeaderSize) + id_length, SEEK_SET) != 0) return fail(f, nullptr, path, "truncated header");
-  const long available = bytes_left(f);
-  if (available < 0) return fail(f, nullptr, path, "cannot read the file");
+  const long after_header = bytes_left(f);
+  if (after_header < 0) return fail(f, nullptr, path, "cannot read the file");
+  if (after_header < id_length || std::fseek(f, id_length, SEEK_CUR) != 0)
+    return fail(f, nullptr, path, "truncated header");
+  const long available = after_header - id_length;
 
   const int file_bpp = depth / 8;
   const int bpp = depth == 16 ? 3 : file_bpp;

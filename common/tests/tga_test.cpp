@@ -1,0 +1,128 @@
+#include "common/tga.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/tests/game_tree.h"
+#include "common/tests/tga_fixture.h"
+
+namespace {
+
+using tga_fixture::Bytes;
+using tga_fixture::header;
+using tga_fixture::join;
+
+struct ImageDeleter {
+  void operator()(tga_image* i) const { tga_free(i); }
+};
+using ImagePtr = std::unique_ptr<tga_image, ImageDeleter>;
+
+class TgaTest : public GameTreeTest {
+ protected:
+  ImagePtr load(const Bytes& file, const char* path = "image.tga") {
+    EXPECT_TRUE(tga_fixture::write_file(path, file));
+    return ImagePtr(tga_load(path));
+  }
+  static Bytes pixels_of(const tga_image& image) {
+    return Bytes(image.data, image.data + size_t(image.width) * image.height * image.bytes_per_pixel);
+  }
+};
+
+TEST_F(TgaTest, UncompressedPixelsBecomeRedGreenBlue) {
+  ImagePtr rgb = load(join(header(2, 2, 1, 24), {1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(rgb) << tga_last_error();
+  EXPECT_EQ(rgb->bytes_per_pixel, 3);
+  EXPECT_EQ(rgb->width, 2);
+  EXPECT_EQ(rgb->height, 1);
+  EXPECT_EQ(pixels_of(*rgb), (Bytes{3, 2, 1, 6, 5, 4}));
+  EXPECT_STREQ(tga_last_error(), "");
+
+  ImagePtr rgba = load(join(header(2, 1, 2, 32, 5), {1, 2, 3, 4, 5, 6, 7, 8}));  // with an id field
+  ASSERT_TRUE(rgba) << tga_last_error();
+  EXPECT_EQ(rgba->bytes_per_pixel, 4);
+  EXPECT_EQ(pixels_of(*rgba), (Bytes{3, 2, 1, 4, 7, 6, 5, 8}));
+}
+
+TEST_F(TgaTest, SixteenBitPixelsAreWidened) {
+  ImagePtr image = load(join(header(2, 4, 1, 16), {0xFF, 0x7F, 0x00, 0x80, 0x1F, 0x00, 0x00, 0x7C}));
+  ASSERT_TRUE(image) << tga_last_error();
+  EXPECT_EQ(image->bytes_per_pixel, 3);
+  EXPECT_EQ(pixels_of(*image), (Bytes{248, 248, 248, 0, 0, 0, 0, 0, 248, 248, 0, 0}));
+}
+
+TEST_F(TgaTest, RunLengthPacketsFillTheImage) {
+  // One run packet (h = 131) covers a 4-pixel row.
+  ImagePtr run = load(join(header(10, 4, 1, 24), {131, 10, 20, 30}));
+  ASSERT_TRUE(run) << tga_last_error();
+  EXPECT_EQ(pixels_of(*run), (Bytes{30, 20, 10, 30, 20, 10, 30, 20, 10, 30, 20, 10}));
+
+  // A run of three crosses the end of the first row; a raw packet ends the
+  // image. The rows come back in file order (the origin bit is not looked at).
+  ImagePtr crossing = load(join(header(10, 2, 2, 32), {130, 1, 2, 3, 4, 0, 5, 6, 7, 8}));
+  ASSERT_TRUE(crossing) << tga_last_error();
+  EXPECT_EQ(pixels_of(*crossing), (Bytes{3, 2, 1, 4, 3, 2, 1, 4, 3, 2, 1, 4, 7, 6, 5, 8}));
+}
+
+TEST_F(TgaTest, RunLengthAndUncompressedFilesGiveTheSamePicture) {
+  for (int bpp : {3, 4}) {
+    SCOPED_TRACE(bpp);
+    const Bytes file_pixels = tga_fixture::sample_pixels(300, 130, bpp);
+    ImagePtr plain = load(join(header(2, 300, 130, bpp * 8), file_pixels), "plain.tga");
+    ImagePtr packed = load(join(header(10, 300, 130, bpp * 8),
+                                tga_fixture::encode_run_length(file_pixels, bpp)),
+                           "Textures_Packed.TGA");
+    ASSERT_TRUE(plain) << tga_last_error();
+    ASSERT_TRUE(packed) << tga_last_error();
+    EXPECT_EQ(pixels_of(*plain), pixels_of(*packed));
+  }
+  ImagePtr by_game_path(tga_load("TEXTURES_packed.tga"));
+  EXPECT_TRUE(by_game_path) << tga_last_error();
+}
+
+TEST_F(TgaTest, PacketPastTheLastPixelIsCut) {
+  // 3 pixels, but the run packet claims 128 and a raw packet follows.
+  Bytes overrun = join(header(10, 3, 1, 24), {255, 9, 8, 7, 5, 1, 1, 1, 2, 2, 2});
+  ImagePtr image = load(overrun);
+  ASSERT_TRUE(image) << tga_last_error();
+  EXPECT_EQ(pixels_of(*image), (Bytes{7, 8, 9, 7, 8, 9, 7, 8, 9}));
+  ImagePtr raw = load(join(header(10, 2, 1, 32), {127, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9}));
+  ASSERT_TRUE(raw) << tga_last_error();
+  EXPECT_EQ(pixels_of(*raw), (Bytes{3, 2, 1, 4, 7, 6, 5, 8}));
+}
+
+TEST_F(TgaTest, BadFilesAreRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    const char* reason;
+  } cases[] = {
+      {"grey", join(header(3, 2, 2, 8), Bytes(4, 1)), "unsupported uncompressed pixel depth 8"},
+      {"16-bit run-length", join(header(10, 1, 1, 16), {128, 0, 0}), "unsupported run-length pixel depth 16"},
+      {"short header", Bytes(10, 0), "truncated header"},
+      {"id field past the end", [] { Bytes h = header(2, 1, 1, 24); h[0] = 200; return h; }(), "truncated header"},
+      {"short rows", join(header(2, 2, 2, 24), Bytes(11, 7)), "truncated pixel data"},
+      {"short sixteen-bit rows", join(header(2, 2, 1, 16), Bytes(3, 7)), "truncated pixel data"},
+      {"short run-length data", join(header(10, 4, 1, 24), {1, 1, 2, 3}), "truncated run-length data"},
+      {"run without its pixel", join(header(10, 5, 1, 32), {131, 1, 2, 3, 4, 128}), "truncated run-length data"},
+      {"no pixels at all", header(10, 4, 4, 24), "truncated pixel data"},
+      {"huge but empty", header(2, 65535, 65535, 32), "image too large"},
+      {"large promise, small file", join(header(10, 16000, 16000, 32), Bytes(64, 0xFF)), "truncated pixel data"},
+      {"zero width", header(2, 0, 5, 24), "empty image"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImagePtr image = load(c.file, "bad.tga");
+    EXPECT_FALSE(image);
+    EXPECT_EQ(std::string(tga_last_error()), std::string("bad.tga: ") + c.reason);
+  }
+  EXPECT_EQ(tga_load("missing.tga"), nullptr);
+  EXPECT_STREQ(tga_last_error(), "missing.tga: cannot open the file");
+  EXPECT_EQ(tga_load("..\\outside.tga"), nullptr);
+  tga_free(nullptr);
+}
+
+}  // namespace
