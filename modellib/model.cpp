@@ -1,0 +1,92 @@
+// The parts of Model that both file formats share: construction, the
+// release of its arrays, and drawing one mesh through its shader slot.
+#include "modellib/model_internal.h"
+
+Model::Model()
+    : numMeshes(0), meshes(nullptr), numMaterials(0), materials(nullptr),
+      numTriangles(0), triangles(nullptr), numVertices(0), vertices(nullptr),
+      fps(0), totalFrames(0), min(0, 0, 0), max(0, 0, 0), center(0, 0, 0),
+      bound_radius(0), bound_cradius(0), transparency(0), loaded(0),
+      numJoints(0), joints(nullptr), totalTime(0), materialColors(nullptr),
+      meshBuffers(nullptr), meshPoses(nullptr), numPoses(0) {
+  reset();
+}
+
+Model::~Model() {
+  releaseAnimation();
+  release();
+}
+
+void Model::reset() {
+  if (loaded == 1) return;
+  numMeshes = 0;
+  meshes = nullptr;
+  numMaterials = 0;
+  materials = nullptr;
+  numTriangles = 0;
+  triangles = nullptr;
+  numVertices = 0;
+  vertices = nullptr;
+  loaded = 1;
+}
+
+void Model::release() {
+  if (!loaded) return;
+  for (int i = 0; i < numMeshes; ++i) delete[] meshes[i].triangleIndices;
+  for (int i = 0; i < numMaterials; ++i) {
+    delete[] materials[i].textureName;
+    delete[] materials[i].name;
+  }
+  delete[] meshes;
+  delete[] materials;
+  delete[] triangles;
+  delete[] vertices;
+  delete[] materialColors;
+  meshes = nullptr;
+  materials = nullptr;
+  triangles = nullptr;
+  vertices = nullptr;
+  materialColors = nullptr;
+  numMeshes = numMaterials = numTriangles = numVertices = 0;
+  loaded = 0;
+}
+
+void Model::releaseAnimation() {
+  for (int i = 0; i < numJoints; ++i) {
+    delete[] joints[i].name;
+    delete[] joints[i].rotationKeys;
+    delete[] joints[i].translationKeys;
+  }
+  delete[] joints;
+  joints = nullptr;
+  numJoints = 0;
+  // The per-mesh arrays are sized by numMeshes, so this runs before release.
+  if (meshBuffers) {
+    for (int i = 0; i < numMeshes; ++i) {
+      if (!meshBuffers[i]) continue;
+      meshBuffers[i]->destroy();
+      delete meshBuffers[i];
+    }
+  }
+  if (meshPoses) {
+    for (int i = 0; i < numMeshes; ++i) delete[] meshPoses[i];
+  }
+  delete[] meshBuffers;
+  delete[] meshPoses;
+  meshBuffers = nullptr;
+  meshPoses = nullptr;
+  numPoses = 0;
+}
+
+void Model::drawMesh(int i) {
+  if (!meshBuffers || !meshBuffers[i] || !model_engine) return;
+  mox23_render* render = model_engine->render;
+  mox23_texture* texture = model_engine->texture;
+  int material = meshes[i].materialIndex;
+  int id = (material >= 0 && material < numMaterials) ? materials[material].materialId : -1;
+  // A mesh without a material, or whose material got no shader slot, is
+  // drawn with whatever is bound rather than through a slot that is not its own.
+  if (id >= 0) texture->begin_shader(id);
+  render->draw_mesh(meshBuffers[i]);
+  if (id >= 0) texture->end_shader(id);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the library's source files share: its globals, the log and message
+// box, and the steps both readers take.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "modellib/modellib.h"
+
+// Set by the core before the first model loads.
+extern modellib_material_proc load_material_cb;
+extern mox23_engine* model_engine;
+
+// A printf-style line through the engine's output procedure (nothing when
+// there is no engine yet).
+void mlib_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The library's message box (owner: the engine window when there is one).
+void msg_box(const char* text);
+
+// Zeroed array of n records; null for n = 0.
+template <class T>
+T* alloc_array(size_t n) {
+  return n ? new T[n]() : nullptr;
+}
+
+// A heap copy of a text, owned by the model.
+char* copy_text(const char* text);
+
+// Largest model file we read; anything larger is refused before allocating.
+constexpr size_t kMaxModelFileSize = size_t(256) << 20;
+
+// Most triangles (and vertices) one model may have.
+constexpr int64_t kMaxTriangles = int64_t(1) << 22;
+
+// Reads a whole game file. False (with the reason in `why`) when it cannot be
+// opened, read, or is larger than kMaxModelFileSize.
+bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size);
+
+// min/max (holding the origin), center and both radii from the vertex positions.
+void compute_bounds(Model& m);
+
+// One engine mesh per model mesh, a triangle list filled from the triangle
+// records. `skip_empty` leaves meshes without triangles un-uploaded and logs
+// them (3DS); otherwise every mesh is uploaded.
+void build_engine_meshes(Model& m, bool skip_empty);
+
+// The colours handed to the shader programs: ambient, diffuse and specular
+// rows, then the shininess and three zeros.
+void set_material_colors(material_colors& colors, const ModelMaterial& mat);
+
+// Asks the material loader for every material's shader slot.
+void resolve_materials(Model& m);
+
+// The two summary lines after a load, or the load error.
+void log_summary(const char* name, const Model& m, bool ok);
+
+// Reasons a file is refused are written into a small buffer by the readers.
+constexpr size_t kWhySize = 160;
+
+// The two readers, from a buffer to the model's arrays (no engine needed).
+// On failure the model keeps nothing and `why` says what was wrong.
+bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
+bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);

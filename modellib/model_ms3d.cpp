@@ -1,0 +1,226 @@
+// MS3D models: the whole file is read into memory and copied field by field
+// into the model's arrays; every count and index is checked against the file
+// and the arrays before it is used.
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/text_utils.h"
+#include "modellib/byte_reader.h"
+#include "modellib/model_internal.h"
+
+namespace {
+
+constexpr size_t kVertexSize = 15;
+constexpr size_t kTriangleSize = 70;
+constexpr size_t kMaterialSize = 361;
+constexpr size_t kKeySize = 16;
+constexpr size_t kNameField = 32;
+constexpr size_t kTextureField = 128;
+
+// Fails the read with a reason.
+bool refuse(char* why, size_t why_size, const char* format, long a = 0, long b = 0, long c = 0) {
+  std::snprintf(why, why_size, format, a, b, c);
+  return false;
+}
+
+bool read_vertices(Model& m, byte_reader& in, char* why, size_t why_size) {
+  int count = in.u16();
+  if (!in.has(count * kVertexSize)) return refuse(why, why_size, "%ld vertices run past the end of the file", count);
+  m.vertices = alloc_array<ModelVertex>(count);
+  m.numVertices = count;
+  for (int i = 0; i < count; ++i) {
+    ModelVertex& v = m.vertices[i];
+    in.skip(1);  // flags
+    in.floats(v.position, 3);
+    v.boneId = in.i8();
+    in.skip(1);  // reference count
+    std::memcpy(v.animatedPosition, v.position, sizeof v.position);
+  }
+  return true;
+}
+
+bool read_triangles(Model& m, byte_reader& in, char* why, size_t why_size) {
+  int count = in.u16();
+  if (!in.has(count * kTriangleSize))
+    return refuse(why, why_size, "%ld triangles run past the end of the file", count);
+  m.triangles = alloc_array<ModelTriangle>(count);
+  m.numTriangles = count;
+  for (int i = 0; i < count; ++i) {
+    ModelTriangle& t = m.triangles[i];
+    in.skip(2);  // flags
+    for (int c = 0; c < 3; ++c) {
+      t.vertexIndices[c] = in.u16();
+      if (t.vertexIndices[c] >= m.numVertices)
+        return refuse(why, why_size, "triangle %ld uses vertex %ld of %ld", i, t.vertexIndices[c], m.numVertices);
+    }
+    for (int c = 0; c < 3; ++c) in.floats(t.normals[c], 3);
+    in.floats(t.s, 3);
+    in.floats(t.t, 3);
+    for (float& v : t.t) v = 1.0f - v;
+    in.skip(2);  // smoothing group, group index
+  }
+  return true;
+}
+
+bool read_groups(Model& m, byte_reader& in, char* why, size_t why_size) {
+  int count = in.u16();
+  if (in.failed) return refuse(why, why_size, "the group count is missing");
+  m.meshes = alloc_array<ModelMesh>(count);
+  m.numMeshes = count;
+  for (int i = 0; i < count; ++i) {
+    ModelMesh& mesh = m.meshes[i];
+    mesh.materialIndex = -1;
+    in.skip(1 + kNameField);  // flags, name
+    int k = in.u16();
+    if (!in.has(k * size_t(2) + 1)) return refuse(why, why_size, "group %ld runs past the end of the file", i);
+    mesh.triangleIndices = alloc_array<int32_t>(k);
+    mesh.numTriangles = k;
+    for (int j = 0; j < k; ++j) {
+      mesh.triangleIndices[j] = in.u16();
+      if (mesh.triangleIndices[j] >= m.numTriangles)
+        return refuse(why, why_size, "group %ld uses triangle %ld of %ld", i, mesh.triangleIndices[j], m.numTriangles);
+    }
+    mesh.materialIndex = in.i8();
+  }
+  return true;
+}
+
+bool read_materials(Model& m, byte_reader& in, char* why, size_t why_size) {
+  int count = in.u16();
+  if (!in.has(count * kMaterialSize))
+    return refuse(why, why_size, "%ld materials run past the end of the file", count);
+  m.materials = alloc_array<ModelMaterial>(count);
+  m.materialColors = alloc_array<material_colors>(count);
+  m.numMaterials = count;
+  for (int i = 0; i < count; ++i) {
+    ModelMaterial& mat = m.materials[i];
+    char text[kTextureField + 1];
+    in.fixed_text(kNameField, text, sizeof text);
+    mat.name = copy_text(text);
+    in.floats(mat.ambient, 4);
+    in.floats(mat.diffuse, 4);
+    in.floats(mat.specular, 4);
+    in.floats(mat.emissive, 4);
+    mat.shininess = in.f32();
+    mat.transparency = in.f32();
+    in.skip(1);  // mode
+    in.fixed_text(kTextureField, text, sizeof text);
+    mat.textureName = copy_text(text);
+    in.skip(kTextureField);  // alpha map
+    set_material_colors(m.materialColors[i], mat);
+  }
+  for (int i = 0; i < m.numMeshes; ++i) {
+    int material = m.meshes[i].materialIndex;
+    if (material < -1 || material >= count)
+      return refuse(why, why_size, "group %ld uses material %ld of %ld", i, material, count);
+  }
+  return true;
+}
+
+bool read_animation(Model& m, byte_reader& in, char* why, size_t why_size) {
+  m.fps = in.f32();
+  in.skip(4);  // current time
+  m.totalFrames = in.i32();
+  if (in.failed) return refuse(why, why_size, "the animation header is missing");
+  m.totalTime = m.fps > 0 ? m.totalFrames * 1000.0f / m.fps : 0.0f;
+  return true;
+}
+
+void read_keys(byte_reader& in, ModelKeyframe* keys, int count) {
+  for (int i = 0; i < count; ++i) {
+    keys[i].time = in.f32();
+    keys[i].value.x = in.f32();
+    keys[i].value.y = in.f32();
+    keys[i].value.z = in.f32();
+  }
+}
+
+bool read_joints(Model& m, byte_reader& in, char* why, size_t why_size) {
+  int count = in.u16();
+  if (in.failed) return refuse(why, why_size, "the joint count is missing");
+  m.joints = alloc_array<ModelJoint>(count);
+  m.numJoints = count;
+  std::vector<std::array<char, kNameField + 1>> parents(count);
+  for (int i = 0; i < count; ++i) {
+    ModelJoint& j = m.joints[i];
+    char name[kNameField + 1];
+    in.skip(1);  // flags
+    in.fixed_text(kNameField, name, sizeof name);
+    j.name = copy_text(name);
+    in.fixed_text(kNameField, parents[i].data(), parents[i].size());
+    in.floats(j.rotation, 3);
+    in.floats(j.position, 3);
+    int r = in.u16(), p = in.u16();
+    if (!in.has((r + p) * kKeySize)) return refuse(why, why_size, "joint %ld runs past the end of the file", i);
+    j.numRotationKeys = r;
+    j.numTranslationKeys = p;
+    j.rotationKeys = alloc_array<ModelKeyframe>(r);
+    j.translationKeys = alloc_array<ModelKeyframe>(p);
+    read_keys(in, j.rotationKeys, r);
+    read_keys(in, j.translationKeys, p);
+  }
+  for (int i = 0; i < count; ++i) {
+    ModelJoint& j = m.joints[i];
+    j.parentIndex = -1;
+    if (parents[i][0] == 0) continue;
+    for (int k = 0; k < count && j.parentIndex < 0; ++k)
+      if (str_equal_nocase(m.joints[k].name, parents[i].data())) j.parentIndex = k;
+    if (j.parentIndex < 0) return refuse(why, why_size, "joint %ld names a parent that no joint has", i);
+  }
+  return true;
+}
+
+// One pose per keyframe for every mesh, taken from the joint of the mesh's
+// first vertex. Keys a joint lacks leave their part of the pose zero.
+void build_poses(Model& m) {
+  m.numPoses = m.numJoints ? m.joints[0].numTranslationKeys : 0;
+  if (m.numMeshes == 0) return;
+  m.meshPoses = alloc_array<ModelMeshPose*>(m.numMeshes);
+  for (int i = 0; i < m.numMeshes; ++i) {
+    m.meshPoses[i] = alloc_array<ModelMeshPose>(m.numPoses);
+    const ModelMesh& mesh = m.meshes[i];
+    if (mesh.numTriangles == 0 || m.numPoses == 0) continue;
+    int bone = m.vertices[m.triangles[mesh.triangleIndices[0]].vertexIndices[0]].boneId;
+    if (bone < 0 || bone >= m.numJoints) continue;
+    const ModelJoint& j = m.joints[bone];
+    for (int e = 0; e < m.numPoses; ++e) {
+      if (e < j.numRotationKeys) m.meshPoses[i][e].rotation = j.rotationKeys[e].value * (180.0f / 3.1415927f);
+      if (e < j.numTranslationKeys) m.meshPoses[i][e].translation = j.translationKeys[e].value;
+    }
+  }
+}
+
+}  // namespace
+
+bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size) {
+  byte_reader in(data, size);
+  const uint8_t* id = in.take(10);
+  int32_t version = in.i32();
+  bool ok;
+  if (!id || std::memcmp(id, "MS3D000000", 10) != 0) {
+    ok = refuse(why, why_size, "not an MS3D file");
+  } else if (version != 3 && version != 4) {
+    ok = refuse(why, why_size, "version %ld is not 3 or 4", version);
+  } else {
+    ok = read_vertices(m, in, why, why_size) && read_triangles(m, in, why, why_size) &&
+         read_groups(m, in, why, why_size) && read_materials(m, in, why, why_size) &&
+         read_animation(m, in, why, why_size) && read_joints(m, in, why, why_size);
+  }
+  if (!ok) {
+    m.releaseAnimation();
+    m.release();
+    m.reset();
+    m.fps = 0;
+    m.totalFrames = 0;
+    m.totalTime = 0;
+    return false;
+  }
+  compute_bounds(m);
+  m.transparency = 0;
+  for (int i = 0; i < m.numMaterials; ++i)
+    if (m.materials[i].transparency == 1.0f) m.transparency = 1;
+  build_poses(m);
+  return true;
+}

@@ -1,0 +1,123 @@
+// Steps both readers share: reading the file, bounds, engine meshes,
+// material slots and the summary lines.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "common/path_map.h"
+#include "modellib/model_internal.h"
+
+void mlib_log(const char* format, ...) {
+  if (!model_engine || !model_engine->log) return;
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  model_engine->log("%s", line);
+}
+
+char* copy_text(const char* text) {
+  size_t n = std::strlen(text);
+  char* copy = new char[n + 1];
+  std::memcpy(copy, text, n + 1);
+  return copy;
+}
+
+bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size) {
+  FILE* f = mox_fopen(file, "rb");
+  if (!f) {
+    std::snprintf(why, why_size, "cannot open the file");
+    return false;
+  }
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long size = ok ? std::ftell(f) : -1;
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::snprintf(why, why_size, "cannot take the file's size");
+    std::fclose(f);
+    return false;
+  }
+  if (static_cast<unsigned long>(size) > kMaxModelFileSize) {
+    std::snprintf(why, why_size, "file of %ld bytes is too large", size);
+    std::fclose(f);
+    return false;
+  }
+  out.resize(static_cast<size_t>(size));
+  ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  std::fclose(f);
+  if (!ok) std::snprintf(why, why_size, "cannot read the file");
+  return ok;
+}
+
+void compute_bounds(Model& m) {
+  Vector3 lo(0, 0, 0), hi(0, 0, 0);
+  float longest = 0;
+  for (int i = 0; i < m.numVertices; ++i) {
+    const float* p = m.vertices[i].position;
+    lo = Vector3(std::min(lo.x, p[0]), std::min(lo.y, p[1]), std::min(lo.z, p[2]));
+    hi = Vector3(std::max(hi.x, p[0]), std::max(hi.y, p[1]), std::max(hi.z, p[2]));
+    float len = Vector3(p[0], p[1], p[2]).length();
+    if (len > longest) longest = len;
+  }
+  m.min = lo;
+  m.max = hi;
+  m.center = (lo + hi) * 0.5f;
+  m.bound_radius = longest;
+  // The vertex farthest from the centre; its distance from the origin.
+  float farthest = -1;
+  Vector3 best(0, 0, 0);
+  for (int i = 0; i < m.numVertices; ++i) {
+    const float* p = m.vertices[i].position;
+    Vector3 offset = Vector3(p[0], p[1], p[2]) - m.center;
+    float len = offset.length();
+    if (len > farthest) {
+      farthest = len;
+      best = offset;
+    }
+  }
+  m.bound_cradius = m.numVertices ? (best + m.center).length() : 0.0f;
+}
+
+void build_engine_meshes(Model& m, bool skip_empty) {
+  if (!model_engine || !model_engine->render || m.numMeshes == 0) return;
+  mox23_render* render = model_engine->render;
+  m.meshBuffers = alloc_array<mox23_mesh*>(m.numMeshes);
+  for (int i = 0; i < m.numMeshes; ++i) {
+    const ModelMesh& mesh = m.meshes[i];
+    mox23_mesh* buffer = render->create_mesh();
+    m.meshBuffers[i] = buffer;
+    if (!buffer) continue;
+    buffer->init(3 * mesh.numTriangles, 1);
+    for (int j = 0; j < mesh.numTriangles; ++j) {
+      const ModelTriangle& tri = m.triangles[mesh.triangleIndices[j]];
+      for (int c = 0; c < 3; ++c) {
+        const float* n = tri.normals[c];
+        const float* p = m.vertices[tri.vertexIndices[c]].position;
+        buffer->set_vertex(3 * j + c, tri.s[c], tri.t[c], n[0], n[1], n[2], p[0], p[1], p[2]);
+      }
+    }
+    if (mesh.numTriangles > 0 || !skip_empty) {
+      render->upload_mesh(buffer);
+    } else {
+      int material = mesh.materialIndex;
+      const char* name = (material >= 0 && material < m.numMaterials) ? m.materials[material].name : "";
+      mlib_log("^1ERROR: ^3Model mesh is NULL! ^7MeshID=%i  material='%s'  numTri=%i", i, name, 0);
+    }
+  }
+}
+
+void resolve_materials(Model& m) {
+  for (int i = 0; i < m.numMaterials; ++i)
+    m.materials[i].materialId = load_material_cb ? load_material_cb(m.materials[i].name) : -1;
+}
+
+void log_summary(const char* name, const Model& m, bool ok) {
+  mlib_log("^3Model summary^7:^5 %s", name);
+  if (ok) {
+    mlib_log(" ^8Meshes^7: %i ^8Triangles^7: %i ^8Materials^7: %i ^8Bones^7: %i", m.numMeshes,
+             m.numTriangles, m.numMaterials, m.numJoints);
+  } else {
+    mlib_log(" ^1LOAD ERROR!");
+  }
+}

@@ -1,0 +1,98 @@
+// The model table and the library's exports: named slots that share one
+// loaded model per name for the life of the process.
+#include <cstdio>
+#include <cstring>
+
+#include "common/path_map.h"
+#include "common/text_utils.h"
+#include "modellib/model_internal.h"
+
+namespace {
+
+constexpr unsigned kNameSize = 255;
+constexpr const char* kFreeSlot = "???";
+
+int32_t model_count = 0;
+char (*model_names)[kNameSize] = nullptr;
+Model** model_table = nullptr;
+
+// True when the file's first bytes are exactly `magic`.
+bool file_starts_with(const char* file, const char* magic, size_t n) {
+  FILE* f = mox_fopen(file, "rb");
+  if (!f) return false;
+  char head[16] = {};
+  bool match = std::fread(head, 1, n, f) == n && std::memcmp(head, magic, n) == 0;
+  std::fclose(f);
+  return match;
+}
+
+void free_slot(int slot) {
+  str_copy_pad(kFreeSlot, model_names[slot], kNameSize);
+  model_table[slot] = nullptr;
+}
+
+}  // namespace
+
+modellib_material_proc load_material_cb = nullptr;
+mox23_engine* model_engine = nullptr;
+
+extern "C" {
+
+MOX_EXPORT unsigned int mlib_getVersion() { return 0x4D4C1403u; }
+
+MOX_EXPORT const char* mlib_getSupportedModels() { return ".ms3d .3ds"; }
+
+MOX_EXPORT void mlib_setLoadMaterial(modellib_material_proc proc) { load_material_cb = proc; }
+
+MOX_EXPORT void mlib_setEngineMOX23(mox23_engine* engine) { model_engine = engine; }
+
+MOX_EXPORT void modellib_init(long count) {
+  // The table is made once; models already in it live for the whole process.
+  if (model_table || count <= 0 || count > 65536) return;
+  model_count = static_cast<int32_t>(count);
+  model_names = new char[count][kNameSize];
+  model_table = new Model*[count];
+  for (int i = 0; i < model_count; ++i) free_slot(i);
+}
+
+MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
+  int slot = 0;
+  while (slot < model_count && !str_equal_nocase(model_names[slot], kFreeSlot)) ++slot;
+  if (slot == model_count) {
+    msg_box("NO MATCH!");
+    return nullptr;
+  }
+  str_copy_pad(name, model_names[slot], kNameSize);
+  Model* model = nullptr;
+  if (file_starts_with(file, "MS3D000000", 10)) {
+    model = new ModelMS3D(name, file);
+  } else if (file_starts_with(file, "MM", 2)) {
+    model = new Model3DS(name, file);
+  } else {
+    mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
+    // The slot is given back, so retrying a missing model cannot fill the table.
+    free_slot(slot);
+    return nullptr;
+  }
+  model_table[slot] = model;
+  return model;
+}
+
+MOX_EXPORT Model* modellib_get(const char* name) {
+  for (int i = 0; i < model_count; ++i)
+    if (str_equal_nocase(model_names[i], name)) return model_table[i];
+  return nullptr;
+}
+
+MOX_EXPORT void modellib_remove(int slot) {
+  if (slot < 0 || slot >= model_count) return;
+  Model* model = model_table[slot];
+  if (model) {
+    if (model->typeID() == 0) model->releaseAnimation();
+    model->release();
+  }
+  delete model;
+  free_slot(slot);
+}
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+#pragma once
+// A test's game tree in a temporary folder (entered as the working
+// directory), with the recording engine and a material loader handed to the
+// library.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "modellib/modellib.h"
+#include "modellib/tests/fake_engine.h"
+#include "tools/modelgen/modelgen.h"
+
+class ModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = std::filesystem::current_path();
+    root_ = std::filesystem::temp_directory_path() /
+            ("mox_modellib_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "models");
+    std::filesystem::current_path(root_);
+    materials().clear();
+    mlib_setEngineMOX23(&engine_.record);
+    mlib_setLoadMaterial(load_material);
+  }
+  void TearDown() override {
+    mlib_setEngineMOX23(nullptr);
+    mlib_setLoadMaterial(nullptr);
+    std::filesystem::current_path(old_cwd_);
+    std::filesystem::remove_all(root_);
+  }
+
+  // Writes bytes as a game file.
+  static std::string put(const std::string& game_path, const modelgen::bytes& data) {
+    EXPECT_TRUE(modelgen::write_file(game_path, data));
+    return game_path;
+  }
+
+  std::unique_ptr<Model> ms3d(const modelgen::bytes& data) {
+    return std::make_unique<ModelMS3D>("test", put("models/test.ms3d", data).c_str());
+  }
+  std::unique_ptr<Model> ms3d(const modelgen::Ms3dModel& m) { return ms3d(modelgen::write_ms3d(m)); }
+  std::unique_ptr<Model> tds(const modelgen::bytes& data) {
+    return std::make_unique<Model3DS>("test", put("models/test.3ds", data).c_str());
+  }
+  std::unique_ptr<Model> tds(const modelgen::TdsScene& s) { return tds(modelgen::write_3ds(s)); }
+
+  // The names the material loader was asked for, in order; slot = 100 + index.
+  static std::vector<std::string>& materials() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  static int load_material(char* name) {
+    materials().push_back(name);
+    return 100 + static_cast<int>(materials().size()) - 1;
+  }
+
+  fake::engine engine_;
+  std::filesystem::path old_cwd_, root_;
+};
+
+// A loaded model has no arrays left behind after a failed load.
+inline void expect_empty(const Model& m) {
+  EXPECT_EQ(m.numMeshes, 0);
+  EXPECT_EQ(m.numTriangles, 0);
+  EXPECT_EQ(m.numVertices, 0);
+  EXPECT_EQ(m.numMaterials, 0);
+  EXPECT_EQ(m.numJoints, 0);
+  EXPECT_EQ(m.meshes, nullptr);
+  EXPECT_EQ(m.meshBuffers, nullptr);
+}
