@@ -1,0 +1,18 @@
+#pragma once
+// The menu file language: top-level statements and itemDef blocks.
+#include "gui/gui_item.h"
+#include "gui/menu_reader.h"
+
+// Reads one block of `kind` (the lines up to one that begins with '}', or to
+// the end of the data) and makes its item; null only for an unknown kind.
+gui_item* menu_read_item(qbx_file* file, item_kind kind);
+
+// Applies one block line to `block` (exposed for tests).
+void menu_apply_key(item_kind kind, const menu_tokens& line, item_block& block);
+
+// Reads top-level statements until the end of the data or "#end" and appends
+// every item made to the item list.
+void menu_read_file(qbx_file* file);
+
+// Appends at the tail of the item list.
+void item_append(gui_item* item);
