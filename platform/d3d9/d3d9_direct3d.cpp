@@ -1,0 +1,130 @@
+// The Direct3D object: one adapter, its display modes and what it supports.
+#include "d3d9_device.h"
+
+namespace mox_d3d9 {
+
+namespace {
+
+// The adapter's modes in X8R8G8B8: the usual screen and window sizes at 60 Hz.
+const D3DDISPLAYMODE kModes[] = {
+    {640, 480, 60, D3DFMT_X8R8G8B8},   {800, 600, 60, D3DFMT_X8R8G8B8},
+    {1024, 768, 60, D3DFMT_X8R8G8B8},  {1152, 864, 60, D3DFMT_X8R8G8B8},
+    {1280, 720, 60, D3DFMT_X8R8G8B8},  {1280, 768, 60, D3DFMT_X8R8G8B8},
+    {1280, 800, 60, D3DFMT_X8R8G8B8},  {1280, 960, 60, D3DFMT_X8R8G8B8},
+    {1280, 1024, 60, D3DFMT_X8R8G8B8}, {1360, 768, 60, D3DFMT_X8R8G8B8},
+    {1366, 768, 60, D3DFMT_X8R8G8B8},  {1440, 900, 60, D3DFMT_X8R8G8B8},
+    {1600, 900, 60, D3DFMT_X8R8G8B8},  {1600, 1200, 60, D3DFMT_X8R8G8B8},
+    {1680, 1050, 60, D3DFMT_X8R8G8B8}, {1920, 1080, 60, D3DFMT_X8R8G8B8},
+    {1920, 1200, 60, D3DFMT_X8R8G8B8}, {2560, 1440, 60, D3DFMT_X8R8G8B8},
+};
+constexpr UINT kModeCount = sizeof kModes / sizeof kModes[0];
+
+bool is_display_format(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8; }
+bool is_back_buffer_format(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8 || f == D3DFMT_A8R8G8B8; }
+bool is_depth_format(D3DFORMAT f) {
+  return f == D3DFMT_D16 || f == D3DFMT_D24X8 || f == D3DFMT_D24S8 || f == D3DFMT_D32;
+}
+bool is_texture_format(D3DFORMAT f) {
+  switch (f) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5: return true;
+    default: return false;
+  }
+}
+
+class direct3d final : public com_object<IDirect3D9> {
+ public:
+  UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
+
+  UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
+    return adapter == D3DADAPTER_DEFAULT && is_display_format(format) ? kModeCount : 0;
+  }
+
+  HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode,
+                                             D3DDISPLAYMODE* out) override {
+    if (!out || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+    if (!is_display_format(format) || mode >= kModeCount) return D3DERR_NOTAVAILABLE;
+    *out = kModes[mode];
+    return D3D_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display,
+                                            D3DFORMAT back_buffer, BOOL) override {
+    if (adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+    if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+    return is_display_format(display) && is_back_buffer_format(back_buffer) ? D3D_OK
+                                                                            : D3DERR_NOTAVAILABLE;
+  }
+
+  HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE type,
+                                              D3DFORMAT adapter_format, DWORD usage,
+                                              D3DRESOURCETYPE resource,
+                                              D3DFORMAT format) override {
+    if (adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+    if (type != D3DDEVTYPE_HAL || !is_display_format(adapter_format)) return D3DERR_NOTAVAILABLE;
+    if (usage & D3DUSAGE_DEPTHSTENCIL)
+      return resource == D3DRTYPE_SURFACE && is_depth_format(format) ? D3D_OK
+                                                                     : D3DERR_NOTAVAILABLE;
+    if (resource == D3DRTYPE_TEXTURE) return is_texture_format(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    return D3DERR_NOTAVAILABLE;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
+    if (!caps || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+    if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+    *caps = {};
+    caps->DeviceType = D3DDEVTYPE_HAL;
+    caps->AdapterOrdinal = adapter;
+    caps->PresentationIntervals = D3DPRESENT_INTERVAL_CAPS;
+    caps->MaxTextureWidth = 8192;
+    caps->MaxTextureHeight = 8192;
+    caps->MaxAnisotropy = 16;  // the device clamps to what OpenGL allows
+    caps->MaxTextureBlendStages = 1;
+    caps->MaxSimultaneousTextures = kStages;
+    caps->VertexProcessingCaps = D3DVTXPCAPS_TEXGEN | D3DVTXPCAPS_MATERIALSOURCE7 |
+                                 D3DVTXPCAPS_DIRECTIONALLIGHTS | D3DVTXPCAPS_POSITIONALLIGHTS |
+                                 D3DVTXPCAPS_LOCALVIEWER;
+    caps->MaxActiveLights = 8;
+    caps->MaxPrimitiveCount = 0xFFFFF;
+    caps->MaxStreams = 1;
+    caps->MaxStreamStride = 255;
+    caps->VertexShaderVersion = D3DVS_VERSION(1, 1);
+    caps->PixelShaderVersion = D3DPS_VERSION(1, 1);
+    return D3D_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus_window, DWORD,
+                                         D3DPRESENT_PARAMETERS* params,
+                                         IDirect3DDevice9** out) override {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    if (!params || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
+    if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
+    HWND window = params->hDeviceWindow ? params->hDeviceWindow : focus_window;
+    if (!window || !is_back_buffer_format(params->BackBufferFormat) ||
+        (params->EnableAutoDepthStencil && !is_depth_format(params->AutoDepthStencilFormat)))
+      return D3DERR_INVALIDCALL;
+    auto* d = new device;
+    HRESULT result = d->create(window, *params);
+    if (FAILED(result)) {
+      d->Release();
+      return result;
+    }
+    *out = d;
+    return D3D_OK;
+  }
+};
+
+}  // namespace
+
+}  // namespace mox_d3d9
+
+IDirect3D9* Direct3DCreate9(UINT sdk_version) {
+  if (sdk_version != D3D_SDK_VERSION && sdk_version != 31) return nullptr;
+  return new mox_d3d9::direct3d;
+}
