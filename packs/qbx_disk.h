@@ -1,0 +1,10 @@
+#pragma once
+// Loose files on disk, looked at before any pack.
+#include <cstdio>
+
+// Opens `name` (a game path) for reading when it names a regular file; null
+// otherwise. A folder of that name is not a file, as on Windows.
+FILE* qbx_disk_open(const char* name);
+
+// Length of an open file, or -1 when it cannot be told or does not fit an int.
+int qbx_disk_length(FILE* f);

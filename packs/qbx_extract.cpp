@@ -1,0 +1,44 @@
+// Game files resolved to a real file name: the file itself on disk, or the
+// scratch file holding the entry from the first pack that has it.
+#include "packs/qbx_disk.h"
+#include "packs/qbx_procs.h"
+#include "packs/qbx_rar.h"
+
+namespace {
+
+bool on_disk(const char* name) {
+  FILE* f = qbx_disk_open(name);
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+// Index of the first pack that extracts the entry, -1 when none does.
+int extract_from_packs(const char* name, qbx_packlist* list) {
+  for (int i = 0; name && list && list->packs && i < list->numPacks; ++i)
+    if (qbx_rar_extract(list->packs[i].path, name)) return i;
+  return -1;
+}
+
+}  // namespace
+
+void qbx_extractfile(const char* name, qbx_packlist* list) { extract_from_packs(name, list); }
+
+const char* qbx_getfilename(const char* name, qbx_packlist* list) {
+  if (!name || on_disk(name)) return name;
+  if (extract_from_packs(name, list) >= 0) return qbx_scratch_file;
+  // Found nowhere: the name itself, which does not open, rather than the
+  // scratch file and whatever an earlier extraction left in it.
+  return name;
+}
+
+int qbx_getfilesize(const char* name, qbx_packlist* list) {
+  if (!name) return -1;
+  if (FILE* f = qbx_disk_open(name)) {
+    const int length = qbx_disk_length(f);
+    std::fclose(f);
+    return length;
+  }
+  const int pack = extract_from_packs(name, list);
+  return pack < 0 ? -1 : qbx_rar_entrysize(list->packs[pack].path, name);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Pack access through the UnRAR library. Every routine opens the archive,
+// walks its headers from the start and closes it before it returns; entry
+// names are compared as game paths ignoring case (qbx_names.h).
+#include <string>
+#include <vector>
+
+// The largest entry read into memory (64 MiB).
+constexpr int qbx_capture_limit = 0x4000000;
+
+// Counts the entries of a pack; prints an error line when it cannot be read.
+int qbx_rar_count(const char* pack);
+
+// 1 when the pack holds an entry of that name.
+int qbx_rar_exists(const char* pack, const char* name);
+
+// Every entry name (as a game path) that contains both texts, in archive order.
+std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* folder_text,
+                                              const char* extension_text);
+
+// Prints " %s" for every entry name that begins with the prefix; returns how many.
+int qbx_rar_printprefix(const char* pack, const char* prefix);
+
+// Extracts the entry into the scratch file. 1 on success; 0 when the pack
+// does not hold it or it could not be unpacked whole (then an error line is
+// printed and the scratch file is left empty).
+int qbx_rar_extract(const char* pack, const char* name);
+
+// Unpacks the entry into a new malloc'd block of *size bytes. Null when the
+// pack does not hold it or it could not be unpacked whole (with an error line).
+unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size);
+
+// The entry's unpacked size, -1 when the pack does not hold it.
+int qbx_rar_entrysize(const char* pack, const char* name);

@@ -1,0 +1,174 @@
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "packs/tests/pack_fixture.h"
+
+namespace pack_fixture {
+namespace {
+
+using QbxFile = PackTest;
+
+const std::string crlf_text = "first line\r\nsecond\r\n\r\nlast without newline";
+
+std::vector<std::string> read_lines(qbx_api& qbx, qbx_file* f) {
+  std::vector<std::string> lines;
+  while (f->pos < f->size) lines.emplace_back(qbx.freadln(f));
+  return lines;
+}
+
+TEST_F(QbxFile, ReadsTheSameLinesFromDiskRar5AndRar4) {
+  write_file("text/disk.txt", crlf_text);
+  make_rar("base/a.qbx", {{"text\\rar5.txt", crlf_text}});
+  make_rar4("base/b.qbx", {{"text\\rar4.txt", crlf_text}});
+  find_packs();
+  const std::vector<std::string> expected = {"first line\r", "second\r", "\r", "last without newline"};
+  for (const char* name : {"text\\disk.txt", "text\\rar5.txt", "TEXT\\RAR4.TXT"}) {
+    qbx_file* f = qbx.fopen(name, &list);
+    ASSERT_EQ(f->state, qbx_state_open) << name;
+    EXPECT_EQ(f->size, static_cast<int>(crlf_text.size())) << name;
+    EXPECT_EQ(f->pos, 0);
+    EXPECT_EQ(read_lines(qbx, f), expected) << name;
+    EXPECT_STREQ(qbx.freadln(f), "") << name;  // one more call: an empty line
+    EXPECT_EQ(qbx.ftell(f), f->size);
+    qbx.fclose(f);
+  }
+}
+
+TEST_F(QbxFile, SeekTellAndReadByByte) {
+  write_file("data.bin", "0123456789");
+  qbx_file* f = qbx.fopen("data.bin", &list);
+  ASSERT_EQ(qbx.fsize(f), 10);
+  struct Case { int offset, whence, start, pos; } cases[] = {
+      {4, 0, 0, 4}, {3, 2, 0, 7}, {2, 1, 5, 7}, {-3, 1, 5, 2}, {0, 2, 1, 10},
+      {20, 0, 0, 20}, {-5, 0, 3, -5}, {1, 7, 6, 6}, {INT_MAX, 1, 5, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    f->pos = c.start;
+    qbx.fseek(f, c.offset, c.whence);
+    EXPECT_EQ(qbx.ftell(f), c.pos) << c.offset << " " << c.whence;
+  }
+  qbx.fseek(f, 8, 0);
+  EXPECT_EQ(qbx.freadch(f), '8');
+  EXPECT_EQ(qbx.freadch(f), '9');
+  EXPECT_EQ(qbx.freadch(f), 0);  // at the end: nothing, position kept
+  EXPECT_EQ(qbx.ftell(f), 10);
+  qbx.fseek(f, -1, 0);
+  EXPECT_EQ(qbx.freadch(f), 0);
+  EXPECT_STREQ(qbx.freadln(f), "");
+  EXPECT_EQ(qbx.ftell(f), -1);
+  qbx.fclose(f);
+}
+
+TEST_F(QbxFile, MissingFileIsAClosedRecordWithoutData) {
+  make_rar("base/a.qbx", {{"text\\a.txt", "a"}});
+  find_packs();
+  qbx_file* f = qbx.fopen("text\\b.txt", &list);
+  EXPECT_EQ(f->state, qbx_state_closed);
+  EXPECT_EQ(f->data, nullptr);
+  EXPECT_EQ(f->size, 0);
+  EXPECT_EQ(qbx.freadch(f), 0);
+  EXPECT_STREQ(qbx.freadln(f), "");
+  qbx.fclose(f);
+  // A folder is not a file.
+  write_file("text/x/y.txt", "y");
+  f = qbx.fopen("text\\x", &list);
+  EXPECT_EQ(f->state, qbx_state_closed);
+  qbx.fclose(f);
+}
+
+TEST_F(QbxFile, EmptyFileOpens) {
+  write_file("empty.txt", "");
+  make_rar("base/a.qbx", {{"text\\empty.txt", ""}});
+  find_packs();
+  for (const char* name : {"empty.txt", "text\\empty.txt"}) {
+    qbx_file* f = qbx.fopen(name, &list);
+    EXPECT_EQ(f->state, qbx_state_open) << name;
+    EXPECT_EQ(f->size, 0) << name;
+    EXPECT_STREQ(qbx.freadln(f), "");
+    qbx.fclose(f);
+  }
+}
+
+TEST_F(QbxFile, MultiMegabyteEntryArrivesWhole) {
+  const std::string big = noise(6 * 1024 * 1024 + 123, 7);
+  make_rar("base/a.qbx", {{"data\\big.bin", big}}, "-m1");
+  make_rar4("base/b.qbx", {{"data\\big4.bin", big}});
+  find_packs();
+  EXPECT_TRUE(read_whole("data\\big.bin") == big);
+  EXPECT_TRUE(read_whole("data\\big4.bin") == big);
+}
+
+TEST_F(QbxFile, LooseDiskFileShadowsThePackEntry) {
+  make_rar("base/a.qbx", {{"cars\\red.kdx", "packed"}});
+  write_file("Cars/Red.kdx", "loose");
+  find_packs();
+  EXPECT_EQ(read_whole("cars\\red.kdx"), "loose");
+}
+
+TEST_F(QbxFile, OverLongLineIsCutAndTheNextLineReadsWhole) {
+  write_file("long.txt", std::string(5000, 'x') + "\nnext\n");
+  qbx_file* f = qbx.fopen("long.txt", &list);
+  EXPECT_EQ(std::string(qbx.freadln(f)), std::string(4095, 'x'));
+  EXPECT_TRUE(printed("ERROR: Line too long"));
+  EXPECT_STREQ(qbx.freadln(f), "next");
+  qbx.fclose(f);
+}
+
+// Packs that cannot deliver an entry whole count as not holding it: an error
+// line, then the next pack (or "not found"), never stale or partial data.
+TEST_F(QbxFile, PasswordPacksReadOnlyWithTheRightPassword) {
+  const std::string secret = "Kx7-pack-pass-17c";
+  make_rar("base/a.qbx", {{"text\\locked.txt", "data locked"}}, "-p" + secret);
+  make_rar("base/b.qbx", {{"text\\hidden.txt", "headers locked"}}, "-hp" + secret);
+  make_rar("base/c.qbx", {{"text\\locked.txt", "fallback"}});
+
+  qbx.setpass(secret.c_str());
+  find_packs();
+  EXPECT_EQ(list.packs[1].numEntries, 1);
+  EXPECT_EQ(read_whole("text\\locked.txt"), "data locked");
+  EXPECT_EQ(read_whole("text\\hidden.txt"), "headers locked");
+
+  for (const char* wrong : {"wrong password", ""}) {
+    output_lines().clear();
+    qbx.setpass(wrong);
+    EXPECT_EQ(read_whole("text\\locked.txt"), "fallback") << wrong;
+    EXPECT_TRUE(printed("ERROR: Cannot read text\\locked.txt from base\\a.qbx")) << wrong;
+    EXPECT_EQ(read_whole("text\\hidden.txt"), "<missing>") << wrong;
+    EXPECT_TRUE(printed("base\\b.qbx")) << wrong;
+  }
+  for (const auto& line : output_lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(QbxFile, DamagedOrTruncatedPackGivesAnErrorNotData) {
+  const std::string big = noise(400000, 3);
+  make_rar("base/a.qbx", {{"data\\first.txt", "first"}, {"data\\big.bin", big}});
+  std::string pack = read_file("base/a.qbx");
+  make_rar("base/z.qbx", {{"data\\big.bin", "from z"}});
+
+  std::string damaged = pack;
+  for (size_t i = 0; i < 64; ++i) damaged[200000 + i] ^= 0x5A;
+  write_file("base/a.qbx", damaged);
+  find_packs();
+  EXPECT_EQ(read_whole("data\\first.txt"), "first");
+  EXPECT_EQ(read_whole("data\\big.bin"), "from z");
+  EXPECT_TRUE(printed("ERROR: Cannot read data\\big.bin from base\\a.qbx"));
+
+  write_file("base/a.qbx", pack.substr(0, 150000));
+  output_lines().clear();
+  EXPECT_EQ(read_whole("data\\big.bin"), "from z");
+  EXPECT_TRUE(printed("ERROR: Cannot read data\\big.bin from base\\a.qbx"));
+}
+
+TEST_F(QbxFile, Rar4EntryWithWrongChecksumIsRefused) {
+  std::string pack = rar4_bytes({{"text\\t.txt", "original"}});
+  const size_t at = pack.find("original");
+  pack.replace(at, 8, "tampered");
+  write_file("base/a.qbx", pack);
+  find_packs();
+  EXPECT_EQ(read_whole("text\\t.txt"), "<missing>");
+  EXPECT_TRUE(printed("ERROR: Cannot read text\\t.txt from base\\a.qbx"));
+}
+
+}  // namespace
+}  // namespace pack_fixture
