@@ -1,0 +1,178 @@
+// Console commands: settings, bindings, scripts, display switches, messages.
+#include "game/commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/text_utils.h"
+#include "console/preflist.h"
+#include "core/core_mox2.h"
+#include "core/free_camera.h"
+#include "engine/mox23.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/game_state.h"
+#include "game/messages.h"
+#include "game/keys.h"
+#include "game/say_lines.h"
+#include "game/settings.h"
+
+namespace {
+
+const char* arg(const con_args& a, int n) { return a.tokens[n]; }
+
+bool cheats_allowed() {
+  if (devmode == 1 || campaign == 1) return true;
+  con_printf("%s", cheat_message);
+  return false;
+}
+
+void cmd_quit(con_args) { game_quit(); }
+
+void cmd_echo(con_args a) {
+  if (a.argc == 1) con_printf("%s", arg(a, 1));
+  else con_printf("Use: echo <text>");
+}
+
+void cmd_exec(con_args a) {
+  if (a.argc == 1) con_exec_file(arg(a, 1));
+  else con_printf("Use: exec <filename>");
+}
+
+void cmd_seta(con_args a) {
+  if (a.argc != 2) {
+    con_printf("Use: seta <id> <f val>");
+    return;
+  }
+  const int i = preflist_index(numeric_list, arg(a, 1));
+  if (i < 0) con_printf("^3Warning! There is no setting called %s", arg(a, 1));
+  else preflist_set_value(numeric_list, i, static_cast<float>(atof(arg(a, 2))));
+}
+
+void cmd_sets(con_args a) {
+  if (a.argc != 2) {
+    con_printf("Use: sets <id> <str>");
+    return;
+  }
+  const int i = preflist_index(strings_list, arg(a, 1));
+  if (i < 0) con_printf("^3Warning! There is no setting called %s", arg(a, 1));
+  else preflist_set_string(strings_list, i, arg(a, 2));
+}
+
+void cmd_showmenu(con_args a) { menu_active = a.argc == 1 ? atoi(arg(a, 1)) : !menu_active; }
+
+void cmd_savecfg(con_args) {
+  if (config_save(CONFIG_FILE)) con_printf("Config saved into %s", CONFIG_FILE);
+  else con_printf("^1Config could not be saved into %s", CONFIG_FILE);
+}
+
+void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }
+
+void cmd_com_showfps(con_args a) { show_fps = a.argc == 0 ? !show_fps : atoi(arg(a, 1)); }
+
+void cmd_com_showstat(con_args a) { show_statistics = a.argc == 0 ? !show_statistics : atoi(arg(a, 1)); }
+
+void cmd_unbindall(con_args) { key_unbind_all(); }
+
+void cmd_bind(con_args a) { key_bind(arg(a, 1), arg(a, 2)); }
+
+void cmd_unbind(con_args a) { key_unbind(arg(a, 1)); }
+
+void cmd_timescale(con_args a) {
+  if (cheats_allowed() && core) core->setTimeScale(static_cast<float>(atof(arg(a, 1))));
+}
+
+void cmd_toggleconsole(con_args) { console_open = !console_open; }
+
+void cmd_togglewireframe(con_args) { solid_fill = !solid_fill; }
+
+void cmd_toggle(con_args a) {
+  const int i = preflist_index(numeric_list, arg(a, 1));
+  if (i < 0) {
+    con_printf("^3Warning! There is no setting called %s", arg(a, 1));
+    return;
+  }
+  preflist_set_value(numeric_list, i, preflist_value(numeric_list, i) == 0 ? 1.0f : 0.0f);
+  apply_visual_settings();
+}
+
+void cmd_applyvis(con_args) { apply_visual_settings(); }
+
+void cmd_showpos(con_args) {
+  if (camera)
+    con_printf("Your pos: X=%g, Y=%g, Z=%g", camera->position.x, camera->position.y, camera->position.z);
+}
+
+void cmd_setp(con_args a) {
+  if (a.argc != 2) {
+    con_printf("Use: setp <p> <#>");
+    return;
+  }
+  if (str_equal_nocase(arg(a, 1), "devmode")) devmode = atoi(arg(a, 2));
+  else if (str_equal_nocase(arg(a, 1), "campaign")) campaign = atoi(arg(a, 2));
+}
+
+void cmd_say(con_args a) {
+  // A say line holds at most 59 characters.
+  char text[60];
+  str_copy_pad(str_concat(setting_text(STR_PLAYER_NAME), " ^7: ", arg(a, 1)), text, sizeof text);
+  say(text, 6500);
+}
+
+void cmd_logconsole(con_args) {
+  if (!con_save_log("console.log")) con_printf("^1The console log could not be written into console.log");
+}
+
+void cmd_dir(con_args a) {
+  if (corep.core_qbx_dirfiles) corep.core_qbx_dirfiles(a.argc == 1 ? arg(a, 1) : "");
+}
+
+void cmd_draw2d(con_args a) {
+  draw_2d = atoi(arg(a, 1));
+  con_printf(draw_2d ? "Draw2D elements is ON" : "Draw2D elements is OFF");
+}
+
+}  // namespace
+
+void apply_visual_settings() {
+  if (!engine || !engine->shader || !engine->render) return;
+  engine->shader->options[0] = setting(SET_COLOR_TRANS);
+  engine->shader->options[1] = setting(SET_COLOR_SCALE);
+  engine->shader->options[2] = setting(SET_USE_BUMPMAPPING);
+  engine->shader->options[3] = setting(SET_USE_PARALLAX);
+  engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
+}
+
+// The world, race, sound and model commands join the table with the parts
+// of the game they drive.
+const con_command game_commands[] = {
+    {"/quit", cmd_quit},
+    {"/echo", cmd_echo},
+    {"/exec", cmd_exec},
+    {"/seta", cmd_seta},
+    {"/showMenu", cmd_showmenu},
+    {"/savecfg", cmd_savecfg},
+    {"/showmsg", cmd_showmsg},
+    {"/com_showfps", cmd_com_showfps},
+    {"/com_showstat", cmd_com_showstat},
+    {"/unbindall", cmd_unbindall},
+    {"/bind", cmd_bind},
+    {"/unbind", cmd_unbind},
+    {"/timescale", cmd_timescale},
+    {"/toggleconsole", cmd_toggleconsole},
+    {"/togglewireframe", cmd_togglewireframe},
+    {"/toggle", cmd_toggle},
+    {"/applyvis", cmd_applyvis},
+    {"/showpos", cmd_showpos},
+    {"/setp", cmd_setp},
+    {"/sets", cmd_sets},
+    {"/say", cmd_say},
+    {"/logconsole", cmd_logconsole},
+    {"/dir", cmd_dir},
+    {"/draw2d", cmd_draw2d},
+};
+const int game_command_count = sizeof game_commands / sizeof game_commands[0];
+
+void cmd_register_all(con_addCmd_proc add) {
+  for (int i = 0; i < game_command_count; i++) add(&game_commands[i]);
+}

@@ -1,0 +1,93 @@
+// The console log, the console's input line and script files.
+#include "game/console_log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "common/path_map.h"
+#include "common/text_utils.h"
+#include "game/game_state.h"
+#include "game/keys.h"
+#include "game/packfile.h"
+
+namespace {
+char log_lines[LOG_LINES][255];
+char input_line[INPUT_LINE_SIZE];
+char remembered_line[INPUT_LINE_SIZE];
+int exec_depth = 0;
+}  // namespace
+
+int con_printf(const char* format, ...) {
+  char text[1024];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(text, sizeof text, format ? format : "", ap);
+  va_end(ap);
+  memmove(log_lines[0], log_lines[1], sizeof log_lines[0] * (LOG_LINES - 1));
+  str_copy_pad(text, log_lines[LOG_LINES - 1], sizeof log_lines[0]);
+  return 0;
+}
+
+const char* con_log_line(int i) { return (i >= 0 && i < LOG_LINES) ? log_lines[i] : ""; }
+
+const char* con_input_line() { return input_line; }
+
+void con_remember_line(const char* line) { str_copy_pad(line, remembered_line, sizeof remembered_line); }
+
+void con_input_char(int key, int shift, int alt) {
+  size_t len = strlen(input_line);
+  if (key == 9) console_open = !console_open;
+  if (key == 13) {
+    char line[INPUT_LINE_SIZE];
+    str_copy_pad(input_line, line, sizeof line);
+    con_printf("%s", line);
+    con_remember_line(line);
+    input_line[0] = '\0';
+    console_run(line);
+  }
+  if (key == 8 && len > 0) input_line[len - 1] = '\0';
+  if (key == 46) input_line[0] = '\0';
+  if (key == 35) console_scroll = CONSOLE_SCROLL_END;
+  if (key == 36) console_scroll = 0;
+  if (key == 33 && console_scroll > 0) console_scroll--;
+  if (key == 34 && console_scroll < CONSOLE_SCROLL_END) console_scroll++;
+  if (key == 38) str_copy_pad(remembered_line, input_line, sizeof input_line);
+  len = strlen(input_line);
+  if (len < INPUT_LINE_SIZE - 1) {
+    const char c = key_to_char(key, shift, alt);
+    if (c != 0) {
+      input_line[len] = c;
+      input_line[len + 1] = '\0';
+    }
+  }
+}
+
+void con_exec_file(const char* file_name) {
+  if (exec_depth >= EXEC_MAX_DEPTH) {
+    con_printf("^3Warning! Scripts nested too deep, %s not run.", file_name ? file_name : "");
+    return;
+  }
+  game_packfile file;
+  if (!file.open(file_name)) return;
+  exec_depth++;
+  file.seek(0);
+  while (file.has_more()) {
+    char line[1024];
+    str_copy_pad(file.read_line(), line, sizeof line);
+    console_run(line);
+  }
+  exec_depth--;
+  file.close();
+}
+
+int con_save_log(const char* file_name) {
+  int first = 0;
+  while (first < LOG_LINES && log_lines[first][0] == '\0') first++;
+  if (first == LOG_LINES) return 1;
+  FILE* f = mox_fopen(file_name, "wb");
+  if (!f) return 0;
+  bool ok = true;
+  for (int i = first; i < LOG_LINES; i++) ok = fputs(log_lines[i], f) >= 0 && fputc('\n', f) != EOF && ok;
+  return (fclose(f) == 0 && ok) ? 1 : 0;
+}

@@ -1,0 +1,134 @@
+#include "game/frame.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "common/text_utils.h"
+#include "core/free_camera.h"
+#include "engine/mox23.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/game_state.h"
+#include "game/help_popups.h"
+#include "game/host_procs.h"
+#include "game/keys.h"
+#include "game/say_lines.h"
+#include "game/settings.h"
+
+namespace {
+
+void draw_statistics() {
+  mox23_render* r = engine->render;
+  char line[64];
+  snprintf(line, sizeof line, "%ifps", static_cast<int>(r->get_fps()));
+  engine->text->draw_text(1, 800, 400, line, 0);
+  snprintf(line, sizeof line, "avg %ifps", static_cast<int>(r->get_average_fps()));
+  engine->text->draw_text(1, 800, 420, line, 0);
+  snprintf(line, sizeof line, "%i frames", static_cast<int>(r->get_frame_count()));
+  engine->text->draw_text(1, 800, 440, line, 0);
+  snprintf(line, sizeof line, "running: %i sec", engine->input->get_elapsed() / 1000);
+  engine->text->draw_text(1, 800, 460, line, 0);
+  snprintf(line, sizeof line, "triangles: %i", r->get_polygon_count());
+  engine->text->draw_text(1, 800, 480, line, 0);
+}
+
+void draw_frame_rate() {
+  char line[32];
+  snprintf(line, sizeof line, "fps%i", static_cast<int>(engine->render->get_fps()));
+  engine->text->draw_text(1, 1010, 2, line, 2);
+}
+
+}  // namespace
+
+void game_frame() {
+  light_angle += 0.01f;
+  if (light_angle > 6.2831855f) light_angle -= 6.2831855f;
+  engine->shader->light[0] = std::cos(light_angle) * 30;
+  engine->shader->light[1] = 10;
+  engine->shader->light[2] = std::sin(light_angle) * 30;
+  if (corep.blink_proc) corep.blink_proc();
+  int32_t cursor[2];
+  engine->input->get_cursor(cursor, 1);
+  if (gui.updatecursor) gui.updatecursor(cursor[0], cursor[1]);
+  game_input_proc();
+  // The race controller and the world passes join here with the world objects.
+  game_render_frame();
+}
+
+void game_render_frame() {
+  mox23_render* r = engine->render;
+  mox23_texture* t = engine->texture;
+  if (menu_active || !solid_fill) r->clear_color();
+  r->clear_depth();
+  r->set_depth_test(1);
+  r->set_solid(solid_fill);
+  r->begin_scene();
+  r->reset_state();
+  const Vector3 eye = camera->position + camera->eye_offset;
+  const Vector3 at = eye + camera->direction;
+  r->set_camera(eye.x, eye.y, eye.z, at.x, at.y, at.z, camera->up.x, camera->up.y, camera->up.z);
+  t->set_texturing(1);
+  // The world is drawn here once the world list exists.
+  t->set_texturing(0);
+  r->set_lighting(0);
+  r->set_solid(1);
+  r->set_color(1, 1, 1);
+  if (show_statistics == 1) draw_statistics();
+  if (draw_2d) sayline_draw(&say_head);
+  r->set_color(1, 0, 1);
+  t->set_texturing(1);
+  if (menu_active && gui.draw) {
+    gui.draw();
+    if (text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
+    if (key_input.active) helpdef_draw(HELP_KEY, nullptr);
+    gui.draw();
+  }
+  r->set_color(1, 1, 1);
+  t->set_texturing(1);
+  if (menu_active) engine->sprite->draw_cursor(cursor_texture, 0, 16);
+  if (console_open) {
+    t->set_texturing(1);
+    con_draw(console_scroll);
+  }
+  if (show_fps == 1) draw_frame_rate();
+  t->set_texturing(0);
+  r->end_scene();
+  r->present();
+}
+
+void game_loadscreen_file(const char* file_name) {
+  if (setting(SET_LOAD_SHOWCONSOLE) == 1 || !engine || !gui.draw) return;
+  const int level = gui.getmenulevel();
+  gui.setmenulevel(-100, -1);
+  engine->texture->set_texturing(1);
+  engine->render->begin_scene();
+  engine->text->use_color(7);
+  engine->texture->set_texturing(1);
+  gui.draw();
+  char lower[255];
+  str_copy_pad(file_name ? file_name : "", lower, sizeof lower);
+  for (char* c = lower; *c; c++) *c = static_cast<char>(tolower(static_cast<unsigned char>(*c)));
+  helpdef_draw(HELP_LOADFILE, lower);
+  engine->render->end_scene();
+  engine->render->present();
+  gui.setmenulevel(level, -1);
+}
+
+void game_loadscreen_console() {
+  if (setting(SET_LOAD_SHOWCONSOLE) == 0 || !engine) return;
+  engine->texture->set_texturing(1);
+  engine->render->begin_scene();
+  engine->text->use_color(7);
+  engine->texture->set_texturing(1);
+  if (gui.draw) gui.draw();
+  con_draw(console_scroll);
+  engine->render->end_scene();
+  engine->render->present();
+}
+
+void game_loadscreen_print(const char* text) {
+  if (setting(SET_LOAD_SHOWCONSOLE) == 0) return;
+  con_printf("^8%s", text);
+  game_loadscreen_console();
+}

@@ -1,0 +1,63 @@
+#include "game/game_window.h"
+
+#include "common/text_utils.h"
+#include "core/core_mox2.h"
+#include "engine/mox23.h"
+#include "game/game_state.h"
+#include "game/keys.h"
+
+namespace {
+HWND no_window = nullptr;
+}
+
+HWND* box_owner = &no_window;
+
+void game_msgbox(const char* text) { MessageBoxA(box_owner ? *box_owner : nullptr, text, "Kordax", MB_OK); }
+
+void game_quit() { PostQuitMessage(0); }
+
+LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  const int key = static_cast<int>(wparam & 0xFF);
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wparam == VK_SHIFT) shift_down = 1;
+      if (wparam == VK_MENU) alt_down = 1;
+      key_event(key);
+      return 0;
+    case WM_KEYUP:
+      if (wparam == VK_SHIFT) shift_down = 0;
+      if (wparam == VK_MENU) alt_down = 0;
+      keydown[key] = 0;
+      return 0;
+    case WM_LBUTTONDOWN: key_event(1); return 0;
+    case WM_LBUTTONUP: keydown[1] = 0; return 0;
+    case WM_RBUTTONDOWN: key_event(2); return 0;
+    case WM_RBUTTONUP: keydown[2] = 0; return 0;
+    case WM_MBUTTONDOWN: key_event(4); return 0;
+    case WM_MBUTTONUP: keydown[4] = 0; return 0;
+    case WM_MOUSEWHEEL: {
+      const int16_t delta = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
+      if (delta > 0) key_event(KEY_WHEEL_UP);
+      if (delta < 0) key_event(KEY_WHEEL_DOWN);
+      return 0;
+    }
+    case WM_SIZE:
+      if (engine && engine->window) engine->window->resize();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(window, &ps);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_CLOSE:
+      // The close box does not end the game. The packs stay open because the
+      // game goes on reading from them; only the scratch file is emptied.
+      file_clear(SCRATCH_FILE);
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}

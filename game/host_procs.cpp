@@ -1,0 +1,122 @@
+#include "game/host_procs.h"
+
+#include <initializer_list>
+
+#include "console/preflist.h"
+#include "engine/mox23.h"
+#include "game/game_state.h"
+#include "game/keys.h"
+#include "game/settings.h"
+
+gui_bindings gui{};
+
+namespace {
+template <typename T>
+bool bind(gui_getProcAddress_fn lookup, T& slot, const char* name) {
+  slot = reinterpret_cast<T>(lookup(name));
+  return slot != nullptr;
+}
+
+mox23_quad* as_quad(gui_rect_handle h) { return reinterpret_cast<mox23_quad*>(h); }
+
+// Key of an action, 0 when there is none.
+int action_key(int action) {
+  const int key = action_keys[action];
+  return (key >= 0 && key < KEY_COUNT) ? key : 0;
+}
+
+// A one-shot action: its key's press is taken once.
+bool take_press(int action) {
+  const int key = action_key(action);
+  if (!keydown[key]) return false;
+  keydown[key] = 0;
+  return true;
+}
+}  // namespace
+
+int gui_bind_all(gui_getProcAddress_fn lookup) {
+  if (!lookup) return 0;
+  bool ok = true;
+#define B(field, name) ok = bind(lookup, gui.field, name) && ok
+  B(init, "gui_init"); B(draw, "gui_draw"); B(menuproc, "gui_menuproc");
+  B(getmenulevel, "gui_getmenulevel"); B(setmenulevel, "gui_setmenulevel");
+  B(addmenu, "gui_addmenu"); B(setpreflist, "gui_setpreflist");
+  B(setinputfields, "gui_setinputfields"); B(updatecursor, "gui_updatecursor");
+  B(setfonts, "gui_setfonts"); B(settexture, "gui_settexture");
+  B(setproc_output, "gui_setproc_output"); B(setproc_consoleproc, "gui_setproc_consoleproc");
+  B(setproc_sound, "gui_setproc_sound"); B(setproc_blink, "gui_setproc_blink");
+  B(setproc_convs, "gui_setproc_convs"); B(setproc_drawtext, "gui_setproc_drawtext");
+  B(setproc_drawrect, "gui_setproc_drawrect"); B(setproc_qbxlisting, "gui_setproc_qbxlisting");
+#undef B
+  return ok ? 1 : 0;
+}
+
+// The click sounds come with the sound objects.
+void gui_proc_sound() {}
+
+int gui_proc_action_index(const char* name) { return preflist_index(gamekey_list, name); }
+
+const char* gui_proc_action_key(int index) {
+  static char name[255];
+  keynames_get((index >= 0 && index < ACTION_COUNT) ? action_keys[index] : -1, name);
+  return name;
+}
+
+gui_rect_handle gui_proc_rect_create() {
+  if (!engine || !engine->sprite) return 0;
+  return reinterpret_cast<gui_rect_handle>(engine->sprite->create_quad());
+}
+
+void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h) {
+  if (!quad || !engine || !engine->sprite || !engine->window) return;
+  as_quad(quad)->set(x, y, w, h, static_cast<float>(engine->window->height), engine->sprite->scale_x,
+                     engine->sprite->scale_y, 0, 1, 0, 1);
+  engine->sprite->upload_quad(as_quad(quad));
+}
+
+void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index) {
+  if (!quad || !textures || index < 0 || index >= MENU_TEXTURE_SLOTS || !engine) return;
+  engine->texture->set_texturing(1);
+  engine->sprite->draw_quad(as_quad(quad), reinterpret_cast<const uint32_t*>(textures), index);
+}
+
+int gui_proc_drawtext(int font, float x, float y, const char* text, int align) {
+  if (!engine || !engine->text || font < 0 || font >= MOX23_FONT_COUNT) return 0;
+  engine->text->draw_text(font, x, y, text, align);
+  return 1;
+}
+
+void game_apply_menu_settings() {
+  if (engine && engine->render) engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
+}
+
+void game_input_proc() {
+  if (menu_active && gui.menuproc) {
+    if (keydown[1]) {
+      gui.menuproc(0);
+      keydown[1] = 0;
+      game_apply_menu_settings();
+    } else if (keydown[2]) {
+      gui.menuproc(1);
+      keydown[2] = 0;
+      game_apply_menu_settings();
+    }
+  }
+  if (keydown[KEY_ESCAPE] && race_loaded && !race_stopped) {
+    menu_active = !menu_active;
+    if (!menu_active) {
+      engine->input->get_cursor(saved_cursor, 1);
+    } else {
+      gui.setmenulevel(0, -1);
+      // The cursor was saved in virtual-screen units; the system wants pixels.
+      engine->input->set_cursor(static_cast<int32_t>(saved_cursor[0] * engine->sprite->scale_x),
+                                static_cast<int32_t>(saved_cursor[1] * engine->sprite->scale_y));
+    }
+    keydown[KEY_ESCAPE] = 0;
+  }
+  if (menu_active) return;
+  // One-shot actions take their press; the car commands they send come with
+  // the player's car.
+  for (int action : {ACTION_RETURN, ACTION_SHIFTUP, ACTION_SHIFTDOWN, ACTION_CAMERANEXT, ACTION_CAMERAPREV})
+    take_press(action);
+}

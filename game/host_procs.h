@@ -1,0 +1,47 @@
+#pragma once
+// The procedures the game lends to the menu library, the menu library's
+// procedures the game binds, and the per-frame input step.
+#include "gui/gui_mox2.h"
+
+struct gui_bindings {
+  gui_init_fn init;
+  gui_draw_fn draw;
+  gui_menuproc_fn menuproc;
+  gui_getmenulevel_fn getmenulevel;
+  gui_setmenulevel_fn setmenulevel;
+  gui_addmenu_fn addmenu;
+  gui_setpreflist_fn setpreflist;
+  gui_setinputfields_fn setinputfields;
+  gui_updatecursor_fn updatecursor;
+  gui_setfonts_fn setfonts;
+  gui_settexture_fn settexture;
+  gui_setproc_output_fn setproc_output;
+  gui_setproc_consoleproc_fn setproc_consoleproc;
+  gui_setproc_sound_fn setproc_sound;
+  gui_setproc_blink_fn setproc_blink;
+  gui_setproc_convs_fn setproc_convs;
+  gui_setproc_drawtext_fn setproc_drawtext;
+  gui_setproc_drawrect_fn setproc_drawrect;
+  gui_setproc_qbxlisting_fn setproc_qbxlisting;
+};
+
+// Null until the menu library is loaded.
+extern gui_bindings gui;
+
+// Binds the nineteen procedures through the library's lookup. Returns 1 when
+// every one was found.
+int gui_bind_all(gui_getProcAddress_fn lookup);
+
+void gui_proc_sound();
+int gui_proc_action_index(const char* name);
+const char* gui_proc_action_key(int index);
+gui_rect_handle gui_proc_rect_create();
+void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h);
+void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index);
+int gui_proc_drawtext(int font, float x, float y, const char* text, int align);
+
+// Settings step after each menu click.
+void game_apply_menu_settings();
+
+// Per-frame input: menu clicks, Esc, and the action keys.
+void game_input_proc();

@@ -1,0 +1,35 @@
+#pragma once
+// The settings lists with their defaults, and the configuration file.
+#include "gui/gui_mox2.h"
+
+// Numeric settings by index.
+enum numeric_setting {
+  SET_WND_WIDTH, SET_WND_HEIGHT, SET_WND_DEPTH, SET_WND_REFRESH, SET_WND_FULLSCREEN,
+  SET_FILTER_MIN, SET_FILTER_MAG, SET_ANISO_ENABLED, SET_ANISO_ACC, SET_ANISO_MAX,
+  SET_SND_MIXER, SET_SND_VOLUME, SET_SND_REVERSE, SET_SND_MASTER, SET_SND_MUSIC, SET_SND_MENU,
+  SET_USE_BUMPMAPPING, SET_USE_PARALLAX, SET_USE_COMPRESSEDTEX, SET_LOAD_SHOWCONSOLE,
+  SET_COLOR_SCALE, SET_COLOR_TRANS, SET_AA_LINES, SET_VSYNC, SET_NOSHADER, SET_ALPHATEST,
+  NUMERIC_SETTING_COUNT
+};
+
+// String settings by index.
+enum string_setting {
+  STR_PLAYER_NAME, STR_LASTRACE, STR_RENDERER, STR_LASTCAR,
+  STR_R_R_NAME, STR_R_R_CAR, STR_R_R_TIME, STR_R_R_PENALTY,
+  STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY,
+  STRING_SETTING_COUNT
+};
+
+constexpr const char* CONFIG_FILE = "base\\config.cfg";
+
+// Makes both lists with their defaults.
+void settings_define(preflist& numeric, preflist& strings);
+
+// Value of a numeric setting of the game's list.
+float setting(numeric_setting index);
+const char* setting_text(string_setting index);
+
+// Writes the settings and the key bindings as console lines. The text goes to
+// a new file that then replaces the old one, so a failed write never leaves a
+// cut configuration behind. Returns 1 when written.
+int config_save(const char* path);

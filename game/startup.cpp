@@ -1,0 +1,408 @@
+// Start-up of the game: core, settings, console library, configuration,
+// engine, menu library, textures, fonts and menus.
+#include "game/startup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "common/parse_line.h"
+#include "common/path_map.h"
+#include "common/text_utils.h"
+#include "console/preflist.h"
+#include "core/core_mox2.h"
+#include "core/free_camera.h"
+#include "engine/mox23.h"
+#include "game/commands.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/game_window.h"
+#include "game/help_popups.h"
+#include "game/host_procs.h"
+#include "game/keys.h"
+#include "game/packfile.h"
+#include "game/say_lines.h"
+#include "game/settings.h"
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr uint32_t MIN_CORE_VERSION = 0xBCFD2310u;
+HMODULE console_library = nullptr;
+HMODULE gui_library = nullptr;
+HWND engine_window = nullptr;
+
+// Why an engine interface could not start.
+struct engine_start_error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+HMODULE load_game_library(const char* relative_name) {
+  const std::string path = std::string(program_folder()) + relative_name;
+  HMODULE library = LoadLibraryA(path.c_str());
+  if (!library) con_printf("^1ERROR! %s cannot be loaded.", relative_name);
+  return library;
+}
+
+template <typename T>
+T bind(HMODULE library, const char* name) {
+  return library ? reinterpret_cast<T>(GetProcAddress(library, name)) : nullptr;
+}
+
+bool load_console_library() {
+  console_library = load_game_library("base/console_mox2.dll");
+  auto setOutput = bind<con_setOutput_proc>(console_library, "_console_setOutput");
+  auto init = bind<con_init_proc>(console_library, "_console_init");
+  auto addCmd = bind<con_addCmd_proc>(console_library, "_console_addCmd");
+  auto setlists = bind<con_setlists_proc>(console_library, "_console_setlists");
+  console_process = bind<con_process_proc>(console_library, "_console_process");
+  if (!setOutput || !init || !addCmd || !setlists || !console_process) {
+    console_process = nullptr;
+    game_msgbox("The console library base\\console_mox2.dll cannot be loaded!");
+    return false;
+  }
+  setOutput(con_printf);
+  init();
+  cmd_register_all(addCmd);
+  setlists(&numeric_list, &strings_list);
+  return true;
+}
+
+void read_configuration(const char* command_line) {
+  if (file_exists(CONFIG_FILE)) {
+    con_exec_file(CONFIG_FILE);
+  } else {
+    con_exec_file("game\\default.cfg");
+    console_run("/savecfg");
+  }
+  console_run(command_line);
+}
+
+// The renderer name: the setting, with "_noshader" added when asked for and
+// not already there.
+void renderer_name(char (&name)[32]) {
+  const char* renderer = setting_text(STR_RENDERER);
+  if (strstr(renderer, "_noshader")) preflist_set_value(numeric_list, SET_NOSHADER, 0);
+  if (setting(SET_NOSHADER) != 0) snprintf(name, sizeof name, "%s_noshader", renderer);
+  else snprintf(name, sizeof name, "%s", renderer);
+}
+
+void start_engine(const char* name, HINSTANCE instance) {
+  core->initEngine(name);
+  engine = core->getEngine();
+  if (!engine || !engine->window || !engine->shader || !engine->texture || !engine->sprite ||
+      !engine->render || !engine->text || !engine->input)
+    throw engine_start_error("no engine record");
+  if (corep.blink_setattr) corep.blink_setattr(500);
+  for (const char* line : {"  ", "", "", "      ", "***********************************",
+                           "             Init game             ", "***********************************"})
+    con_printf("%s", line);
+
+  mox23_window* w = engine->window;
+  w->width = static_cast<uint32_t>(setting(SET_WND_WIDTH));
+  w->height = static_cast<uint32_t>(setting(SET_WND_HEIGHT));
+  w->bpp = static_cast<int32_t>(setting(SET_WND_DEPTH));
+  w->refresh = static_cast<int32_t>(setting(SET_WND_REFRESH));
+  w->fullscreen = setting(SET_WND_FULLSCREEN) != 0;
+  w->title = "Kordax-Earlycut";
+  mox23_texture* t = engine->texture;
+  t->min_filter_mode = static_cast<int32_t>(setting(SET_FILTER_MIN));
+  t->mag_filter_mode = static_cast<int32_t>(setting(SET_FILTER_MAG));
+  t->aniso_on = static_cast<int32_t>(setting(SET_ANISO_ENABLED));
+  t->aniso_level = static_cast<int32_t>(setting(SET_ANISO_ACC));
+  core->setTextureFormat(static_cast<int>(setting(SET_USE_COMPRESSEDTEX)));
+  engine->shader->options[0] = setting(SET_COLOR_TRANS);
+  engine->shader->options[1] = setting(SET_COLOR_SCALE);
+  engine->shader->options[2] = setting(SET_USE_BUMPMAPPING);
+  engine->shader->options[3] = setting(SET_USE_PARALLAX);
+  camera->camera_set_centre(static_cast<int32_t>(w->width / 2), static_cast<int32_t>(w->height / 2));
+  w->icon = LoadIconA(instance, MAKEINTRESOURCEA(107));
+  w->icon_small = LoadIconA(instance, MAKEINTRESOURCEA(108));
+  w->wndproc = game_wndproc;
+  w->instance = instance;
+  w->vsync = static_cast<int32_t>(setting(SET_VSYNC));
+  w->znear = 0.1f;
+  w->zfar = 10000.0f;
+  w->hdc = nullptr;
+  w->hglrc = nullptr;
+  w->hwnd = nullptr;
+  w->style = 0;
+  w->pixel_format = 0;
+  engine->log = con_printf;
+  engine->render->fov = 45;
+  engine->render->base_fov = 45;
+
+  engine_window = w->create_window();
+  w->hwnd = engine_window;
+  if (!engine_window) throw engine_start_error("no window");
+  box_owner = &engine_window;
+  if (!w->init()) throw engine_start_error("window");
+  if (!engine->shader->init()) throw engine_start_error("shader");
+  if (!t->init()) throw engine_start_error("texture");
+  engine->sprite->init();
+  engine->render->init();
+  engine->text->init();
+  engine->render->set_culling(1);
+  preflist_set_value(numeric_list, SET_ANISO_MAX, static_cast<float>(t->aniso_limit));
+  engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
+}
+
+void report_engine_failure() {
+  const char* renderer = setting_text(STR_RENDERER);
+  const char* other = str_equal_nocase(renderer, "DirectX9") ? "OpenGL" : "DirectX9";
+  char text[600];
+  snprintf(text, sizeof text,
+           "Hiba a Kordax ind\xedt\xe1sa k\xf6zben!\n\nSajnos nem siker\xfclt l\xe9trehozni a %s fel\xfcletet!\n"
+           "Pr\xf3\x62\xe1ld meg %s m\xf3\x64\x62\x61n ind\xedtani!",
+           renderer, other);
+  game_msgbox(text);
+  PostQuitMessage(0);
+}
+
+bool load_menu_library() {
+  gui_library = load_game_library("base/gui_mox2.dll");
+  auto lookup = bind<gui_getProcAddress_fn>(gui_library, "_gui_getProcAddress");
+  if (!lookup || !gui_bind_all(lookup)) {
+    game_msgbox("The menu library base\\gui_mox2.dll cannot be loaded!");
+    return false;
+  }
+  gui.setpreflist(&numeric_list, &strings_list, &key_names);
+  gui.setinputfields(&key_input, &text_input);
+  gui.setproc_output(con_printf);
+  gui.setproc_consoleproc(console_process);
+  gui.setproc_sound(gui_proc_sound);
+  gui.setproc_blink(corep.blink_get);
+  gui.setproc_convs(gui_proc_action_index, gui_proc_action_key);
+  gui.setproc_drawtext(gui_proc_drawtext);
+  gui.setproc_drawrect(gui_proc_rect_create, gui_proc_rect_set, gui_proc_rect_draw);
+  gui.setproc_qbxlisting(corep.core_listingfiles);
+  return true;
+}
+
+void load_cursor() {
+  engine->texture->alloc_textures(cursor_texture, 1);
+  const char* path = "gui\\assets\\gamecursor.tga";
+  engine->texture->load_texture(cursor_texture, core->getFileName(path), 0, extension_letter(path));
+}
+
+void load_menu_textures() {
+  game_packfile list;
+  if (!list.open("gui\\assets\\texturelist")) return;
+  int lines = 0;
+  while (list.has_more()) {
+    list.read_line();
+    lines++;
+  }
+  if (lines > MENU_TEXTURE_SLOTS) {
+    con_printf("^3Warning! The texture list holds %i images; only the first %i are loaded.", lines,
+               MENU_TEXTURE_SLOTS);
+    lines = MENU_TEXTURE_SLOTS;
+  }
+  list.seek(0);
+  engine->texture->alloc_textures(menu_textures, lines);
+  for (int i = 0; i < lines; i++) {
+    char word[255];
+    str_copy_pad(list.read_first_word(), word, sizeof word);
+    engine->texture->load_texture(menu_textures, core->getFileName(word), i, extension_letter(word));
+    gui.settexture(i, static_cast<int>(menu_textures[i]));
+  }
+  menu_texture_count = lines;
+}
+
+void load_fonts() {
+  game_packfile list;
+  if (list.open("fonts\\fontlist")) {
+    for (int i = 0; list.has_more(); i++) {
+      if (i >= FONT_SLOTS) {
+        con_printf("^3Warning! The font list holds more than %i fonts; the rest are not loaded.", FONT_SLOTS);
+        break;
+      }
+      char name[255];
+      str_copy_pad(list.read_first_word(), name, sizeof name);
+      char path[255];
+      snprintf(path, sizeof path, "fonts\\%s.dat", name);
+      if (engine->text->load_font(i, core->getFileName(path)) != 1) {
+        con_printf("^3Warning! Font %s could not be loaded.", name);
+        continue;
+      }
+      const char* texture = engine->text->fonts[i]->texture_src;
+      engine->text->load_font_texture(i, core->getFileName(texture), extension_letter(texture));
+      engine->text->build_font(i);
+    }
+  }
+  gui.setfonts(engine->text->fonts);
+}
+
+void run_help_file(const char* file_name) {
+  game_packfile help;
+  if (!help.open(file_name)) return;
+  while (help.has_more()) {
+    const parsed_line l = parse_line(help.read_line());
+    if (str_equal_nocase(l.name, "showMessage")) con_printf("%s", l.arg[0]);
+    else if (str_equal_nocase(l.name, "helpDef")) helpdef_parse(helpdef_index(l.arg[0]), help);
+  }
+}
+
+void load_menus() {
+  game_packfile main_menu;
+  if (!main_menu.open("gui\\main.gui")) {
+    con_printf("^1ERROR! gui\\main.gui not found.");
+    throw std::runtime_error("no main menu");
+  }
+  gui.init(main_menu.raw());
+  main_menu.close();
+  game_packfile menus;
+  if (!menus.open("gui\\menus.txt")) return;
+  while (menus.has_more()) {
+    const parsed_line l = parse_line(menus.read_line());
+    if (str_equal_nocase(l.name, "loadMenu")) {
+      game_packfile menu;
+      if (menu.open(l.arg[0])) gui.addmenu(menu.raw());
+      else con_printf("^3Warning! Menu file %s not found.", l.arg[0]);
+    } else if (str_equal_nocase(l.name, "loadHelp")) {
+      run_help_file(l.arg[0]);
+    }
+  }
+}
+
+void first_picture() {
+  gui.setmenulevel(-2, -1);
+  menu_active = 1;
+  engine->render->begin_scene();
+  engine->text->use_color(7);
+  gui.draw();
+  engine->render->end_scene();
+  console_scroll = CONSOLE_SCROLL_END;
+  if (corep.core_setlastfilescreen) corep.core_setlastfilescreen(game_loadscreen_file);
+}
+
+}  // namespace
+
+const char* program_folder() {
+  static std::string folder;
+  if (!folder.empty()) return folder.c_str();
+#if defined(_WIN32)
+  char file[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, file, sizeof file);
+  folder = file;
+  folder.erase(folder.find_last_of("\\/") + 1);
+#else
+  char file[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", file, sizeof file - 1);
+  folder = n > 0 ? std::string(file, n) : std::string("./");
+  folder.erase(folder.find_last_of('/') + 1);
+#endif
+  return folder.c_str();
+}
+
+int dmgWriteTest(const char* file_name) {
+  FILE* f = mox_fopen(file_name, "wb");
+  if (!f) return 0;
+  const size_t stored = fwrite("dmgWriteTest(char*); is ok", 26, 1, f);
+  return (fclose(f) == 0 && stored == 1) ? 1 : 0;
+}
+
+int game_init(HINSTANCE instance, const char* command_line) {
+  if (!dmgWriteTest(SCRATCH_FILE)) {
+    game_msgbox("This game requires writing to disk!\nPress OK to stop.");
+    ExitProcess(0);
+  }
+  file_clear(SCRATCH_FILE);
+
+  sayline_init(&say_head, "sayline_t->root", 666, 1);
+  con_printf("^3Loading ^5Kordax^3...");
+  con_printf("%s", "");
+  con_printf("%s", "");
+  keynames_fill();
+
+  core = getCoreAPI();
+  if (core->getVersion() < MIN_CORE_VERSION) {
+    game_msgbox("Wrong Core version!\nRequired Version is 2.3.1.0 (BCFD2310) !");
+    return 0;
+  }
+  core->setOutput(con_printf);
+  core->setReserved(nullptr);
+  core->setTimeScale(1.0f);
+  core_bind_all(core);
+  camera = core->getCamera();
+
+  settings_define(numeric_list, strings_list);
+  game_actions_init();
+  core->initPacks();
+  if (!file_exists(SCRATCH_FILE)) file_clear(SCRATCH_FILE);
+
+  if (!load_console_library()) return 0;
+  read_configuration(command_line ? command_line : "");
+
+  char name[32];
+  renderer_name(name);
+  try {
+    start_engine(name, instance);
+  } catch (...) {
+    report_engine_failure();
+    return 0;
+  }
+
+  console_quad = engine->sprite->create_quad();
+  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(console_quad), 0, 0, 1024, 496);
+
+  if (!load_menu_library()) return 0;
+  load_cursor();
+  load_menu_textures();
+  load_fonts();
+  try {
+    load_menus();
+  } catch (...) {
+    return 0;
+  }
+  first_picture();
+  game_loadscreen_console();
+  engine->render->present();
+  game_loadscreen_console();
+  engine->render->reset_stats();
+
+  gui.setmenulevel(1, -1);
+  show_fps = 1;
+  show_statistics = 1;
+  draw_2d = 1;
+  solid_fill = 1;
+  race_loaded = 0;
+  console_open = 0;
+  console_scroll = CONSOLE_SCROLL_END;
+  ShowCursor(FALSE);
+  engine->input->get_cursor(saved_cursor, 1);
+  engine->shader->light[0] = 0;
+  engine->shader->light[1] = 5;
+  engine->shader->light[2] = 0;
+  engine->shader->light[3] = 0;
+  return 1;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  if (!game_init(instance, command_line)) {
+    game_msgbox("Failed to init game!");
+    ExitProcess(0);
+  }
+  MSG msg;
+  for (;;) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    } else {
+      game_frame();
+    }
+  }
+  ShowCursor(TRUE);
+  core->doneSound();
+  core->donePacks();
+  if (console_library) FreeLibrary(console_library);
+  if (gui_library) FreeLibrary(gui_library);
+  return 0;
+}

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "game/tests/test_tree.h"
+
+namespace {
+
+using ConsoleLog = GameTree;
+
+void type(const char* text) {
+  for (const char* c = text; *c; c++) {
+    const char u = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+    con_input_char(*c == ' ' ? 32 : u, 0, 0);
+  }
+}
+
+TEST_F(ConsoleLog, KeepsTheNewest1024LinesCut) {
+  for (int i = 1; i <= 1030; i++) con_printf("line %d", i);
+  EXPECT_STREQ(con_log_line(0), "line 7");
+  EXPECT_STREQ(con_log_line(1023), "line 1030");
+  EXPECT_STREQ(con_log_line(998), "line 1005");
+  con_printf("%s", std::string(600, 'x').c_str());
+  EXPECT_EQ(strlen(con_log_line(1023)), 254u);
+}
+
+TEST_F(ConsoleLog, InputLineKeys) {
+  console_open = 1;
+  console_scroll = CONSOLE_SCROLL_END;
+  con_input_char(34, 0, 0);  // PageDown at the end stays
+  EXPECT_EQ(console_scroll, CONSOLE_SCROLL_END);
+  con_input_char(36, 0, 0);  // Home
+  con_input_char(33, 0, 0);  // PageUp at 0 stays
+  EXPECT_EQ(console_scroll, 0);
+  con_input_char(35, 0, 0);
+  EXPECT_EQ(console_scroll, CONSOLE_SCROLL_END);
+
+  for (int i = 0; i < 70; i++) con_input_char('A', 0, 0);
+  EXPECT_EQ(strlen(con_input_line()), 63u);  // a 64th character is ignored
+  con_input_char(46, 0, 0);
+  EXPECT_STREQ(con_input_line(), "");
+
+  type("echo hi");
+  con_input_char(8, 0, 0);
+  con_input_char('O', 0, 0);
+  con_input_char(13, 0, 0);
+  EXPECT_STREQ(con_log_line(1022), "echo ho");  // the typed line, as text
+  EXPECT_STREQ(con_log_line(1023), "ho");       // what the command printed
+  EXPECT_STREQ(con_input_line(), "");
+  con_input_char(38, 0, 0);  // Up brings the line back
+  EXPECT_STREQ(con_input_line(), "echo ho");
+
+  con_input_char(9, 0, 0);  // Tab closes the console
+  EXPECT_EQ(console_open, 0);
+}
+
+TEST_F(ConsoleLog, TypedPercentSignsAreText) {
+  console_open = 1;
+  con_input_char(46, 0, 0);  // start from an empty line
+  con_input_char(53, 1, 0);  // %
+  con_input_char('S', 0, 0);
+  con_input_char(53, 1, 0);
+  con_input_char('S', 0, 0);
+  con_input_char(13, 0, 0);
+  EXPECT_STREQ(con_log_line(1022), "%s%s");
+  _console_process("/echo %n%s%x");
+  EXPECT_EQ(last_log(), "%n%s%x");
+}
+
+TEST_F(ConsoleLog, ScriptsRunLineByLineAndStopWhenNestedTooDeep) {
+  test_tree::write("scripts/a.cfg", "/echo one\r\n/com_showfps 0\n\n/echo \"two words\"\n");
+  show_fps = 1;
+  _console_process("/exec scripts\\A.CFG");
+  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(last_log(), "two words");
+
+  test_tree::write("self.cfg", "/echo again\n/exec self.cfg\n");
+  _console_process("/exec self.cfg");
+  int runs = 0;
+  for (int i = 0; i < LOG_LINES; i++) runs += std::string(con_log_line(i)) == "again";
+  EXPECT_EQ(runs, EXEC_MAX_DEPTH);
+  EXPECT_NE(last_log().find("nested too deep"), std::string::npos);
+
+  _console_process("/exec missing.cfg");  // runs nothing
+  _console_process("/exec");
+  EXPECT_EQ(last_log(), "Use: exec <filename>");
+}
+
+TEST_F(ConsoleLog, LogconsoleWritesFromTheOldestLine) {
+  con_printf("first");
+  con_printf("^3second %d", 2);
+  _console_process("/logconsole");
+  const std::string text = test_tree::read("console.log");
+  EXPECT_EQ(text.substr(text.size() - 17), "first\n^3second 2\n");
+}
+
+}  // namespace

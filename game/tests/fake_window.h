@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/messages.h"
+
+extern std::vector<std::string> boxes;
+extern int quit_requests;

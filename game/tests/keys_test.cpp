@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "game/tests/test_tree.h"
+
+namespace {
+
+using Keys = GameTree;
+
+TEST_F(Keys, NamesByCode) {
+  const struct {
+    int code;
+    const char* name;
+  } cases[] = {
+      {0, "Unknown"},     {1, "LeftMouse"},      {4, "MiddleMouse"},  {5, "Undef_5"},
+      {8, "Backspace"},   {13, "Enter"},         {17, "Ctrl"},        {21, "Kanji_21"},
+      {27, "Esc"},        {32, "Space"},         {42, "OEM_42"},      {46, "Delete"},
+      {48, "0"},          {57, "9"},             {58, "Undef_58"},    {65, "A"},
+      {90, "Z"},          {94, "MouseWheelUp"},  {95, "MouseWheelDown"}, {96, "Num0"},
+      {105, "Num9"},      {107, "KP_Plus"},      {112, "F1"},         {135, "F24"},
+      {136, "Undef_136"}, {144, "NumLock"},      {186, "OEM_186"},    {193, "Undef_193"},
+      {230, "OEM_230"},   {231, "Undef_231"},    {246, "Attn"},       {254, "OEMClear"},
+      {255, "Undef_255"},
+  };
+  for (const auto& c : cases) {
+    char name[255];
+    keynames_get(c.code, name);
+    EXPECT_STREQ(name, c.name) << c.code;
+    EXPECT_EQ(keynames_index(c.name), c.code) << c.name;
+  }
+  EXPECT_EQ(keynames_index("esc"), 27);
+  EXPECT_EQ(keynames_index("87"), 87);  // a code given as a number
+  EXPECT_EQ(keynames_index("256"), -1);
+  EXPECT_EQ(keynames_index("-1"), -1);
+  EXPECT_EQ(keynames_index("NoSuchKey"), -1);
+}
+
+TEST_F(Keys, CharactersOfTheHungarianLayout) {
+  const struct {
+    int key, shift, alt;
+    unsigned char c;
+  } cases[] = {
+      {65, 0, 0, 'a'},  {65, 1, 0, 'A'},  {86, 0, 1, '@'},  {81, 0, 1, '\\'}, {65, 0, 1, 0},
+      {49, 1, 1, '\''}, {49, 0, 1, '~'},  {48, 1, 0, 0xA7}, {96, 0, 0, '0'},  {50, 1, 0, '"'},
+      {186, 0, 0, 0xE9}, {219, 1, 0, 0xD5}, {220, 0, 1, 0xA4}, {222, 0, 1, 0xDF}, {32, 1, 1, ' '},
+      {13, 0, 0, 0},    {112, 0, 0, 0},   {189, 0, 1, '*'},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(static_cast<unsigned char>(key_to_char(c.key, c.shift, c.alt)), c.c)
+        << c.key << " shift " << c.shift << " alt " << c.alt;
+}
+
+TEST_F(Keys, BindingsAndActions) {
+  _console_process("bind W _forward");
+  EXPECT_STREQ(keybinds['W'], "_forward");
+  EXPECT_EQ(action_keys[ACTION_FORWARD], 'W');
+  _console_process("bind 83 \"/echo hi\"");  // a key given by its code
+  EXPECT_STREQ(keybinds[83], "/echo hi");
+  _console_process("unbind W");
+  EXPECT_STREQ(keybinds['W'], "");
+  EXPECT_EQ(action_keys[ACTION_FORWARD], 'W');  // the action stays on its key
+
+  // Names that are no key and numbers outside the table change nothing.
+  for (const char* line : {"bind 999 _forward", "bind Nokey _backward", "bind -3 x", "unbind 300"}) {
+    _console_process(line);
+    EXPECT_NE(last_log().find("no key called"), std::string::npos) << line;
+  }
+  EXPECT_EQ(action_keys[ACTION_BACKWARD], 0);
+  EXPECT_STREQ(keybinds[0], "");
+
+  _console_process("unbindall");
+  EXPECT_STREQ(keybinds[83], "");
+}
+
+TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
+  _console_process("bind F1 \"/com_showfps 0\"");
+  show_fps = 1;
+  key_event(112);
+  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(keydown[112], 1);
+  key_event(KEY_WHEEL_UP);  // empty binding: still marked
+  EXPECT_EQ(keydown[KEY_WHEEL_UP], 1);
+  key_event(300);  // outside the table: ignored
+}
+
+TEST_F(Keys, CaptureForTheMenus) {
+  _console_process("bind W _forward");
+  struct {
+    const char* what;
+    int key;
+    const char* w_binding;
+    const char* key_binding;
+    int action_key;
+  } cases[] = {
+      {"a free key takes the action's binding over", 'I', "", "_forward", 'I'},
+      {"Esc cancels", KEY_ESCAPE, "_forward", "", 'W'},
+      {"a key that has a binding is refused", 'S', "_forward", "/echo s", 'W'},
+  };
+  for (const auto& c : cases) {
+    key_unbind_all();
+    _console_process("bind W _forward");
+    _console_process("bind S \"/echo s\"");
+    key_input.active = 1;
+    key_input.action = ACTION_FORWARD;
+    key_event(c.key);
+    EXPECT_EQ(key_input.active, 0) << c.what;
+    EXPECT_STREQ(keybinds['W'], c.w_binding) << c.what;
+    if (c.key != 'S') {
+      EXPECT_STREQ(keybinds[c.key], c.key_binding) << c.what;
+    }
+    EXPECT_EQ(action_keys[ACTION_FORWARD], c.action_key) << c.what;
+    EXPECT_EQ(keydown[c.key], 0) << c.what;  // a captured key runs nothing
+  }
+}
+
+TEST_F(Keys, CaptureForAnActionWithoutBindingKeepsIt) {
+  key_input.active = 1;
+  key_input.action = ACTION_SHIFTUP;
+  key_event('Q');
+  EXPECT_EQ(action_keys[ACTION_SHIFTUP], 'Q');
+  EXPECT_STREQ(keybinds['Q'], "_shiftup");  // written by /savecfg, kept on restart
+  EXPECT_EQ(config_save(CONFIG_FILE), 1);
+  EXPECT_NE(test_tree::read("base/config.cfg").find("bind Q \"_shiftup\"\n"), std::string::npos);
+}
+
+TEST_F(Keys, TextEntryIntoAStringSetting) {
+  text_input.active = 1;
+  text_input.strIndex = STR_PLAYER_NAME;
+  text_input.maxLength = 9;
+  snprintf(text_input.text, sizeof text_input.text, "%s", "default");
+  key_event(8);  // backspace
+  key_event('S');
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "defauls");
+  for (int i = 0; i < 5; i++) key_event('X');
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "defaulsxx");  // maxLength 9
+  key_event(KEY_ESCAPE);
+  EXPECT_EQ(text_input.active, 0);
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "default");
+
+  // A length larger than the field is held to what the setting can take.
+  text_input.active = 1;
+  text_input.maxLength = 100000;
+  for (int i = 0; i < 300; i++) key_event('A');
+  EXPECT_EQ(strlen(setting_text(STR_PLAYER_NAME)), 254u);
+  key_event(46);
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "");
+  key_event(13);
+  EXPECT_EQ(text_input.active, 0);
+
+  // An index outside the list ends the edit without touching anything.
+  text_input.active = 1;
+  text_input.strIndex = 99;
+  key_event('A');
+  EXPECT_EQ(text_input.active, 0);
+}
+
+}  // namespace
