@@ -108,7 +108,8 @@ class gui_filelist : public gui_item {
   // truncated toward zero, so the list's top margin belongs to the first row.
   bool hovered_row(int& row) const {
     if (!cursor_strictly_in() || !(b_.itemHeight > 0.0f)) return false;
-    const float r = std::trunc((g_gui.cursor_y - b_.y - b_.rowOffset) / b_.itemHeight);
+    const float top = static_cast<float>(b_.y) + b_.rowOffset;
+    const float r = std::trunc((static_cast<float>(g_gui.cursor_y) - top) / b_.itemHeight);
     if (!(r >= 0.0f && r < static_cast<float>(b_.filesPerPage))) return false;
     row = static_cast<int>(r);
     return first_ + row < listing_.count;
