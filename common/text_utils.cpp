@@ -17,7 +17,7 @@
 void str_copy_pad(const char* src, char* dst, unsigned int size) {
   if (!dst || size == 0) return;
   const size_t len = src ? strnlen(src, size - 1) : 0;
-  if (len) std::memcpy(dst, src, len);
+  if (len) std::memmove(dst, src, len);  // a field may be copied onto itself
   std::memset(dst + len, 0, size - len);
 }
 
@@ -239,4 +239,5 @@ int rand_range(int a, int b) {
 }
 
 int sign_of(float value) { return value < 0.0f ? -1 : (value > 0.0f ? 1 : 0); }
+int sign_of(double value) { return value < 0.0 ? -1 : (value > 0.0 ? 1 : 0); }
 int sign_of(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }

@@ -90,4 +90,5 @@ int rand_range(int a, int b);
 
 // -1 for a negative value, 0 for zero (also -0 and NaN), 1 for a positive one.
 int sign_of(float value);
+int sign_of(double value);  // so that a double argument is not ambiguous
 int sign_of(int value);

@@ -30,6 +30,8 @@ TEST(StrCopyPad, OverlongSourceIsCutInsideTheField) {
   str_copy_pad("0123456789", block, 8);
   EXPECT_STREQ(block, "0123456");
   for (size_t i = 8; i < sizeof block; ++i) EXPECT_EQ(block[i], '#') << "written past the field at " << i;
+  str_copy_pad(block, block, 8);  // onto itself
+  EXPECT_STREQ(block, "0123456");
   str_copy_pad(nullptr, block, 8);
   EXPECT_EQ(std::memcmp(block, "\0\0\0\0\0\0\0\0", 8), 0);
 }
@@ -183,6 +185,7 @@ TEST(SignOf, Table) {
   EXPECT_EQ(sign_of(1e-30f), 1);
   EXPECT_EQ(sign_of(NAN), 0);
   EXPECT_EQ(sign_of(-INFINITY), -1);
+  EXPECT_EQ(sign_of(-2.0), -1);
   EXPECT_EQ(sign_of(-4), -1);
   EXPECT_EQ(sign_of(0), 0);
   EXPECT_EQ(sign_of(INT_MAX), 1);
