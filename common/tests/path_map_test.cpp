@@ -98,3 +98,22 @@ TEST_F(PathMapTest, ExplicitRootIsSearchedInstead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathMapTest, OverlongPathsAreRefusedAndDotsInNamesAreNot) {
+  std::string out;
+  const std::string deep(5000, 'a');
+  EXPECT_FALSE(map_path(deep.c_str(), out));
+  EXPECT_TRUE(out.empty());
+  std::string many;
+  for (int i = 0; i < 1100; ++i) many += "dir\\";
+  EXPECT_FALSE(map_path((many + "x").c_str(), out));
+  // Only a whole ".." component leaves the tree.
+  ASSERT_TRUE(map_path("base\\...cfg", out));
+  EXPECT_EQ(out, "base/...cfg");
+  ASSERT_TRUE(map_path("base\\a..b", out));
+  EXPECT_EQ(out, "base/a..b");
+}
+
+}  // namespace
