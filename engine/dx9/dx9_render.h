@@ -1,0 +1,69 @@
+#pragma once
+// The render interface of the two Direct3D back-ends: frame, statistics,
+// switches as render states, the transform state kept here, camera and
+// meshes. dx9_render packs tangent frames for the Cg programs; dx9_ns_render
+// (in dx9_ns/) lights, keeps its stack depth on reset and sets the world
+// matrix itself when it draws.
+#include <d3d9.h>
+
+#include "engine/mox23.h"
+#include "engine/render_state.h"
+
+class dx9_mesh;
+
+class dx9_render_base : public mox23_render {
+ public:
+  void init() override;
+  void set_zoom(float factor) override;
+  float get_fov() override { return fov; }
+  void reset_stats() override;
+  float get_fps() override { return fps_latched; }
+  uint64_t get_frame_count() override { return frame_count; }
+  float get_average_fps() override;
+  void present() override;
+  void clear_color() override;
+  void clear_depth() override;
+  void set_depth_test(uint8_t on) override;
+  void set_solid(uint8_t on) override;
+  void set_culling(uint8_t on) override;
+  void set_lighting(uint8_t) override {}
+  void set_line_smoothing(uint8_t on) override;
+  void set_alpha_test(uint8_t on) override;
+  int32_t get_polygon_count() override { return polygon_count; }
+  void set_color(float, float, float) override {}
+  void pop_state() override { transforms.pop(); }
+  void push_state() override { transforms.push(); }
+  void reset_state() override { transforms.reset(); }
+  void rotate(float angle, float x, float y, float z) override { transforms.rotate(angle, x, y, z); }
+  void translate(float x, float y, float z) override { transforms.translate(x, y, z); }
+  void get_model_matrix(float* out) override;
+  void begin_scene() override;
+  void end_scene() override;
+  void upload_mesh(mox23_mesh* mesh) override;
+  void draw_mesh(mox23_mesh* mesh) override;
+  mox23_mesh* create_mesh() override;
+  void set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
+                  float uz) override;
+  float* get_world_matrix(float* out) override;
+  float* get_view_matrix(float* out) override;
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+
+  int32_t vertex_stride = 36;
+  transform_stack transforms;
+  mox23_matrix model_matrix = {};
+  mox23_matrix view_matrix = {};
+  Vector3 look_eye, look_target, look_up;
+
+ protected:
+  IDirect3DDevice9* device() const;
+  // Fills the vertex colours before the upload: packed tangent frames for the
+  // Cg programs, or the colour the fixed-function stages modulate with.
+  virtual void fill_vertex_colors(dx9_mesh& mesh) = 0;
+  // Called before a mesh is drawn.
+  virtual void before_draw() {}
+};
+
+class dx9_render : public dx9_render_base {
+ protected:
+  void fill_vertex_colors(dx9_mesh& mesh) override;
+};

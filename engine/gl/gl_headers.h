@@ -1,0 +1,26 @@
+#pragma once
+// OpenGL 1.1, GLU and the extension names the OpenGL back-ends use.
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#ifndef GL_TEXTURE_COMPRESSION_HINT_ARB
+#define GL_TEXTURE_COMPRESSION_HINT_ARB 0x84EF
+#endif
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#endif
+#ifndef GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+#ifndef GL_TEXTURE_MAX_LEVEL
+#define GL_TEXTURE_MAX_LEVEL 0x813D
+#endif
+
+// glCompressedTexImage2DARB, fetched at run time.
+typedef void(APIENTRY* compressed_tex_image_2d_proc)(GLenum target, GLint level, GLenum format,
+                                                     GLsizei width, GLsizei height, GLint border,
+                                                     GLsizei size, const void* data);
+// wglSwapIntervalEXT.
+typedef BOOL(APIENTRY* swap_interval_proc)(int interval);

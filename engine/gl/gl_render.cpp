@@ -1,0 +1,140 @@
+#include "engine/gl/gl_render.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/gl/gl_headers.h"
+#include "engine/gl/gl_mesh.h"
+#include "engine/matrix_math.h"
+#include "engine/render_stats.h"
+#include "engine/tangent_frame.h"
+
+// ---- shared by both OpenGL back-ends
+
+void gl_render_base::reset_stats() { stats_reset(*this); }
+
+float gl_render_base::get_average_fps() { return stats_average_fps(*this); }
+
+void gl_render_base::present() {
+  glFlush();
+  SwapBuffers(engine->window->hdc);
+  stats_after_present(*this);
+}
+
+void gl_render_base::clear_color() {
+  glClear(GL_COLOR_BUFFER_BIT);
+  glLoadIdentity();
+}
+
+void gl_render_base::clear_depth() {
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+}
+
+void gl_render_base::set_depth_test(uint8_t on) {
+  if (on == 1)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+}
+
+void gl_render_base::set_solid(uint8_t on) {
+  glPolygonMode(GL_FRONT_AND_BACK, on == 1 ? GL_FILL : GL_LINE);
+}
+
+void gl_render_base::set_culling(uint8_t on) {
+  if (on == 1) {
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+}
+
+void gl_render_base::set_alpha_test(uint8_t on) {
+  if (on == 1) {
+    glAlphaFunc(GL_GREATER, 0.9f);
+    glEnable(GL_ALPHA_TEST);
+  } else if (on == 0) {
+    glDisable(GL_ALPHA_TEST);
+  }
+}
+
+void gl_render_base::set_color(float r, float g, float b) { glColor3f(r, g, b); }
+
+void gl_render_base::draw_mesh(mox23_mesh* mesh) {
+  if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;
+  glInterleavedArrays(GLenum(mesh->vertex_format), 0, mesh->vertices);
+  glDrawArrays(mesh->mesh_type == MOX23_TRIANGLE_STRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
+               mesh->vertex_count);
+  vertex_counter += 3 * mesh->primitive_count;
+}
+
+void gl_render_base::keep_camera(float ex, float ey, float ez, float tx, float ty, float tz,
+                                 float ux, float uy, float uz) {
+  eye = Vector3(ex, ey, ez);
+  target = Vector3(tx, ty, tz);
+  look_eye = eye;
+  look_target = target;
+  look_up = Vector3(ux, uy, uz);
+  view_matrix = matrix_look_at_rh(look_eye, look_target, look_up);
+}
+
+// ---- OpenGL with Cg
+
+void gl_render::init() { transforms.init(); }
+
+void gl_render::set_zoom(float factor) {
+  fov = base_fov / factor;
+  engine->window->resize();
+}
+
+void gl_render::set_line_smoothing(uint8_t on) {
+  if (on == 1) {
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_LINE_SMOOTH);
+  } else {
+    glDisable(GL_LINE_SMOOTH);
+  }
+}
+
+void gl_render::get_model_matrix(float* out) {
+  model_matrix = transforms.world();
+  if (out) std::memcpy(out, model_matrix.m, sizeof model_matrix.m);
+}
+
+float* gl_render::get_world_matrix(float* out) {
+  const mox23_matrix world = transforms.world();
+  if (out) std::memcpy(out, world.m, sizeof world.m);
+  return out;
+}
+
+float* gl_render::get_view_matrix(float* out) {
+  if (out) std::memcpy(out, view_matrix.m, sizeof view_matrix.m);
+  return out;
+}
+
+void gl_render::set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux,
+                           float uy, float uz) {
+  keep_camera(ex, ey, ez, tx, ty, tz, ux, uy, uz);
+}
+
+mox23_mesh* gl_render::create_mesh() { return new (std::nothrow) gl_mesh; }
+
+void gl_render::upload_mesh(mox23_mesh* m) {
+  gl_mesh* mesh = static_cast<gl_mesh*>(m);
+  if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;
+  gl_vertex* v = mesh->vertex_array();
+  const vertex_layout layout = {sizeof(gl_vertex), offsetof(gl_vertex, x),
+                                offsetof(gl_vertex, nx), offsetof(gl_vertex, u)};
+  std::vector<tangent_frame> frames(mesh->vertex_count);
+  compute_tangent_frames(v, layout, mesh->vertex_count, mesh->primitive_count, mesh->mesh_type,
+                         frames.data());
+  for (int32_t i = 0; i < mesh->vertex_count; ++i) {
+    v[i].r = (frames[i].tangent.x + 1.0f) * 0.5f;
+    v[i].g = (frames[i].tangent.y + 1.0f) * 0.5f;
+    v[i].b = (frames[i].tangent.z + 1.0f) * 0.5f;
+    v[i].a = (frames[i].handedness + 1.0f) * 0.5f;
+  }
+  if (engine->texture->use_compressed == 1) flip_texture_v(v, mesh->vertex_count);
+}

@@ -1,0 +1,152 @@
+#include "engine/gl/gl_texture.h"
+
+#include <cstring>
+
+#include "common/tga.h"
+#include "engine/dds_file.h"
+#include "engine/shader_slots.h"
+
+shader_slot* gl_texture_base::slot_at(int32_t slot) const {
+  return shader_slots && shader_slot_valid(slot) ? &shader_slots[slot] : nullptr;
+}
+
+int32_t gl_texture_base::init() {
+  // The slots exist whatever happens below, so slot operations stay safe.
+  if (!shader_slots) shader_slots = create_shader_slots();
+  if (use_compressed) {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    compressed_upload = reinterpret_cast<compressed_tex_image_2d_proc>(
+        wglGetProcAddress("glCompressedTexImage2DARB"));
+    if (!extensions || !std::strstr(extensions, "ARB_texture_compression") || !compressed_upload) {
+      compressed_upload = nullptr;
+      engine->log("^1Error:^7 OpenGL: compressed textures are not supported\n");
+      return 0;
+    }
+  }
+  GLfloat limit = 0;
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (extensions && std::strstr(extensions, "texture_filter_anisotropic"))
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+  aniso_limit = limit >= 1.0f ? int32_t(limit) : 1;
+  if (aniso_level > aniso_limit) aniso_level = aniso_limit;
+  return shader_slots ? 1 : 0;
+}
+
+int32_t gl_texture_base::find_free_shader() { return find_free_shader_slot(shader_slots); }
+
+void gl_texture_base::free_all_shaders() {
+  for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) free_shader(i);
+}
+
+int32_t gl_texture_base::find_shader(const char* name) {
+  return find_shader_slot(shader_slots, name);
+}
+
+const char* gl_texture_base::get_shader_name(int32_t slot) {
+  const shader_slot* s = slot_at(slot);
+  return s ? s->name : "";
+}
+
+void gl_texture_base::alloc_shader(int32_t slot, const char* name) {
+  shader_slot* s = slot_at(slot);
+  if (!s) return;
+  name_shader_slot(*s, name);
+  alloc_textures(s->textures, 2);
+}
+
+void gl_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
+                                          char type_letter) {
+  shader_slot* s = slot_at(slot);
+  if (!s || which < 0 || which > 1 || (which == 1 && !loads_normal_maps())) return;
+  load_texture(s->textures, path, which, type_letter);
+}
+
+void gl_texture_base::set_texturing(uint8_t on) {
+  if (on == 1) {
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  } else if (on == 0) {
+    glDisable(GL_TEXTURE_2D);
+  }
+}
+
+int32_t gl_texture_base::min_filter(int32_t setting) {
+  return setting == 2 || setting == 3 ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST;
+}
+
+int32_t gl_texture_base::mag_filter(int32_t setting) {
+  return setting == 2 || setting == 3 ? GL_LINEAR : GL_NEAREST;
+}
+
+void gl_texture_base::alloc_textures(uint32_t* ids, int32_t count) {
+  if (ids && count > 0) glGenTextures(count, ids);
+}
+
+void gl_texture_base::free_textures(uint32_t* ids, int32_t count) {
+  if (ids && count > 0) glDeleteTextures(count, ids);
+}
+
+void gl_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index,
+                                   char type_letter) {
+  if (!ids || index < 0) return;
+  switch (type_letter) {
+    case 'a': case 'A': case 'g': case 'G': case 't': case 'T':
+      load_tga_texture(ids, path, index);
+      break;
+    case 'd': case 'D': case 's': case 'S':
+      load_dds_texture(ids, path, index);
+      break;
+    default:
+      break;
+  }
+}
+
+void gl_texture_base::bind_with_filters(uint32_t id) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter(min_filter_mode));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter(mag_filter_mode));
+  if (aniso_on == 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(aniso_level));
+}
+
+void gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t index) {
+  if (!path) return;
+  tga_image* image = tga_load(path);
+  if (!image) {
+    engine->log("^1Error:^7 TGA file is missing or bad: %s\n", path);
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, ids[index]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 3-byte pixels are not padded
+  const GLenum format = image->bytes_per_pixel == 4 ? GL_RGBA : GL_RGB;
+  gluBuild2DMipmaps(GL_TEXTURE_2D, image->bytes_per_pixel, image->width, image->height, format,
+                    GL_UNSIGNED_BYTE, image->data);
+  bind_with_filters(ids[index]);
+  tga_free(image);
+}
+
+void gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t index) {
+  dds_image* image = load_dds(path);
+  if (!image) {
+    engine->log("^1Error:^7 DDS file is missing or bad: %s\n", path ? path : "");
+    return;
+  }
+  if (!compressed_upload) {
+    engine->log("^1Error:^7 compressed textures are not available: %s\n", path);
+    free_dds(image);
+    return;
+  }
+  bind_with_filters(ids[index]);
+  int32_t w = image->width, h = image->height;
+  size_t offset = 0;
+  for (int32_t level = 0; level < image->complete_levels; ++level) {
+    const size_t size = dds_level_size(w, h, image->gl_format);
+    compressed_upload(GL_TEXTURE_2D, level, GLenum(image->gl_format), w > 0 ? w : 1, h > 0 ? h : 1,
+                      0, GLsizei(size), image->pixels + offset);
+    offset += size;
+    w /= 2, h /= 2;
+  }
+  // A chain that stops early is still complete up to its last level.
+  if (image->complete_levels > 0)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image->complete_levels - 1);
+  free_dds(image);
+}

@@ -1,0 +1,295 @@
+// The OpenGL back-ends drawn through the real engine record on a virtual
+// screen; results are read back from the frame buffer.
+#include <GL/gl.h>
+#include <windows.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_factory.h"
+#include "engine/input_impl.h"
+#include "engine_test_util.h"
+
+extern "C" mox23_engine* getEngine23API(const char* name);
+extern "C" unsigned int getEngineVersion();
+
+namespace {
+
+std::string g_log;
+
+int capture_log(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  g_log += line;
+  return 0;
+}
+
+struct rgba {
+  int r, g, b, a;
+};
+
+// Colours from 0xRRGGBBAA.
+constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFF0000FF, kHalfRed = 0xFF000080;
+
+class GlEngineTest : public game_tree_test {
+ protected:
+  // Makes the engine the way the game does: fields, window, then each
+  // interface's init in the game's order.
+  void start(const char* renderer, uint32_t width, uint32_t height, int use_compressed = 0) {
+    e = getEngine23API(renderer);
+    ASSERT_NE(e, nullptr);
+    e->log = capture_log;
+    mox23_window* w = e->window;
+    w->width = width;
+    w->height = height;
+    w->bpp = 32;
+    w->refresh = 60;
+    w->vsync = 0;
+    w->title = "engine test";
+    w->wndproc = DefWindowProcA;
+    w->znear = 0.1f;
+    w->zfar = 10000.0f;
+    e->render->base_fov = e->render->fov = 45.0f;
+    e->texture->use_compressed = use_compressed;
+    w->hwnd = w->create_window();
+    ASSERT_NE(w->hwnd, nullptr);
+    ASSERT_EQ(w->init(), 1);
+    ASSERT_EQ(e->shader->init(), 1);
+    ASSERT_EQ(e->texture->init(), 1);
+    e->sprite->init();
+    e->render->init();
+    e->text->init();
+    e->render->set_culling(1);
+    glClearColor(0, 0, 0, 1);
+    e->render->clear_color();
+    e->render->clear_depth();
+  }
+
+  void TearDown() override {
+    if (e && e->window->hwnd) {
+      wglMakeCurrent(nullptr, nullptr);
+      DestroyWindow(e->window->hwnd);
+    }
+    e = nullptr;
+    game_tree_test::TearDown();
+  }
+
+  // A texture of one colour (0xRRGGBBAA) from a TGA file.
+  uint32_t solid_texture(uint32_t color) {
+    write_file("solid.tga", make_tga(4, 4, std::vector<uint32_t>(16, color)));
+    uint32_t id = 0;
+    e->texture->alloc_textures(&id, 1);
+    e->texture->load_texture(&id, "solid.tga", 0, 't');
+    return id;
+  }
+
+  // Pixel at window pixel (x, y) counted from the top left.
+  rgba pixel(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, int(e->window->height) - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  void expect_pixel(int x, int y, int r, int g, int b, int tol = 3) {
+    rgba p = pixel(x, y);
+    EXPECT_NEAR(p.r, r, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(p.g, g, tol) << "at " << x << "," << y;
+    EXPECT_NEAR(p.b, b, tol) << "at " << x << "," << y;
+  }
+
+  // A quad in virtual-screen units, drawn with the texture.
+  void draw_virtual_quad(float x, float y, float w, float h, uint32_t texture) {
+    mox23_quad* quad = e->sprite->create_quad();
+    quad->set(x, y, w, h, float(e->window->height), e->sprite->scale_x, e->sprite->scale_y, 0, 1,
+              0, 1);
+    e->sprite->upload_quad(quad);
+    e->texture->set_texturing(1);
+    e->sprite->draw_quad(quad, &texture, 0);
+    e->texture->set_texturing(0);
+    quad->destroy();
+    delete quad;
+  }
+
+  mox23_engine* e = nullptr;
+};
+
+TEST(EngineApiTest, NamesVersionAndSilentLog) {
+  EXPECT_EQ(getEngineVersion(), 0xBEFD2310u);
+  EXPECT_GE(getEngineVersion(), 0xBEFD2310u);
+  for (const char* name : {"opengl", "OPENGL", "OpenGl", "opengl_NOSHADER"}) {
+    mox23_engine* e = getEngine23API(name);
+    ASSERT_NE(e, nullptr) << name;
+    EXPECT_EQ(e->log, no_log);
+    EXPECT_EQ(e->log("%s", "nothing"), 0);
+    EXPECT_EQ(e->window->engine, e);
+    EXPECT_EQ(e->text->engine, e);
+    EXPECT_EQ(e->api_type, 0);
+  }
+  mox23_engine* a = getEngine23API("OpenGL");
+  mox23_engine* b = getEngine23API("OpenGL");
+  EXPECT_NE(a, b);
+  EXPECT_NE(a->render, b->render);
+  EXPECT_EQ(dynamic_cast<input_impl*>(getEngine23API("OpenGL_noshader")->input) != nullptr, true);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(getEngine23API(""), nullptr);
+  EXPECT_EQ(getEngine23API("Vulkan %s%n"), nullptr);
+  // Until their back-ends exist the Direct3D names give no record.
+  EXPECT_EQ(getEngine23API("DirectX9"), nullptr);
+  EXPECT_EQ(getEngine23API("directx9_noshader"), nullptr);
+  const std::string boxes = testing::internal::GetCapturedStderr();
+  EXPECT_NE(boxes.find("There is no engine API called !"), std::string::npos);
+  EXPECT_NE(boxes.find("There is no engine API called Vulkan %s%n!"), std::string::npos);
+}
+
+TEST(InputTest, PixelsToVirtualScreen) {
+  EXPECT_EQ(pixels_to_virtual(400, 0.78125f), 512);
+  EXPECT_EQ(pixels_to_virtual(300, 0.78125f), 384);
+  EXPECT_EQ(pixels_to_virtual(3, 0.78125f), 3);
+  EXPECT_EQ(pixels_to_virtual(1, 0.5f), 2);
+  EXPECT_EQ(pixels_to_virtual(7, 0.0f), 7);
+}
+
+class GlBothTest : public GlEngineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GlBothTest, QuadsLandAtVirtualScreenPositions) {
+  struct {
+    uint32_t width, height;
+  } sizes[] = {{800, 600}, {1024, 768}};
+  for (auto size : sizes) {
+    start(GetParam(), size.width, size.height);
+    const float sx = e->sprite->scale_x, sy = e->sprite->scale_y;
+    EXPECT_FLOAT_EQ(sx, size.width / 1024.0f);
+    EXPECT_FLOAT_EQ(sy, size.height / 768.0f);
+    EXPECT_EQ(e->api_type, API_OPENGL);
+    const uint32_t white = solid_texture(kWhite);
+    // Top-left corner at the screen centre, 100 x 50 virtual units.
+    draw_virtual_quad(512, 384, 100, 50, white);
+    const int left = int(512 * sx), top = int(384 * sy);
+    const int right = int((512 + 100) * sx), bottom = int((384 + 50) * sy);
+    expect_pixel(left + 1, top + 1, 255, 255, 255);
+    expect_pixel(right - 2, bottom - 2, 255, 255, 255);
+    expect_pixel(left - 2, top + 5, 0, 0, 0);
+    expect_pixel(left + 5, top - 2, 0, 0, 0);
+    expect_pixel(right + 1, top + 5, 0, 0, 0);
+    expect_pixel(left + 5, bottom + 1, 0, 0, 0);
+    // The full virtual screen covers the whole window.
+    e->render->clear_color();
+    draw_virtual_quad(0, 0, 1024, 768, white);
+    expect_pixel(0, 0, 255, 255, 255);
+    expect_pixel(int(size.width) - 1, int(size.height) - 1, 255, 255, 255);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_P(GlBothTest, AlphaTestReferenceIsPointNine) {
+  start(GetParam(), 1024, 768);
+  const uint32_t below = solid_texture(0xFFFFFFD8);  // alpha 0.847
+  uint32_t above = solid_texture(0xFFFFFFF4);        // alpha 0.957
+  e->render->set_alpha_test(1);
+  draw_virtual_quad(0, 0, 100, 100, below);
+  draw_virtual_quad(200, 0, 100, 100, above);
+  expect_pixel(50, 50, 0, 0, 0);
+  expect_pixel(250, 50, 255, 255, 255);
+  e->render->set_alpha_test(2);  // ignored: the test stays on
+  draw_virtual_quad(400, 0, 100, 100, below);
+  expect_pixel(450, 50, 0, 0, 0);
+  e->render->set_alpha_test(0);
+  draw_virtual_quad(600, 0, 100, 100, below);
+  expect_pixel(650, 50, 255, 255, 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GlBothTest, testing::Values("OpenGL", "OpenGL_noshader"));
+
+TEST_F(GlEngineTest, CentredImageBlendsOnlyWithoutShaders) {
+  // Half-transparent red over blue: blended in the fixed-function back-end,
+  // only alpha-tested in the one with Cg.
+  struct {
+    const char* renderer;
+    int red, blue;
+  } cases[] = {{"OpenGL_noshader", 128, 127}, {"OpenGL", 255, 0}};
+  for (auto c : cases) {
+    start(c.renderer, 1024, 768);
+    glClearColor(0, 0, 1, 1);
+    e->render->clear_color();
+    const uint32_t red = solid_texture(kHalfRed);
+    e->texture->set_texturing(1);
+    e->sprite->draw_centered(&red, 0, 64);
+    e->texture->set_texturing(0);
+    // Laid out at (480, 352).
+    expect_pixel(481, 353, c.red, 0, c.blue, 4);
+    expect_pixel(478, 353, 0, 0, 255);
+    expect_pixel(543, 415, c.red, 0, c.blue, 4);
+    expect_pixel(545, 417, 0, 0, 255);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(GlEngineTest, ProjectionFigures) {
+  start("OpenGL", 1024, 768);
+  float p[16];
+  e->window->get_projection(p);
+  EXPECT_NEAR(p[5], 2.4142, 1e-4);
+  EXPECT_NEAR(p[10], -1.00001, 1e-6);
+  EXPECT_FLOAT_EQ(e->window->aspect, 4.0f / 3.0f);
+  // Zoom narrows the field of view and rebuilds the projection.
+  e->render->set_zoom(2.0f);
+  EXPECT_FLOAT_EQ(e->render->get_fov(), 22.5f);
+  e->window->get_projection(p);
+  EXPECT_NEAR(p[5], 1.0f / std::tan(11.25f * 3.14159265f / 180.0f), 1e-4);
+
+  TearDown();
+  SetUp();
+  start("OpenGL_noshader", 1024, 768);
+  e->window->get_projection(p);
+  EXPECT_NEAR(p[5], 2.4142, 1e-4);
+  // The fixed-function model matrix is OpenGL's modelview, camera included.
+  e->render->set_camera(0, 0, 5, 0, 0, 0, 0, 1, 0);
+  e->render->translate(1, 0, 0);
+  e->render->get_model_matrix(p);
+  EXPECT_NEAR(p[12], 1, 1e-5);
+  EXPECT_NEAR(p[14], -5, 1e-5);
+  float v[16];
+  e->render->get_view_matrix(v);
+  EXPECT_NEAR(v[14], -5, 1e-5);
+}
+
+TEST_F(GlEngineTest, StatisticsCountTrianglesOfThePresentedFrame) {
+  start("OpenGL_noshader", 640, 480);
+  e->render->reset_stats();
+  EXPECT_EQ(e->render->get_average_fps(), 0.0f);
+  EXPECT_LE(e->input->get_elapsed(), 50);
+  mox23_mesh* mesh = e->render->create_mesh();
+  mesh->init(10, MOX23_TRIANGLE_LIST);
+  EXPECT_EQ(mesh->primitive_count, 3);
+  e->render->draw_mesh(mesh);
+  e->render->draw_mesh(mesh);
+  mox23_mesh* tiny = e->render->create_mesh();
+  tiny->init(2, MOX23_TRIANGLE_LIST);
+  e->render->draw_mesh(tiny);
+  tiny->init(1, MOX23_TRIANGLE_STRIP);
+  EXPECT_EQ(tiny->primitive_count, 0);
+  e->render->present();
+  EXPECT_EQ(e->render->get_polygon_count(), 6);
+  EXPECT_EQ(e->render->get_frame_count(), 1u);
+  mesh->init(10, MOX23_TRIANGLE_STRIP);
+  EXPECT_EQ(mesh->primitive_count, 8);
+  mesh->destroy();
+  EXPECT_EQ(mesh->vertex_count, 0);
+  delete mesh;
+  delete tiny;
+}
+
+}  // namespace
