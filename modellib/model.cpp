@@ -32,6 +32,7 @@ void Model::reset() {
 
 void Model::release() {
   if (!loaded) return;
+  releaseMeshBuffers();
   for (int i = 0; i < numMeshes; ++i) delete[] meshes[i].triangleIndices;
   for (int i = 0; i < numMaterials; ++i) {
     delete[] materials[i].textureName;
@@ -60,7 +61,12 @@ void Model::releaseAnimation() {
   delete[] joints;
   joints = nullptr;
   numJoints = 0;
-  // The per-mesh arrays are sized by numMeshes, so this runs before release.
+  releaseMeshBuffers();
+  numPoses = 0;
+}
+
+void Model::releaseMeshBuffers() {
+  // Sized by numMeshes, so they go before the mesh array and its count.
   if (meshBuffers) {
     for (int i = 0; i < numMeshes; ++i) {
       if (!meshBuffers[i]) continue;
@@ -75,7 +81,6 @@ void Model::releaseAnimation() {
   delete[] meshPoses;
   meshBuffers = nullptr;
   meshPoses = nullptr;
-  numPoses = 0;
 }
 
 void Model::drawMesh(int i) {

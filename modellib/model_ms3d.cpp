@@ -16,6 +16,8 @@ constexpr size_t kVertexSize = 15;
 constexpr size_t kTriangleSize = 70;
 constexpr size_t kMaterialSize = 361;
 constexpr size_t kKeySize = 16;
+constexpr size_t kMinGroupSize = 36;  // a group without triangles
+constexpr size_t kMinJointSize = 93;  // a joint without keys
 constexpr size_t kNameField = 32;
 constexpr size_t kTextureField = 128;
 
@@ -66,7 +68,7 @@ bool read_triangles(Model& m, byte_reader& in, char* why, size_t why_size) {
 
 bool read_groups(Model& m, byte_reader& in, char* why, size_t why_size) {
   int count = in.u16();
-  if (in.failed) return refuse(why, why_size, "the group count is missing");
+  if (!in.has(count * kMinGroupSize)) return refuse(why, why_size, "%ld groups run past the end of the file", count);
   m.meshes = alloc_array<ModelMesh>(count);
   m.numMeshes = count;
   for (int i = 0; i < count; ++i) {
@@ -139,7 +141,7 @@ void read_keys(byte_reader& in, ModelKeyframe* keys, int count) {
 
 bool read_joints(Model& m, byte_reader& in, char* why, size_t why_size) {
   int count = in.u16();
-  if (in.failed) return refuse(why, why_size, "the joint count is missing");
+  if (!in.has(count * kMinJointSize)) return refuse(why, why_size, "%ld joints run past the end of the file", count);
   m.joints = alloc_array<ModelJoint>(count);
   m.numJoints = count;
   std::vector<std::array<char, kNameField + 1>> parents(count);

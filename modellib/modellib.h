@@ -113,6 +113,8 @@ class Model {
  protected:
   // Draws mesh i through its material's shader slot.
   void drawMesh(int i);
+  // The engine meshes and poses, one per mesh.
+  void releaseMeshBuffers();
 };
 
 class ModelMS3D : public Model {

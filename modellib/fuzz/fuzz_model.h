@@ -1,0 +1,19 @@
+#pragma once
+// What both fuzzers do with an input that a reader accepted: build the
+// engine meshes and draw and animate the model through the recording engine.
+#include <cstddef>
+#include <cstdint>
+
+#include "modellib/model_internal.h"
+#include "modellib/tests/fake_engine.h"
+
+inline void exercise_model(Model& m, bool skip_empty) {
+  static fake::engine engine;
+  mlib_setEngineMOX23(&engine.record);
+  build_engine_meshes(m, skip_empty);
+  m.draw();
+  for (int key : {-1, 0, 1, 39, 1000}) m.drawFrame(key, key + 1, 0.5f);
+  for (float time : {-2.0f, 0.0f, 1.75f, 39.5f, 1e9f}) m.animate(time, 3, 1);
+  fake::calls().clear();
+  fake::log_lines().clear();
+}
