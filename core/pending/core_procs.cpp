@@ -1,0 +1,149 @@
+// The core's procedure table: 112 names a client looks up with
+// core_mox2::getProcAddress. Entries whose procedure is not part of the
+// library yet carry their name and a null procedure.
+#include "core/core_procs.h"
+
+#include "common/text_utils.h"
+#include "core/core_api.h"
+#include "packs/qbx_lib.h"
+
+#define P(f) reinterpret_cast<core_proc>(&f)
+
+core_proc_entry core_procs[CORE_PROC_COUNT] = {
+    {"new_root", nullptr},  // 0
+    {"new_snd", nullptr},  // 1
+    {"new_sndloop", nullptr},  // 2
+    {"new_snd3d", nullptr},  // 3
+    {"new_sndloop3d", nullptr},  // 4
+    {"new_npc", nullptr},  // 5
+    {"new_fragment", nullptr},  // 6
+    {"new_rocket", nullptr},  // 7
+    {"new_bullet", nullptr},  // 8
+    {"new_vehicle", nullptr},  // 9
+    {"new_networkplayer", nullptr},  // 10
+    {"new_heightmap", nullptr},  // 11
+    {"new_water", nullptr},  // 12
+    {"new_skybox", nullptr},  // 13
+    {"new_map_ms3d", nullptr},  // 14
+    {"new_wpn_world", nullptr},  // 15
+    {"new_brick", nullptr},  // 16
+    {"new_killingsphere", nullptr},  // 17
+    {"new_timedbomb", nullptr},  // 18
+    {"new_headquarter", nullptr},  // 19
+    {"new_gate", nullptr},  // 20
+    {"new_plane", nullptr},  // 21
+    {"new_house", nullptr},  // 22
+    {"new_statue", nullptr},  // 23
+    {"new_rpg_unit", nullptr},  // 24
+    {"new_rpg_building", nullptr},  // 25
+    {"new_arrow", nullptr},  // 26
+    {"new_decor", nullptr},  // 27
+    {"new_skybox2", nullptr},  // 28
+    {"new_static", nullptr},  // 29
+    {"new_ship", nullptr},  // 30
+    {"new_rocket2", nullptr},  // 31
+    {"new_kdx_mark", nullptr},  // 32
+    {"new_kdx_car", nullptr},  // 33
+    {"new_kdx_raceorder", nullptr},  // 34
+    {"new_kdx_ai", nullptr},  // 35
+    {"core_getobjname", nullptr},  // 36
+    {"core_getobjid", nullptr},  // 37
+    {"core_setservermode", P(core_setservermode)},  // 38
+    {"core_setservertex", P(core_setservertex)},  // 39
+    {"core_existsfile", P(core_existsfile)},  // 40
+    {"core_listingfiles", P(core_listingfiles)},  // 41
+    {"core_settemp", P(core_settemp)},  // 42
+    {"core_numfonts", P(core_numfonts)},  // 43
+    {"core_qbx_getprocaddress", P(qbx_getProcAddress)},  // 44
+    {"core_qbx_fopen", P(core_qbx_fopen)},  // 45
+    {"core_qbx_dirfiles", P(core_qbx_dirfiles)},  // 46
+    {"core_gettimescale", P(core_gettimescale)},  // 47
+    {"core_render_blend", nullptr},  // 48
+    {"core_modellib_get", P(core_modellib_get)},  // 49
+    {"core_getlastfile", nullptr},  // 50
+    {"core_setlastfilescreen", nullptr},  // 51
+    {"game_setgrav", P(game_setgrav)},  // 52
+    {"game_setjump", P(game_setjump)},  // 53
+    {"game_updateFOV", P(game_updateFOV)},  // 54
+    {"game_setaddkill", P(game_setaddkill)},  // 55
+    {"stopper_get", P(stopper_get)},  // 56
+    {"stopper_setattr", P(stopper_setattr)},  // 57
+    {"stopper_proc", P(stopper_proc)},  // 58
+    {"blink_get", P(blink_get)},  // 59
+    {"blink_setattr", P(blink_setattr)},  // 60
+    {"blink_proc", P(blink_proc)},  // 61
+    {"snd_reversechannels", nullptr},  // 62
+    {"snd_sheet_create", nullptr},  // 63
+    {"snd_sheet_add", nullptr},  // 64
+    {"snd_sheet_exists", nullptr},  // 65
+    {"snd_sheet_get", nullptr},  // 66
+    {"snd_sheet_destroy", nullptr},  // 67
+    {"network_connect", nullptr},  // 68
+    {"network_close", nullptr},  // 69
+    {"network_cleanup", nullptr},  // 70
+    {"network_host", nullptr},  // 71
+    {"network_unhost", nullptr},  // 72
+    {"network_getnextid", nullptr},  // 73
+    {"network_select_server", nullptr},  // 74
+    {"network_select_serverclient", nullptr},  // 75
+    {"network_select_client", nullptr},  // 76
+    {"network_accept", nullptr},  // 77
+    {"network_send_server", nullptr},  // 78
+    {"network_send_client", nullptr},  // 79
+    {"network_recv_server", nullptr},  // 80
+    {"network_recv_client", nullptr},  // 81
+    {"network2_cleanup", nullptr},  // 82
+    {"network2_client_connect", nullptr},  // 83
+    {"network2_client_disconnect", nullptr},  // 84
+    {"network2_client_select", nullptr},  // 85
+    {"network2_client_send", nullptr},  // 86
+    {"network2_client_recv", nullptr},  // 87
+    {"network2_server_host", nullptr},  // 88
+    {"network2_server_close", nullptr},  // 89
+    {"network2_server_getnextid", nullptr},  // 90
+    {"network2_server_select_conn", nullptr},  // 91
+    {"network2_server_select_recv", nullptr},  // 92
+    {"network2_server_accept", nullptr},  // 93
+    {"network2_server_send", nullptr},  // 94
+    {"network2_server_recv", nullptr},  // 95
+    {"network2_server_closesocket", nullptr},  // 96
+    {"network3_cleanup", nullptr},  // 97
+    {"network3_client_connect", nullptr},  // 98
+    {"network3_client_disconnect", nullptr},  // 99
+    {"network3_client_select", nullptr},  // 100
+    {"network3_client_send", nullptr},  // 101
+    {"network3_client_recv", nullptr},  // 102
+    {"network3_server_host", nullptr},  // 103
+    {"network3_server_close", nullptr},  // 104
+    {"network3_server_getnextid", nullptr},  // 105
+    {"network3_server_select_conn", nullptr},  // 106
+    {"network3_server_select_recv", nullptr},  // 107
+    {"network3_server_accept", nullptr},  // 108
+    {"network3_server_send", nullptr},  // 109
+    {"network3_server_recv", nullptr},  // 110
+    {"network3_server_closesocket", nullptr},  // 111
+};
+
+#undef P
+
+core_proc core_proc_lookup(const char* name) {
+  for (const core_proc_entry& e : core_procs)
+    if (name && str_equal_nocase(e.name, name)) return e.proc;
+  core_message_box(va_format("Oh, no!\nOur process, called '%s' cannot be loaded.\n\nSorry, but there will be a crash... :(",
+                             name ? name : ""));
+  return nullptr;
+}
+
+const char* core_proc_list(const char* separator) {
+  static char list[4096];
+  const char* sep = separator ? separator : "";
+  size_t used = 0;
+  list[0] = '\0';
+  for (int i = 0; i < CORE_PROC_COUNT; i++) {
+    const char* parts[2] = {i > 0 ? sep : "", core_procs[i].name};
+    for (const char* part : parts)
+      for (const char* c = part; *c && used < sizeof list - 1; c++) list[used++] = *c;
+  }
+  list[used] = '\0';
+  return list;
+}
