@@ -1,6 +1,7 @@
 #include "engine/dx9/dx9_sprite.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "engine/dx9/dx9_texture.h"

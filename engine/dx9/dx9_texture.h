@@ -31,7 +31,7 @@ class dx9_texture_base : public mox23_texture {
   void unbind_texture();
   IDirect3DTexture9* pool_texture(uint32_t id) const { return texture_pool.get(id); }
 
-  texture_pool<IDirect3DTexture9> texture_pool;
+  ::texture_pool<IDirect3DTexture9> texture_pool;
 
  protected:
   shader_slot* slot_at(int32_t slot) const;

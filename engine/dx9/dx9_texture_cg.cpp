@@ -2,6 +2,8 @@
 #include <Cg/cgD3D9.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 
 #include "engine/dx9/dx9_texture.h"
 #include "engine/dx9/dx9_util.h"
