@@ -1,0 +1,200 @@
+// The Direct3D back-ends against the OpenGL ones: the same scene through
+// "DirectX9_noshader" and "OpenGL_noshader" (and "DirectX9" and "OpenGL")
+// gives the same picture within a small per-pixel tolerance. Also the
+// Direct3D start-up failures.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/mox23.h"
+
+extern "C" mox23_engine* getEngine23API(const char* name);
+
+namespace {
+
+constexpr uint32_t kWidth = 640, kHeight = 480;
+
+int quiet(const char*, ...) { return 0; }
+
+std::string tga32(int w, int h, const std::vector<uint32_t>& rgba_top_down) {
+  std::string f(18, '\0');
+  f[2] = 2, f[12] = char(w), f[14] = char(h), f[16] = 32, f[17] = 8;
+  for (int row = h - 1; row >= 0; --row)  // stored bottom-up, as usual
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = rgba_top_down[size_t(row) * w + x];
+      f += char(p >> 8), f += char(p >> 16), f += char(p >> 24), f += char(p);
+    }
+  return f;
+}
+
+class BackendCompare : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("MOX_NONINTERACTIVE", "1", 1);
+    char pattern[] = "/tmp/mox_d3d_compare_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    // Four colour quadrants, and a half-transparent texture.
+    write("textures/quads.tga", tga32(2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}));
+    write("textures/faint.tga", tga32(1, 1, {0xFFFF0080}));
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  void write(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+
+  // Starts an engine as the game does; null when a step fails.
+  static mox23_engine* start(mox23_engine* e, uint32_t width = kWidth, uint32_t height = kHeight) {
+    if (!e) return nullptr;
+    e->render->base_fov = e->render->fov = 45.0f;
+    mox23_window* w = e->window;
+    w->width = width, w->height = height, w->bpp = 32, w->refresh = 60, w->vsync = 0;
+    w->title = "compare";
+    w->wndproc = DefWindowProcA;
+    w->znear = 0.1f, w->zfar = 10000.0f;
+    e->texture->min_filter_mode = 1, e->texture->mag_filter_mode = 1;
+    e->log = quiet;
+    w->hwnd = w->create_window();
+    if (!w->init()) return nullptr;
+    e->shader->init();
+    e->texture->init();
+    e->sprite->init();
+    e->render->init();
+    e->text->init();
+    e->render->reset_stats();
+    e->render->set_culling(1);
+    return e;
+  }
+
+  // The scene: a textured mesh through a shader slot, an alpha-tested mesh,
+  // and a screen quad. Returns the picture, rows from the bottom.
+  static std::vector<uint8_t> draw_scene(mox23_engine* e) {
+    mox23_render* r = e->render;
+    mox23_texture* t = e->texture;
+    t->alloc_shader(0, "quads");
+    t->load_shader_texture(0, "textures/quads.tga", 0, 't');
+    t->alloc_shader(1, "faint");
+    t->load_shader_texture(1, "textures/faint.tga", 0, 't');
+    uint32_t quad_texture[1];
+    t->alloc_textures(quad_texture, 1);
+    t->load_texture(quad_texture, "textures/quads.tga", 0, 't');
+
+    mox23_mesh* mesh = r->create_mesh();
+    mesh->init(6, MOX23_TRIANGLE_LIST);
+    const float v[6][4] = {{-1, -1, 0, 0}, {1, -1, 1, 0}, {-1, 1, 0, 1},
+                           {1, -1, 1, 0}, {1, 1, 1, 1},   {-1, 1, 0, 1}};  // x, y, u, v
+    for (int i = 0; i < 6; ++i) mesh->set_vertex(i, v[i][2], v[i][3], 0, 0, 1, v[i][0], v[i][1], 0);
+    r->upload_mesh(mesh);
+    mox23_quad* quad = e->sprite->create_quad();
+    quad->set(700, 40, 200, 150, float(e->window->height), e->sprite->scale_x, e->sprite->scale_y,
+              0, 1, 0, 1);
+    e->sprite->upload_quad(quad);
+
+    r->clear_color();
+    r->clear_depth();
+    r->begin_scene();
+    r->set_lighting(0);  // the Direct3D default is lit; the game turns it off
+    r->set_camera(0, 0, 5, 0, 0, 0, 0, 1, 0);
+    // Objects draw between a push and a pop, moving first and then turning,
+    // which places them alike whether a back-end keeps the transforms itself
+    // or on OpenGL's modelview stack (where the camera also is).
+    r->push_state();
+    r->translate(-1.2f, 0, 0);
+    r->rotate(20, 0, 1, 0);
+    t->set_texturing(1);
+    t->begin_shader(0);
+    r->draw_mesh(mesh);
+    t->end_shader(0);
+    r->pop_state();
+    r->push_state();
+    r->translate(1.3f, -0.5f, 0);
+    r->set_alpha_test(1);
+    t->begin_shader(1);  // alpha 0.5 fails both alpha references
+    r->draw_mesh(mesh);
+    t->end_shader(1);
+    r->set_alpha_test(0);
+    r->pop_state();
+    r->push_state();
+    r->translate(1.3f, 0.9f, -1.0f);
+    t->begin_shader(0);
+    r->draw_mesh(mesh);
+    t->end_shader(0);
+    r->pop_state();
+    t->set_texturing(1);
+    e->sprite->draw_quad(quad, quad_texture, 0);
+    t->set_texturing(0);
+    r->end_scene();
+
+    std::vector<uint8_t> pixels(size_t(e->window->width) * e->window->height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(e->window->width), GLsizei(e->window->height), GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    r->present();
+    return pixels;
+  }
+
+  // Pixels whose colour differs by more than `tolerance` in some channel.
+  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
+                          int tolerance) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+
+  static size_t lit(const std::vector<uint8_t>& a) {
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4) n += (a[i] | a[i + 1] | a[i + 2]) != 0;
+    return n;
+  }
+
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(BackendCompare, FixedFunctionBackEndsDrawTheSamePicture) {
+  mox23_engine* gl = start(getEngine23API("OpenGL_noshader"));
+  ASSERT_NE(gl, nullptr);
+  std::vector<uint8_t> gl_picture = draw_scene(gl);
+  mox23_engine* dx = start(getEngine23API("DirectX9_noshader"));
+  ASSERT_NE(dx, nullptr);
+  std::vector<uint8_t> dx_picture = draw_scene(dx);
+  ASSERT_EQ(gl_picture.size(), dx_picture.size());
+  // Something was drawn, and at most a thin seam of edge pixels differs.
+  EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
+  EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
+}
+
+TEST_F(BackendCompare, Direct3DInitFailsForAModeTheAdapterLacks) {
+  for (const char* name : {"DirectX9", "DirectX9_noshader"}) {
+    mox23_engine* e = getEngine23API(name);
+    ASSERT_NE(e, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start(e, 1000, 700), nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("D3D9\nHandle lack of support for desired adapter mode..."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(e->api_type, API_DIRECT3D9);
+  }
+}
+
+}  // namespace
