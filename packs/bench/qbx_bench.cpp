@@ -91,6 +91,7 @@ bench_tree& tree() {
 void BM_QbxFopen16MiB(benchmark::State& state) {
   auto fopen = bench_tree::proc<qbx_fopen_proc>("qbx_fopen");
   auto fclose = bench_tree::proc<qbx_fclose_proc>("qbx_fclose");
+  tree();  // made before the clock runs
   for (auto _ : state) {
     qbx_file* f = fopen("data\\big.bin", &tree().list);
     if (f->size != static_cast<int>(big_size)) state.SkipWithError("entry not read");
@@ -145,6 +146,7 @@ void BM_UnrarDirect16MiB(benchmark::State& state) {
 
 void BM_ListingPackOf10000(benchmark::State& state) {
   auto listing = bench_tree::proc<qbx_listingfiles_proc>("qbx_listingfiles");
+  tree();
   for (auto _ : state) {
     file_listing rec{nullptr, 0, "ms3d", "maps\\"};
     listing(qbx_list_packs, &rec, &tree().list);
@@ -156,6 +158,7 @@ void BM_ListingPackOf10000(benchmark::State& state) {
 void BM_CountPackOf10000(benchmark::State& state) {
   auto getfiles = bench_tree::proc<qbx_getfiles_proc>("qbx_getfiles");
   auto init = bench_tree::proc<qbx_init_proc>("qbx_init");
+  tree();
   for (auto _ : state) {
     init(&tree().list);
     if (getfiles(&tree().list, 1) != 10001) state.SkipWithError("wrong count");  // and the folder entry
