@@ -45,6 +45,14 @@ class BackendCompare : public ::testing::Test {
     // Four colour quadrants, and a half-transparent texture.
     write("textures/quads.tga", tga32(2, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFFFF}));
     write("textures/faint.tga", tga32(1, 1, {0xFFFF0080}));
+    // Programs that compile for both APIs: transform, then sample.
+    write("shaders/plain.vs",
+          "void main(float4 pos : POSITION, float2 uv : TEXCOORD0, out float4 opos : POSITION,\n"
+          "          out float2 ouv : TEXCOORD0, uniform float4x4 MVPM) {\n"
+          "  opos = mul(MVPM, pos);\n  ouv = uv;\n}\n");
+    write("shaders/plain.fs",
+          "float4 main(float2 uv : TEXCOORD0, uniform sampler2D Texture1) : COLOR {\n"
+          "  return tex2D(Texture1, uv);\n}\n");
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
@@ -89,6 +97,11 @@ class BackendCompare : public ::testing::Test {
     t->load_shader_texture(0, "textures/quads.tga", 0, 't');
     t->alloc_shader(1, "faint");
     t->load_shader_texture(1, "textures/faint.tga", 0, 't');
+    for (int32_t slot : {0, 1}) {
+      t->load_shader_program(slot, "shaders/plain.fs", MOX23_FRAGMENT_PROGRAM);
+      t->load_shader_program(slot, "shaders/plain.vs", MOX23_VERTEX_PROGRAM);
+      t->bind_shader_params(slot);
+    }
     uint32_t quad_texture[1];
     t->alloc_textures(quad_texture, 1);
     t->load_texture(quad_texture, "textures/quads.tga", 0, 't');
@@ -179,6 +192,19 @@ TEST_F(BackendCompare, FixedFunctionBackEndsDrawTheSamePicture) {
   std::vector<uint8_t> dx_picture = draw_scene(dx);
   ASSERT_EQ(gl_picture.size(), dx_picture.size());
   // Something was drawn, and at most a thin seam of edge pixels differs.
+  EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
+  EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
+}
+
+TEST_F(BackendCompare, CgBackEndsDrawTheSamePicture) {
+  mox23_engine* gl = start(getEngine23API("OpenGL"));
+  ASSERT_NE(gl, nullptr);
+  std::vector<uint8_t> gl_picture = draw_scene(gl);
+  mox23_engine* dx = start(getEngine23API("DirectX9"));
+  ASSERT_NE(dx, nullptr);
+  std::vector<uint8_t> dx_picture = draw_scene(dx);
+  EXPECT_STREQ(dx->shader->get_error(), "No error has occurred.");
+  ASSERT_EQ(gl_picture.size(), dx_picture.size());
   EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
   EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
 }
