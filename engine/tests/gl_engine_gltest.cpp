@@ -1,125 +1,12 @@
 // The OpenGL back-ends drawn through the real engine record on a virtual
 // screen; results are read back from the frame buffer.
-#include <GL/gl.h>
-#include <windows.h>
-
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/engine_factory.h"
 #include "engine/input_impl.h"
-#include "engine_test_util.h"
-
-extern "C" mox23_engine* getEngine23API(const char* name);
-extern "C" unsigned int getEngineVersion();
+#include "gl_engine_fixture.h"
 
 namespace {
-
-std::string g_log;
-
-int capture_log(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  g_log += line;
-  return 0;
-}
-
-struct rgba {
-  int r, g, b, a;
-};
-
-// Colours from 0xRRGGBBAA.
-constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFF0000FF, kHalfRed = 0xFF000080;
-
-class GlEngineTest : public game_tree_test {
- protected:
-  // Makes the engine the way the game does: fields, window, then each
-  // interface's init in the game's order.
-  void start(const char* renderer, uint32_t width, uint32_t height, int use_compressed = 0) {
-    e = getEngine23API(renderer);
-    ASSERT_NE(e, nullptr);
-    e->log = capture_log;
-    mox23_window* w = e->window;
-    w->width = width;
-    w->height = height;
-    w->bpp = 32;
-    w->refresh = 60;
-    w->vsync = 0;
-    w->title = "engine test";
-    w->wndproc = DefWindowProcA;
-    w->znear = 0.1f;
-    w->zfar = 10000.0f;
-    e->render->base_fov = e->render->fov = 45.0f;
-    e->texture->use_compressed = use_compressed;
-    w->hwnd = w->create_window();
-    ASSERT_NE(w->hwnd, nullptr);
-    ASSERT_EQ(w->init(), 1);
-    ASSERT_EQ(e->shader->init(), 1);
-    ASSERT_EQ(e->texture->init(), 1);
-    e->sprite->init();
-    e->render->init();
-    e->text->init();
-    e->render->set_culling(1);
-    glClearColor(0, 0, 0, 1);
-    e->render->clear_color();
-    e->render->clear_depth();
-  }
-
-  void TearDown() override {
-    if (e && e->window->hwnd) {
-      wglMakeCurrent(nullptr, nullptr);
-      DestroyWindow(e->window->hwnd);
-    }
-    e = nullptr;
-    game_tree_test::TearDown();
-  }
-
-  // A texture of one colour (0xRRGGBBAA) from a TGA file.
-  uint32_t solid_texture(uint32_t color) {
-    write_file("solid.tga", make_tga(4, 4, std::vector<uint32_t>(16, color)));
-    uint32_t id = 0;
-    e->texture->alloc_textures(&id, 1);
-    e->texture->load_texture(&id, "solid.tga", 0, 't');
-    return id;
-  }
-
-  // Pixel at window pixel (x, y) counted from the top left.
-  rgba pixel(int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, int(e->window->height) - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2], p[3]};
-  }
-
-  void expect_pixel(int x, int y, int r, int g, int b, int tol = 3) {
-    rgba p = pixel(x, y);
-    EXPECT_NEAR(p.r, r, tol) << "at " << x << "," << y;
-    EXPECT_NEAR(p.g, g, tol) << "at " << x << "," << y;
-    EXPECT_NEAR(p.b, b, tol) << "at " << x << "," << y;
-  }
-
-  // A quad in virtual-screen units, drawn with the texture.
-  void draw_virtual_quad(float x, float y, float w, float h, uint32_t texture) {
-    mox23_quad* quad = e->sprite->create_quad();
-    quad->set(x, y, w, h, float(e->window->height), e->sprite->scale_x, e->sprite->scale_y, 0, 1,
-              0, 1);
-    e->sprite->upload_quad(quad);
-    e->texture->set_texturing(1);
-    e->sprite->draw_quad(quad, &texture, 0);
-    e->texture->set_texturing(0);
-    quad->destroy();
-    delete quad;
-  }
-
-  mox23_engine* e = nullptr;
-};
 
 TEST(EngineApiTest, NamesVersionAndSilentLog) {
   EXPECT_EQ(getEngineVersion(), 0xBEFD2310u);
