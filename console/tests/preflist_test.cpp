@@ -6,17 +6,26 @@
 
 namespace {
 
-preflist make_numeric() {
-  preflist p{};
+// The game keeps its lists for the whole run; the tests give theirs back.
+struct owned_list {
+  preflist list{};
+  ~owned_list() {
+    free(list.names);
+    free(list.values);
+  }
+};
+
+void make_numeric(preflist& p) {
   preflist_create(p, 3);
   preflist_set(p, 0, "wnd_width", 640);
   preflist_set(p, 1, "wnd_height", 480);
   preflist_set(p, 2, "alphatest", 1);
-  return p;
 }
 
 TEST(Preflist, IndexByNameOrInRangeNumber) {
-  preflist p = make_numeric();
+  owned_list owned;
+  preflist& p = owned.list;
+  make_numeric(p);
   const struct {
     const char* name;
     int index;
@@ -30,7 +39,9 @@ TEST(Preflist, IndexByNameOrInRangeNumber) {
 }
 
 TEST(Preflist, SettersStayInsideTheList) {
-  preflist p = make_numeric();
+  owned_list owned;
+  preflist& p = owned.list;
+  make_numeric(p);
   preflist_set_value(p, preflist_index(p, "foo"), 5);  // not a setting: nothing
   preflist_set_value(p, 3, 5);
   EXPECT_EQ(preflist_value(p, 0), 640.0f);
@@ -46,7 +57,8 @@ TEST(Preflist, SettersStayInsideTheList) {
 }
 
 TEST(Preflist, StringValuesAreBoundedFields) {
-  preflist s{};
+  owned_list owned;
+  preflist& s = owned.list;
   preflist_create_strings(s, 2);
   preflist_define_string(s, 0, "player_name", "default");
   preflist_define_string(s, 1, "renderer", "DirectX9");
