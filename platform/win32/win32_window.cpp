@@ -123,6 +123,11 @@ HWND WINAPI CreateWindowExA(DWORD, LPCSTR class_name, LPCSTR title, DWORD style,
 
   win32().windows.push_back(hwnd);
   win32().game_window = hwnd;
+  // The cursor starts wherever the pointer is, seen from the new client area.
+  int px = 0, py = 0, wx = 0, wy = 0;
+  SDL_GetGlobalMouseState(&px, &py);
+  SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
+  win32().cursor = POINT{px - wx, py - wy};
   if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOWNORMAL);
   SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(hwnd->width, hwnd->height));
   return hwnd;
