@@ -1,0 +1,80 @@
+// Loading a large MS3D and 3DS model with this library and with Assimp.
+// MS3D counts triangles in 16 bits, and Assimp refuses MS3D files whose
+// triangle indices pass 32 767, so the MS3D file has 32 767 triangles; the
+// 3DS file has 100 000.
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "modellib/modellib.h"
+#include "modellib/tests/fake_engine.h"
+#include "tools/modelgen/modelgen.h"
+
+namespace {
+
+constexpr int kMs3dTriangles = 32767;
+constexpr int kTdsTriangles = 100000;
+
+// Without an engine a load stops at the model's arrays, which is what Assimp
+// builds; with the recording engine it also fills one engine mesh per mesh.
+template <class M>
+void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
+  static fake::engine engine;
+  mlib_setEngineMOX23(meshes ? &engine.record : nullptr);
+  for (auto _ : state) {
+    M model("bench", file);
+    if (model.numTriangles != triangles) state.SkipWithError("wrong triangle count");
+    benchmark::DoNotOptimize(model.triangles);
+    fake::log_lines().clear();
+  }
+  state.SetItemsProcessed(state.iterations() * triangles);
+}
+
+void load_with_assimp(benchmark::State& state, const char* file, unsigned triangles) {
+  for (auto _ : state) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file, 0);
+    unsigned faces = 0;
+    for (unsigned i = 0; scene && i < scene->mNumMeshes; ++i) faces += scene->mMeshes[i]->mNumFaces;
+    if (faces != triangles) state.SkipWithError("wrong triangle count");
+    benchmark::DoNotOptimize(scene);
+  }
+  state.SetItemsProcessed(state.iterations() * triangles);
+}
+
+void BM_Ms3d_Modellib(benchmark::State& s) { load_with_modellib<ModelMS3D>(s, "grid.ms3d", kMs3dTriangles, false); }
+void BM_Ms3d_ModellibMeshes(benchmark::State& s) {
+  load_with_modellib<ModelMS3D>(s, "grid.ms3d", kMs3dTriangles, true);
+}
+void BM_Ms3d_Assimp(benchmark::State& s) { load_with_assimp(s, "grid.ms3d", kMs3dTriangles); }
+void BM_3ds_Modellib(benchmark::State& s) { load_with_modellib<Model3DS>(s, "grid.3ds", kTdsTriangles, false); }
+void BM_3ds_ModellibMeshes(benchmark::State& s) { load_with_modellib<Model3DS>(s, "grid.3ds", kTdsTriangles, true); }
+void BM_3ds_Assimp(benchmark::State& s) { load_with_assimp(s, "grid.3ds", kTdsTriangles); }
+
+BENCHMARK(BM_Ms3d_Modellib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ms3d_ModellibMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ms3d_Assimp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_3ds_Modellib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_3ds_ModellibMeshes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("mox_modellib_bench_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles)));
+  modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles)));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(dir);
+  return 0;
+}
