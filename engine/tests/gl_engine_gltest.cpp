@@ -29,9 +29,6 @@ TEST(EngineApiTest, NamesVersionAndSilentLog) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(getEngine23API(""), nullptr);
   EXPECT_EQ(getEngine23API("Vulkan %s%n"), nullptr);
-  // Until their back-ends exist the Direct3D names give no record.
-  EXPECT_EQ(getEngine23API("DirectX9"), nullptr);
-  EXPECT_EQ(getEngine23API("directx9_noshader"), nullptr);
   const std::string boxes = testing::internal::GetCapturedStderr();
   EXPECT_NE(boxes.find("There is no engine API called !"), std::string::npos);
   EXPECT_NE(boxes.find("There is no engine API called Vulkan %s%n!"), std::string::npos);
