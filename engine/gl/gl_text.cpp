@@ -114,16 +114,31 @@ void gl_text::draw_text(int32_t font, float x, float y, const char* text, int32_
                  float(w->height) - py - (line + 1) * line_height, 0);
   };
   start_line(0);
+  // Runs of glyphs go out in one call; each list moves the origin on.
+  unsigned char run[256];
+  int32_t run_length = 0;
+  auto flush = [&] {
+    if (run_length > 0) glCallLists(run_length, GL_UNSIGNED_BYTE, run);
+    run_length = 0;
+  };
   walk_text(text, [&](const text_event& e) {
     switch (e.kind) {
-      case text_event::kGlyph: glCallList(f->list_base + e.glyph); break;
-      case text_event::kColor: use_color(e.palette_index); break;
+      case text_event::kGlyph:
+        if (run_length == int32_t(sizeof run)) flush();
+        run[run_length++] = e.glyph;
+        break;
+      case text_event::kColor:
+        flush();
+        use_color(e.palette_index);
+        break;
       case text_event::kLineBreak:
+        flush();
         ++line;
         start_line(e.next_line);
         break;
     }
   });
+  flush();
 
   engine->texture->set_texturing(0);
   glEnable(GL_DEPTH_TEST);
