@@ -1,0 +1,39 @@
+#pragma once
+// The POSIX socket calls the Winsock layer is built on, with plain types so
+// that this header and <winsock.h> never meet in one file. Addresses and
+// ports are in network byte order. Failures return -1 and leave errno set.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+// A TCP/IPv4 socket whose descriptor is never 0, 1 or 2 (0 means "none" to
+// Winsock callers), closed on exec.
+int px_socket_tcp();
+int px_close(int fd);
+
+int px_bind(int fd, uint32_t addr, uint16_t port);
+int px_listen(int fd, int backlog);
+// The new connection's descriptor (also never below 3); its peer in addr/port.
+int px_accept(int fd, uint32_t* addr, uint16_t* port);
+int px_connect(int fd, uint32_t addr, uint16_t port);
+int px_peer(int fd, uint32_t* addr, uint16_t* port);
+
+// Never raises SIGPIPE: a send to a closed peer fails with EPIPE.
+long px_send(int fd, const void* data, size_t length);
+long px_recv(int fd, void* buffer, size_t size, bool peek);
+
+int px_set_nonblocking(int fd, bool on);
+int px_bytes_waiting(int fd, int* count);
+bool px_is_listening(int fd);
+// The pending error of the socket (SO_ERROR), 0 for none.
+int px_pending_error(int fd);
+
+// IPv4 addresses of a host name or dotted text, in the resolver's order,
+// without repeats. False when the name cannot be resolved.
+bool px_lookup(const char* name, std::vector<uint32_t>& addresses);
+int px_hostname(char* name, size_t size);
+// Dotted text (a.b.c.d and its shorter forms) to an address.
+bool px_parse_dotted(const char* text, uint32_t* addr);
+std::string px_dotted(uint32_t addr);
