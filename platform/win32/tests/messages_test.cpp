@@ -251,6 +251,29 @@ TEST(Win32Messages, CloseBoxSendsWmCloseAndTheWindowStays) {
   EXPECT_TRUE(GetClientRect(w.hwnd(), &r));
 }
 
+TEST(Win32Messages, ResizeAndExposeBecomeSizeAndOnePaint) {
+  test_window w(WS_OVERLAPPEDWINDOW, 320, 240);
+  w.drain();
+  SDL_Event e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = w.sdl_id();
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 200;
+  e.window.data2 = 100;
+  SDL_PushEvent(&e);
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&e);
+  auto got = w.drain({WM_SIZE, WM_PAINT});
+  ASSERT_EQ(got.size(), 2u);  // the paint is validated by DefWindowProcA and comes once
+  EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_SIZE));
+  EXPECT_EQ(got[0].lparam, MAKELPARAM(200, 100));
+  EXPECT_EQ(got[1].msg, static_cast<UINT>(WM_PAINT));
+  RECT r;
+  ASSERT_TRUE(GetClientRect(w.hwnd(), &r));
+  EXPECT_EQ(r.right, 200);
+  EXPECT_EQ(r.bottom, 100);
+}
+
 TEST(Win32Messages, OneMessagePerPeekAndQuitEndsTheLoop) {
   test_window w;
   w.drain();
