@@ -21,6 +21,16 @@ extern "C" unsigned int getEngineVersion();
 
 inline std::string g_log;
 
+// Engine records live until the process ends, as in the game; keeping them
+// here (never destroyed) keeps them reachable.
+inline std::vector<mox23_engine*>* g_engines = new std::vector<mox23_engine*>;
+
+inline mox23_engine* new_engine(const char* name) {
+  mox23_engine* e = getEngine23API(name);
+  if (e) g_engines->push_back(e);
+  return e;
+}
+
 inline int capture_log(const char* format, ...) {
   char line[1024];
   va_list args;
@@ -43,7 +53,7 @@ class GlEngineTest : public game_tree_test {
   // Makes the engine the way the game does: fields, window, then each
   // interface's init in the game's order.
   void start(const char* renderer, uint32_t width, uint32_t height, int use_compressed = 0) {
-    e = getEngine23API(renderer);
+    e = new_engine(renderer);
     ASSERT_NE(e, nullptr);
     e->log = capture_log;
     mox23_window* w = e->window;

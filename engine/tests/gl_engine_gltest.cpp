@@ -12,7 +12,7 @@ TEST(EngineApiTest, NamesVersionAndSilentLog) {
   EXPECT_EQ(getEngineVersion(), 0xBEFD2310u);
   EXPECT_GE(getEngineVersion(), 0xBEFD2310u);
   for (const char* name : {"opengl", "OPENGL", "OpenGl", "opengl_NOSHADER"}) {
-    mox23_engine* e = getEngine23API(name);
+    mox23_engine* e = new_engine(name);
     ASSERT_NE(e, nullptr) << name;
     EXPECT_EQ(e->log, no_log);
     EXPECT_EQ(e->log("%s", "nothing"), 0);
@@ -20,11 +20,11 @@ TEST(EngineApiTest, NamesVersionAndSilentLog) {
     EXPECT_EQ(e->text->engine, e);
     EXPECT_EQ(e->api_type, 0);
   }
-  mox23_engine* a = getEngine23API("OpenGL");
-  mox23_engine* b = getEngine23API("OpenGL");
+  mox23_engine* a = new_engine("OpenGL");
+  mox23_engine* b = new_engine("OpenGL");
   EXPECT_NE(a, b);
   EXPECT_NE(a->render, b->render);
-  EXPECT_EQ(dynamic_cast<input_impl*>(getEngine23API("OpenGL_noshader")->input) != nullptr, true);
+  EXPECT_EQ(dynamic_cast<input_impl*>(new_engine("OpenGL_noshader")->input) != nullptr, true);
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(getEngine23API(""), nullptr);
