@@ -2,6 +2,9 @@
 // "DirectX9_noshader" and "OpenGL_noshader" (and "DirectX9" and "OpenGL")
 // gives the same picture within a small per-pixel tolerance. Also the
 // Direct3D start-up failures.
+//
+// Engine records live until the process ends, as in the game: the tests keep
+// them reachable instead of dropping them.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,9 +25,15 @@ constexpr uint32_t kWidth = 640, kHeight = 480;
 
 int quiet(const char*, ...) { return 0; }
 
+std::vector<mox23_engine*>& engines_kept() {
+  static auto* kept = new std::vector<mox23_engine*>;  // never destroyed
+  return *kept;
+}
+
 std::string tga32(int w, int h, const std::vector<uint32_t>& rgba_top_down) {
   std::string f(18, '\0');
-  f[2] = 2, f[12] = char(w), f[14] = char(h), f[16] = 32, f[17] = 8;
+  f[2] = 2, f[16] = 32, f[17] = 8;
+  f[12] = char(w & 0xFF), f[13] = char(w >> 8), f[14] = char(h & 0xFF), f[15] = char(h >> 8);
   for (int row = h - 1; row >= 0; --row)  // stored bottom-up, as usual
     for (int x = 0; x < w; ++x) {
       uint32_t p = rgba_top_down[size_t(row) * w + x];
@@ -53,6 +62,18 @@ class BackendCompare : public ::testing::Test {
     write("shaders/plain.fs",
           "float4 main(float2 uv : TEXCOORD0, uniform sampler2D Texture1) : COLOR {\n"
           "  return tex2D(Texture1, uv);\n}\n");
+    // A font on a 16 x 16 grid of 16-pixel cells. The glyphs of grid row 4
+    // ("@" to "O") are opaque in the top 10 rows of their cell only, so a
+    // glyph sampled upside down shows at the wrong height.
+    std::vector<uint32_t> glyphs(256 * 256, 0);
+    for (int y = 64; y < 74; ++y)
+      for (int x = 0; x < 256; ++x) glyphs[size_t(y) * 256 + x] = 0xFFFFFFFF;
+    write("fonts/glyphs.tga", tga32(256, 256, glyphs));
+    std::string font =
+        "mox23_font Compare\ntexture_src fonts\\glyphs.tga\ntexture_size 256\n"
+        "width_size 256\nheight 16\nwidths\n";
+    for (int c = 0; c < 256; ++c) font += c == 'B' ? " 0 8\n" : " 0 16\n";
+    write("fonts/compare.dat", font + "}\n");
   }
   void TearDown() override {
     std::filesystem::current_path(old_);
@@ -68,6 +89,7 @@ class BackendCompare : public ::testing::Test {
   // Starts an engine as the game does; null when a step fails.
   static mox23_engine* start(mox23_engine* e, uint32_t width = kWidth, uint32_t height = kHeight) {
     if (!e) return nullptr;
+    engines_kept().push_back(e);
     e->render->base_fov = e->render->fov = 45.0f;
     mox23_window* w = e->window;
     w->width = width, w->height = height, w->bpp = 32, w->refresh = 60, w->vsync = 0;
@@ -89,7 +111,8 @@ class BackendCompare : public ::testing::Test {
   }
 
   // The scene: a textured mesh through a shader slot, an alpha-tested mesh,
-  // and a screen quad. Returns the picture, rows from the bottom.
+  // a screen quad, and coloured text aligned left, centred and right. Returns
+  // the picture, rows from the bottom.
   static std::vector<uint8_t> draw_scene(mox23_engine* e) {
     mox23_render* r = e->render;
     mox23_texture* t = e->texture;
@@ -105,6 +128,11 @@ class BackendCompare : public ::testing::Test {
     uint32_t quad_texture[1];
     t->alloc_textures(quad_texture, 1);
     t->load_texture(quad_texture, "textures/quads.tga", 0, 't');
+    mox23_text* text = e->text;
+    if (text->load_font(0, "fonts/compare.dat") == 1) {
+      text->load_font_texture(0, text->fonts[0]->texture_src, 't');
+      text->build_font(0);
+    }
 
     mox23_mesh* mesh = r->create_mesh();
     mesh->init(6, MOX23_TRIANGLE_LIST);
@@ -150,6 +178,11 @@ class BackendCompare : public ::testing::Test {
     t->set_texturing(1);
     e->sprite->draw_quad(quad, quad_texture, 0);
     t->set_texturing(0);
+    // Text in the free band at the top left (virtual units; the 640 x 480
+    // window scales them by 0.625).
+    text->draw_text(0, 40, 20, "^1AB^2BA^7A", MOX23_ALIGN_LEFT);
+    text->draw_text(0, 200, 60, "^3AAA\xA4^5B", MOX23_ALIGN_CENTER);
+    text->draw_text(0, 400, 20, "^6BA\xA4" "AAA", MOX23_ALIGN_RIGHT);
     r->end_scene();
 
     std::vector<uint8_t> pixels(size_t(e->window->width) * e->window->height * 4);
@@ -158,7 +191,47 @@ class BackendCompare : public ::testing::Test {
     glReadPixels(0, 0, GLsizei(e->window->width), GLsizei(e->window->height), GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels.data());
     r->present();
+    mesh->destroy();
+    delete mesh;
+    quad->destroy();
+    delete quad;
     return pixels;
+  }
+
+  // The colour at window pixel (x, y) from the top left of a picture.
+  static uint32_t at(const std::vector<uint8_t>& picture, int x, int y) {
+    const size_t i = (size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4;
+    return uint32_t(picture[i]) << 16 | uint32_t(picture[i + 1]) << 8 | picture[i + 2];
+  }
+
+  // The text landed where its alignment puts it, in its colours, with the
+  // glyphs' opaque rows at the top of each line.
+  static void expect_text(const std::vector<uint8_t>& p) {
+    // Left at 25 px: red "A" (10 px), red "B" (5), green "B", green "A",
+    // white "A"; glyph rows are 10 px, the top 6 opaque.
+    EXPECT_EQ(at(p, 30, 15), 0xFF0000u);
+    EXPECT_EQ(at(p, 37, 15), 0xFF0000u);
+    EXPECT_EQ(at(p, 42, 15), 0x00FF00u);
+    EXPECT_EQ(at(p, 50, 15), 0x00FF00u);
+    EXPECT_EQ(at(p, 60, 15), 0xFFFFFFu);
+    EXPECT_EQ(at(p, 30, 19), 0u);  // the glyph's clear lower rows
+    EXPECT_EQ(at(p, 66, 15), 0u);  // past the end of the line
+    // Centred on 125 px: "AAA" spans 110 to 140, the "B" below 122.5 to 127.5.
+    EXPECT_EQ(at(p, 112, 40), 0xFFFF00u);
+    EXPECT_EQ(at(p, 138, 40), 0xFFFF00u);
+    EXPECT_EQ(at(p, 107, 40), 0u);
+    EXPECT_EQ(at(p, 143, 40), 0u);
+    EXPECT_EQ(at(p, 125, 50), 0x00FFFFu);
+    EXPECT_EQ(at(p, 119, 50), 0u);
+    // Right-aligned lines both end at 250 px; the colour carries over the
+    // line break.
+    EXPECT_EQ(at(p, 237, 15), 0xFF00FFu);
+    EXPECT_EQ(at(p, 248, 15), 0xFF00FFu);
+    EXPECT_EQ(at(p, 233, 15), 0u);
+    EXPECT_EQ(at(p, 222, 25), 0xFF00FFu);
+    EXPECT_EQ(at(p, 248, 25), 0xFF00FFu);
+    EXPECT_EQ(at(p, 218, 25), 0u);
+    EXPECT_EQ(at(p, 252, 25), 0u);
   }
 
   // Pixels whose colour differs by more than `tolerance` in some channel.
@@ -194,6 +267,8 @@ TEST_F(BackendCompare, FixedFunctionBackEndsDrawTheSamePicture) {
   // Something was drawn, and at most a thin seam of edge pixels differs.
   EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
   EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
+  expect_text(gl_picture);
+  expect_text(dx_picture);
 }
 
 TEST_F(BackendCompare, CgBackEndsDrawTheSamePicture) {
@@ -207,6 +282,8 @@ TEST_F(BackendCompare, CgBackEndsDrawTheSamePicture) {
   ASSERT_EQ(gl_picture.size(), dx_picture.size());
   EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
   EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
+  expect_text(gl_picture);
+  expect_text(dx_picture);
 }
 
 TEST_F(BackendCompare, Direct3DInitFailsForAModeTheAdapterLacks) {

@@ -1,0 +1,200 @@
+// One frame of 1 000 meshes of 200 triangles each through the engine record,
+// "DirectX9_noshader" against "OpenGL_noshader", in two scenes:
+// - plain: the engine benchmark's frame (untextured meshes of tiny triangles,
+//   a push, a move, the draw and a pop per mesh), so that the time is the
+//   engine's and the layer's work rather than filling pixels;
+// - textured: the way the game draws models: bumpy patches over the window,
+//   per mesh a push, a move and a turn, its material slot, the draw and a pop.
+// Each frame ends with present, as the game's does.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/mox23.h"
+
+extern "C" mox23_engine* getEngine23API(const char* name);
+
+namespace {
+
+constexpr int kMeshes = 1000;
+constexpr int kGrid = 10;  // 10 x 10 cells of two triangles: 200 triangles
+constexpr int kSlots = 4;
+
+int quiet(const char*, ...) { return 0; }
+
+// A 64 x 64 checker image as a 32-bit TGA file.
+std::string checker_tga(uint8_t shade) {
+  std::string f(18, '\0');
+  f[2] = 2, f[12] = 64, f[14] = 64, f[16] = 32, f[17] = 8;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t c = ((x / 8 + y / 8) & 1) ? shade : 255;
+      f += char(c), f += char(c / 2), f += char(255 - c), f += char(255);
+    }
+  return f;
+}
+
+// A bumpy square patch of kGrid x kGrid cells as a triangle list.
+mox23_mesh* make_patch(mox23_render* r, int seed) {
+  mox23_mesh* m = r->create_mesh();
+  m->init(kGrid * kGrid * 6, MOX23_TRIANGLE_LIST);
+  auto height = [seed](int i, int j) { return 0.1f * std::sin(float(i * 3 + j * 5 + seed)); };
+  int n = 0;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      const int corners[6][2] = {{i, j}, {i + 1, j}, {i, j + 1}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      for (const auto& c : corners) {
+        const float u = float(c[0]) / kGrid, v = float(c[1]) / kGrid;
+        m->set_vertex(n++, u, v, 0, 0, 1, u - 0.5f, v - 0.5f, height(c[0], c[1]));
+      }
+    }
+  r->upload_mesh(m);
+  return m;
+}
+
+// The engine benchmark's mesh: 200 tiny triangles out in front.
+mox23_mesh* make_plain(mox23_render* r) {
+  mox23_mesh* m = r->create_mesh();
+  m->init(kGrid * kGrid * 6, MOX23_TRIANGLE_LIST);
+  for (int v = 0; v < kGrid * kGrid * 6; ++v)
+    m->set_vertex(v, 0, 0, 0, 0, 1, float(v % 7) * 0.01f, float(v % 5) * 0.01f, -5.0f);
+  r->upload_mesh(m);
+  return m;
+}
+
+struct scene {
+  mox23_engine* engine = nullptr;
+  std::vector<mox23_mesh*> patches, plain;
+};
+
+// Starts an engine the way the game does and loads the scene's meshes and
+// slots; null engine when it cannot start.
+scene start(const char* renderer) {
+  scene s;
+  mox23_engine* e = getEngine23API(renderer);
+  if (!e) return s;
+  e->log = quiet;
+  e->render->base_fov = e->render->fov = 45.0f;
+  mox23_window* w = e->window;
+  w->width = 1024, w->height = 768, w->bpp = 32, w->refresh = 60, w->vsync = 0;
+  w->title = "mesh frame";
+  w->wndproc = DefWindowProcA;
+  w->znear = 0.1f, w->zfar = 10000.0f;
+  e->texture->min_filter_mode = 1, e->texture->mag_filter_mode = 1;
+  w->hwnd = w->create_window();
+  if (!w->hwnd || !w->init()) return s;
+  e->shader->init();
+  e->texture->init();
+  e->sprite->init();
+  e->render->init();
+  e->text->init();
+  e->render->set_culling(1);
+  e->render->set_lighting(0);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::string file = "textures/checker" + std::to_string(slot) + ".tga";
+    e->texture->alloc_shader(slot, ("checker" + std::to_string(slot)).c_str());
+    e->texture->load_shader_texture(slot, file.c_str(), 0, 't');
+  }
+  for (int i = 0; i < kMeshes; ++i) {
+    s.patches.push_back(make_patch(e->render, i));
+    s.plain.push_back(make_plain(e->render));
+  }
+  s.engine = e;
+  return s;
+}
+
+void draw_plain_frame(const scene& s) {
+  mox23_render* r = s.engine->render;
+  r->clear_color();
+  r->clear_depth();
+  r->begin_scene();
+  for (mox23_mesh* mesh : s.plain) {
+    r->push_state();
+    r->translate(0.001f, 0, 0);
+    r->draw_mesh(mesh);
+    r->pop_state();
+  }
+  r->end_scene();
+  r->present();
+}
+
+void draw_textured_frame(const scene& s) {
+  mox23_render* r = s.engine->render;
+  mox23_texture* t = s.engine->texture;
+  r->clear_color();
+  r->clear_depth();
+  r->begin_scene();
+  r->set_camera(0, 0, 30, 0, 0, 0, 0, 1, 0);
+  t->set_texturing(1);
+  for (int i = 0; i < kMeshes; ++i) {  // a 40 x 25 block of patches
+    r->push_state();
+    r->translate(float(i % 40) - 19.5f, float(i / 40) - 12.0f, 0);
+    r->rotate(float(i % 7) * 10.0f, 0, 1, 0);
+    t->begin_shader(i % kSlots);
+    r->draw_mesh(s.patches[size_t(i)]);
+    t->end_shader(i % kSlots);
+    r->pop_state();
+  }
+  t->set_texturing(0);
+  r->end_scene();
+  r->present();
+}
+
+// Each benchmark makes its own window; they run one after the other, so the
+// context made last is the current one.
+void mesh_frame(benchmark::State& state, const char* renderer, void (*draw)(const scene&)) {
+  static std::string current;
+  static scene scenes[2];
+  scene& s = scenes[std::string(renderer) == "OpenGL_noshader" ? 0 : 1];
+  if (!s.engine) {
+    s = start(renderer);
+    current = renderer;
+  }
+  if (!s.engine || current != renderer) {
+    state.SkipWithError("the back-end did not start, or its context is not current");
+    return;
+  }
+  for (auto _ : state) draw(s);
+  state.counters["triangles"] = double(s.engine->render->get_polygon_count());
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(mesh_frame, gl_ns_plain, "OpenGL_noshader", draw_plain_frame)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, gl_ns_textured, "OpenGL_noshader", draw_textured_frame)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9_ns_plain, "DirectX9_noshader", draw_plain_frame)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9_ns_textured, "DirectX9_noshader", draw_textured_frame)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("MOX_NONINTERACTIVE", "1", 1);
+  char pattern[] = "/tmp/mox_mesh_frame_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::filesystem::path dir = pattern;
+  std::filesystem::current_path(dir);
+  std::filesystem::create_directories("textures");
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::string file = "textures/checker" + std::to_string(slot) + ".tga";
+    const std::string bytes = checker_tga(uint8_t(slot * 60));
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return 1;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+  return 0;
+}
