@@ -1,0 +1,163 @@
+// NW: the one-socket TCP layer. A client link and a server with a table of
+// client slots, each kept in this file's globals.
+#include "core/core_globals.h"
+#include "core/core_network.h"
+#include "core/core_network_common.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr SOCKET FREE_SLOT = INVALID_SOCKET;  // -1 in the slot table
+
+WSADATA nw_wsa;
+SOCKET nw_client = 0;
+SOCKET nw_listener = 0;
+std::vector<SOCKET> nw_slots;
+int nw_next_free = -1;
+int nw_next_id = 0;
+
+// The socket of a slot in use; null for a free slot or a bad number.
+SOCKET* slot_socket(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(nw_slots.size()) || nw_slots[slot] == FREE_SLOT) return nullptr;
+  return &nw_slots[slot];
+}
+
+int first_free_slot() {
+  for (size_t i = 0; i < nw_slots.size(); i++)
+    if (nw_slots[i] == FREE_SLOT) return static_cast<int>(i);
+  return -1;
+}
+
+// Closes the listener and every client, so that no handle is kept after
+// its socket is gone.
+void close_server_sockets() {
+  for (SOCKET& s : nw_slots) {
+    if (s != FREE_SLOT) closesocket(s);
+    s = FREE_SLOT;
+  }
+  if (nw_listener) closesocket(nw_listener);
+  nw_listener = 0;
+}
+
+}  // namespace
+
+int network_connect(const char* host, int port) {
+  const char* name = host ? host : "";
+  core_output("Connecting to %s on port %i", name, port);
+  if (nw_client) {
+    core_output("^1ERROR^4 NW: Already connected!");
+    return -14;
+  }
+  WSAStartup(NET_WINSOCK_VERSION, &nw_wsa);
+  hostent* entry = gethostbyname(name);
+  if (!entry || entry->h_length != 4 || !entry->h_addr_list || !entry->h_addr_list[0]) {
+    core_output("^1ERROR^4 NW: Failed gethostbyname()");
+    return -11;
+  }
+  ULONG addr;
+  std::memcpy(&addr, entry->h_addr_list[0], 4);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) {
+    core_output("^1ERROR^4 NW: Failed socket()");
+    return -12;
+  }
+  nw_client = s;
+  sockaddr_in server = net_address(addr, port);
+  if (connect(s, reinterpret_cast<sockaddr*>(&server), sizeof server) == SOCKET_ERROR) {
+    core_output("^1ERROR^4 NW: Failed to connect.");
+    return -13;  // the socket stays until network_close
+  }
+  core_output("^4NW: Connection establised...");
+  return 1;
+}
+
+int network_close() {
+  if (!nw_client) {
+    core_output("^3WARNING^4 NW: No active connection...");
+    return -15;
+  }
+  closesocket(nw_client);
+  nw_client = 0;
+  core_output("^4NW: Disconnected.");
+  return 1;
+}
+
+int network_cleanup() { return WSACleanup(); }
+
+int network_host(const char* address, int port, int maxclients) {
+  // Hosting again replaces the old server, whose sockets would otherwise
+  // stay open (and keep the port taken).
+  close_server_sockets();
+  nw_slots.assign(maxclients > 0 ? maxclients : 0, FREE_SLOT);
+  if (WSAStartup(NET_WINSOCK_VERSION, &nw_wsa) != 0) core_output("^1ERROR^4 NW: Error at WSAStartup()\n");
+
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listener == INVALID_SOCKET) {
+    core_output("^1ERROR^4 NW: Error at socket(): %ld", static_cast<long>(WSAGetLastError()));
+    WSACleanup();
+    return -17;
+  }
+  sockaddr_in local = net_address(inet_addr(address ? address : ""), port);
+  if (bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) == SOCKET_ERROR) {
+    core_output("^1ERROR^4 NW: bind() failed.");
+    closesocket(listener);
+    return -17;
+  }
+  if (listen(listener, 1) == SOCKET_ERROR) {
+    core_output("^1ERROR^4 NW: Error listening.");
+    closesocket(listener);
+    return -17;
+  }
+  nw_listener = listener;
+  core_output("Socket is listening.");
+  nw_next_free = first_free_slot();
+  nw_next_id = 1;
+  return 1;
+}
+
+int network_unhost() {
+  close_server_sockets();
+  nw_slots.clear();
+  nw_next_free = -1;
+  return WSACleanup();
+}
+
+int network_getnextid() { return nw_next_id++; }
+
+int network_select_server() { return net_poll(nw_listener); }
+
+int network_select_serverclient(int slot) {
+  SOCKET* s = slot_socket(slot);
+  return s ? net_poll(*s) : 0;
+}
+
+int network_select_client() { return net_poll(nw_client); }
+
+int network_accept() {
+  if (nw_next_free < 0 || nw_next_free >= static_cast<int>(nw_slots.size()) || !nw_listener) return -1;
+  int slot = nw_next_free;
+  SOCKET s = accept(nw_listener, nullptr, nullptr);
+  if (s == INVALID_SOCKET) return -1;
+  nw_slots[slot] = s;
+  core_output("Client Connected on Socket #%i.", slot);
+  nw_next_free = first_free_slot();
+  return slot;
+}
+
+int network_send_server(int slot, const char* data, int length) {
+  SOCKET* s = slot_socket(slot);
+  return s ? send(*s, data, length, 0) : SOCKET_ERROR;
+}
+
+int network_send_client(const char* data, int length) {
+  return nw_client ? send(nw_client, data, length, 0) : SOCKET_ERROR;
+}
+
+int network_recv_server(int slot, char* buffer, int size) {
+  SOCKET* s = slot_socket(slot);
+  return s ? recv(*s, buffer, size, 0) : SOCKET_ERROR;
+}
+
+int network_recv_client(char* buffer, int size) { return nw_client ? recv(nw_client, buffer, size, 0) : SOCKET_ERROR; }

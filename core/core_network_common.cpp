@@ -1,0 +1,44 @@
+// The core headers come before Winsock's, whose function names are macros.
+#include "core/core_globals.h"
+#include "core/core_network_common.h"
+
+#include <cstring>
+
+int net_poll(SOCKET s) { return net_wait(s, 500); }
+
+int net_wait(SOCKET s, long usec) {
+  if (s == 0 || s == INVALID_SOCKET) return 0;
+  fd_set readset;
+  FD_ZERO(&readset);
+  FD_SET(s, &readset);
+  timeval wait = {usec / 1000000, usec % 1000000};
+  if (select(0, &readset, nullptr, nullptr, &wait) <= 0) return 0;
+  return FD_ISSET(s, &readset) ? 1 : 0;
+}
+
+ULONG net_lookup(const char* layer, const char* host, bool* found) {
+  const char* name = host ? host : "";
+  hostent* entry = gethostbyname(name);
+  *found = entry && entry->h_length == 4 && entry->h_addr_list && entry->h_addr_list[0];
+  if (!*found) {
+    core_output("^1ERROR^4 %s: Bad host address: %s", layer, name);
+    return 0;
+  }
+  ULONG addr = 0;
+  for (int i = 0; entry->h_addr_list[i]; i++) {
+    in_addr in;
+    std::memcpy(&in.s_addr, entry->h_addr_list[i], 4);
+    core_output("Found address #%i: %s", i, inet_ntoa(in));
+    addr = in.s_addr;
+  }
+  return addr;
+}
+
+sockaddr_in net_address(ULONG addr, int port) {
+  sockaddr_in sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = addr;
+  sa.sin_port = htons(static_cast<u_short>(port));
+  return sa;
+}

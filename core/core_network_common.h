@@ -1,0 +1,21 @@
+#pragma once
+// Pieces the three network layers share.
+#include <winsock2.h>
+
+// Winsock version every layer asks for at start-up.
+constexpr WORD NET_WINSOCK_VERSION = 0x0202;
+
+// 1 when data, a close or a connection waits on the socket, after at most
+// half a millisecond; 0 otherwise (also for no socket or a failed select).
+int net_poll(SOCKET s);
+// The same, waiting at most `usec` microseconds.
+int net_wait(SOCKET s, long usec);
+
+// The IPv4 address of a host name or dotted text, in network order. Every
+// address found is printed and the last one is the result; a name that
+// cannot be looked up prints "^1ERROR^4 <layer>: Bad host address: <host>"
+// and sets found to false.
+ULONG net_lookup(const char* layer, const char* host, bool* found);
+
+// An IPv4 socket address.
+sockaddr_in net_address(ULONG addr, int port);

@@ -1,0 +1,69 @@
+#pragma once
+// The two-socket TCP layer behind NW2 and NW3. A link is two connections
+// between the same client and server: the first (to port 1) carries data
+// from the server to the client, the second (to port 2) from the client to
+// the server. NW3 also registers its sockets with a window.
+#include <vector>
+
+#include "core/core_network_common.h"
+
+class twin_link_layer {
+ public:
+  // name: "NW2" or "NW3" in messages; listen_failed: the layer's text for a
+  // failed listen; notifies: whether sockets post their events to a window.
+  twin_link_layer(const char* name, const char* listen_failed, bool notifies);
+
+  int cleanup();
+
+  int client_connect(HWND* window, const char* host, int port1, int port2);
+  int client_disconnect();
+  int client_select();
+  int client_send(const char* data, int length);
+  int client_recv(char* buffer, int size);
+
+  int server_host(HWND* window, int port1, int port2, int maxclients);
+  int server_close();
+  int server_getnextid();
+  int server_select_conn();
+  int server_select_recv(int slot);
+  int server_accept();
+  int server_send(int slot, const char* data, int length);
+  int server_recv(int slot, char* buffer, int size);
+  void server_closesocket(int slot);
+
+ private:
+  bool valid_slot(int slot) const;
+  void watch(SOCKET s, HWND* window, UINT msg);
+  void unwatch(SOCKET s);
+  int first_free_slot() const;
+  void close_slot(int slot);
+  void close_listeners();
+
+  const char* name_;
+  const char* listen_failed_;
+  bool notifies_;
+
+  // Client link. 0 = no socket.
+  WSADATA client_wsa_{};
+  SOCKET client_recv_ = 0;  // to port 1
+  SOCKET client_send_ = 0;  // to port 2
+  sockaddr_in server_addr1_{};
+  sockaddr_in server_addr2_{};
+  int client_port1_ = 0;
+  int client_port2_ = 0;
+  char host_[255] = {};
+  HWND* client_window_ = nullptr;
+
+  // Server. 0 = no socket, in the listeners and in the slot tables.
+  WSADATA server_wsa_{};
+  SOCKET listener1_ = 0;
+  SOCKET listener2_ = 0;
+  std::vector<SOCKET> slots1_;  // each client's port-1 connection
+  std::vector<SOCKET> slots2_;  // each client's port-2 connection
+  bool tables_made_ = false;
+  int next_free_ = -1;
+  int next_id_ = 0;
+  int server_port1_ = 0;
+  int server_port2_ = 0;
+  HWND* server_window_ = nullptr;
+};

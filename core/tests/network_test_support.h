@@ -1,0 +1,109 @@
+#pragma once
+// What the network layer tests share: the core's messages caught in a list,
+// free loopback ports and raw Winsock peers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/core_globals.h"
+
+#include <winsock2.h>
+
+inline std::vector<std::string> net_lines;
+
+inline int net_record(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  net_lines.emplace_back(text);
+  return 0;
+}
+
+inline bool printed(const std::string& line) {
+  return std::find(net_lines.begin(), net_lines.end(), line) != net_lines.end();
+}
+
+// Two free TCP ports next to each other, found by binding and letting go.
+inline int free_port_pair() {
+  static int next = 20000 + static_cast<int>(getpid() % 15000) * 2;
+  for (int tries = 0; tries < 500; tries++) {
+    int port = next;
+    next += 2;
+    if (next >= 60000) next = 20000;
+    bool free = true;
+    for (int p : {port, port + 1}) {
+      SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      sockaddr_in a = {};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<u_short>(p));
+      free = free && bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      closesocket(s);
+    }
+    if (free) return port;
+  }
+  return 0;
+}
+
+// A raw client socket connected to host:port (from `from` when given).
+inline SOCKET raw_connect(const char* host, int port, const char* from = nullptr) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (from) {
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = inet_addr(from);
+    if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      closesocket(s);
+      return INVALID_SOCKET;
+    }
+  }
+  hostent* h = gethostbyname(host);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  if (h) memcpy(&a.sin_addr.s_addr, h->h_addr_list[0], 4);
+  if (!h || connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    closesocket(s);
+    return INVALID_SOCKET;
+  }
+  return s;
+}
+
+// Whether the peer of a socket has closed it (within a second).
+inline bool peer_closed(SOCKET s) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  timeval wait = {1, 0};
+  char c;
+  return select(0, &set, nullptr, nullptr, &wait) == 1 && recv(s, &c, 1, 0) <= 0;
+}
+
+// Calls poll until it gives `want` (or about a second has passed).
+template <typename Poll>
+int poll_until(Poll poll, int want) {
+  int got = poll();
+  for (int i = 0; i < 1000 && got != want; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    got = poll();
+  }
+  return got;
+}
+
+// Winsock started for the test's own raw sockets, and a clean message list.
+class net_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(0x0202, &data), 0);
+    net_lines.clear();
+  }
+  void TearDown() override { WSACleanup(); }
+};

@@ -1,0 +1,267 @@
+// NW2 and NW3, the two-socket layers, over loopback: the same cases run
+// through both. NW3's sockets are registered with a window handle that no
+// message pump serves here (its notifications have their own test).
+#include "network_test_support.h"
+
+#include "core/core_network.h"
+#include "core/core_network2.cpp"
+#include "core/core_network3.cpp"
+#include "core/core_network_common.cpp"
+#include "core/core_twin_link.cpp"
+
+mox_output_proc core_output = net_record;
+
+namespace {
+
+HWND unserved_window = reinterpret_cast<HWND>(0x1);
+
+struct layer {
+  const char* name;
+  int (*connect)(const char* host, int port1, int port2);
+  int (*disconnect)();
+  int (*client_select)();
+  int (*client_send)(const char* data, int length);
+  int (*client_recv)(char* buffer, int size);
+  int (*host)(int port1, int port2, int maxclients);
+  int (*close)();
+  int (*getnextid)();
+  int (*select_conn)();
+  int (*select_recv)(int slot);
+  int (*accept)();
+  int (*send)(int slot, const char* data, int length);
+  int (*recv)(int slot, char* buffer, int size);
+  void (*closesocket)(int slot);
+};
+
+const layer nw2_procs = {"NW2",
+                   network2_client_connect,
+                   network2_client_disconnect,
+                   network2_client_select,
+                   network2_client_send,
+                   network2_client_recv,
+                   network2_server_host,
+                   network2_server_close,
+                   network2_server_getnextid,
+                   network2_server_select_conn,
+                   network2_server_select_recv,
+                   network2_server_accept,
+                   network2_server_send,
+                   network2_server_recv,
+                   network2_server_closesocket};
+
+const layer nw3_procs = {
+    "NW3",
+    [](const char* host, int port1, int port2) { return network3_client_connect(&unserved_window, host, port1, port2); },
+    network3_client_disconnect,
+    network3_client_select,
+    network3_client_send,
+    network3_client_recv,
+    [](int port1, int port2, int maxclients) { return network3_server_host(&unserved_window, port1, port2, maxclients); },
+    network3_server_close,
+    network3_server_getnextid,
+    network3_server_select_conn,
+    network3_server_select_recv,
+    network3_server_accept,
+    network3_server_send,
+    network3_server_recv,
+    network3_server_closesocket};
+
+class twin : public net_test, public ::testing::WithParamInterface<layer> {
+ protected:
+  const layer& nw = GetParam();
+  char own_name[80] = {};
+  int port = 0;
+
+  void SetUp() override {
+    net_test::SetUp();
+    ASSERT_EQ(gethostname(own_name, sizeof own_name), 0);
+  }
+  void TearDown() override {
+    nw.disconnect();
+    nw.close();
+    net_test::TearDown();
+  }
+  std::string line(const std::string& text) const {  // the text with the layer's name
+    std::string out = text;
+    out.replace(out.find("NWx"), 3, nw.name);
+    return out;
+  }
+  void host(int maxclients) {
+    port = free_port_pair();
+    ASSERT_EQ(nw.host(port, port + 1, maxclients), 1);
+    ASSERT_TRUE(printed("Socket is listening."));
+  }
+  // Connects the layer's own client and takes it in; its slot.
+  int join() {
+    EXPECT_EQ(nw.connect(own_name, port, port + 1), 1);
+    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
+    return nw.accept();
+  }
+  // A client made of two raw sockets, port 1 first.
+  int join_raw(SOCKET& first, SOCKET& second) {
+    first = raw_connect(own_name, port);
+    second = raw_connect(own_name, port + 1);
+    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
+    return nw.accept();
+  }
+};
+
+TEST_P(twin, ConnectsDisconnectsAndConnectsAgain) {
+  host(1);
+  EXPECT_TRUE(printed(line("^4NWx: host address is: ") + own_name));
+  EXPECT_EQ(nw.getnextid(), 1);
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE(round);
+    net_lines.clear();
+    EXPECT_EQ(join(), 0);
+    EXPECT_TRUE(printed(std::string("Host address: ") + own_name));
+    EXPECT_TRUE(std::any_of(net_lines.begin(), net_lines.end(), [](auto& l) { return l.starts_with("Found address #0: "); }));
+    EXPECT_TRUE(printed(line("^4NWx: Connection establised...")));
+    EXPECT_TRUE(printed("Client Connected on Socket #0."));
+
+    EXPECT_EQ(nw.disconnect(), 1);
+    EXPECT_TRUE(printed(line("^4NWx: Disconnected.")));
+    // The server sees the client go, then frees its slot.
+    EXPECT_EQ(poll_until([this] { return nw.select_recv(0); }, 1), 1);
+    char c;
+    EXPECT_EQ(nw.recv(0, &c, 1), 0);
+    nw.closesocket(0);
+    EXPECT_TRUE(printed(line("^4NWx: Socket #0 closed.")));
+  }
+  EXPECT_EQ(nw.disconnect(), -15);
+  EXPECT_TRUE(printed(line("^3WARNING^4 NWx: One or both connection are disconnected already...")));
+}
+
+TEST_P(twin, CarriesDataEachWayOnItsOwnConnection) {
+  host(2);
+  ASSERT_EQ(join(), 0);
+  EXPECT_EQ(nw.client_select(), 0);
+  EXPECT_EQ(nw.select_recv(0), -2);  // connected but idle
+
+  EXPECT_EQ(nw.client_send("up", 2), 2);
+  EXPECT_EQ(poll_until([this] { return nw.select_recv(0); }, 1), 1);
+  char buf[8] = {};
+  EXPECT_EQ(nw.recv(0, buf, sizeof buf), 2);
+  EXPECT_STREQ(buf, "up");
+
+  EXPECT_EQ(nw.send(0, "down", 4), 4);
+  EXPECT_EQ(poll_until(nw.client_select, 1), 1);
+  EXPECT_EQ(nw.client_recv(buf, sizeof buf), 4);
+  EXPECT_EQ(std::string(buf, 4), "down");
+}
+
+TEST_P(twin, FullTableRefusesAtOnceUntilASlotIsClosed) {
+  host(1);
+  SOCKET a1, a2;
+  ASSERT_EQ(join_raw(a1, a2), 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nw.accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+
+  nw.closesocket(0);
+  EXPECT_TRUE(peer_closed(a1));
+  EXPECT_TRUE(peer_closed(a2));
+  EXPECT_EQ(nw.select_recv(0), -1);  // the slot is free again
+  SOCKET b1, b2;
+  EXPECT_EQ(join_raw(b1, b2), 0);
+  for (SOCKET s : {a1, a2, b1, b2}) closesocket(s);
+}
+
+TEST_P(twin, SlotsOutsideTheTableOrEmptyAreRefused) {
+  host(2);
+  ASSERT_EQ(join(), 0);
+  net_lines.clear();
+  char buf[4];
+  for (int slot : {-1, 1, 2, 99, INT32_MIN, INT32_MAX}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(nw.select_recv(slot), -1);
+    EXPECT_EQ(nw.send(slot, "x", 1), -1);
+    EXPECT_EQ(nw.recv(slot, buf, sizeof buf), -1);
+    nw.closesocket(slot);
+  }
+  EXPECT_EQ(std::count_if(net_lines.begin(), net_lines.end(), [](auto& l) { return l.find("closed") != l.npos; }), 1);
+  EXPECT_EQ(nw.send(0, "ok", 2), 2);  // slot 0 untouched
+}
+
+TEST_P(twin, UnknownHostEndsTheConnectWithoutConnecting) {
+  host(1);  // a server on this machine must not be reached instead
+  EXPECT_EQ(nw.connect("no.such.host.invalid", port, port + 1), -13);
+  EXPECT_TRUE(printed(line("^1ERROR^4 NWx: Bad host address: no.such.host.invalid")));
+  EXPECT_TRUE(printed(line("^1ERROR^4 NWx: Failed to connect.")));
+  EXPECT_EQ(nw.select_conn(), 0);
+  EXPECT_EQ(nw.disconnect(), -15);  // nothing was left open
+}
+
+TEST_P(twin, RefusedConnectKeepsItsSocketsUntilDisconnect) {
+  int free = free_port_pair();
+  EXPECT_EQ(nw.connect("127.0.0.1", free, free + 1), -13);
+  EXPECT_EQ(nw.connect("127.0.0.1", free, free + 1), -14);
+  EXPECT_TRUE(printed(line("^1ERROR^4 NWx: Already connected or network error.")));
+  EXPECT_EQ(nw.disconnect(), 1);
+}
+
+TEST_P(twin, ClosingTheServerClosesItsClientsAndFreesItsPorts) {
+  host(2);
+  ASSERT_EQ(join(), 0);
+  EXPECT_EQ(nw.close(), 1);
+  EXPECT_TRUE(printed(line("^4NWx: Disconnected.")));
+  EXPECT_EQ(poll_until(nw.client_select, 1), 1);
+  char c;
+  EXPECT_EQ(nw.client_recv(&c, 1), 0);
+  EXPECT_EQ(nw.close(), -15);
+  EXPECT_TRUE(printed(line("^3WARNING^4 NWx: One or more connection are disconnected already...")));
+  EXPECT_EQ(nw.select_recv(0), -1);
+
+  // The same ports again; a server without clients closes with the warning.
+  EXPECT_EQ(nw.host(port, port + 1, 1), 1);
+  EXPECT_EQ(nw.close(), -15);
+}
+
+TEST_P(twin, HostingAgainReplacesTheOldServer) {
+  host(2);
+  SOCKET a1, a2;
+  ASSERT_EQ(join_raw(a1, a2), 0);
+  EXPECT_EQ(nw.host(port, port + 1, 2), 1);  // old listeners gone, or the ports would be taken
+  EXPECT_TRUE(peer_closed(a1));
+  EXPECT_TRUE(peer_closed(a2));
+  EXPECT_EQ(nw.getnextid(), 1);
+  closesocket(a1);
+  closesocket(a2);
+}
+
+TEST_P(twin, PairsOnlyConnectionsFromOneHost) {
+  host(2);
+  SOCKET first = raw_connect(own_name, port, "127.0.0.2");
+  if (first == INVALID_SOCKET) GTEST_SKIP() << "no second loopback address to connect from";
+  SOCKET second = raw_connect(own_name, port + 1, "127.0.0.1");
+  ASSERT_NE(second, INVALID_SOCKET);
+  ASSERT_EQ(poll_until(nw.select_conn, 1), 1);
+  EXPECT_EQ(nw.accept(), -1);
+  EXPECT_TRUE(peer_closed(first));
+  EXPECT_TRUE(peer_closed(second));
+  EXPECT_EQ(join(), 0);  // the slot was not used up
+  closesocket(first);
+  closesocket(second);
+}
+
+TEST_P(twin, HalfALinkIsDroppedWithoutStoppingTheServer) {
+  host(2);
+  SOCKET only2 = raw_connect(own_name, port + 1);
+  ASSERT_EQ(poll_until(nw.select_conn, 1), 1);
+  EXPECT_EQ(nw.accept(), -1);
+  EXPECT_TRUE(peer_closed(only2));
+
+  SOCKET only1 = raw_connect(own_name, port);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nw.accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(peer_closed(only1));
+  EXPECT_EQ(join(), 0);
+  closesocket(only1);
+  closesocket(only2);
+}
+
+INSTANTIATE_TEST_SUITE_P(layers, twin, ::testing::Values(nw2_procs, nw3_procs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
