@@ -77,6 +77,9 @@ int WINAPI mox_ws_bind(SOCKET s, const struct sockaddr* name, int namelen) {
   uint32_t addr;
   uint16_t port;
   if (int error = read_address(name, namelen, &addr, &port)) return ws_fail(error);
+  // Linux would let a stream socket take the broadcast address (what
+  // inet_addr gives for bad text); Winsock refuses it.
+  if (addr == INADDR_NONE) return ws_fail(WSAEADDRNOTAVAIL);
   return px_bind(ws_fd(s), addr, port) == 0 ? 0 : ws_fail_errno();
 }
 

@@ -198,6 +198,11 @@ TEST_F(winsock_calls, ConnectAndBindFailuresGiveTheirErrors) {
   SOCKET other = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   EXPECT_EQ(bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
+  for (const char* address : {"255.255.255.255", "192.0.2.1"}) {
+    a.sin_addr.s_addr = inet_addr(address);  // not an address of this machine
+    EXPECT_EQ(bind(other, reinterpret_cast<sockaddr*>(&a), sizeof a), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEADDRNOTAVAIL);
+  }
   closesocket(other);
   closesocket(bound);
 }
