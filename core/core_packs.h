@@ -29,6 +29,9 @@ extern core_pack_procs core_qbx;
 // packs. Returns 1.
 int core_init_packs();
 
+// Ends the process through core_fatal when the pack library is too old.
+MOX_EXPORT void core_check_pack_version(uint32_t version);
+
 // Empties the scratch file of the current mode and forgets the pack list.
 void core_done_packs();
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 
 #include "common/parse_line.h"
 #include "common/path_map.h"
@@ -27,10 +26,6 @@
 #include "game/say_lines.h"
 #include "game/settings.h"
 
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
-
 namespace {
 
 constexpr uint32_t MIN_CORE_VERSION = 0xBCFD2310u;
@@ -43,10 +38,11 @@ struct engine_start_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-HMODULE load_game_library(const char* relative_name) {
-  const std::string path = std::string(program_folder()) + relative_name;
-  HMODULE library = LoadLibraryA(path.c_str());
-  if (!library) con_printf("^1ERROR! %s cannot be loaded.", relative_name);
+// A relative library name is looked up in the program's own folder, never
+// through the system's search path.
+HMODULE load_game_library(const char* name) {
+  HMODULE library = LoadLibraryA(name);
+  if (!library) con_printf("^1ERROR! %s cannot be loaded.", name);
   return library;
 }
 
@@ -56,7 +52,7 @@ T bind(HMODULE library, const char* name) {
 }
 
 bool load_console_library() {
-  console_library = load_game_library("base/console_mox2.dll");
+  console_library = load_game_library("base\\console_mox2.dll");
   auto setOutput = bind<con_setOutput_proc>(console_library, "_console_setOutput");
   auto init = bind<con_init_proc>(console_library, "_console_init");
   auto addCmd = bind<con_addCmd_proc>(console_library, "_console_addCmd");
@@ -166,7 +162,7 @@ void report_engine_failure() {
 }
 
 bool load_menu_library() {
-  gui_library = load_game_library("base/gui_mox2.dll");
+  gui_library = load_game_library("base\\gui_mox2.dll");
   auto lookup = bind<gui_getProcAddress_fn>(gui_library, "_gui_getProcAddress");
   if (!lookup || !gui_bind_all(lookup)) {
     game_msgbox("The menu library base\\gui_mox2.dll cannot be loaded!");
@@ -223,7 +219,7 @@ void load_fonts() {
         con_printf("^3Warning! The font list holds more than %i fonts; the rest are not loaded.", FONT_SLOTS);
         break;
       }
-      char name[255];
+      char name[244];  // leaves room for "fonts\" and ".dat" in a 255-byte path
       str_copy_pad(list.read_first_word(), name, sizeof name);
       char path[255];
       snprintf(path, sizeof path, "fonts\\%s.dat", name);
@@ -283,23 +279,6 @@ void first_picture() {
 }
 
 }  // namespace
-
-const char* program_folder() {
-  static std::string folder;
-  if (!folder.empty()) return folder.c_str();
-#if defined(_WIN32)
-  char file[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, file, sizeof file);
-  folder = file;
-  folder.erase(folder.find_last_of("\\/") + 1);
-#else
-  char file[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", file, sizeof file - 1);
-  folder = n > 0 ? std::string(file, n) : std::string("./");
-  folder.erase(folder.find_last_of('/') + 1);
-#endif
-  return folder.c_str();
-}
 
 int dmgWriteTest(const char* file_name) {
   FILE* f = mox_fopen(file_name, "wb");
@@ -384,25 +363,25 @@ int game_init(HINSTANCE instance, const char* command_line) {
   return 1;
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
-  if (!game_init(instance, command_line)) {
-    game_msgbox("Failed to init game!");
-    ExitProcess(0);
-  }
+void game_message_loop() {
   MSG msg;
   for (;;) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) break;
+      if (msg.message == WM_QUIT) return;
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     } else {
       game_frame();
     }
   }
+}
+
+void game_shutdown() {
   ShowCursor(TRUE);
   core->doneSound();
   core->donePacks();
   if (console_library) FreeLibrary(console_library);
   if (gui_library) FreeLibrary(gui_library);
-  return 0;
+  console_library = nullptr;
+  gui_library = nullptr;
 }

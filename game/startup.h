@@ -7,5 +7,9 @@ int game_init(HINSTANCE instance, const char* command_line);
 // Writes a fixed text into the file; 1 when it was stored, else 0.
 int dmgWriteTest(const char* file_name);
 
-// The folder the program was started from, with a trailing slash.
-const char* program_folder();
+// Takes one message per pass and runs a frame whenever the queue is empty,
+// until the quit message arrives.
+void game_message_loop();
+
+// Shows the cursor, stops sound and packs and lets the two libraries go.
+void game_shutdown();

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Starts the game on a copy of the demo tree with a script that saves the
-# configuration and the console log and quits, then checks what it wrote.
+# configuration and the console log and quits, then checks what it wrote; then
+# starts it once with each renderer. Every run must end with code 0 and show
+# no message box (boxes go to standard error when MOX_NONINTERACTIVE is 1).
 # Usage: end_to_end.sh <game folder>
 set -eu
 tree=$(mktemp -d /tmp/kordax_e2e_XXXXXX)
@@ -8,11 +10,29 @@ trap 'rm -rf "$tree"' EXIT
 cp -a "$1"/. "$tree"/
 rm -f "$tree/base/config.cfg" "$tree/console.log"
 cd "$tree"
-MOX_NONINTERACTIVE=1 ./kordax_earlycut '/exec scripts\check.cfg'
+export MOX_NONINTERACTIVE=1
+
+# run <script>: the game with "/exec <script>" as its command line.
+run() {
+  if ! ./kordax_earlycut /exec "$1" 2>stderr.txt; then
+    cat stderr.txt; echo "kordax_earlycut failed with $1"; exit 1
+  fi
+  if grep -q '^\[\(Kordax\|CORE v2.3\|MOX v2.3\)\]' stderr.txt; then
+    cat stderr.txt; echo "a message box was shown with $1"; exit 1
+  fi
+}
+
+run 'scripts\check.cfg'
 cfg=base/config.cfg
 test "$(grep -c '^seta ' $cfg)" -eq 26
 test "$(grep -c '^sets ' $cfg)" -eq 12
 test "$(grep -c '^unbindall$' $cfg)" -eq 1
 grep -q '^bind UpArrow "_forward"$' $cfg
 grep -q 'Config saved into base\\config.cfg' console.log
+
+for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
+  printf 'sets renderer %s\n/quit\n' "$renderer" > scripts/renderer.cfg
+  run 'scripts\renderer.cfg'
+  echo "started with $renderer"
+done
 echo "end-to-end check passed"

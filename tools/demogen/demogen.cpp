@@ -26,15 +26,18 @@ struct image {
   }
 };
 
-// Uncompressed 32-bit TGA, origin at the top left.
+// Uncompressed 32-bit TGA stored bottom-up, the usual order: the readers
+// ignore the origin bit and take the first row in the file as the bottom.
 bool write_tga(const fs::path& path, const image& img) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                               static_cast<uint8_t>(img.w), static_cast<uint8_t>(img.w >> 8),
-                              static_cast<uint8_t>(img.h), static_cast<uint8_t>(img.h >> 8), 32, 0x28};
+                              static_cast<uint8_t>(img.h), static_cast<uint8_t>(img.h >> 8), 32, 0x08};
   out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(img.bgra.data()), static_cast<std::streamsize>(img.bgra.size()));
+  const size_t row = static_cast<size_t>(img.w) * 4;
+  for (int y = img.h - 1; y >= 0; y--)
+    out.write(reinterpret_cast<const char*>(&img.bgra[y * row]), static_cast<std::streamsize>(row));
   return static_cast<bool>(out);
 }
 

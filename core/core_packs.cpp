@@ -33,11 +33,15 @@ const char* core_pack_password() {
 
 const char* core_scratch_file() { return core_server_mode ? "base2\\cache.tmp" : "base\\cache.tmp"; }
 
-int core_init_packs() {
-  const uint32_t version = qbx_getVersion();
+MOX_EXPORT void core_check_pack_version(uint32_t version) {
   if (version < MIN_PACK_VERSION)
     core_fatal(va_format("FATAL ERROR! Too old version of QBX_lib.dll!\nRequired version is %X, but you have version %X!",
                          MIN_PACK_VERSION, version));
+}
+
+int core_init_packs() {
+  const uint32_t version = qbx_getVersion();
+  core_check_pack_version(version);
   core_output("^2QBX: version of QBX_lib.dll is %X", version);
 
   bind(core_qbx.getfilename, "qbx_getfilename");

@@ -3,21 +3,14 @@
 #include <windows.h>
 
 #include <cstring>
-#include <string>
 
 #include "common/text_utils.h"
 #include "core/core_api.h"
-#include "core/core_files.h"
 #include "core/core_globals.h"
-#include "core/core_material.h"
 #include "core/core_packs.h"
 #include "core/core_procs.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
-
-#if !defined(_WIN32)
-#include <dlfcn.h>
-#endif
 
 namespace {
 
@@ -28,6 +21,13 @@ HMODULE engine_library = nullptr;
 getEngineVersion_proc engine_version = nullptr;
 getEngine23API_proc engine_factory = nullptr;
 core_proc reserved_proc = nullptr;
+
+// The real file behind a game path: the path itself on disk, the scratch file
+// when a pack held it.
+const char* resolve(const char* game_path) {
+  if (!core_pack_list || !core_qbx.getfilename) return game_path;
+  return core_qbx.getfilename(game_path, core_pack_list);
+}
 
 class core_mox2_impl final : public core_mox2 {
  public:
@@ -51,23 +51,12 @@ class core_mox2_impl final : public core_mox2 {
       core_output("^1ERROR! The engine library engine_mox2.dll cannot be loaded.");
       return;
     }
-    const uint32_t version = engine_version();
-    if (version < MIN_ENGINE_VERSION)
-      core_fatal(va_format("FATAL ERROR! Too old version of Engine!\nRequired version is %X, but you have version %X!",
-                           MIN_ENGINE_VERSION, version));
+    core_check_engine_version(engine_version());
     core_engine = engine_factory(renderer ? renderer : "");
     if (!core_engine) return;  // the engine said why; the game stops
 
     core_output("^5Init modellib...");
-    const uint32_t mlib_version = mlib_getVersion();
-    if (mlib_version < MIN_MODELLIB_VERSION)
-      core_fatal(va_format("ERROR! Too old version of modellib_mox2.dll!\nRequired version is %X, but you have version %X!",
-                           MIN_MODELLIB_VERSION, mlib_version));
-    const char* supported = mlib_getSupportedModels();
-    core_output("^5Version of modellib_mox2.dll: %X", mlib_version);
-    core_output("^5modellib_mox2 version %X supports '%s' models.", mlib_version, supported ? supported : "");
-    if (!supported || !strstr(supported, "ms3d")) core_fatal("ERROR! ms3d model not supported!");
-    mlib_setLoadMaterial(core_load_material);
+    core_check_modellib(mlib_getVersion(), mlib_getSupportedModels());
     mlib_setEngineMOX23(core_engine);
     game_updateFOV();
   }
@@ -79,8 +68,8 @@ class core_mox2_impl final : public core_mox2 {
   snd_settings* getSoundSettings() override { return nullptr; }
   void setTimeScale(float scale) override { core_time_scale = scale; }
   free_camera* getCamera() override { return &core_camera; }
-  const char* getFileName(const char* game_path) override { return core_resolve_file(game_path, core_pack_list); }
-  Model* addModel(const char* path) override { return modellib_add(path, core_resolve_file(path, core_pack_list)); }
+  const char* getFileName(const char* game_path) override { return resolve(game_path); }
+  Model* addModel(const char* path) override { return modellib_add(path, resolve(path)); }
 
   void setTextureFormat(int format) override {
     core_texture_format = format;
@@ -88,14 +77,34 @@ class core_mox2_impl final : public core_mox2 {
   }
 
  private:
+  // The bare name is looked up in the program's own folder, never through
+  // the system's search path.
   static void load_engine_library() {
-    const std::string path = std::string(core_library_folder()) + "engine_mox2.dll";
-    engine_library = LoadLibraryA(path.c_str());
+    engine_library = LoadLibraryA("engine_mox2.dll");
     if (!engine_library) return;
     engine_version = reinterpret_cast<getEngineVersion_proc>(GetProcAddress(engine_library, "getEngineVersion"));
     engine_factory = reinterpret_cast<getEngine23API_proc>(GetProcAddress(engine_library, "getEngine23API"));
   }
 };
+
+}  // namespace
+
+MOX_EXPORT void core_check_engine_version(uint32_t version) {
+  if (version < MIN_ENGINE_VERSION)
+    core_fatal(va_format("FATAL ERROR! Too old version of Engine!\nRequired version is %X, but you have version %X!",
+                         MIN_ENGINE_VERSION, version));
+}
+
+MOX_EXPORT void core_check_modellib(uint32_t version, const char* supported) {
+  if (version < MIN_MODELLIB_VERSION)
+    core_fatal(va_format("ERROR! Too old version of modellib_mox2.dll!\nRequired version is %X, but you have version %X!",
+                         MIN_MODELLIB_VERSION, version));
+  core_output("^5Version of modellib_mox2.dll: %X", version);
+  core_output("^5modellib_mox2 version %X supports '%s' models.", version, supported ? supported : "");
+  if (!supported || !strstr(supported, "ms3d")) core_fatal("ERROR! ms3d model not supported!");
+}
+
+namespace {
 
 HWND box_owner() {
   return (core_engine && core_engine->window) ? core_engine->window->hwnd : nullptr;
@@ -109,30 +118,6 @@ void core_fatal(const char* text) {
   core_message_box(text);
   ExitProcess(0);
   abort();  // not reached
-}
-
-const char* core_library_folder() {
-  static std::string folder;
-  if (!folder.empty()) return folder.c_str();
-#if defined(_WIN32)
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&core_library_folder), &self);
-  char file[MAX_PATH] = {};
-  GetModuleFileNameA(self, file, sizeof file);
-  folder = file;
-  folder.erase(folder.find_last_of("\\/") + 1);
-#else
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&core_library_folder), &info) && info.dli_fname) {
-    folder = info.dli_fname;
-    const size_t slash = folder.find_last_of('/');
-    folder = slash == std::string::npos ? "./" : folder.substr(0, slash + 1);
-  } else {
-    folder = "./";
-  }
-#endif
-  return folder.c_str();
 }
 
 extern "C" {

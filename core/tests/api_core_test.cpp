@@ -1,0 +1,154 @@
+// The core interface object: procedure table and list, version checks, the
+// engine before it is started, and the pack system in both modes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/core_api.h"
+#include "core/core_mox2.h"
+#include "core/core_packs.h"
+#include "packs/tests/pack_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> printed;
+
+int capture(const char* format, ...) {
+  char line[1024];
+  va_list ap;
+  va_start(ap, format);
+  vsnprintf(line, sizeof line, format, ap);
+  va_end(ap);
+  printed.emplace_back(line);
+  return 0;
+}
+
+// One core object for the whole program, as the game has it.
+core_mox2* the_core() {
+  static core_mox2* core = [] {
+    core_mox2* c = getCoreAPI();
+    c->setOutput(capture);
+    return c;
+  }();
+  return core;
+}
+
+template <typename T>
+T proc(const char* name) {
+  return reinterpret_cast<T>(the_core()->getProcAddress(name));
+}
+
+TEST(CoreApi, VersionAndEngineBeforeStart) {
+  EXPECT_EQ(the_core()->getVersion(), 0xBCFD2310u);
+  EXPECT_EQ(getCoreVersion(), 0xBCFD2310u);
+  EXPECT_EQ(_getCoreVersion(), 0xBCFD2310u);
+  EXPECT_EQ(the_core()->getEngine(), nullptr);
+  EXPECT_NE(the_core()->getCamera(), nullptr);
+}
+
+TEST(CoreApi, LookupIgnoresCaseAndRefusesUnknownNames) {
+  const core_proc get = the_core()->getProcAddress("stopper_get");
+  ASSERT_NE(get, nullptr);
+  EXPECT_EQ(the_core()->getProcAddress("STOPPER_GET"), get);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(the_core()->getProcAddress("stopper_get "), nullptr);
+  const std::string box = testing::internal::GetCapturedStderr();
+  EXPECT_NE(box.find("CORE v2.3"), std::string::npos) << box;
+  EXPECT_NE(box.find("Our process, called 'stopper_get ' cannot be loaded."), std::string::npos) << box;
+}
+
+TEST(CoreApi, PackLookupComesThroughTheTable) {
+  auto lookup = proc<qbx_getProcAddress_proc>("core_qbx_getprocaddress");
+  ASSERT_EQ(lookup, &qbx_getProcAddress);
+  for (const char* name : {"qbx_fclose", "qbx_fseek", "qbx_ftell", "qbx_fsize", "qbx_freadln"})
+    EXPECT_NE(lookup(name), nullptr) << name;
+}
+
+TEST(CoreApi, ProcedureListJoinsAllNamesAndNeverOverruns) {
+  const std::string list = the_core()->getProcList(",");
+  EXPECT_EQ(list.size(), 1906u);
+  EXPECT_EQ(list.rfind("new_root,new_snd,", 0), 0u);
+  EXPECT_EQ(list.substr(list.size() - 28), ",network3_server_closesocket");
+
+  // 111 separators of 40 characters cannot fit in the 4096-byte buffer.
+  const std::string separator(40, '-');
+  const std::string cut = the_core()->getProcList(separator.c_str());
+  EXPECT_EQ(cut.size(), 4095u);
+  EXPECT_EQ(cut.rfind("new_root" + separator + "new_snd", 0), 0u);
+}
+
+TEST(CoreApi, VersionChecksAcceptTheMinimumAndRefuseLess) {
+  core_check_engine_version(0xBEFD2310u);
+  core_check_pack_version(0xBAFD1172u);
+  core_check_modellib(0x4D4C1300u, ".ms3d .3ds");
+  EXPECT_EXIT(core_check_engine_version(0xBEFD230Fu), testing::ExitedWithCode(0),
+              "Too old version of Engine!\nRequired version is BEFD2310, but you have version BEFD230F!");
+  EXPECT_EXIT(core_check_pack_version(0xBAFD113Fu), testing::ExitedWithCode(0),
+              "Too old version of QBX_lib.dll!\nRequired version is BAFD1140, but you have version BAFD113F!");
+  EXPECT_EXIT(core_check_modellib(0x4D4C12FFu, ".ms3d"), testing::ExitedWithCode(0),
+              "Required version is 4D4C1300, but you have version 4D4C12FF!");
+  EXPECT_EXIT(core_check_modellib(0x4D4C1300u, ".3ds"), testing::ExitedWithCode(0), "ms3d model not supported!");
+}
+
+// A game tree in a temporary folder, entered for the test.
+class CorePacks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/core_api_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir_ = templ;
+    ASSERT_EQ(chdir(templ), 0);
+    printed.clear();
+  }
+  void TearDown() override {
+    proc<void (*)(int)>("core_setservermode")(0);
+    unsetenv("MOX_PACK_PASSWORD");
+    if (chdir("/") == 0) fs::remove_all(dir_);
+  }
+  std::string dir_;
+};
+
+TEST_F(CorePacks, ServerModeUsesBase2AndEmptiesOnlyItsScratchFile) {
+  pack_fixture::make_rar("base2/server.qbx", {{"maps\\arena.dat", "arena"}});
+  pack_fixture::write_file("base/cache.tmp", "client scratch");
+  pack_fixture::write_file("base2/cache.tmp", "server scratch");
+  proc<void (*)(int)>("core_setservermode")(1);
+  ASSERT_EQ(the_core()->initPacks(), 1);
+
+  EXPECT_EQ(proc<int (*)(const char*)>("core_existsfile")("maps\\arena.dat"), 1);
+  EXPECT_EQ(std::string(the_core()->getFileName("maps\\arena.dat")), "base2\\cache.tmp");
+  EXPECT_EQ(pack_fixture::read_file("base2/cache.tmp"), "arena");
+
+  the_core()->donePacks();
+  EXPECT_EQ(pack_fixture::read_file("base2/cache.tmp"), "");
+  EXPECT_EQ(pack_fixture::read_file("base/cache.tmp"), "client scratch");
+  // Forgotten packs find nothing.
+  EXPECT_EQ(proc<int (*)(const char*)>("core_existsfile")("maps\\arena.dat"), 0);
+}
+
+TEST_F(CorePacks, PasswordComesFromTheSettingAndIsNeverPrinted) {
+  const std::string password = "Setting-Pass-0017";
+  setenv("MOX_PACK_PASSWORD", password.c_str(), 1);
+  pack_fixture::make_rar("base/locked.qbx", {{"text\\secret.txt", "opened"}}, "-p" + password);
+  ASSERT_EQ(the_core()->initPacks(), 1);
+
+  qbx_file* f = proc<qbx_file* (*)(const char*)>("core_qbx_fopen")("text\\secret.txt");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(f->data), f->size), "opened");
+  reinterpret_cast<qbx_fclose_proc>(qbx_getProcAddress("qbx_fclose"))(f);
+  proc<int (*)(const char*)>("core_qbx_dirfiles")("");
+
+  ASSERT_FALSE(printed.empty());
+  for (const std::string& line : printed) EXPECT_EQ(line.find(password), std::string::npos) << line;
+  the_core()->donePacks();
+}
+
+}  // namespace

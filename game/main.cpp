@@ -1,0 +1,15 @@
+// The process entry: start-up, the message loop, shut-down.
+#include <windows.h>
+
+#include "game/game_window.h"
+#include "game/startup.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  if (!game_init(instance, command_line)) {
+    game_msgbox("Failed to init game!");
+    ExitProcess(0);
+  }
+  game_message_loop();
+  game_shutdown();
+  return 0;
+}

@@ -1,0 +1,112 @@
+// The real game started in-process on a copy of the demo tree, one renderer
+// per child process: start-up, the main menu, the console opened with its key
+// and driven by typed keys, frames drawn, and /quit ending the loop.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/mox23.h"
+#include "game/console_log.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/host_procs.h"
+#include "game/startup.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies the built game tree into a fresh folder; the libraries are linked,
+// not copied, so the loader sees the ones the test already uses.
+std::string make_tree() {
+  char templ[] = "/tmp/kordax_run_XXXXXX";
+  if (!mkdtemp(templ)) return "";
+  const fs::path from(MOX_GAME_DIR);
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
+    if (e.is_directory()) fs::create_directories(to);
+    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
+    else if (e.is_regular_file() && e.path().filename() != "config.cfg" &&
+             e.path().filename() != "console.log")
+      fs::copy_file(e.path(), to);
+  }
+  return templ;
+}
+
+void post_key(HWND w, int key) {
+  PostMessageA(w, WM_KEYDOWN, key, 0);
+  PostMessageA(w, WM_KEYUP, key, 0);
+}
+
+// Types a console line on the Hungarian layout: "/" is Shift+6.
+void post_line(HWND w, const std::string& line) {
+  for (char c : line) {
+    if (c == '/') {
+      PostMessageA(w, WM_KEYDOWN, VK_SHIFT, 0);
+      post_key(w, '6');
+      PostMessageA(w, WM_KEYUP, VK_SHIFT, 0);
+    } else {
+      post_key(w, toupper(static_cast<unsigned char>(c)));
+    }
+  }
+  post_key(w, VK_RETURN);
+}
+
+bool log_has(const char* text) {
+  for (int i = 0; i < LOG_LINES; i++)
+    if (std::string(con_log_line(i)) == text) return true;
+  return false;
+}
+
+int fail(const char* what) {
+  fprintf(stderr, "FAILED: %s\n", what);
+  return 1;
+}
+
+// Runs in a child process: the game keeps its state in globals and starts
+// once per process.
+int run_game(const std::string& renderer) {
+  const std::string tree = make_tree();
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  const std::string command = "/sets renderer " + renderer;
+  if (!game_init(nullptr, command.c_str())) return fail("start-up");
+  if (!engine || !engine->window || !engine->window->hwnd) return fail("no engine window");
+  if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (console_open) return fail("console open at start");
+
+  // The loop draws only when the queue is empty, so frames are drawn here
+  // before the keys arrive; the loop then takes the keys one per pass.
+  const uint64_t frames_before = engine->render->get_frame_count();
+  for (int i = 0; i < 5; i++) game_frame();
+  if (engine->render->get_frame_count() < frames_before + 5) return fail("frames not counted");
+
+  const HWND w = engine->window->hwnd;
+  post_key(w, VK_TAB);  // bound to /toggleconsole by game\default.cfg
+  post_line(w, "/echo typed");
+  post_line(w, "/quit");
+  game_message_loop();
+
+  if (!console_open) return fail("the console key did not open the console");
+  if (!log_has("/echo typed") || !log_has("typed")) return fail("typed command not run");
+  for (int i = 0; i < 2; i++) game_frame();  // with the console drawn
+  game_shutdown();
+  fs::remove_all(tree);
+  return 0;
+}
+
+class GameRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GameRun, StartsShowsTheMenuTakesConsoleKeysAndQuits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run_game(GetParam())), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GameRun,
+                         ::testing::Values("OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"));
+
+}  // namespace
