@@ -261,6 +261,18 @@ TEST_P(twin, HalfALinkIsDroppedWithoutStoppingTheServer) {
   closesocket(only2);
 }
 
+TEST_F(net_test, Nw3WithoutAWindowStillConnects) {
+  char own_name[80] = {};
+  gethostname(own_name, sizeof own_name);
+  int port = free_port_pair();
+  ASSERT_EQ(network3_server_host(nullptr, port, port + 1, 1), 1);
+  EXPECT_EQ(network3_client_connect(nullptr, own_name, port, port + 1), 1);
+  EXPECT_EQ(poll_until(network3_server_select_conn, 1), 1);
+  EXPECT_EQ(network3_server_accept(), 0);
+  EXPECT_EQ(network3_client_disconnect(), 1);
+  EXPECT_EQ(network3_server_close(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(layers, twin, ::testing::Values(nw2_procs, nw3_procs),
                          [](const auto& info) { return std::string(info.param.name); });
 

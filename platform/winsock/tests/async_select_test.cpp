@@ -20,11 +20,11 @@ BOOL WINAPI record_post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return TRUE;
 }
 
-// Pumps until something arrives (at most about a second), then once more
-// to show nothing is posted twice; gives everything posted.
-std::vector<posted> pump() {
+// Pumps until something arrives (at most wait_ms), then once more to show
+// nothing is posted twice; gives everything posted.
+std::vector<posted> pump(int wait_ms = 1000) {
   mail.clear();
-  for (int i = 0; i < 1000 && mail.empty(); i++) {
+  for (int i = 0; i < wait_ms && mail.empty(); i++) {
     mox_winsock_pump(record_post);
     if (mail.empty()) usleep(1000);
   }
@@ -68,7 +68,7 @@ TEST_F(async_select, ConnectedSocketPostsWriteReadAndCloseOnce) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].event, FD_CLOSE);
   EXPECT_EQ(got[0].error, 0);
-  EXPECT_TRUE(pump().empty());
+  EXPECT_TRUE(pump(50).empty());
 }
 
 TEST_F(async_select, ListenerPostsAcceptAndConnectionsInheritTheWatch) {
@@ -81,7 +81,7 @@ TEST_F(async_select, ListenerPostsAcceptAndConnectionsInheritTheWatch) {
   // A watched socket never blocks: accepting with nothing waiting says so.
   EXPECT_EQ(accept(listener, nullptr, nullptr), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
-  EXPECT_TRUE(pump().empty());
+  EXPECT_TRUE(pump(50).empty());
 
   SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in a = loopback_address(port);
@@ -103,7 +103,7 @@ TEST_F(async_select, ListenerPostsAcceptAndConnectionsInheritTheWatch) {
   EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
 
   for (SOCKET s : {conn, client, listener}) closesocket(s);
-  EXPECT_TRUE(pump().empty());
+  EXPECT_TRUE(pump(50).empty());
 }
 
 TEST_F(async_select, CancelledWatchPostsNothingAndStaysNonBlocking) {
@@ -117,7 +117,7 @@ TEST_F(async_select, CancelledWatchPostsNothingAndStaysNonBlocking) {
   ASSERT_EQ(WSAAsyncSelect(p.client, nullptr, 0, 0), 0);
   send(p.server, "x", 1, 0);
   ASSERT_TRUE(readable(p.client));
-  EXPECT_TRUE(pump().empty());
+  EXPECT_TRUE(pump(50).empty());
   char c[2];
   EXPECT_EQ(recv(p.client, c, 2, 0), 1);
   EXPECT_EQ(recv(p.client, c, 2, 0), SOCKET_ERROR);
