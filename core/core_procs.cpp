@@ -5,6 +5,7 @@
 
 #include "common/text_utils.h"
 #include "core/core_api.h"
+#include "core/core_network.h"
 #include "packs/qbx_lib.h"
 
 #define P(f) reinterpret_cast<core_proc>(&f)
@@ -78,50 +79,50 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"snd_sheet_exists", nullptr},  // 65
     {"snd_sheet_get", nullptr},  // 66
     {"snd_sheet_destroy", nullptr},  // 67
-    {"network_connect", nullptr},  // 68
-    {"network_close", nullptr},  // 69
-    {"network_cleanup", nullptr},  // 70
-    {"network_host", nullptr},  // 71
-    {"network_unhost", nullptr},  // 72
-    {"network_getnextid", nullptr},  // 73
-    {"network_select_server", nullptr},  // 74
-    {"network_select_serverclient", nullptr},  // 75
-    {"network_select_client", nullptr},  // 76
-    {"network_accept", nullptr},  // 77
-    {"network_send_server", nullptr},  // 78
-    {"network_send_client", nullptr},  // 79
-    {"network_recv_server", nullptr},  // 80
-    {"network_recv_client", nullptr},  // 81
-    {"network2_cleanup", nullptr},  // 82
-    {"network2_client_connect", nullptr},  // 83
-    {"network2_client_disconnect", nullptr},  // 84
-    {"network2_client_select", nullptr},  // 85
-    {"network2_client_send", nullptr},  // 86
-    {"network2_client_recv", nullptr},  // 87
-    {"network2_server_host", nullptr},  // 88
-    {"network2_server_close", nullptr},  // 89
-    {"network2_server_getnextid", nullptr},  // 90
-    {"network2_server_select_conn", nullptr},  // 91
-    {"network2_server_select_recv", nullptr},  // 92
-    {"network2_server_accept", nullptr},  // 93
-    {"network2_server_send", nullptr},  // 94
-    {"network2_server_recv", nullptr},  // 95
-    {"network2_server_closesocket", nullptr},  // 96
-    {"network3_cleanup", nullptr},  // 97
-    {"network3_client_connect", nullptr},  // 98
-    {"network3_client_disconnect", nullptr},  // 99
-    {"network3_client_select", nullptr},  // 100
-    {"network3_client_send", nullptr},  // 101
-    {"network3_client_recv", nullptr},  // 102
-    {"network3_server_host", nullptr},  // 103
-    {"network3_server_close", nullptr},  // 104
-    {"network3_server_getnextid", nullptr},  // 105
-    {"network3_server_select_conn", nullptr},  // 106
-    {"network3_server_select_recv", nullptr},  // 107
-    {"network3_server_accept", nullptr},  // 108
-    {"network3_server_send", nullptr},  // 109
-    {"network3_server_recv", nullptr},  // 110
-    {"network3_server_closesocket", nullptr},  // 111
+    {"network_connect", P(network_connect)},  // 68
+    {"network_close", P(network_close)},  // 69
+    {"network_cleanup", P(network_cleanup)},  // 70
+    {"network_host", P(network_host)},  // 71
+    {"network_unhost", P(network_unhost)},  // 72
+    {"network_getnextid", P(network_getnextid)},  // 73
+    {"network_select_server", P(network_select_server)},  // 74
+    {"network_select_serverclient", P(network_select_serverclient)},  // 75
+    {"network_select_client", P(network_select_client)},  // 76
+    {"network_accept", P(network_accept)},  // 77
+    {"network_send_server", P(network_send_server)},  // 78
+    {"network_send_client", P(network_send_client)},  // 79
+    {"network_recv_server", P(network_recv_server)},  // 80
+    {"network_recv_client", P(network_recv_client)},  // 81
+    {"network2_cleanup", P(network2_cleanup)},  // 82
+    {"network2_client_connect", P(network2_client_connect)},  // 83
+    {"network2_client_disconnect", P(network2_client_disconnect)},  // 84
+    {"network2_client_select", P(network2_client_select)},  // 85
+    {"network2_client_send", P(network2_client_send)},  // 86
+    {"network2_client_recv", P(network2_client_recv)},  // 87
+    {"network2_server_host", P(network2_server_host)},  // 88
+    {"network2_server_close", P(network2_server_close)},  // 89
+    {"network2_server_getnextid", P(network2_server_getnextid)},  // 90
+    {"network2_server_select_conn", P(network2_server_select_conn)},  // 91
+    {"network2_server_select_recv", P(network2_server_select_recv)},  // 92
+    {"network2_server_accept", P(network2_server_accept)},  // 93
+    {"network2_server_send", P(network2_server_send)},  // 94
+    {"network2_server_recv", P(network2_server_recv)},  // 95
+    {"network2_server_closesocket", P(network2_server_closesocket)},  // 96
+    {"network3_cleanup", P(network3_cleanup)},  // 97
+    {"network3_client_connect", P(network3_client_connect)},  // 98
+    {"network3_client_disconnect", P(network3_client_disconnect)},  // 99
+    {"network3_client_select", P(network3_client_select)},  // 100
+    {"network3_client_send", P(network3_client_send)},  // 101
+    {"network3_client_recv", P(network3_client_recv)},  // 102
+    {"network3_server_host", P(network3_server_host)},  // 103
+    {"network3_server_close", P(network3_server_close)},  // 104
+    {"network3_server_getnextid", P(network3_server_getnextid)},  // 105
+    {"network3_server_select_conn", P(network3_server_select_conn)},  // 106
+    {"network3_server_select_recv", P(network3_server_select_recv)},  // 107
+    {"network3_server_accept", P(network3_server_accept)},  // 108
+    {"network3_server_send", P(network3_server_send)},  // 109
+    {"network3_server_recv", P(network3_server_recv)},  // 110
+    {"network3_server_closesocket", P(network3_server_closesocket)},  // 111
 };
 
 #undef P
