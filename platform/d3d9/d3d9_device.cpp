@@ -228,7 +228,7 @@ void device::set_default_states() {
   stage_dirty_ = true;
 
   world_ = view_ = projection_ = identity_matrix();
-  transforms_dirty_ = true;
+  transforms_dirty_ = projection_dirty_ = true;
   viewport_ = {0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
   apply_gl_viewport();
 }
@@ -256,7 +256,10 @@ HRESULT device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
   if (!matrix) return D3DERR_INVALIDCALL;
   switch (int(state)) {
     case D3DTS_VIEW: view_ = *matrix; break;
-    case D3DTS_PROJECTION: projection_ = *matrix; break;
+    case D3DTS_PROJECTION:
+      projection_ = *matrix;
+      projection_dirty_ = true;
+      return D3D_OK;
     case int(D3DTS_WORLD): world_ = *matrix; break;
     default: return D3DERR_INVALIDCALL;
   }
@@ -484,10 +487,12 @@ HRESULT device::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
   declaration_ = d;
   // A declaration replaces the flexible format and the other way round.
   if (d) fvf_ = 0;
+  layout_dirty_ = true;
   return D3D_OK;
 }
 
 HRESULT device::SetFVF(DWORD fvf) {
+  if (fvf != fvf_ || (fvf != 0 && declaration_)) layout_dirty_ = true;
   fvf_ = fvf;
   if (fvf != 0 && declaration_) {
     declaration_->Release();
@@ -506,7 +511,7 @@ HRESULT device::SetVertexShader(IDirect3DVertexShader9* shader) {
   if (shader) return D3DERR_INVALIDCALL;  // programs come through the Cg binding
   if (vertex_profile_ != CG_PROFILE_UNKNOWN) cgGLDisableProfile(vertex_profile_);
   vertex_profile_ = CG_PROFILE_UNKNOWN;
-  transforms_dirty_ = true;
+  transforms_dirty_ = projection_dirty_ = true;
   return D3D_OK;
 }
 

@@ -12,6 +12,16 @@ constexpr int kRenderStates = 256;
 constexpr int kSamplerStates = 14;
 constexpr int kStageStates = 33;
 
+// Where each attribute sits in a vertex; -1 when absent.
+struct vertex_layout {
+  int position = -1, position_size = 3;
+  int normal = -1;
+  int color = -1;
+  bool color_is_float = false;
+  int texcoord[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int texcoord_size[kStages] = {2, 2, 2, 2, 2, 2, 2, 2};
+};
+
 class device final : public com_object<IDirect3DDevice9> {
  public:
   // Makes the OpenGL context on the window and sets the default states.
@@ -88,12 +98,18 @@ class device final : public com_object<IDirect3DDevice9> {
   float max_anisotropy_ = 1.0f;
 
   D3DMATRIX world_ = {}, view_ = {}, projection_ = {};
-  bool transforms_dirty_ = true;
+  bool transforms_dirty_ = true;   // world or view changed
+  bool projection_dirty_ = true;
   bool stage_dirty_ = true;
   D3DVIEWPORT9 viewport_ = {};
 
   DWORD fvf_ = 0;
   vertex_declaration* declaration_ = nullptr;
+  // The vertex layout of the format or declaration in effect, worked out
+  // again only when either changes, and the client arrays OpenGL has on.
+  bool layout_dirty_ = true;
+  vertex_layout layout_;
+  unsigned enabled_arrays_ = 0;
   vertex_buffer* stream_ = nullptr;
   UINT stream_offset_ = 0, stream_stride_ = 0;
 

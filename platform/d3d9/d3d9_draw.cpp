@@ -40,16 +40,6 @@ GLenum gl_primitive(D3DPRIMITIVETYPE type) {
   }
 }
 
-// Where each attribute sits in a vertex; -1 when absent.
-struct vertex_layout {
-  int position = -1, position_size = 3;
-  int normal = -1;
-  int color = -1;
-  bool color_is_float = false;
-  int texcoord[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
-  int texcoord_size[kStages] = {2, 2, 2, 2, 2, 2, 2, 2};
-};
-
 vertex_layout layout_from_fvf(DWORD fvf) {
   vertex_layout l;
   int offset = 0;
@@ -113,6 +103,11 @@ vertex_layout layout_from_declaration(const std::vector<D3DVERTEXELEMENT9>& elem
 const void* at(UINT base, int offset) {
   return reinterpret_cast<const void*>(uintptr_t(base) + uintptr_t(offset));
 }
+
+// Bits of the client arrays: vertex, normal, colour, then one per texture
+// coordinate set.
+constexpr unsigned kNormalArray = 1u << 1, kColorArray = 1u << 2;
+constexpr unsigned texcoord_array(int set) { return 1u << (3 + set); }
 
 void set_array(GLenum array, bool on) {
   if (on)
@@ -222,34 +217,33 @@ HRESULT device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 }
 
 void device::apply_transforms() {
-  if (!transforms_dirty_) return;
   // Row-major matrices for row vectors read as OpenGL's column-major
   // matrices for column vectors: the same numbers load unchanged.
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(&projection_._11);
-  glMatrixMode(GL_MODELVIEW);
-  D3DMATRIX model_view = multiply(world_, view_);
-  glLoadMatrixf(&model_view._11);
-  transforms_dirty_ = false;
+  if (projection_dirty_) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(&projection_._11);
+    glMatrixMode(GL_MODELVIEW);
+    projection_dirty_ = false;
+  }
+  if (transforms_dirty_) {
+    D3DMATRIX model_view = multiply(world_, view_);
+    glLoadMatrixf(&model_view._11);
+    transforms_dirty_ = false;
+  }
 }
 
 bool device::apply_vertex_arrays(UINT first_vertex, UINT count) {
   if (!stream_ || stream_stride_ == 0) return false;
-  const vertex_layout l =
-      (declaration_ && fvf_ == 0) ? layout_from_declaration(declaration_->elements())
-                                  : layout_from_fvf(fvf_);
+  if (layout_dirty_) {
+    layout_ = (declaration_ && fvf_ == 0) ? layout_from_declaration(declaration_->elements())
+                                          : layout_from_fvf(fvf_);
+    layout_dirty_ = false;
+  }
+  const vertex_layout& l = layout_;
   if (l.position < 0) return false;
   // Every byte the draw reads must lie inside the buffer.
   const uint64_t end = uint64_t(stream_offset_) + uint64_t(first_vertex + count) * stream_stride_;
   if (end > stream_->length()) return false;
-
-  glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
-  const GLsizei stride = GLsizei(stream_stride_);
-  const UINT base = stream_offset_;
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(l.position_size, GL_FLOAT, stride, at(base, l.position));
-  set_array(GL_NORMAL_ARRAY, l.normal >= 0);
-  if (l.normal >= 0) glNormalPointer(GL_FLOAT, stride, at(base, l.normal));
 
   // Without a vertex program the fixed-function rules pick the colour: a
   // vertex without diffuse is opaque white, and lighting without lights
@@ -257,7 +251,24 @@ bool device::apply_vertex_arrays(UINT first_vertex, UINT count) {
   const bool fixed_function = vertex_profile_ == CG_PROFILE_UNKNOWN;
   const bool lit = fixed_function && render_states_[D3DRS_LIGHTING];
   const bool use_colors = l.color >= 0 && !lit;
-  set_array(GL_COLOR_ARRAY, use_colors);
+
+  // Arrays are switched on and off only when the set in use changes.
+  unsigned wanted = 1u;
+  if (l.normal >= 0) wanted |= kNormalArray;
+  if (use_colors) wanted |= kColorArray;
+  for (int i = 0; i < kStages; ++i)
+    if (l.texcoord[i] >= 0) wanted |= texcoord_array(i);
+  const unsigned changed = wanted ^ enabled_arrays_;
+  if (changed & 1u) set_array(GL_VERTEX_ARRAY, true);
+  if (changed & kNormalArray) set_array(GL_NORMAL_ARRAY, wanted & kNormalArray);
+  if (changed & kColorArray) set_array(GL_COLOR_ARRAY, wanted & kColorArray);
+  enabled_arrays_ = wanted;
+
+  glBindBuffer(GL_ARRAY_BUFFER, stream_->name());
+  const GLsizei stride = GLsizei(stream_stride_);
+  const UINT base = stream_offset_;
+  glVertexPointer(l.position_size, GL_FLOAT, stride, at(base, l.position));
+  if (l.normal >= 0) glNormalPointer(GL_FLOAT, stride, at(base, l.normal));
   if (use_colors) {
     if (l.color_is_float)
       glColorPointer(4, GL_FLOAT, stride, at(base, l.color));
@@ -270,10 +281,11 @@ bool device::apply_vertex_arrays(UINT first_vertex, UINT count) {
   }
 
   for (int i = 0; i < kStages; ++i) {
+    const bool on = l.texcoord[i] >= 0;
+    if (!on && !(changed & texcoord_array(i))) continue;
     glClientActiveTexture(GL_TEXTURE0 + GLenum(i));
-    set_array(GL_TEXTURE_COORD_ARRAY, l.texcoord[i] >= 0);
-    if (l.texcoord[i] >= 0)
-      glTexCoordPointer(l.texcoord_size[i], GL_FLOAT, stride, at(base, l.texcoord[i]));
+    if (changed & texcoord_array(i)) set_array(GL_TEXTURE_COORD_ARRAY, on);
+    if (on) glTexCoordPointer(l.texcoord_size[i], GL_FLOAT, stride, at(base, l.texcoord[i]));
   }
   glClientActiveTexture(GL_TEXTURE0);
   return true;
