@@ -33,6 +33,8 @@ struct layer {
   void (*closesocket)(int slot);
 };
 
+void PrintTo(const layer& l, std::ostream* out) { *out << l.name; }
+
 const layer nw2_procs = {"NW2",
                    network2_client_connect,
                    network2_client_disconnect,
@@ -165,6 +167,22 @@ TEST_P(twin, FullTableRefusesAtOnceUntilASlotIsClosed) {
   SOCKET b1, b2;
   EXPECT_EQ(join_raw(b1, b2), 0);
   for (SOCKET s : {a1, a2, b1, b2}) closesocket(s);
+}
+
+TEST_P(twin, AClosedSlotIsNeverClosedAgain) {
+  host(2);
+  SOCKET a1, a2;
+  ASSERT_EQ(join_raw(a1, a2), 0);
+  nw.closesocket(0);
+  // New sockets take the descriptors the slot's connections had; closing
+  // the server must leave them alone.
+  SOCKET x = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  SOCKET y = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  EXPECT_EQ(nw.close(), -15);
+  u_long on = 1;
+  EXPECT_EQ(ioctlsocket(x, FIONBIO, &on), 0);
+  EXPECT_EQ(ioctlsocket(y, FIONBIO, &on), 0);
+  for (SOCKET s : {a1, a2, x, y}) closesocket(s);
 }
 
 TEST_P(twin, SlotsOutsideTheTableOrEmptyAreRefused) {
