@@ -64,11 +64,10 @@ class nw3_window : public net_test {
 };
 
 TEST_F(nw3_window, SocketEventsReachTheWindowAsTheirPortsMessage) {
-  char own_name[80] = {};
-  gethostname(own_name, sizeof own_name);
+  std::string own_name = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(network3_server_host(&window, port, port + 1, 2), 1);
-  ASSERT_EQ(network3_client_connect(&window, own_name, port, port + 1), 1);
+  ASSERT_EQ(network3_client_connect(&window, own_name.c_str(), port, port + 1), 1);
 
   // Both listeners announce their waiting connection; the client's sockets
   // have room to send.

@@ -76,6 +76,15 @@ inline SOCKET raw_connect(const char* host, int port, const char* from = nullptr
   return s;
 }
 
+// The name a client uses to reach a two-socket server on this machine: the
+// machine's own name, which the server looks up to bind to, or loopback when
+// that name does not resolve (the server then listens on every address).
+inline std::string own_server_name() {
+  char name[80] = {};
+  gethostname(name, sizeof name);
+  return gethostbyname(name) ? name : "127.0.0.1";
+}
+
 // Whether the peer of a socket has closed it (within a second).
 inline bool peer_closed(SOCKET s) {
   fd_set set;

@@ -71,12 +71,14 @@ const layer nw3_procs = {
 class twin : public net_test, public ::testing::WithParamInterface<layer> {
  protected:
   const layer& nw = GetParam();
-  char own_name[80] = {};
+  std::string server_name;
+  const char* own_name = nullptr;
   int port = 0;
 
   void SetUp() override {
     net_test::SetUp();
-    ASSERT_EQ(gethostname(own_name, sizeof own_name), 0);
+    server_name = own_server_name();
+    own_name = server_name.c_str();
   }
   void TearDown() override {
     nw.disconnect();
@@ -110,7 +112,9 @@ class twin : public net_test, public ::testing::WithParamInterface<layer> {
 
 TEST_P(twin, ConnectsDisconnectsAndConnectsAgain) {
   host(1);
-  EXPECT_TRUE(printed(line("^4NWx: host address is: ") + own_name));
+  char machine[80] = {};
+  gethostname(machine, sizeof machine);
+  EXPECT_TRUE(printed(line("^4NWx: host address is: ") + machine));
   EXPECT_EQ(nw.getnextid(), 1);
   for (int round = 0; round < 3; round++) {
     SCOPED_TRACE(round);
@@ -280,11 +284,10 @@ TEST_P(twin, HalfALinkIsDroppedWithoutStoppingTheServer) {
 }
 
 TEST_F(net_test, Nw3WithoutAWindowStillConnects) {
-  char own_name[80] = {};
-  gethostname(own_name, sizeof own_name);
+  std::string own_name = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(network3_server_host(nullptr, port, port + 1, 1), 1);
-  EXPECT_EQ(network3_client_connect(nullptr, own_name, port, port + 1), 1);
+  EXPECT_EQ(network3_client_connect(nullptr, own_name.c_str(), port, port + 1), 1);
   EXPECT_EQ(poll_until(network3_server_select_conn, 1), 1);
   EXPECT_EQ(network3_server_accept(), 0);
   EXPECT_EQ(network3_client_disconnect(), 1);
