@@ -160,14 +160,35 @@ TEST_F(QbxFile, DamagedOrTruncatedPackGivesAnErrorNotData) {
   EXPECT_TRUE(printed("ERROR: Cannot read data\\big.bin from base\\a.qbx"));
 }
 
-TEST_F(QbxFile, Rar4EntryWithWrongChecksumIsRefused) {
-  std::string pack = rar4_bytes({{"text\\t.txt", "original"}});
-  const size_t at = pack.find("original");
-  pack.replace(at, 8, "tampered");
-  write_file("base/a.qbx", pack);
-  find_packs();
-  EXPECT_EQ(read_whole("text\\t.txt"), "<missing>");
-  EXPECT_TRUE(printed("ERROR: Cannot read text\\t.txt from base\\a.qbx"));
+// The first entry's unpacked size in a pack from rar4_bytes, with its header
+// checksum made right again.
+std::string with_unpacked_size(std::string pack, uint32_t size) {
+  const size_t header = 7 + 13;  // marker and main header
+  std::string field;
+  put32(field, size);
+  pack.replace(header + 11, 4, field);
+  const size_t header_size = static_cast<unsigned char>(pack[header + 5]) | static_cast<unsigned char>(pack[header + 6]) << 8;
+  std::string crc;
+  put16(crc, crc32(pack.substr(header + 2, header_size - 2)) & 0xFFFF);
+  pack.replace(header, 2, crc);
+  return pack;
+}
+
+TEST_F(QbxFile, Rar4EntriesThatDoNotMatchTheirHeadersAreRefused) {
+  std::string tampered = rar4_bytes({{"text\\t.txt", "original"}});
+  tampered.replace(tampered.find("original"), 8, "tampered");
+  const std::string packs[] = {
+      tampered,                                                              // checksum
+      with_unpacked_size(rar4_bytes({{"text\\t.txt", "original"}}), 3),     // more data than promised
+      with_unpacked_size(rar4_bytes({{"text\\t.txt", "original"}}), 0x5000000),  // beyond 64 MiB
+  };
+  for (const std::string& pack : packs) {
+    output_lines().clear();
+    write_file("base/a.qbx", pack);
+    find_packs();
+    EXPECT_EQ(read_whole("text\\t.txt"), "<missing>");
+    EXPECT_TRUE(printed("ERROR: Cannot read text\\t.txt from base\\a.qbx"));
+  }
 }
 
 }  // namespace
