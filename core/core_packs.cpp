@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/text_utils.h"
 #include "core/core_globals.h"
@@ -64,7 +65,10 @@ int core_init_packs() {
   core_qbx.settemp(core_scratch_file(), "");
   core_qbx.setpass(core_pack_password());
 
-  qbx_packlist* list = new qbx_packlist();
+  // Every list started lives until the process ends, even once donePacks
+  // has forgotten it: files read from it may still be in use.
+  static auto* started = new std::vector<qbx_packlist*>;
+  qbx_packlist* list = started->emplace_back(new qbx_packlist());
   core_qbx.clearlist(list);
   list->folder = core_server_mode ? "base2\\" : "base\\";
   list->extension = "qbx";
