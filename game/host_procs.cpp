@@ -75,7 +75,8 @@ void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h)
 }
 
 void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index) {
-  if (!quad || !textures || index < 0 || index >= MENU_TEXTURE_SLOTS || !engine) return;
+  // Slots past the texture list were never loaded and are not drawn.
+  if (!quad || !textures || index < 0 || index >= menu_texture_count || !engine) return;
   engine->texture->set_texturing(1);
   engine->sprite->draw_quad(as_quad(quad), reinterpret_cast<const uint32_t*>(textures), index);
 }

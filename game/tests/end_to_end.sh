@@ -48,4 +48,11 @@ for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   run 'scripts\renderer.cfg'
   echo "started with $renderer"
 done
+# A renderer that does not exist: the Hungarian box names it and suggests the
+# other one, then "Failed to init game!", and the game ends with code 0.
+printf 'sets renderer NoSuchRenderer\n' > scripts/renderer.cfg
+./kordax_earlycut /exec 'scripts\renderer.cfg' 2>stderr.txt || { cat stderr.txt; exit 1; }
+grep -q 'NoSuchRenderer fel' stderr.txt
+grep -q 'DirectX9 m' stderr.txt
+grep -q '^\[Kordax\] Failed to init game!' stderr.txt
 echo "end-to-end check passed"

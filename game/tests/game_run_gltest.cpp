@@ -15,6 +15,7 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
+#include "game/packfile.h"
 #include "game/startup.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,98 @@ int run_game(const std::string& renderer) {
   game_shutdown();
   fs::remove_all(tree);
   return 0;
+}
+
+// Handles every queued message, then draws one frame, as the loop does.
+void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  game_frame();
+}
+
+std::string read_text(const char* path) {
+  std::string text;
+  if (FILE* f = fopen(path, "rb")) {
+    for (int c; (c = fgetc(f)) != EOF;) text += static_cast<char>(c);
+    fclose(f);
+  }
+  return text;
+}
+
+void append_text(const char* path, const std::string& text) {
+  if (FILE* f = fopen(path, "ab")) {
+    fputs(text.c_str(), f);
+    fclose(f);
+  }
+}
+
+// An 800 x 600 window, a texture list of 70 images and a font list of 17
+// fonts; the close box, and the menu closed and opened again with Esc while a
+// race is loaded.
+int run_close_box_and_cursor() {
+  const std::string tree = make_tree();
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  std::string config = read_text("game/default.cfg");
+  config += "\nseta wnd_width 800\nseta wnd_height 600\nsets renderer OpenGL\n";
+  append_text("base/config.cfg", config);
+  for (int i = 0; i < 65; i++) append_text("gui/assets/texturelist", "gui\\assets\\popup.tga\n");
+  for (int i = 0; i < 12; i++) append_text("fonts/fontlist", "console\n");
+  if (!game_init(nullptr, "")) return fail("start-up");
+  if (menu_texture_count != 64) return fail("texture list not capped at 64");
+  if (!log_has("^3Warning! The texture list holds 70 images; only the first 64 are loaded."))
+    return fail("no texture list warning");
+  if (!log_has("^3Warning! The font list holds more than 16 fonts; the rest are not loaded."))
+    return fail("no font list warning");
+  const HWND w = engine->window->hwnd;
+
+  // The close box empties the scratch file; the game goes on reading its
+  // files.
+  append_text("base/cache.tmp", "left over");
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  pump();
+  if (!read_text("base/cache.tmp").empty()) return fail("scratch file not emptied by the close box");
+  game_packfile menu;
+  if (!menu.open("gui\\main.gui")) return fail("files unreadable after the close box");
+  menu.close();
+
+  // Esc closes the menu and saves the cursor in virtual-screen units, and
+  // opening the menu again puts the cursor back where it was, in pixels.
+  race_loaded = 1;
+  engine->input->set_cursor(400, 300);
+  PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+  pump();
+  PostMessageA(w, WM_KEYUP, VK_ESCAPE, 0);
+  pump();
+  if (menu_active) return fail("Esc did not close the menu");
+  int32_t pixels[2];
+  engine->input->get_cursor(pixels, 0);
+  int32_t virtual_units[2];
+  engine->input->get_cursor(virtual_units, 1);
+  if (saved_cursor[0] != virtual_units[0] || saved_cursor[1] != virtual_units[1])
+    return fail("cursor not saved in virtual units");
+  engine->input->set_cursor(10, 10);
+  PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
+  pump();
+  if (!menu_active) return fail("Esc did not open the menu");
+  int32_t back[2];
+  engine->input->get_cursor(back, 0);
+  if (abs(back[0] - pixels[0]) > 1 || abs(back[1] - pixels[1]) > 1) {
+    fprintf(stderr, "cursor at %d,%d, was at %d,%d\n", back[0], back[1], pixels[0], pixels[1]);
+    return fail("cursor not restored in pixels");
+  }
+  PostQuitMessage(0);
+  game_message_loop();
+  game_shutdown();
+  fs::remove_all(tree);
+  return 0;
+}
+
+TEST(GameRunWindow, CloseBoxKeepsTheFilesAndEscRestoresTheCursor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run_close_box_and_cursor()), ::testing::ExitedWithCode(0), "");
 }
 
 class GameRun : public ::testing::TestWithParam<const char*> {};
