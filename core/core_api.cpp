@@ -6,6 +6,7 @@
 
 #include "common/text_utils.h"
 #include "core/core_api.h"
+#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_procs.h"
@@ -21,13 +22,6 @@ HMODULE engine_library = nullptr;
 getEngineVersion_proc engine_version = nullptr;
 getEngine23API_proc engine_factory = nullptr;
 core_proc reserved_proc = nullptr;
-
-// The real file behind a game path: the path itself on disk, the scratch file
-// when a pack held it.
-const char* resolve(const char* game_path) {
-  if (!core_pack_list || !core_qbx.getfilename) return game_path;
-  return core_qbx.getfilename(game_path, core_pack_list);
-}
 
 class core_mox2_impl final : public core_mox2 {
  public:
@@ -68,8 +62,8 @@ class core_mox2_impl final : public core_mox2 {
   snd_settings* getSoundSettings() override { return nullptr; }
   void setTimeScale(float scale) override { core_time_scale = scale; }
   free_camera* getCamera() override { return &core_camera; }
-  const char* getFileName(const char* game_path) override { return resolve(game_path); }
-  Model* addModel(const char* path) override { return modellib_add(path, resolve(path)); }
+  const char* getFileName(const char* game_path) override { return core_resolve_file(game_path, core_pack_list); }
+  Model* addModel(const char* path) override { return modellib_add(path, core_resolve_file(path, core_pack_list)); }
 
   void setTextureFormat(int format) override {
     core_texture_format = format;

@@ -5,6 +5,7 @@
 
 #include "common/text_utils.h"
 #include "core/core_api.h"
+#include "core/core_files.h"
 #include "core/core_network.h"
 #include "packs/qbx_lib.h"
 
@@ -61,8 +62,8 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"core_gettimescale", P(core_gettimescale)},  // 47
     {"core_render_blend", nullptr},  // 48
     {"core_modellib_get", P(core_modellib_get)},  // 49
-    {"core_getlastfile", nullptr},  // 50
-    {"core_setlastfilescreen", nullptr},  // 51
+    {"core_getlastfile", P(core_getlastfile)},  // 50
+    {"core_setlastfilescreen", P(core_setlastfilescreen)},  // 51
     {"game_setgrav", P(game_setgrav)},  // 52
     {"game_setjump", P(game_setjump)},  // 53
     {"game_updateFOV", P(game_updateFOV)},  // 54
