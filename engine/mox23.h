@@ -10,45 +10,14 @@
 
 #include "common/output.h"
 
-// Win32 and WGL names (window, device context, pixel format).
-#if __has_include(<windows.h>)
+// Win32, WGL and Direct3D 9 names: the window record carries the fields of
+// every back-end, so every library that includes this header sees one layout.
 #include <windows.h>
-#else
-// Placeholders until the platform layer's header is in the tree.
-typedef void* HWND;
-typedef void* HICON;
-typedef void* HINSTANCE;
-typedef void* HDC;
-typedef void* HGLRC;
-typedef uint32_t DWORD;
-typedef intptr_t (*WNDPROC)(HWND, uint32_t, uintptr_t, intptr_t);
-struct RECT { int32_t left, top, right, bottom; };
-struct PIXELFORMATDESCRIPTOR { uint8_t bytes[40]; };
-#endif
-
-// Direct3D 9 names. The window record carries the device fields in every
-// back-end, so they come from the platform header when it is there.
-#if __has_include(<d3d9.h>)
 #include <d3d9.h>
-#define MOX23_HAVE_D3D9 1
-#else
-#define MOX23_HAVE_D3D9 0
-struct IDirect3D9;
-struct IDirect3DDevice9;
-struct IDirect3DVertexBuffer9;
-struct IDirect3DVertexDeclaration9;
-#endif
 
 #include <Cg/cg.h>
 
-#if __has_include("common/vector3.h")
 #include "common/vector3.h"
-#else
-// Placeholder until the shared vector type is in the tree.
-struct Vector3 {
-  float x = 0, y = 0, z = 0;
-};
-#endif
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -235,11 +204,9 @@ class mox23_window {
   int32_t pixel_format = 0;
   IDirect3D9* d3d = nullptr;
   IDirect3DDevice9* device = nullptr;
-#if MOX23_HAVE_D3D9
   D3DDISPLAYMODE display_mode = {};
   D3DCAPS9 caps = {};
   D3DPRESENT_PARAMETERS present_params = {};
-#endif
   mox23_matrix projection = {};  // not used by the fixed-function OpenGL back-end
 };
 

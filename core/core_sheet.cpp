@@ -1,0 +1,135 @@
+#include "core/core_sheet.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "common/path_map.h"
+#include "common/text_utils.h"
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/core_procs.h"
+
+namespace {
+
+snd_sheet_entry* entries = nullptr;
+int entry_count = 0;
+
+// A sound name as it is kept: cut to the entry's field, so that a long name
+// finds the entry it was stored in.
+void kept_name(const char* path, char (&out)[SND_SHEET_NAME_SIZE]) {
+  std::memset(out, 0, sizeof out);
+  std::strncpy(out, path ? path : "", sizeof out - 1);
+}
+
+bool read_file(const char* name, std::vector<BYTE>& out) {
+  FILE* f = mox_fopen(name, "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  long len = ok ? std::ftell(f) : -1;
+  ok = ok && len > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(len));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+// A short silent sound for when neither the sound nor "null.wav" can be read.
+std::vector<BYTE> silent_wave() {
+  const DWORD samples = 256, rate = 22050;
+  std::vector<BYTE> w(44 + samples * 2, 0);
+  auto put32 = [&](size_t at, DWORD v) {
+    for (int i = 0; i < 4; ++i) w[at + i] = BYTE(v >> (8 * i));
+  };
+  auto put16 = [&](size_t at, WORD v) {
+    w[at] = BYTE(v);
+    w[at + 1] = BYTE(v >> 8);
+  };
+  std::memcpy(&w[0], "RIFF", 4);
+  put32(4, static_cast<DWORD>(w.size() - 8));
+  std::memcpy(&w[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, WAVE_FORMAT_PCM);
+  put16(22, 1);
+  put32(24, rate);
+  put32(28, rate * 2);
+  put16(32, 2);
+  put16(34, 16);
+  std::memcpy(&w[36], "data", 4);
+  put32(40, samples * 2);
+  return w;
+}
+
+// Fills an entry: the file, or "null.wav" in its place.
+void snd_sheet_load(snd_sheet_entry& e, const char* path) {
+  const bool found = core_existsfile(path) != 0;
+  const char* file = found ? path : "null.wav";
+  std::vector<BYTE> bytes;
+  bool ok = false;
+  const char* real = core_resolve_file(file, core_pack_list);
+  if (real && read_file(real, bytes)) ok = SUCCEEDED(e.wave.open(real, nullptr, SND_WAVE_READ));
+  if (!ok) {
+    // Not even "null.wav": a short silence keeps the sound objects working.
+    core_output("^8SND: ^1Error: %s cannot be loaded.^7", file);
+    bytes = silent_wave();
+    e.wave.openMemoryFile(bytes.data(), static_cast<ULONG>(bytes.size()));
+  }
+  // The format has been read; the reader holds no file open.
+  e.wave.close();
+  e.size = static_cast<int32_t>(bytes.size());
+  e.data = new BYTE[bytes.size()];
+  std::memcpy(e.data, bytes.data(), bytes.size());
+  if (found && ok)
+    core_output("^8SND: sound loaded: %s", path);
+  else
+    core_output("^8SND: ^1Error: %s cannot be loaded.^7", path);
+}
+
+}  // namespace
+
+void snd_sheet_create(int count) {
+  if (count < 0) count = 0;
+  entries = new snd_sheet_entry[count];
+  entry_count = count;
+  for (int i = 0; i < count; ++i) std::memset(entries[i].name, 0, sizeof entries[i].name);
+}
+
+int snd_sheet_add(const char* path) {
+  for (int i = 0; i < entry_count; ++i) {
+    if (entries[i].name[0] != '\0') continue;
+    kept_name(path, entries[i].name);
+    snd_sheet_load(entries[i], path);
+    return i;
+  }
+  return -1;
+}
+
+int snd_sheet_exists(const char* path) {
+  char name[SND_SHEET_NAME_SIZE];
+  kept_name(path, name);
+  for (int i = 0; i < entry_count; ++i)
+    if (entries[i].name[0] && str_equal_nocase(entries[i].name, name)) return i;
+  return -1;
+}
+
+int snd_sheet_get(const char* path) { return snd_sheet_exists(path); }
+
+void snd_sheet_destroy() {
+  for (int i = 0; i < entry_count; ++i) {
+    delete[] entries[i].data;
+    entries[i].wave.close();
+  }
+  delete[] entries;
+  entries = nullptr;
+  entry_count = 0;
+}
+
+snd_sheet_entry* snd_sheet_fetch(const char* path) {
+  int index = snd_sheet_get(path);
+  if (index < 0) index = snd_sheet_add(path);
+  if (index < 0) core_fatal(va_format("Sound load error!\nSound: %s", path ? path : ""));
+  return &entries[index];
+}

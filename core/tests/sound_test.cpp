@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/core_globals.h"
+#include "core/core_packs.h"
+#include "core/core_sheet.h"
+#include "core/core_sound.h"
+#include "wave_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> printed;
+
+int record(const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  printed.emplace_back(line);
+  return 0;
+}
+
+bool printed_line(const std::string& text) {
+  for (const auto& l : printed)
+    if (l == text) return true;
+  return false;
+}
+
+int open_descriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d)) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+std::vector<uint8_t> wave16(std::vector<uint8_t> samples) {
+  WaveSpec spec;
+  spec.samples = std::move(samples);
+  return make_wave(spec);
+}
+
+// A small game tree with a few sounds, entered as the working directory.
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("mox_sound_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "Sounds");
+    fs::create_directories(dir_ / "base");
+    write_file((dir_ / "null.wav").string(), wave16({0, 0, 0, 0}));
+    write_file((dir_ / "Sounds" / "Click.wav").string(), wave16({1, 2, 3, 4, 5, 6, 7, 8}));
+    WaveSpec eight;
+    eight.bits = 8;
+    eight.samples = {200, 100};
+    write_file((dir_ / "Sounds" / "eight.wav").string(), make_wave(eight));
+    WaveSpec adpcm;
+    adpcm.format_tag = 2;
+    adpcm.samples = {1, 2, 3, 4};
+    write_file((dir_ / "Sounds" / "adpcm.wav").string(), make_wave(adpcm));
+    write_file((dir_ / "Sounds" / "broken.wav").string(), {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A'});
+    fs::current_path(dir_);
+    printed.clear();
+    core_output = record;
+    core_init_packs();  // sounds are found on disk or in packs
+    snd_init();
+    // No engine window here: the device gets a stand-in window handle.
+    core_sound_manager->device()->SetCooperativeLevel(reinterpret_cast<HWND>(1), DSSCL_PRIORITY);
+  }
+  void TearDown() override {
+    snd_sheet_destroy();
+    snd_done();
+    core_done_packs();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  snd_sound* make_sound(snd_sheet_entry* e, DWORD flags, DWORD count = 1) {
+    snd_sound* s = nullptr;
+    EXPECT_EQ(core_sound_manager->createFromMemory(&s, e->data, static_cast<ULONG>(e->size), e->wave.format(), flags,
+                                                   DS3DALG_DEFAULT, count),
+              DS_OK);
+    return s;
+  }
+
+  static std::vector<uint8_t> buffer_bytes(snd_sound* s) {
+    void* p = nullptr;
+    DWORD n = 0;
+    LPDIRECTSOUNDBUFFER b = s->getBuffer(0);
+    if (!b || FAILED(b->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER))) return {};
+    std::vector<uint8_t> out(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+    b->Unlock(p, n, nullptr, 0);
+    return out;
+  }
+
+  fs::path old_, dir_;
+};
+
+TEST(SoundVolume, FlatAndPositionalVolumes) {
+  struct Case {
+    float volume;
+    float distance;
+    int flat, positional;
+  } cases[] = {
+      {1.0f, 0, 0, 0},          {0.5f, 0, -5000, -5000},   {0.0f, 0, -10000, -10000},
+      {1.0f, 104, 0, -5000},    {1.0f, 300, 0, -10000},    {1.0f, 4, 0, 0},
+      {1.0f, 204, 0, -10000},   {0.5f, 54, -5000, -6250},
+  };
+  core_camera.position = Vector3(1, 2, 3);
+  core_camera.eye_offset = Vector3(0, 1, 0);
+  for (const auto& c : cases) {
+    core_sound_settings.volume = c.volume;
+    EXPECT_EQ(snd_volume_flat(), c.flat) << c.volume;
+    EXPECT_EQ(snd_volume_3d(Vector3(1 + c.distance, 3, 3)), c.positional) << c.volume << " " << c.distance;
+  }
+  core_sound_settings.volume = 1.0f;
+}
+
+TEST_F(SoundTest, StartPrintsItsSteps) {
+  EXPECT_TRUE(printed_line("^8SND: ^2This sound system powered by DirectSound."));
+  EXPECT_TRUE(printed_line("^8SND: done..."));
+  ASSERT_NE(core_sound_manager, nullptr);
+  EXPECT_NE(core_sound_manager->device(), nullptr);
+}
+
+TEST_F(SoundTest, SheetFindsCachesAndFallsBack) {
+  EXPECT_EQ(snd_sheet_get("sounds\\click.wav"), -1);  // no sheet yet
+  snd_sheet_create(3);
+  EXPECT_EQ(snd_sheet_add("sounds\\click.wav"), 0);
+  EXPECT_TRUE(printed_line("^8SND: sound loaded: sounds\\click.wav"));
+  EXPECT_EQ(snd_sheet_get("SOUNDS\\CLICK.WAV"), 0);
+
+  // A missing sound holds "null.wav" under its own name and is found again.
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), 1);
+  EXPECT_TRUE(printed_line("^8SND: ^1Error: sounds\\missing.wav cannot be loaded.^7"));
+  snd_sheet_entry* missing = snd_sheet_fetch("sounds\\missing.wav");
+  EXPECT_EQ(missing, snd_sheet_fetch("Sounds\\Missing.wav"));
+  EXPECT_EQ(missing->size, static_cast<int32_t>(wave16({0, 0, 0, 0}).size()));
+
+  // A name longer than the entry's field is found under its cut form.
+  std::string longname = "sounds\\" + std::string(80, 'x') + ".wav";
+  EXPECT_EQ(snd_sheet_add(longname.c_str()), 2);
+  EXPECT_EQ(snd_sheet_get(longname.c_str()), 2);
+  EXPECT_EQ(snd_sheet_fetch(longname.c_str()), snd_sheet_fetch(longname.c_str()));
+  EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), -1);  // full
+}
+
+TEST_F(SoundTest, FullSheetEndsTheProgramOnFetch) {
+  snd_sheet_create(1);
+  snd_sheet_add("sounds\\click.wav");
+  EXPECT_EXIT(snd_sheet_fetch("sounds\\other.wav"), ::testing::ExitedWithCode(0), "Sound load error!\nSound: sounds\\\\other.wav");
+}
+
+TEST_F(SoundTest, SheetKeepsNoFilesOpen) {
+  const int before = open_descriptors();
+  snd_sheet_create(8);
+  for (const char* name : {"sounds\\click.wav", "sounds\\eight.wav", "sounds\\a.wav", "sounds\\b.wav"})
+    snd_sheet_add(name);
+  EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST_F(SoundTest, OnlyTheDataChunkReachesTheBuffer) {
+  snd_sheet_create(4);
+  snd_sound* s = make_sound(snd_sheet_fetch("sounds\\click.wav"), DSBCAPS_CTRLVOLUME);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(buffer_bytes(s), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  delete s;
+}
+
+TEST_F(SoundTest, ShortDataIsPaddedWithTheFormatsSilence) {
+  snd_sheet_create(4);
+  WAVEFORMATEX eight = *snd_sheet_fetch("sounds\\eight.wav")->wave.format();
+  WAVEFORMATEX sixteen = *snd_sheet_fetch("sounds\\click.wav")->wave.format();
+  struct Case {
+    WAVEFORMATEX* format;
+    bool repeat;
+    std::vector<uint8_t> expected;
+  } cases[] = {
+      {&eight, false, {200, 100, 128, 128, 128, 128}},
+      {&sixteen, false, {200, 100, 0, 0, 0, 0}},
+      {&eight, true, {200, 100, 200, 100, 200, 100}},
+  };
+  for (auto& c : cases) {
+    BYTE samples[2] = {200, 100};
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwBufferBytes = 6;
+    desc.lpwfxFormat = c.format;
+    LPDIRECTSOUNDBUFFER b = nullptr;
+    ASSERT_EQ(core_sound_manager->device()->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+    auto* wave = new snd_wave_file;
+    wave->openFromMemory(samples, 2, c.format, SND_WAVE_READ);
+    snd_sound s(&b, 6, 1, wave, 0);
+    ASSERT_EQ(s.fill(b, c.repeat ? TRUE : FALSE), S_OK);
+    EXPECT_EQ(buffer_bytes(&s), c.expected);
+  }
+}
+
+TEST_F(SoundTest, EmptyDataMakesNoBuffer) {
+  snd_sheet_create(4);
+  WAVEFORMATEX f = *snd_sheet_fetch("sounds\\click.wav")->wave.format();
+  snd_sound* silent = nullptr;
+  BYTE nothing[1] = {0};
+  EXPECT_EQ(core_sound_manager->createFromMemory(&silent, nothing, 0, &f, 0, DS3DALG_DEFAULT, 1), DSERR_INVALIDPARAM);
+  EXPECT_EQ(silent, nullptr);
+}
+
+TEST_F(SoundTest, PlayUsesFreeBuffersAndKeepsFrequencyOnMinusOne) {
+  snd_sheet_create(4);
+  snd_sound* s = make_sound(snd_sheet_fetch("sounds\\click.wav"),
+                            DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY, 3);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getBuffer(3), nullptr);
+  LPDIRECTSOUNDBUFFER first = s->getBuffer(0);
+  first->SetFrequency(30000);
+  ASSERT_EQ(s->play(0, DSBPLAY_LOOPING, -1200, -1, 0), DS_OK);
+  DWORD freq = 0;
+  LONG vol = 0;
+  first->GetFrequency(&freq);
+  first->GetVolume(&vol);
+  EXPECT_EQ(freq, 30000u);
+  EXPECT_EQ(vol, -1200);
+  EXPECT_TRUE(s->isPlaying());
+  // The next play takes a buffer that is not playing.
+  ASSERT_EQ(s->play(0, DSBPLAY_LOOPING, 0, 11025, 0), DS_OK);
+  s->getBuffer(1)->GetFrequency(&freq);
+  EXPECT_EQ(freq, 11025u);
+  EXPECT_EQ(s->stop(), DS_OK);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->reset(), DS_OK);
+  delete s;
+}
+
+TEST_F(SoundTest, UnplayableFilesStillGiveCompleteEntries) {
+  snd_sheet_create(4);
+  for (const char* name : {"sounds\\broken.wav", "sounds\\adpcm.wav"}) {
+    snd_sheet_entry* e = snd_sheet_fetch(name);
+    ASSERT_NE(e->data, nullptr) << name;
+    ASSERT_NE(e->wave.format(), nullptr) << name;
+    EXPECT_GT(e->size, 0) << name;
+  }
+  // A format DirectSound cannot play fails to make a buffer instead of crashing.
+  snd_sheet_entry* adpcm = snd_sheet_fetch("sounds\\adpcm.wav");
+  EXPECT_EQ(adpcm->wave.format()->wFormatTag, 2);
+  snd_sound* s = nullptr;
+  EXPECT_EQ(core_sound_manager->createFromMemory(&s, adpcm->data, static_cast<ULONG>(adpcm->size),
+                                                 adpcm->wave.format(), 0, DS3DALG_DEFAULT, 1),
+            DSERR_BADFORMAT);
+  EXPECT_EQ(s, nullptr);
+}
+
+}  // namespace
