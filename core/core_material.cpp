@@ -1,0 +1,113 @@
+#include "core/core_material.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/text_utils.h"
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/core_packs.h"
+#include "engine/mox23.h"
+
+namespace {
+
+constexpr size_t kPathSize = 255;
+// A shader slot's name field holds 63 characters and its terminator.
+constexpr size_t kSlotNameSize = 64;
+
+// 1 when the game file is on disk or in a pack.
+int material_file_exists(const char* path) {
+  if (core_qbx.existsfile) return core_qbx.existsfile(path, core_pack_list);
+  return file_exists(path);
+}
+
+// "<folder>\<name>", or "<folder>\notex.tga" when that file is nowhere.
+void texture_path(const char* folder, const char* name, char* out) {
+  std::snprintf(out, kPathSize, "%s\\%s", folder, name);
+  if (material_file_exists(out) != 1) std::snprintf(out, kPathSize, "%s\\notex.tga", folder);
+}
+
+// "shaders\<name>" with the three-letter extension replaced by `ext`
+// ("car.tga" -> "shaders\car.fs"); a name too short to have one gets ".<ext>".
+void program_path(const char* name, const char* ext, char* out) {
+  size_t n = std::strlen(name);
+  if (n >= 3)
+    std::snprintf(out, kPathSize, "shaders\\%.*s%s", static_cast<int>(n - 3), name, ext);
+  else
+    std::snprintf(out, kPathSize, "shaders\\%s.%s", name, ext);
+}
+
+void load_program(mox23_texture* texture, int id, const char* path, const char* fallback, int kind) {
+  const char* chosen = material_file_exists(path) == 1 ? path : fallback;
+  const char* resolved = core_resolve_file(chosen, core_pack_list);
+  mat_report_shader(id, resolved, texture->load_shader_program(id, resolved, kind), kind);
+}
+
+void load_texture_layer(mox23_texture* texture, int id, const char* path, int layer) {
+  char letter = extension_letter(path);
+  texture->load_shader_texture(id, core_resolve_file(path, core_pack_list), layer, letter);
+}
+
+}  // namespace
+
+int core_load_material(char* name) {
+  char* working = core_server_mode == 1 ? core_server_texture : name;
+  if (core_texture_format == 0) set_extension(working, "tga");
+  if (core_texture_format == 1) set_extension(working, "dds");
+  if (!core_engine || !core_engine->texture) return -1;
+  mox23_texture* texture = core_engine->texture;
+
+  char texture_file[kPathSize], normal_file[kPathSize], fragment_file[kPathSize], vertex_file[kPathSize];
+  texture_path("textures", working, texture_file);
+  texture_path("normals", working, normal_file);
+  program_path(working, "fs", fragment_file);
+  program_path(working, "vs", vertex_file);
+
+  // Slots are found by the name as their field keeps it, so a long name
+  // finds its slot again instead of taking a new one each time.
+  char slot_name[kSlotNameSize];
+  str_copy_pad(working, slot_name, kSlotNameSize);
+  int id = texture->find_shader(slot_name);
+  if (id >= 0) return id;
+
+  id = texture->find_free_shader();
+  if (id >= 0) {
+    texture->alloc_shader(id, slot_name);
+    load_texture_layer(texture, id, texture_file, 0);
+    load_texture_layer(texture, id, normal_file, 1);
+    load_program(texture, id, fragment_file, "shaders\\default.fs", 0);
+    load_program(texture, id, vertex_file, "shaders\\default.vs", 1);
+    mat_report_shader(id, "", texture->bind_shader_params(id), 0);
+  }
+  mat_report_texture(id, working);
+  return id < 0 ? -1 : id;
+}
+
+void mat_report_shader(int id, const char* path, int result, int kind) {
+  if (result >= 0 || result < -4 || !core_engine) return;
+  const char* kind_name = kind == 1 ? "vertex" : "fragment";
+  const char* material = core_engine->texture->get_shader_name(id);
+  switch (result) {
+    case -4:
+      core_output("^1CG ERROR: %s shader cannot loaded from %s under %s", kind_name, path, material);
+      break;
+    case -3:
+      core_output("^1CG ERROR: %s shader cannot compiled under %s", kind_name, material);
+      core_output("^3%s", core_engine->shader->get_error());
+      break;
+    case -2:
+      core_output("^1CG ERROR: cannot linked %s", material);
+      core_output("^3%s", core_engine->shader->get_error());
+      break;
+    case -1:
+      core_output("^3CG WARNING: %s shader already loaded under %s", kind_name, material);
+      break;
+  }
+}
+
+void mat_report_texture(int id, const char* name) {
+  if (id >= 0)
+    core_output("^6Texture '%s' loaded.", name);
+  else
+    core_output("^6Texture '%s' ^1NOT^6 loaded.", name);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Materials: a shader slot of the engine named after a texture file, holding
+// the colour texture, the normal map and the fragment and vertex programs.
+// The model library asks for one per model material through the callback the
+// core lends it; the slot index is the material id.
+#include <cstdint>
+
+#include "common/export.h"
+
+// The material id of `name` (a texture file name such as "car.tga"), loading
+// the slot when it is new; negative when no slot is free or there is no
+// engine. The extension of `name` is rewritten in place to the texture format
+// in use (tga or dds).
+MOX_EXPORT int core_load_material(char* name);
+
+// Prints the result of loading a program (kind 0 fragment, 1 vertex) or of
+// binding the parameters (no path).
+MOX_EXPORT void mat_report_shader(int id, const char* path, int result, int kind);
+
+// "Texture '<name>' loaded." for an id of 0 or more, "NOT loaded." otherwise.
+MOX_EXPORT void mat_report_texture(int id, const char* name);

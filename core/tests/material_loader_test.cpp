@@ -1,0 +1,286 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/text_utils.h"
+#include "core/core_globals.h"
+#include "core/core_packs.h"
+#include "engine/mox23.h"
+
+// The loader is built into this test with the core state it reads, so the
+// test sets that state directly; packs are a fake that holds "packed.tga".
+// Exported, so that a core library still missing any of them finds them here.
+MOX_EXPORT mox_output_proc core_output;
+MOX_EXPORT mox23_engine* core_engine;
+MOX_EXPORT int core_texture_format;
+MOX_EXPORT int32_t core_server_mode;
+MOX_EXPORT char core_server_texture[64];
+MOX_EXPORT qbx_packlist* core_pack_list;
+MOX_EXPORT core_pack_procs core_qbx;
+
+namespace {
+
+int packed_or_on_disk(const char* name, qbx_packlist*) {
+  return str_equal_nocase(name, "textures\\packed.tga") || file_exists(name);
+}
+
+}  // namespace
+
+// Packed files come out in the scratch file.
+MOX_EXPORT const char* core_resolve_file(const char* name, qbx_packlist*) {
+  return str_equal_nocase(name, "textures\\packed.tga") ? "base\\cache.tmp" : name;
+}
+
+#include "core/core_material.cpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> printed;
+std::vector<std::string> calls;
+
+int record(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  printed.push_back(text);
+  return 0;
+}
+
+// Shader slots as the engine keeps them, recording what is loaded into them.
+class slot_texture : public mox23_texture {
+ public:
+  std::string names[MOX23_SHADER_SLOTS];
+  int32_t program_result = 0;
+  int32_t bind_result = 0;
+
+  slot_texture() {
+    for (auto& n : names) n = "???";
+  }
+  int32_t init() override { return 1; }
+  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
+  int32_t find_free_shader() override {
+    for (int i = 0; i < MOX23_SHADER_SLOTS; ++i)
+      if (names[i] == "???") return i;
+    return -1;
+  }
+  void free_shader(int32_t) override {}
+  void free_all_shaders() override {}
+  int32_t find_shader(const char* name) override {
+    for (int i = 0; i < MOX23_SHADER_SLOTS; ++i)
+      if (strcasecmp(names[i].c_str(), name) == 0) return i;
+    return -1;
+  }
+  const char* get_shader_name(int32_t slot) override { return names[slot].c_str(); }
+  void alloc_shader(int32_t slot, const char* name) override {
+    EXPECT_LT(std::strlen(name), 64u);
+    names[slot] = name;
+    calls.push_back("alloc " + std::to_string(slot) + " " + name);
+  }
+  void load_shader_texture(int32_t slot, const char* path, int32_t which, char letter) override {
+    calls.push_back("texture " + std::to_string(slot) + " " + path + " " + std::to_string(which) + " " + letter);
+  }
+  int32_t bind_shader_params(int32_t slot) override {
+    calls.push_back("bind " + std::to_string(slot));
+    return bind_result;
+  }
+  int32_t load_shader_program(int32_t slot, const char* path, int32_t kind) override {
+    calls.push_back("program " + std::to_string(slot) + " " + path + " " + std::to_string(kind));
+    return program_result;
+  }
+  void set_shader_radii(int32_t, float, float, float, float) override {}
+  void begin_shader(int32_t) override {}
+  void end_shader(int32_t) override {}
+  void set_texturing(uint8_t) override {}
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+  int32_t min_filter(int32_t) override { return 0; }
+  int32_t mag_filter(int32_t) override { return 0; }
+  void alloc_textures(uint32_t*, int32_t) override {}
+  void load_texture(uint32_t*, const char*, int32_t, char) override {}
+  void free_textures(uint32_t*, int32_t) override {}
+};
+
+class error_shader : public mox23_shader {
+ public:
+  int32_t init() override { return 1; }
+  void set_param4(CGparameter, float, float, float, float) override {}
+  void set_material(const material_colors*) override {}
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+  const char* get_error() override { return "The compile returned an error."; }
+};
+
+// A small game tree with one complete material ("car"), entered as the
+// working directory, and an engine whose slots record what they get.
+class MaterialTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = fs::current_path();
+    root_ = fs::temp_directory_path() / ("mox_material_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    for (const char* dir : {"textures", "normals", "shaders"}) fs::create_directories(root_ / dir);
+    for (const char* file : {"textures/car.tga", "textures/car.dds", "textures/notex.tga", "textures/server.tga",
+                             "normals/notex.tga", "shaders/car.fs", "shaders/default.fs", "shaders/default.vs"})
+      std::ofstream(root_ / file) << "x";
+    fs::current_path(root_);
+    engine_.texture = &texture_;
+    engine_.shader = &shader_;
+    texture_.engine = shader_.engine = &engine_;
+    core_engine = &engine_;
+    core_output = record;
+    core_texture_format = 0;
+    core_server_mode = 0;
+    core_qbx.existsfile = packed_or_on_disk;
+    printed.clear();
+    calls.clear();
+  }
+  void TearDown() override {
+    core_engine = nullptr;
+    fs::current_path(old_cwd_);
+    fs::remove_all(root_);
+  }
+
+  mox23_engine engine_;
+  slot_texture texture_;
+  error_shader shader_;
+  fs::path old_cwd_, root_;
+};
+
+TEST_F(MaterialTest, LoadsASlotOnceAndFallsBackForWhatIsMissing) {
+  char name[] = "car.tga";
+  EXPECT_EQ(core_load_material(name), 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "alloc 0 car.tga",
+                       "texture 0 textures\\car.tga 0 t",
+                       "texture 0 normals\\notex.tga 1 t",
+                       "program 0 shaders\\car.fs 0",
+                       "program 0 shaders\\default.vs 1",
+                       "bind 0",
+                   }));
+  EXPECT_EQ(printed, (std::vector<std::string>{"^6Texture 'car.tga' loaded."}));
+  calls.clear();
+  printed.clear();
+  char again[] = "CAR.TGA";
+  EXPECT_EQ(core_load_material(again), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(MaterialTest, DdsFormatRewritesTheCallersName) {
+  core_texture_format = 1;
+  char name[] = "car.tga";
+  EXPECT_EQ(core_load_material(name), 0);
+  EXPECT_STREQ(name, "car.dds");
+  EXPECT_EQ(calls[1], "texture 0 textures\\car.dds 0 d");
+  EXPECT_EQ(calls[2], "texture 0 normals\\notex.tga 1 t");
+  EXPECT_EQ(calls[3], "program 0 shaders\\car.fs 0");
+}
+
+TEST_F(MaterialTest, MissingTextureStillGetsItsOwnSlot) {
+  char car[] = "car.tga", ghost[] = "ghost.tga";
+  EXPECT_EQ(core_load_material(car), 0);
+  calls.clear();
+  EXPECT_EQ(core_load_material(ghost), 1);
+  EXPECT_EQ(calls[0], "alloc 1 ghost.tga");
+  EXPECT_EQ(calls[1], "texture 1 textures\\notex.tga 0 t");
+  EXPECT_EQ(calls[3], "program 1 shaders\\default.fs 0");
+  EXPECT_EQ(printed.back(), "^6Texture 'ghost.tga' loaded.");
+}
+
+TEST_F(MaterialTest, PackedFilesLoadFromTheScratchFile) {
+  char name[] = "packed.tga";
+  EXPECT_EQ(core_load_material(name), 0);
+  EXPECT_EQ(calls[1], "texture 0 base\\cache.tmp 0 t");
+  EXPECT_EQ(calls[2], "texture 0 normals\\notex.tga 1 t");
+}
+
+TEST_F(MaterialTest, ServerModeGivesEveryMaterialTheServerTexture) {
+  core_server_mode = 1;
+  std::snprintf(core_server_texture, sizeof core_server_texture, "server.tga");
+  char car[] = "car.tga", wheel[] = "wheel.tga";
+  EXPECT_EQ(core_load_material(car), 0);
+  EXPECT_EQ(core_load_material(wheel), 0);
+  EXPECT_STREQ(car, "car.tga");
+  EXPECT_EQ(calls[0], "alloc 0 server.tga");
+  EXPECT_EQ(calls.size(), 6u);
+}
+
+TEST_F(MaterialTest, ShortAndLongNamesStayInsideTheirFields) {
+  // Guards on both sides of each name: nothing may be written outside it.
+  struct guarded {
+    char before[8];
+    char name[8];
+    char after[8];
+  };
+  for (const char* text : {"", "a", "ab"}) {
+    guarded g;
+    std::memset(&g, '#', sizeof g);
+    std::snprintf(g.name, sizeof g.name, "%s", text);
+    for (int format : {0, 1}) {
+      core_texture_format = format;
+      EXPECT_GE(core_load_material(g.name), 0) << text;
+      EXPECT_STREQ(g.name, text);
+    }
+    for (char c : g.before) EXPECT_EQ(c, '#');
+    for (size_t i = std::strlen(text) + 1; i < sizeof g.name; ++i) EXPECT_EQ(g.name[i], '#');
+    for (char c : g.after) EXPECT_EQ(c, '#');
+  }
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "program 2 shaders\\default.fs 0"), calls.end());
+  // A name longer than a slot's field finds its slot again.
+  std::string long_name = std::string(100, 'l') + ".tga";
+  std::vector<char> a(long_name.begin(), long_name.end()), b = a;
+  a.push_back(0);
+  b.push_back(0);
+  int first = core_load_material(a.data());
+  EXPECT_GE(first, 0);
+  EXPECT_EQ(core_load_material(b.data()), first);
+  EXPECT_EQ(texture_.names[first], long_name.substr(0, 63));
+}
+
+TEST_F(MaterialTest, NoFreeSlotLoadsNothing) {
+  for (auto& n : texture_.names) n = "taken";
+  char name[] = "car.tga";
+  EXPECT_LT(core_load_material(name), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(printed, (std::vector<std::string>{"^6Texture 'car.tga' ^1NOT^6 loaded."}));
+  core_engine = nullptr;
+  EXPECT_LT(core_load_material(name), 0);
+}
+
+TEST_F(MaterialTest, ReportLinesPerResult) {
+  texture_.names[3] = "car.tga";
+  struct Case {
+    int result, kind;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {-4, 0, {"^1CG ERROR: fragment shader cannot loaded from shaders\\car.fs under car.tga"}},
+      {-3, 1, {"^1CG ERROR: vertex shader cannot compiled under car.tga", "^3The compile returned an error."}},
+      {-2, 0, {"^1CG ERROR: cannot linked car.tga", "^3The compile returned an error."}},
+      {-1, 1, {"^3CG WARNING: vertex shader already loaded under car.tga"}},
+      {0, 0, {}},
+      {-5, 0, {}},
+  };
+  for (const Case& c : cases) {
+    printed.clear();
+    mat_report_shader(3, "shaders\\car.fs", c.result, c.kind);
+    EXPECT_EQ(printed, c.lines) << c.result;
+  }
+  printed.clear();
+  mat_report_texture(-1, "x.tga");
+  mat_report_texture(0, "x.tga");
+  EXPECT_EQ(printed, (std::vector<std::string>{"^6Texture 'x.tga' ^1NOT^6 loaded.", "^6Texture 'x.tga' loaded."}));
+}
+
+}  // namespace
