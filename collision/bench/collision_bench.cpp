@@ -1,0 +1,39 @@
+// Two spheres of 10 000 triangles each, tested at many placements: half of them
+// apart, the other half cutting into each other at varying depths and turns.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "collision/tests/model_fixtures.h"
+
+namespace {
+
+void BM_SpheresAtManyPlacements(benchmark::State& state) {
+  CollisionModel3D* a = make_sphere(1.0f, 50, 100);
+  CollisionModel3D* b = make_sphere(1.0f, 50, 100);
+  std::vector<row_matrix> placements;
+  for (int i = 0; i < 256; ++i) {
+    const float distance = 0.5f + 3.0f * (i % 16) / 16.0f;  // overlap below 2.0
+    placements.push_back(place(distance, 0.1f * (i % 5), 0.0f, 7.0f * i, 3.0f * i, 11.0f * i));
+  }
+  a->set_transform(place(0, 0, 0).data());
+  size_t hits = 0, i = 0;
+  for (auto _ : state) {
+    b->set_transform(placements[i++ % placements.size()].data());
+    hits += a->collides_with(b, -1, 0, nullptr);
+  }
+  benchmark::DoNotOptimize(hits);
+  state.SetItemsProcessed(state.iterations());
+  a->destroy(1);
+  b->destroy(1);
+}
+BENCHMARK(BM_SpheresAtManyPlacements);
+
+void BM_BuildSphere(benchmark::State& state) {
+  for (auto _ : state) make_sphere(1.0f, 50, 100)->destroy(1);
+}
+BENCHMARK(BM_BuildSphere);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#include "collision/mesh_model.h"
+
+#include <cmath>
+
+#include <fcl/narrowphase/collision.h>
+
+#include "collision/row_matrix.h"
+
+namespace {
+
+bool is_finite(const fcl::Vector3d& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
+// A triangle with a finite surface: finite corners, and edges that are not
+// parallel (the cross product is computed in double from float input, so only
+// exactly collinear corners give zero).
+bool has_surface(const fcl::Vector3d& a, const fcl::Vector3d& b, const fcl::Vector3d& c) {
+  if (!is_finite(a) || !is_finite(b) || !is_finite(c)) return false;
+  const fcl::Vector3d n = (b - a).cross(c - a);
+  return n.squaredNorm() > 0.0 && std::isfinite(n.squaredNorm());
+}
+
+}  // namespace
+
+void mesh_model::destroy(int) { delete this; }
+
+void mesh_model::reserve_triangles(int count) {
+  if (finalised_ || count <= 0) return;
+  corners_.reserve(corners_.size() + 3 * static_cast<size_t>(count));
+}
+
+void mesh_model::add_triangle(const float* a, const float* b, const float* c) {
+  if (finalised_) return;
+  const fcl::Vector3d pa(a[0], a[1], a[2]), pb(b[0], b[1], b[2]), pc(c[0], c[1], c[2]);
+  if (!has_surface(pa, pb, pc)) return;
+  corners_.push_back(pa);
+  corners_.push_back(pb);
+  corners_.push_back(pc);
+}
+
+void mesh_model::add_triangle_coords(float ax, float ay, float az, float bx, float by, float bz,
+                                     float cx, float cy, float cz) {
+  const float a[3] = {ax, ay, az}, b[3] = {bx, by, bz}, c[3] = {cx, cy, cz};
+  add_triangle(a, b, c);
+}
+
+void mesh_model::finalise() {
+  if (finalised_) return;
+  finalised_ = true;
+  if (corners_.empty()) return;
+  auto built = std::make_unique<tree>();
+  built->beginModel(static_cast<int>(corners_.size() / 3), static_cast<int>(corners_.size()));
+  for (size_t i = 0; i < corners_.size(); i += 3)
+    built->addTriangle(corners_[i], corners_[i + 1], corners_[i + 2]);
+  if (built->endModel() == fcl::BVH_OK) tree_ = std::move(built);
+  corners_.clear();
+  corners_.shrink_to_fit();
+}
+
+void mesh_model::set_transform(const float* matrix) { placement_ = transform_from_row_matrix(matrix); }
+
+bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
+  // Every model comes from newCollisionModel3D, so the other is a mesh_model.
+  const auto* them = static_cast<const mesh_model*>(other);
+  if (!them || !tree_ || !them->tree_) return false;
+  fcl::CollisionRequestd request;  // one contact is enough; no contact details
+  fcl::CollisionResultd result;
+  fcl::collide(tree_.get(), placement_, them->tree_.get(), them->placement_, request, result);
+  return result.isCollision();
+}
+
+extern "C" MOX_EXPORT CollisionModel3D* newCollisionModel3D(bool) {
+  try {
+    return new mesh_model();
+  } catch (...) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "collision/tests/model_fixtures.h"
+
+namespace {
+
+// Models made in a test are freed at its end.
+struct models {
+  std::vector<CollisionModel3D*> all;
+  CollisionModel3D* keep(CollisionModel3D* m) {
+    all.push_back(m);
+    return m;
+  }
+  ~models() {
+    for (auto* m : all) m->destroy(1);
+  }
+};
+
+bool collide(CollisionModel3D* a, const row_matrix& pa, CollisionModel3D* b, const row_matrix& pb) {
+  a->set_transform(pa.data());
+  b->set_transform(pb.data());
+  const bool ab = a->collides_with(b, -1, 0, nullptr);
+  EXPECT_EQ(ab, b->collides_with(a, -1, 0, nullptr)) << "the test must be symmetric";
+  return ab;
+}
+
+struct box_case {
+  const char* what;
+  row_matrix second;  // the first unit cube (half size 0.5) stays at the origin
+  bool hit;
+};
+
+TEST(CollisionModel, UnitCubesUnderTranslationsAndRotations) {
+  const box_case cases[] = {
+      {"apart along x", place(1.5f, 0, 0), false},
+      {"apart along y", place(0, -1.01f, 0), false},
+      {"overlapping", place(0.7f, 0.2f, -0.3f), true},
+      {"faces touching", place(1.0f, 0, 0), true},
+      {"edges touching", place(1.0f, 1.0f, 0), true},
+      {"corners touching", place(1.0f, 1.0f, 1.0f), true},
+      {"same place", place(0, 0, 0), true},
+      // Turned 45 degrees about y the cube reaches 0.707 from its centre.
+      {"turned, corner cuts in", place(1.15f, 0, 0, 45), true},
+      {"turned, corner short", place(1.25f, 0, 0, 45), false},
+      {"turned about x", place(0, 1.15f, 0, 0, 45), true},
+      {"turned about z", place(1.15f, 0, 0, 0, 0, 45), true},
+      {"turned about all, apart", place(1.9f, 0, 0, 30, 40, 50), false},
+  };
+  models m;
+  CollisionModel3D* a = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  CollisionModel3D* b = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  for (const auto& c : cases) EXPECT_EQ(collide(a, place(0, 0, 0), b, c.second), c.hit) << c.what;
+}
+
+TEST(CollisionModel, OnlySurfacesCount) {
+  // A small box wholly inside a big one: no triangles cross, so no contact.
+  models m;
+  CollisionModel3D* big = m.keep(make_box(5, 5, 5));
+  CollisionModel3D* small = m.keep(make_box(1, 1, 1));
+  EXPECT_FALSE(collide(big, place(0, 0, 0), small, place(1, 1, 1)));
+  EXPECT_TRUE(collide(big, place(0, 0, 0), small, place(4.5f, 0, 0)));
+}
+
+TEST(CollisionModel, MatrixIsRowMajorWithRowVectors) {
+  // A rod along +x from 0 to 4. Turned by yaw 90 the engine's rotation takes
+  // +x to -z, and the translation sits in elements 12 to 14.
+  models m;
+  CollisionModel3D* rod = newCollisionModel3D(false);
+  m.keep(rod);
+  add_box(rod, 0, -0.1f, -0.1f, 4, 0.1f, 0.1f);
+  rod->finalise();
+  CollisionModel3D* probe = m.keep(make_box(0.2f, 0.2f, 0.2f));
+
+  EXPECT_TRUE(collide(rod, place(0, 0, 0, 90), probe, place(0, 0, -3)));
+  EXPECT_FALSE(collide(rod, place(0, 0, 0, 90), probe, place(0, 0, 3)));
+  EXPECT_FALSE(collide(rod, place(0, 0, 0, 90), probe, place(3, 0, 0)));
+  // Roll 90 takes +x to +y.
+  EXPECT_TRUE(collide(rod, place(0, 0, 0, 0, 0, 90), probe, place(0, 3, 0)));
+  EXPECT_FALSE(collide(rod, place(0, 0, 0, 0, 0, 90), probe, place(0, -3, 0)));
+  // Rotation first, then the move: the turned rod is carried to (10, 0, 0).
+  EXPECT_TRUE(collide(rod, place(10, 0, 0, 90), probe, place(10, 0, -3)));
+
+  // Whatever sits in the last column (a column-major translation) is not a move.
+  row_matrix odd = place(0, 0, 0);
+  odd[3] = 50, odd[7] = 50, odd[11] = 50;
+  EXPECT_TRUE(collide(rod, odd, probe, place(2, 0, 0)));
+}
+
+TEST(CollisionModel, ModelAgainstItselfAndItsCopyMoved) {
+  models m;
+  CollisionModel3D* box = m.keep(make_box(1, 1, 1));
+  box->set_transform(place(3, 4, 5, 10).data());
+  EXPECT_TRUE(box->collides_with(box, -1, 0, nullptr));
+
+  CollisionModel3D* copy = m.keep(make_box(1, 1, 1));
+  EXPECT_TRUE(collide(box, place(3, 4, 5, 10), copy, place(3, 4, 5, 10)));
+  EXPECT_TRUE(collide(box, place(3, 4, 5), copy, place(4.5f, 4, 5)));
+  EXPECT_FALSE(collide(box, place(3, 4, 5), copy, place(5.5f, 4, 5)));
+  EXPECT_FALSE(collide(box, place(3, 4, 5), copy, place(3, 4, 5 + 2.1f)));
+}
+
+TEST(CollisionModel, TrianglesWithoutSurfaceAreLeftOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  models m;
+  CollisionModel3D* target = m.keep(make_box(1, 1, 1));
+
+  // A needle (collinear corners), a point and non-finite corners, all placed
+  // right through the box: none of them has a surface to touch.
+  CollisionModel3D* junk = m.keep(newCollisionModel3D(false));
+  junk->add_triangle_coords(-3, 0, 0, 0, 0, 0, 3, 0, 0);
+  junk->add_triangle_coords(0.9f, 0, 0, 0.9f, 0, 0, 0.9f, 0, 0);
+  junk->add_triangle_coords(-3, -3, 0, 3, -3, 0, nan, 3, 0);
+  junk->add_triangle_coords(-3, -3, 0, 3, -3, 0, 0, inf, 0);
+  junk->finalise();
+  EXPECT_FALSE(collide(target, place(0, 0, 0), junk, place(0, 0, 0)));
+
+  // Mixed with one real triangle, the model behaves as that triangle alone.
+  CollisionModel3D* mixed = m.keep(newCollisionModel3D(false));
+  mixed->add_triangle_coords(-3, 0, 0, 0, 0, 0, 3, 0, 0);
+  mixed->add_triangle_coords(-3, -3, 0.5f, 3, -3, 0.5f, 0, 3, 0.5f);
+  mixed->add_triangle_coords(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  mixed->finalise();
+  EXPECT_TRUE(collide(target, place(0, 0, 0), mixed, place(0, 0, 0)));
+  EXPECT_FALSE(collide(target, place(0, 0, 0), mixed, place(0, 0, 2)));
+}
+
+TEST(CollisionModel, EmptyUnfinishedAndMissingModelsNeverCollide) {
+  models m;
+  CollisionModel3D* box = m.keep(make_box(1, 1, 1));
+  CollisionModel3D* empty = m.keep(newCollisionModel3D(false));
+  empty->finalise();
+  EXPECT_FALSE(collide(box, place(0, 0, 0), empty, place(0, 0, 0)));
+  EXPECT_FALSE(empty->collides_with(empty, -1, 0, nullptr));
+
+  CollisionModel3D* unfinished = m.keep(newCollisionModel3D(false));
+  add_box(unfinished, -1, -1, -1, 1, 1, 1);
+  EXPECT_FALSE(collide(box, place(0, 0, 0), unfinished, place(0, 0, 0)));
+
+  EXPECT_FALSE(box->collides_with(nullptr, -1, 0, nullptr));
+}
+
+TEST(CollisionModel, FinaliseFreezesTheTriangles) {
+  models m;
+  CollisionModel3D* box = m.keep(make_box(1, 1, 1));
+  box->add_triangle_coords(9, -1, -1, 11, -1, -1, 10, 1, 0);  // after finalise: ignored
+  box->finalise();                                          // a second call changes nothing
+  CollisionModel3D* probe = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  EXPECT_FALSE(collide(box, place(0, 0, 0), probe, place(10, 0, 0)));
+  EXPECT_TRUE(collide(box, place(0, 0, 0), probe, place(1.2f, 0, 0)));
+}
+
+// Two height fields of 2 x 80 x 80 = 12 800 triangles each, the triangles of one
+// in shuffled order and winding: a gentle wave against a flat sheet.
+CollisionModel3D* make_sheet(float (*height)(float, float), unsigned shuffle_seed) {
+  struct tri {
+    float c[3][3];
+  };
+  std::vector<tri> tris;
+  const int n = 80;
+  const float step = 0.25f;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const float x0 = i * step - 10, z0 = j * step - 10, x1 = x0 + step, z1 = z0 + step;
+      const tri a = {{{x0, height(x0, z0), z0}, {x1, height(x1, z0), z0}, {x1, height(x1, z1), z1}}};
+      const tri b = {{{x0, height(x0, z0), z0}, {x1, height(x1, z1), z1}, {x0, height(x0, z1), z1}}};
+      tris.push_back(a);
+      tris.push_back(b);
+    }
+  if (shuffle_seed) {
+    std::mt19937 rng(shuffle_seed);
+    std::shuffle(tris.begin(), tris.end(), rng);
+    for (size_t k = 0; k < tris.size(); k += 2) std::swap(tris[k].c[0], tris[k].c[1]);
+  }
+  CollisionModel3D* m = newCollisionModel3D(false);
+  for (const auto& t : tris) m->add_triangle(t.c[0], t.c[1], t.c[2]);
+  m->finalise();
+  return m;
+}
+
+TEST(CollisionModel, LargeModelsInAnyTriangleOrder) {
+  models m;
+  CollisionModel3D* flat = m.keep(make_sheet([](float, float) { return 0.0f; }, 0));
+  // Peaks of 0.3 at x = 2.5 only: everywhere else the wave stays below 0.
+  CollisionModel3D* bump = m.keep(make_sheet(
+      [](float x, float z) { return std::max(0.0f, 0.3f - (x - 2.5f) * (x - 2.5f) - z * z) - 0.1f; },
+      7));
+  EXPECT_TRUE(collide(flat, place(0, 0, 0), bump, place(0, 0, 0)));
+  EXPECT_FALSE(collide(flat, place(0, 0.25f, 0), bump, place(0, 0, 0)));
+  EXPECT_TRUE(collide(flat, place(0, 0.15f, 0), bump, place(0, 0, 0)));
+  // Moved so the peak lies beyond the flat sheet's edge at x = 10.
+  EXPECT_FALSE(collide(flat, place(-8, 0, 0), bump, place(0, 0, 0)));
+  // Tilted about z the flat sheet cuts the wave far from the peak.
+  EXPECT_TRUE(collide(flat, place(0, 0, 0, 0, 0, 5), bump, place(0, 0, 0)));
+}
+
+}  // namespace
