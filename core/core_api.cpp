@@ -8,8 +8,10 @@
 #include "core/core_api.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
+#include "core/core_material.h"
 #include "core/core_packs.h"
 #include "core/core_procs.h"
+#include "core/core_sound.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
 
@@ -51,15 +53,16 @@ class core_mox2_impl final : public core_mox2 {
 
     core_output("^5Init modellib...");
     core_check_modellib(mlib_getVersion(), mlib_getSupportedModels());
+    mlib_setLoadMaterial(core_load_material);
     mlib_setEngineMOX23(core_engine);
     game_updateFOV();
   }
 
-  void initSound() override {}
+  void initSound() override { snd_init(); }
   int initPacks() override { return core_init_packs(); }
-  void doneSound() override {}
+  void doneSound() override { snd_done(); }
   void donePacks() override { core_done_packs(); }
-  snd_settings* getSoundSettings() override { return nullptr; }
+  snd_settings* getSoundSettings() override { return &core_sound_settings; }
   void setTimeScale(float scale) override { core_time_scale = scale; }
   free_camera* getCamera() override { return &core_camera; }
   const char* getFileName(const char* game_path) override { return core_resolve_file(game_path, core_pack_list); }

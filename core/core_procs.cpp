@@ -7,6 +7,8 @@
 #include "core/core_api.h"
 #include "core/core_files.h"
 #include "core/core_network.h"
+#include "core/core_sheet.h"
+#include "core/core_sound.h"
 #include "packs/qbx_lib.h"
 
 #define P(f) reinterpret_cast<core_proc>(&f)
@@ -74,12 +76,12 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"blink_get", P(blink_get)},  // 59
     {"blink_setattr", P(blink_setattr)},  // 60
     {"blink_proc", P(blink_proc)},  // 61
-    {"snd_reversechannels", nullptr},  // 62
-    {"snd_sheet_create", nullptr},  // 63
-    {"snd_sheet_add", nullptr},  // 64
-    {"snd_sheet_exists", nullptr},  // 65
-    {"snd_sheet_get", nullptr},  // 66
-    {"snd_sheet_destroy", nullptr},  // 67
+    {"snd_reversechannels", P(snd_reversechannels)},  // 62
+    {"snd_sheet_create", P(snd_sheet_create)},  // 63
+    {"snd_sheet_add", P(snd_sheet_add)},  // 64
+    {"snd_sheet_exists", P(snd_sheet_exists)},  // 65
+    {"snd_sheet_get", P(snd_sheet_get)},  // 66
+    {"snd_sheet_destroy", P(snd_sheet_destroy)},  // 67
     {"network_connect", P(network_connect)},  // 68
     {"network_close", P(network_close)},  // 69
     {"network_cleanup", P(network_cleanup)},  // 70

@@ -22,7 +22,10 @@ struct core_bindings {
   qbx_file* (*core_qbx_fopen)(const char*);
   int (*core_qbx_dirfiles)(const char*);
   core_proc (*core_qbx_getprocaddress)(const char*);
-  core_proc snd_reversechannels, snd_sheet_create, snd_sheet_add, snd_sheet_destroy;
+  void (*snd_reversechannels)(int);
+  void (*snd_sheet_create)(int);
+  int (*snd_sheet_add)(const char*);
+  void (*snd_sheet_destroy)();
   int (*blink_get)();
   void (*blink_setattr)(int);
   void (*blink_proc)();

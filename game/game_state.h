@@ -6,6 +6,7 @@
 #include "gui/gui_mox2.h"
 
 class core_mox2;
+struct snd_settings;
 class free_camera;
 class mox23_quad;
 struct mox23_engine;
@@ -18,6 +19,7 @@ constexpr const char* SCRATCH_FILE = "base\\cache.tmp";
 extern core_mox2* core;
 extern mox23_engine* engine;
 extern free_camera* camera;
+extern snd_settings* sound_settings;  // the core's record, written by snd_apply_settings
 
 extern int menu_active;
 extern int console_open;

@@ -3,7 +3,9 @@
 #include <initializer_list>
 
 #include "console/preflist.h"
+#include "core/core_sound.h"
 #include "engine/mox23.h"
+#include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/settings.h"
@@ -87,7 +89,17 @@ int gui_proc_drawtext(int font, float x, float y, const char* text, int align) {
   return 1;
 }
 
+void snd_apply_settings() {
+  if (sound_settings) {
+    sound_settings->master = static_cast<int32_t>(setting(SET_SND_MASTER));
+    sound_settings->volume = setting(SET_SND_VOLUME) / 100.0f;
+    sound_settings->mixer = static_cast<int32_t>(setting(SET_SND_MIXER));
+  }
+  if (corep.snd_reversechannels) corep.snd_reversechannels(static_cast<int>(setting(SET_SND_REVERSE)));
+}
+
 void game_apply_menu_settings() {
+  snd_apply_settings();
   if (engine && engine->render) engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
 }
 

@@ -40,6 +40,9 @@ void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h)
 void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index);
 int gui_proc_drawtext(int font, float x, float y, const char* text, int align);
 
+// Hands the sound settings to the core's sound record.
+void snd_apply_settings();
+
 // Settings step after each menu click.
 void game_apply_menu_settings();
 

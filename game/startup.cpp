@@ -267,6 +267,25 @@ void load_menus() {
   }
 }
 
+// The game's own sounds, listed in game\sounds, are read into the sound
+// sheet once; objects that play them find them there.
+void load_sounds() {
+  if (!corep.snd_sheet_create || !corep.snd_sheet_add) return;
+  corep.snd_sheet_create(512);
+  game_packfile list;
+  if (!list.open("game\\sounds")) return;
+  while (list.has_more()) {
+    char name[255];
+    str_copy_pad(list.read_first_word(), name, sizeof name);
+    if (name[0] == '\0') continue;
+    char line[300];
+    snprintf(line, sizeof line, "Loading sound %s...", name);
+    game_loadscreen_print(line);
+    corep.snd_sheet_add(name);
+    game_loadscreen_console();
+  }
+}
+
 void first_picture() {
   gui.setmenulevel(-2, -1);
   menu_active = 1;
@@ -328,6 +347,10 @@ int game_init(HINSTANCE instance, const char* command_line) {
     return 0;
   }
 
+  core->initSound();
+  sound_settings = core->getSoundSettings();
+  snd_apply_settings();
+
   console_quad = engine->sprite->create_quad();
   gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(console_quad), 0, 0, 1024, 496);
 
@@ -341,6 +364,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
     return 0;
   }
   first_picture();
+  load_sounds();
   game_loadscreen_console();
   engine->render->present();
   game_loadscreen_console();

@@ -67,7 +67,7 @@ TEST(CoreApi, LookupIgnoresCaseAndRefusesUnknownNames) {
 
 TEST(CoreApi, EveryBuiltProcedureIsInTheTable) {
   // The object factories, object names and world drawing come with the
-  // world objects, the sound sheets with the sound system.
+  // world objects.
   const std::string list = the_core()->getProcList(" ");
   size_t built = 0;
   for (size_t at = 0, end; at < list.size(); at = end + 1) {
@@ -75,12 +75,12 @@ TEST(CoreApi, EveryBuiltProcedureIsInTheTable) {
     if (end == std::string::npos) end = list.size();
     const std::string name = list.substr(at, end - at);
     const bool later = name.rfind("new_", 0) == 0 || name == "core_getobjname" || name == "core_getobjid" ||
-                       name == "core_render_blend" || name.rfind("snd_", 0) == 0;
+                       name == "core_render_blend";
     if (later) continue;
     EXPECT_NE(the_core()->getProcAddress(name.c_str()), nullptr) << name;
     built++;
   }
-  EXPECT_EQ(built, 112u - 36 - 2 - 1 - 6);
+  EXPECT_EQ(built, 112u - 36 - 2 - 1);
 }
 
 TEST(CoreApi, PackLookupComesThroughTheTable) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/core_mox2.h"
+#include "core/core_sound.h"
 #include "engine/mox23.h"
 #include "game/console_log.h"
 #include "game/frame.h"
@@ -79,6 +81,17 @@ int run_game(const std::string& renderer) {
   if (!engine || !engine->window || !engine->window->hwnd) return fail("no engine window");
   if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (console_open) return fail("console open at start");
+
+  // Sound started on the window, its settings handed over, the game's sounds
+  // in the sheet; a changed setting takes effect with the next menu click.
+  if (!log_has("^8SND: done...") || !sound_settings) return fail("sound not started");
+  if (sound_settings->volume != 1.0f || sound_settings->master != 1) return fail("sound settings not applied");
+  auto sheet_exists = reinterpret_cast<int (*)(const char*)>(core->getProcAddress("snd_sheet_exists"));
+  if (sheet_exists("gui\\assets\\click.wav") < 0 || sheet_exists("gui\\assets\\select.wav") < 0)
+    return fail("game sounds not in the sheet");
+  console_run("/seta snd_volume 50");
+  game_apply_menu_settings();
+  if (sound_settings->volume != 0.5f) return fail("sound volume not applied");
 
   // The loop draws only when the queue is empty, so frames are drawn here
   // before the keys arrive; the loop then takes the keys one per pass.

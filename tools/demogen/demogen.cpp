@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include <iconv.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,45 @@ image cursor() {
   return img;
 }
 
+void put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// A short tone as a 16-bit mono WAV file at 22050 Hz, fading out; a
+// frequency of 0 gives silence.
+bool write_wav(const fs::path& path, double frequency, double seconds) {
+  const uint32_t rate = 22050;
+  const uint32_t samples = static_cast<uint32_t>(rate * seconds);
+  std::string data;
+  for (uint32_t i = 0; i < samples; i++) {
+    const double fade = 1.0 - static_cast<double>(i) / samples;
+    const double v = 0.3 * fade * std::sin(2 * M_PI * frequency * i / rate);
+    put16(data, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
+  }
+  std::string file = "RIFF";
+  put32(file, 36 + static_cast<uint32_t>(data.size()));
+  file += "WAVEfmt ";
+  put32(file, 16);
+  put16(file, 1);         // PCM
+  put16(file, 1);         // mono
+  put32(file, rate);
+  put32(file, rate * 2);  // bytes per second
+  put16(file, 2);         // block align
+  put16(file, 16);        // bits per sample
+  file += "data";
+  put32(file, static_cast<uint32_t>(data.size()));
+  file += data;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,5 +178,10 @@ int main(int argc, char** argv) {
   ok = ok && write_tga(assets / "button_sel.tga", filled(64, 16, 200, 120, 30, 255, true));
   ok = ok && write_tga(assets / "popup.tga", filled(64, 16, 10, 10, 10, 220, true));
   ok = ok && write_tga(assets / "console.tga", filled(64, 64, 0, 0, 0, 200, false));
+  // The menu sounds listed in game\sounds, and the stand-in for any sound
+  // that is missing.
+  ok = ok && write_wav(assets / "click.wav", 880, 0.06);
+  ok = ok && write_wav(assets / "select.wav", 660, 0.12);
+  ok = ok && write_wav(root / "null.wav", 0, 0.05);
   return ok ? 0 : 1;
 }
