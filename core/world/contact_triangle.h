@@ -1,0 +1,31 @@
+#pragma once
+// Triangles a moving sphere collides with: the record an object gathers from
+// the scenery near it each frame, and the tests made on one triangle.
+#include "common/export.h"
+#include "common/vector3.h"
+
+struct contact_triangle {
+  Vector3 a, b, c;  // corners
+  Vector3 normal;   // unit normal, towards the side the sphere may be on
+  Vector3 velocity; // motion of the surface it belongs to; zero for scenery
+};
+
+// (b - a) x (c - a), normalised.
+MOX_EXPORT Vector3 coll_triangle_normal(const Vector3& a, const Vector3& b, const Vector3& c);
+
+// 1 when p, taken to lie in the triangle's plane, is inside abc: the angles
+// the corners make seen from p add up to (nearly) a full turn.
+MOX_EXPORT int coll_point_in_triangle(const Vector3& p, const Vector3& a, const Vector3& b,
+                                      const Vector3& c);
+
+// 1 when an edge of abc (ab, bc, ca) passes closer to p than r.
+MOX_EXPORT int coll_edge_within(const Vector3& p, float r, const Vector3& a, const Vector3& b,
+                                const Vector3& c);
+
+// 1 when the sphere (p, r) touches triangle abc of unit normal n.
+MOX_EXPORT int coll_sphere_triangle(const Vector3& p, float r, const Vector3& a, const Vector3& b,
+                                    const Vector3& c, const Vector3& n);
+
+// The same with the edges counted only within half the radius.
+MOX_EXPORT int coll_sphere_triangle_half(const Vector3& p, float r, const Vector3& a,
+                                         const Vector3& b, const Vector3& c, const Vector3& n);
