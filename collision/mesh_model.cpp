@@ -1,6 +1,7 @@
 #include "collision/mesh_model.h"
 
 #include <cmath>
+#include <exception>
 
 #include <fcl/narrowphase/collision.h>
 
@@ -27,7 +28,11 @@ void mesh_model::destroy(int) { delete this; }
 
 void mesh_model::reserve_triangles(int count) {
   if (finalised_ || count <= 0) return;
-  corners_.reserve(corners_.size() + 3 * static_cast<size_t>(count));
+  try {
+    corners_.reserve(corners_.size() + 3 * static_cast<size_t>(count));
+  } catch (const std::exception&) {
+    // Only a hint: without the room the triangles still go in one by one.
+  }
 }
 
 void mesh_model::add_triangle(const float* a, const float* b, const float* c) {
