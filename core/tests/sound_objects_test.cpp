@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/core_factories.h"
+#include "core/core_globals.h"
+#include "core/core_packs.h"
+#include "core/core_sheet.h"
+#include "core/core_sound.h"
+#include "core/world/obj_sound.h"
+#include "wave_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 16-bit mono 22050 Hz WAV file of a tone.
+std::vector<uint8_t> tone_file(double seconds) {
+  WaveSpec spec;
+  spec.samples = tone16(440, seconds, 22050);
+  return make_wave(spec);
+}
+
+// A game tree with a two-second sound and a very short one, sound started on
+// the null output and a sheet ready.
+class SoundObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("mox_world_sound_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sounds");
+    fs::create_directories(dir_ / "base");
+    write_file((dir_ / "null.wav").string(), tone_file(0.001));
+    write_file((dir_ / "sounds" / "engine.wav").string(), tone_file(2.0));
+    write_file((dir_ / "sounds" / "bang.wav").string(), tone_file(0.01));
+    fs::current_path(dir_);
+    core_init_packs();
+    snd_init();
+    // No engine window here: the device gets a stand-in window handle.
+    core_sound_manager->device()->SetCooperativeLevel(reinterpret_cast<HWND>(1), DSSCL_PRIORITY);
+    snd_sheet_create(8);
+    core_sound_settings.volume = 1.0f;
+    saved_camera_ = core_camera;
+    core_camera.position = Vector3(0, 0, 0);
+    core_camera.eye_offset = Vector3(0, 0, 0);
+  }
+  void TearDown() override {
+    objects_.clear();
+    core_camera = saved_camera_;
+    snd_sheet_destroy();
+    snd_done();
+    core_done_packs();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  template <class T>
+  T* keep(obj_world* o) {
+    objects_.emplace_back(o);
+    return dynamic_cast<T*>(o);
+  }
+
+  static DWORD position_of(obj_snd_base* o) {
+    DWORD pos = 0;
+    o->sound->getBuffer(0)->GetCurrentPosition(&pos, nullptr);
+    return pos;
+  }
+  static LONG volume_of(obj_snd_base* o) {
+    LONG v = 0;
+    o->sound->getBuffer(0)->GetVolume(&v);
+    return v;
+  }
+  static DWORD status_of(obj_snd_base* o) {
+    DWORD s = 0;
+    o->sound->getBuffer(0)->GetStatus(&s);
+    return s;
+  }
+
+  std::vector<std::unique_ptr<obj_world>> objects_;
+  fs::path old_, dir_;
+  free_camera saved_camera_;
+};
+
+TEST_F(SoundObjects, FactoriesMakeTheirClasses) {
+  struct Case {
+    obj_world* obj;
+    int type;
+  } cases[] = {
+      {new_snd("sounds\\engine.wav"), OBJ_SND_NOLOOP},
+      {new_sndloop("sounds\\engine.wav"), OBJ_SND_LOOP},
+      {new_snd3d("sounds\\engine.wav", Vector3(1, 2, 3)), OBJ_SND_NOLOOP3D},
+      {new_sndloop3d("sounds\\engine.wav", Vector3(1, 2, 3)), OBJ_SND_LOOP3D},
+      {new obj_snd_explosion("sounds\\bang.wav", Vector3()), OBJ_SND_NOLOOP3D},
+  };
+  for (const auto& c : cases) {
+    auto* s = keep<obj_snd_base>(c.obj);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getType(), c.type);
+    EXPECT_NE(s->sound, nullptr);
+    EXPECT_EQ(s->state, OBJ_ALIVE);
+    EXPECT_EQ(s->getInt(ATTR_TRANSPARENT), 0);
+  }
+  EXPECT_EQ(cases[2].obj->position.y, 2);
+  // One sheet entry serves every object of the same sound.
+  EXPECT_EQ(snd_sheet_get("SOUNDS\\ENGINE.WAV"), 0);
+}
+
+TEST_F(SoundObjects, SecondPlayRestartsOneShotsAndPlaysOnLoops) {
+  struct Case {
+    const char* name;
+    obj_world* obj;
+    bool rewinds;
+    bool loops;
+  } cases[] = {
+      {"snd", new_snd("sounds\\engine.wav"), true, false},
+      {"sndloop", new_sndloop("sounds\\engine.wav"), false, true},
+      {"snd3d", new_snd3d("sounds\\engine.wav", Vector3()), true, false},
+      {"sndloop3d", new_sndloop3d("sounds\\engine.wav", Vector3()), false, true},
+  };
+  for (const auto& c : cases) {
+    auto* s = keep<obj_snd_base>(c.obj);
+    s->command(CMD_PLAY);
+    EXPECT_TRUE(s->sound->isPlaying()) << c.name;
+    EXPECT_EQ((status_of(s) & DSBSTATUS_LOOPING) != 0, c.loops) << c.name;
+    s->sound->getBuffer(0)->SetCurrentPosition(40000);
+    s->command(CMD_PLAY);
+    EXPECT_TRUE(s->sound->isPlaying()) << c.name;
+    EXPECT_EQ(position_of(s) < 40000, c.rewinds) << c.name;
+    s->command(CMD_STOP);
+    EXPECT_FALSE(s->sound->isPlaying()) << c.name;
+  }
+}
+
+TEST_F(SoundObjects, StoppedLoopingPositionalSoundStartsFromTheBeginning) {
+  auto* s = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", Vector3()));
+  s->command(CMD_PLAY);
+  s->command(CMD_STOP);
+  s->sound->getBuffer(0)->SetCurrentPosition(40000);
+  s->command(CMD_PLAY);
+  EXPECT_TRUE(s->sound->isPlaying());
+  EXPECT_LT(position_of(s), 40000u);
+}
+
+TEST_F(SoundObjects, FlatSoundsPlayAtTheEffectsVolume) {
+  core_sound_settings.volume = 0.5f;
+  auto* once = keep<obj_snd_base>(new_snd("sounds\\engine.wav"));
+  auto* loop = keep<obj_snd_base>(new_sndloop("sounds\\engine.wav"));
+  once->command(CMD_PLAY);
+  loop->command(CMD_PLAY);
+  EXPECT_EQ(volume_of(once), -5000);
+  EXPECT_EQ(volume_of(loop), -5000);
+}
+
+TEST_F(SoundObjects, PositionalVolumeFollowsTheDistanceEachUpdate) {
+  auto* once = keep<obj_snd_noloop3d>(new_snd3d("sounds\\engine.wav", Vector3(0, 0, 104)));
+  auto* loop = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", Vector3(104, 0, 0)));
+  for (obj_snd_base* s : {static_cast<obj_snd_base*>(once), static_cast<obj_snd_base*>(loop)}) {
+    s->command(CMD_PLAY);
+    EXPECT_EQ(volume_of(s), 0);  // starts at full volume
+    s->update();
+    EXPECT_EQ(volume_of(s), -5000);
+
+    // Far away it is silent but keeps playing.
+    s->position = Vector3(0, 300, 0);
+    s->update();
+    EXPECT_EQ(volume_of(s), -10000);
+    EXPECT_TRUE(s->sound->isPlaying());
+
+    // The owner moves it back next to the listener.
+    s->position = Vector3(2, 0, 0);
+    s->update();
+    EXPECT_EQ(volume_of(s), 0);
+  }
+}
+
+TEST_F(SoundObjects, FrequencyAttributeSetsThePitchAtOnce) {
+  auto* s = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", Vector3()));
+  EXPECT_EQ(s->getInt(ATTR_FREQUENCY), 22050);
+  s->command(CMD_PLAY);
+  s->setInt(ATTR_FREQUENCY, 30000);
+  DWORD freq = 0;
+  s->sound->getBuffer(0)->GetFrequency(&freq);
+  EXPECT_EQ(freq, 30000u);
+  EXPECT_EQ(s->getInt(ATTR_FREQUENCY), 30000);
+
+  s->setInt(ATTR_TEAM, 5000);
+  s->setInt(ATTR_FREQUENCY - 1, 5000);
+  EXPECT_EQ(s->getInt(ATTR_FREQUENCY), 30000);
+  EXPECT_EQ(s->getInt(ATTR_TEAM), 0);
+  s->sound->getBuffer(0)->GetFrequency(&freq);
+  EXPECT_EQ(freq, 30000u);
+
+  // Without a buffer (after kill) the value stays.
+  s->kill();
+  s->setInt(ATTR_FREQUENCY, 11025);
+  EXPECT_EQ(s->getInt(ATTR_FREQUENCY), 30000);
+}
+
+TEST_F(SoundObjects, KilledSoundsStopAndIgnoreEverything) {
+  obj_world* made[] = {
+      new_snd("sounds\\engine.wav"),
+      new_sndloop("sounds\\engine.wav"),
+      new_snd3d("sounds\\engine.wav", Vector3()),
+      new_sndloop3d("sounds\\engine.wav", Vector3()),
+      new obj_snd_explosion("sounds\\engine.wav", Vector3()),
+  };
+  for (obj_world* o : made) {
+    auto* s = keep<obj_snd_base>(o);
+    s->command(CMD_PLAY);
+    snd_sound* sound = s->sound;
+    EXPECT_TRUE(sound->isPlaying());
+    s->kill();
+    EXPECT_EQ(s->state, OBJ_DEAD);
+    EXPECT_EQ(s->sound, nullptr);
+    EXPECT_EQ(s->buffer, nullptr);
+    s->command(CMD_PLAY);
+    s->command(CMD_STOP);
+    s->update();
+    s->kill();  // a second kill is harmless
+    EXPECT_EQ(s->state, OBJ_DEAD);
+  }
+}
+
+TEST_F(SoundObjects, ExplosionPlaysAtOnceAndGoesWhenFinished) {
+  core_camera.position = Vector3(0, 0, 0);
+  auto* bang = keep<obj_snd_explosion>(new obj_snd_explosion("sounds\\bang.wav", Vector3(0, 0, 104)));
+  ASSERT_TRUE(bang->sound->isPlaying());
+  EXPECT_EQ(volume_of(bang), -5000);
+  EXPECT_EQ(bang->buffer, nullptr);
+  bang->command(CMD_STOP);  // ignored
+  EXPECT_TRUE(bang->sound->isPlaying());
+  bang->update();
+  EXPECT_EQ(bang->state, OBJ_ALIVE);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (bang->state != OBJ_DEAD && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bang->update();
+  }
+  EXPECT_EQ(bang->state, OBJ_DEAD);
+  EXPECT_EQ(bang->sound, nullptr);
+}
+
+TEST_F(SoundObjects, NoSoundDeviceEndsTheProgram) {
+  snd_done();
+  EXPECT_EXIT(new_snd("sounds\\engine.wav"), ::testing::ExitedWithCode(0),
+              "Could not create sound buffer.\nCore will now exit.");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/core_mox2.h"
+#include "core/free_camera.h"
+#include "core/world/obj_world.h"
+#include "core/world/world_draw.h"
+#include "engine/mox23.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+// The core object lives to the end, as in the game.
+core_mox2* core = nullptr;
+
+// Render and texture interfaces that only note the switches the world draw
+// turns.
+class recording_render : public mox23_render {
+ public:
+  void init() override {}
+  void set_zoom(float) override {}
+  float get_fov() override { return 45; }
+  void reset_stats() override {}
+  float get_fps() override { return 0; }
+  uint64_t get_frame_count() override { return 0; }
+  float get_average_fps() override { return 0; }
+  void present() override {}
+  void clear_color() override {}
+  void clear_depth() override {}
+  void set_depth_test(uint8_t) override {}
+  void set_solid(uint8_t) override {}
+  void set_culling(uint8_t) override {}
+  void set_lighting(uint8_t) override {}
+  void set_line_smoothing(uint8_t) override {}
+  void set_alpha_test(uint8_t on) override { calls.push_back("alpha " + std::to_string(on)); }
+  int32_t get_polygon_count() override { return 0; }
+  void set_color(float, float, float) override {}
+  void pop_state() override {}
+  void push_state() override {}
+  void reset_state() override {}
+  void rotate(float, float, float, float) override {}
+  void translate(float, float, float) override {}
+  void get_model_matrix(float*) override {}
+  void begin_scene() override {}
+  void end_scene() override {}
+  void upload_mesh(mox23_mesh*) override {}
+  void draw_mesh(mox23_mesh*) override {}
+  mox23_mesh* create_mesh() override { return nullptr; }
+  void set_camera(float, float, float, float, float, float, float, float, float) override {}
+  float* get_world_matrix(float* out) override { return out; }
+  float* get_view_matrix(float* out) override { return out; }
+  int32_t reserved(int32_t, int32_t) override { return 0; }
+};
+
+class recording_texture : public mox23_texture {
+ public:
+  int32_t init() override { return 1; }
+  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
+  int32_t find_free_shader() override { return -1; }
+  void free_shader(int32_t) override {}
+  void free_all_shaders() override {}
+  int32_t find_shader(const char*) override { return -1; }
+  const char* get_shader_name(int32_t) override { return "???"; }
+  void alloc_shader(int32_t, const char*) override {}
+  void load_shader_texture(int32_t, const char*, int32_t, char) override {}
+  int32_t bind_shader_params(int32_t) override { return 0; }
+  int32_t load_shader_program(int32_t, const char*, int32_t) override { return -4; }
+  void set_shader_radii(int32_t, float, float, float, float) override {}
+  void begin_shader(int32_t) override {}
+  void end_shader(int32_t) override {}
+  void set_texturing(uint8_t on) override { calls.push_back("texturing " + std::to_string(on)); }
+  int32_t reserved(int32_t, int32_t) override { return 0; }
+  int32_t min_filter(int32_t) override { return 0; }
+  int32_t mag_filter(int32_t) override { return 0; }
+  void alloc_textures(uint32_t*, int32_t) override {}
+  void load_texture(uint32_t*, const char*, int32_t, char) override {}
+  void free_textures(uint32_t*, int32_t) override {}
+};
+
+// An object that reports a transparency value and notes when it is drawn.
+class drawn_obj : public obj_world {
+ public:
+  drawn_obj(const char* name, int transparent)
+      : obj_world(Vector3()), name_(name), transparent_(transparent) {}
+  int getType() override { return OBJ_DECOR; }
+  int getInt(int id) override { return id == ATTR_TRANSPARENT ? transparent_ : 0; }
+  void draw() override { calls.push_back(name_); }
+
+ private:
+  std::string name_;
+  int transparent_;
+};
+
+class WorldDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+  }
+  void draw(obj_world* first) { world_draw_passes(&render_, &texture_, first); }
+
+  recording_render render_;
+  recording_texture texture_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(WorldDraw, OpaqueFirstThenAlphaTestedAndOthersNever) {
+  drawn_obj a("a", 0), b("b", 1), c("c", 2), d("d", 0), e("e", -1), f("f", 1);
+  a.next = &b;
+  b.next = &c;
+  c.next = &d;
+  d.next = &e;
+  e.next = &f;
+  draw(&a);
+  EXPECT_EQ(calls, (Calls{"texturing 1", "a", "d", "alpha 1", "b", "f", "alpha 0", "texturing 0"}));
+}
+
+TEST_F(WorldDraw, AllOpaqueOrEmptyStillSwitchesOnceEach) {
+  drawn_obj a("a", 0), b("b", 0);
+  a.next = &b;
+  draw(&a);
+  EXPECT_EQ(calls, (Calls{"texturing 1", "a", "b", "alpha 1", "alpha 0", "texturing 0"}));
+
+  calls.clear();
+  draw(nullptr);
+  EXPECT_EQ(calls, (Calls{"texturing 1", "alpha 1", "alpha 0", "texturing 0"}));
+}
+
+TEST_F(WorldDraw, StartsFromTheGivenObject) {
+  drawn_obj a("a", 0), b("b", 1);
+  a.next = &b;
+  draw(&b);
+  EXPECT_EQ(calls, (Calls{"texturing 1", "alpha 1", "b", "alpha 0", "texturing 0"}));
+}
+
+TEST(CamInFront, DotProductAgainstTheMargin) {
+  if (!core) core = getCoreAPI();
+  free_camera& camera = *core->getCamera();
+  const free_camera saved = camera;
+  camera.position = Vector3(1, 0, 1);
+  camera.direction = Vector3(0, 0, 2);  // not normalised: the margin scales with it
+  struct Case {
+    Vector3 point;
+    float margin;
+    int expected;
+  } cases[] = {
+      {{1, 0, 5}, 0, 1},    // ahead
+      {{4, 3, 1}, 0, 0},    // exactly beside: dot 0 is not in front
+      {{4, 3, 1}, 0.1f, 1},
+      {{1, 0, 0}, 2, 0},    // dot -2 against margin 2
+      {{1, 0, 0}, 2.5f, 1},
+      {{1, 0, -9}, 0, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cam_in_front(c.point, c.margin), c.expected)
+        << c.point.x << " " << c.point.y << " " << c.point.z << " margin " << c.margin;
+  camera = saved;
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/core_factories.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_root.h"
+#include "core/world/obj_shared.h"
+#include "core/world/obj_world.h"
+#include "core/world/world_names.h"
+
+namespace {
+
+// A class that answers only its type: every other slot is the default.
+class plain_obj : public obj_world {
+ public:
+  explicit plain_obj(Vector3 p = Vector3()) : obj_world(p) {}
+  int getType() override { return OBJ_PLANE; }
+};
+
+// A class with a heading and health, using the shared bodies, that counts
+// its kills and the commands it handles.
+class prop_obj : public obj_world {
+ public:
+  prop_obj() : obj_world(Vector3(1, 2, 3)) {}
+  int getType() override { return OBJ_STATUE; }
+  void kill() override {
+    ++kills;
+    state = OBJ_DEAD;
+  }
+  void damage(float amount) override { obj_statue_damage(this, health, amount); }
+  void command(int code) override {
+    if (code == CMD_START) ++starts;
+  }
+  float getFloat(int id) override { return id == ATTR_YAW ? yaw : 0.0f; }
+  void setFloat(int id, float value) override { obj_set_yaw_attr(yaw, id, value); }
+
+  float yaw = 0;
+  float health = 10;
+  int kills = 0;
+  int starts = 0;
+};
+
+TEST(WorldObject, ConstructionAndDefaultSlots) {
+  plain_obj o(Vector3(4, 5, 6));
+  EXPECT_EQ(o.position.x, 4);
+  EXPECT_EQ(o.position.z, 6);
+  EXPECT_EQ(o.direction.x, 0);
+  EXPECT_EQ(o.direction.y, 0);
+  EXPECT_EQ(o.direction.z, 0);
+  EXPECT_EQ(o.state, OBJ_ALIVE);
+  EXPECT_EQ(o.reserved, 0);
+  EXPECT_EQ(o.view, nullptr);
+  EXPECT_EQ(o.colModel, nullptr);
+  EXPECT_EQ(o.next, nullptr);
+  EXPECT_EQ(o.attached, nullptr);
+  EXPECT_EQ(o.owner, nullptr);
+
+  // Every slot but getType does nothing or answers nothing.
+  plain_obj other;
+  o.kill();
+  o.damage(100);
+  o.draw();
+  o.buildCollision();
+  o.placeCollision();
+  o.drawHud();
+  o.update();
+  o.setView(&other);
+  o.move(1);
+  o.turn(-1);
+  o.command(CMD_PLAY);
+  o.collide(&other);
+  o.fire(&other);
+  o.setString(ATTR_NAME, "x");
+  o.setInt(ATTR_TEAM, 2);
+  o.setFloat(ATTR_YAW, 90);
+  for (int id : {0, 1, 2, 0x1FFF}) EXPECT_EQ(o.getString(id), nullptr) << id;
+  for (int id : {0x2004, 0x2016, 0x201E, 0}) EXPECT_EQ(o.getInt(id), 0) << id;
+  for (int id : {ATTR_YAW, ATTR_RADIUS, ATTR_MASS}) EXPECT_EQ(o.getFloat(id), 0.0f) << id;
+  EXPECT_EQ(o.state, OBJ_ALIVE);
+  EXPECT_EQ(o.view, nullptr);
+  EXPECT_EQ(o.next, nullptr);
+  EXPECT_EQ(o.position.y, 5);
+
+  o.setAnimation(3, 9);
+  EXPECT_EQ(o.animFirst, 3);
+  EXPECT_EQ(o.animLast, 9);
+}
+
+TEST(WorldObject, RootIsAtTheOriginWithTypeOne) {
+  obj_world* root = new_root();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->getType(), OBJ_ROOT);
+  EXPECT_EQ(root->position.x, 0);
+  EXPECT_EQ(root->position.y, 0);
+  EXPECT_EQ(root->position.z, 0);
+  EXPECT_EQ(root->getInt(ATTR_TRANSPARENT), 0);
+  delete root;
+}
+
+TEST(WorldObject, AttributesAndCommandsReachOnlyTheirHandler) {
+  prop_obj p;
+  struct Case {
+    int id;
+    float value;
+    float yaw_after;
+  } cases[] = {{ATTR_YAW, 90, 90}, {ATTR_YAW2, 45, 90}, {ATTR_SPEED, 3, 90}, {ATTR_YAW, -10, -10}};
+  for (const auto& c : cases) {
+    p.setFloat(c.id, c.value);
+    EXPECT_EQ(p.getFloat(ATTR_YAW), c.yaw_after) << std::hex << c.id;
+  }
+  EXPECT_EQ(p.getFloat(ATTR_HEALTH), 0.0f);
+
+  // Unused and unknown codes change nothing; CMD_START is handled.
+  for (int code : {3, 4, 5, 26, 0, -1, 1000}) p.command(code);
+  EXPECT_EQ(p.starts, 0);
+  EXPECT_EQ(p.state, OBJ_ALIVE);
+  p.command(CMD_START);
+  EXPECT_EQ(p.starts, 1);
+}
+
+TEST(WorldObject, DamageKillsThroughTheKillSlotAtZero) {
+  prop_obj p;
+  p.damage(4);
+  EXPECT_EQ(p.health, 6);
+  EXPECT_EQ(p.kills, 0);
+  p.damage(6);  // exactly 0 is dead
+  EXPECT_EQ(p.health, 0);
+  EXPECT_EQ(p.kills, 1);
+  EXPECT_EQ(p.state, OBJ_DEAD);
+}
+
+TEST(WorldList, AppendLinksAtTheTail) {
+  obj_root root;
+  plain_obj a, b, c, d;
+  EXPECT_EQ(root.append(&a), &root);  // the root alone: a becomes its next
+  EXPECT_EQ(root.next, &a);
+  EXPECT_EQ(root.append(&b), &a);
+  EXPECT_EQ(a.next, &b);
+
+  // A chain c -> d goes in whole; its own link is kept.
+  c.next = &d;
+  EXPECT_EQ(root.append(&c), &b);
+  EXPECT_EQ(b.next, &c);
+  EXPECT_EQ(c.next, &d);
+  EXPECT_EQ(d.next, nullptr);
+
+  // Appending from the middle still reaches the tail.
+  plain_obj e;
+  EXPECT_EQ(a.append(&e), &d);
+  EXPECT_EQ(d.next, &e);
+}
+
+TEST(WorldList, DeletedObjectsLeaveNoLinksToThem) {
+  auto* shooter = new plain_obj;
+  auto* sound = new plain_obj;
+  auto* rocket = new plain_obj;
+  auto* bystander = new plain_obj;
+  rocket->owner = shooter;
+  rocket->attached = sound;
+  shooter->attached = sound;
+  bystander->owner = rocket;
+
+  delete shooter;
+  EXPECT_EQ(rocket->owner, nullptr);
+  EXPECT_EQ(rocket->attached, sound);
+  delete sound;
+  EXPECT_EQ(rocket->attached, nullptr);
+  EXPECT_EQ(bystander->owner, rocket);
+  delete rocket;
+  EXPECT_EQ(bystander->owner, nullptr);
+  delete bystander;
+
+  // An object that points at itself goes without trouble.
+  auto* self = new plain_obj;
+  self->owner = self;
+  self->attached = self;
+  delete self;
+}
+
+TEST(WorldCollision, PlacementIsYawThenTranslation) {
+  struct Case {
+    float yaw;
+    Vector3 point, expected;
+  } cases[] = {
+      {0, {1, 0, 0}, {11, 20, 30}},
+      {90, {1, 0, 0}, {10, 20, 29}},   // +x turns toward -z, as the renderer's yaw
+      {90, {0, 0, 1}, {11, 20, 30}},
+      {180, {1, 2, 3}, {9, 22, 27}},
+  };
+  for (const auto& c : cases) {
+    float m[16];
+    obj_placement_matrix(Vector3(10, 20, 30), c.yaw, m);
+    const Vector3& p = c.point;
+    const Vector3 r(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
+                    p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+                    p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-4) << c.yaw;
+    EXPECT_NEAR(r.y, c.expected.y, 1e-4) << c.yaw;
+    EXPECT_NEAR(r.z, c.expected.z, 1e-4) << c.yaw;
+    EXPECT_EQ(m[3], 0);
+    EXPECT_EQ(m[7], 0);
+    EXPECT_EQ(m[11], 0);
+    EXPECT_EQ(m[15], 1);
+  }
+}
+
+// An upright arm reaching 10 units along the model's +x, and a wall across
+// the model's z = 0 plane; the arm meets the wall only when its placement
+// turns and moves it through the wall's placed plane.
+TEST(WorldCollision, PlacedModelsMeetWhereTheirPlacementPutsThem) {
+  CollisionModel3D* arm = obj_colmodel_new();
+  CollisionModel3D* wall = obj_colmodel_new();
+  ASSERT_NE(arm, nullptr);
+  ASSERT_NE(wall, nullptr);
+  const float a0[] = {0, -1, 0}, a1[] = {10, 0, 0}, a2[] = {0, 1, 0};
+  const float w0[] = {-20, -20, 0}, w1[] = {20, -20, 0}, w2[] = {0, 20, 0};
+  obj_colmodel_add_triangle(arm, a0, a1, a2);
+  obj_colmodel_add_triangle(wall, w0, w1, w2);
+  obj_colmodel_finalise(arm);
+  obj_colmodel_finalise(wall);
+
+  struct Case {
+    Vector3 arm_at;
+    float arm_yaw;
+    Vector3 wall_at;
+    bool meet;
+  } cases[] = {
+      {{0, 0, 0}, 0, {0, 0, -5}, false},
+      {{0, 0, 0}, 90, {0, 0, -5}, true},   // +x turned toward -z reaches the wall
+      {{0, 0, 0}, -90, {0, 0, -5}, false},
+      {{0, 0, 0}, 90, {0, 0, -25}, false},
+      {{3, 0, -20}, 90, {0, 0, -25}, true},
+      {{0, 0, 0}, 270, {0, 0, -5}, false},
+  };
+  for (const auto& c : cases) {
+    obj_place_colmodel_yaw(arm, c.arm_at, c.arm_yaw);
+    obj_place_colmodel(wall, c.wall_at);
+    EXPECT_EQ(obj_colmodel_collides(arm, wall), c.meet) << c.arm_yaw << " " << c.wall_at.z;
+    EXPECT_EQ(obj_colmodel_collides(wall, arm), c.meet) << c.arm_yaw << " " << c.wall_at.z;
+  }
+  EXPECT_FALSE(obj_colmodel_collides(arm, nullptr));
+  EXPECT_FALSE(obj_colmodel_collides(nullptr, wall));
+
+  obj_colmodel_destroy(arm);
+  EXPECT_EQ(arm, nullptr);
+  obj_colmodel_destroy(arm);  // nothing left: harmless
+  obj_colmodel_destroy(wall);
+}
+
+TEST(WorldCollision, ObjectWithoutAModelGetsAnEmptyCollisionModel) {
+  auto* o = new plain_obj;
+  obj_build_colmodel(o, nullptr);
+  ASSERT_NE(o->colModel, nullptr);
+  obj_place_colmodel(o->colModel, Vector3(1, 2, 3));
+  EXPECT_FALSE(obj_colmodel_collides(o->colModel, o->colModel));
+  delete o;  // the model that kill never released goes with the object
+}
+
+TEST(WorldNames, NamesAndIds) {
+  struct Case {
+    int id;
+    const char* name;
+  } names[] = {{0, "OBJ_UNKNOWN"},   {1, "OBJ_ROOT"},          {8, "OBJ_SND_NOLOOP3D"},
+               {14, "OBJ_WPN_VIEW"}, {30, "OBJ_SKYBOX2"},      {37, "OBJ_KDX_AI"},
+               {38, "OBJ_UNKNOWN"},  {-1, "OBJ_UNKNOWN"},      {1 << 30, "OBJ_UNKNOWN"}};
+  for (const auto& c : names) EXPECT_STREQ(core_getobjname(c.id), c.name) << c.id;
+
+  struct IdCase {
+    const char* name;
+    int id;
+  } ids[] = {{"obj_root", 1},      {"OBJ_KDX_AI", 37}, {"Obj_Heightmap", 11}, {"OBJ_UNKNOWN", 0},
+             {"OBJ_ROOT ", 0},     {"house", 0},       {"", 0},               {nullptr, 0}};
+  for (const auto& c : ids) EXPECT_EQ(core_getobjid(c.name), c.id) << (c.name ? c.name : "null");
+
+  // Every name leads back to its id.
+  for (int id = 0; id < OBJ_TYPE_COUNT; ++id) EXPECT_EQ(core_getobjid(core_getobjname(id)), id);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The two bases of every world object. The game keeps all objects in one list
+// (linked through `next`) and drives them only through the twenty virtual
+// operations below, declared in slot order: obj_base has slots 0 to 11,
+// obj_world slots 12 to 19. Each slot has the default body every class takes
+// where it has nothing of its own; only getType must be answered.
+#include <cstdint>
+
+#include "common/export.h"
+#include "common/vector3.h"
+#include "core/world/obj_codes.h"
+
+class CollisionModel3D;
+class free_camera;
+
+class MOX_EXPORT obj_base {
+ public:
+  explicit obj_base(Vector3 position);
+  obj_base(const obj_base&) = delete;
+  obj_base& operator=(const obj_base&) = delete;
+
+  virtual int getType() = 0;                   // 0: an OBJ_* id
+  virtual void kill() {}                       // 1: release everything, state 2
+  virtual void damage(float) {}                // 2
+  virtual void draw() {}                       // 3
+  virtual void buildCollision() {}             // 4
+  virtual void placeCollision() {}             // 5
+  virtual void drawHud() {}                    // 6
+  virtual void update() {}                     // 7
+  virtual void setView(void*) {}               // 8: the argument's kind is the class's
+  virtual void move(float) {}                  // 9
+  virtual void turn(float) {}                  // 10
+  virtual void command(int) {}                 // 11: a CMD_* code
+
+  void setAnimation(int first, int last) {
+    animFirst = first;
+    animLast = last;
+  }
+
+  Vector3 position;
+  int state = OBJ_ALIVE;
+  int reserved = 0;
+  int animFirst;  // set by the classes that animate
+  int animLast;
+  free_camera* view = nullptr;
+  CollisionModel3D* colModel = nullptr;
+  Vector3 direction;
+
+ protected:
+  // Objects are deleted as obj_world, whose destructor is virtual.
+  ~obj_base() = default;
+};
+
+class MOX_EXPORT obj_world : public obj_base {
+ public:
+  explicit obj_world(Vector3 position);
+
+  virtual void collide(obj_world*) {}                   // 12
+  virtual void fire(obj_world*) {}                      // 13: the list head to append to
+  virtual const char* getString(int) { return nullptr; }  // 14
+  virtual int getInt(int) { return 0; }                 // 15
+  virtual float getFloat(int) { return 0.0f; }          // 16
+  virtual void setString(int, const char*) {}           // 17
+  // 18. The value is pointer-wide: two attributes carry pointers.
+  virtual void setInt(int, intptr_t) {}
+  virtual void setFloat(int, float) {}                  // 19
+
+  // Every owner and attached link that points at the object is cleared, so
+  // nothing is left pointing at freed memory. A collision model that kill did
+  // not release goes too.
+  virtual ~obj_world();
+
+  // Links obj behind the last object of the list that starts here and returns
+  // that former tail. obj's own next link is kept, so a whole chain can be
+  // appended at once.
+  obj_world* append(obj_world* obj);
+
+  obj_world* next = nullptr;
+  obj_world* attached = nullptr;  // driven by this object and released with it
+  obj_world* owner = nullptr;     // the object this one belongs to
+
+ private:
+  // Every object alive, so that a deleted one can be forgotten by the rest.
+  obj_world* live_prev_ = nullptr;
+  obj_world* live_next_ = nullptr;
+};
