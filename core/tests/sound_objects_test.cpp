@@ -127,6 +127,8 @@ TEST_F(SoundObjects, SecondPlayRestartsOneShotsAndPlaysOnLoops) {
   };
   for (const auto& c : cases) {
     auto* s = keep<obj_snd_base>(c.obj);
+    for (int code : {0, 3, 4, 5, 26, -2}) s->command(code);  // not sound commands
+    EXPECT_FALSE(s->sound->isPlaying()) << c.name;
     s->command(CMD_PLAY);
     EXPECT_TRUE(s->sound->isPlaying()) << c.name;
     EXPECT_EQ((status_of(s) & DSBSTATUS_LOOPING) != 0, c.loops) << c.name;
