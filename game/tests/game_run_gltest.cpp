@@ -82,6 +82,9 @@ int run_game(const std::string& renderer) {
   if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (console_open) return fail("console open at start");
 
+  // A help file that only the password-protected demo pack holds.
+  if (!log_has("^2Welcome: this text comes from the locked demo pack.")) return fail("locked pack not read");
+
   // Sound started on the window, its settings handed over, the game's sounds
   // in the sheet; a changed setting takes effect with the next menu click.
   if (!log_has("^8SND: done...") || !sound_settings) return fail("sound not started");
