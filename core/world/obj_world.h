@@ -40,8 +40,8 @@ class MOX_EXPORT obj_base {
   Vector3 position;
   int state = OBJ_ALIVE;
   int reserved = 0;
-  int animFirst;  // set by the classes that animate
-  int animLast;
+  int animFirst = 0;  // set by the classes that animate
+  int animLast = 0;
   free_camera* view = nullptr;
   CollisionModel3D* colModel = nullptr;
   Vector3 direction;
