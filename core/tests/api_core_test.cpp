@@ -103,6 +103,20 @@ TEST(CoreApi, ProcedureListJoinsAllNamesAndNeverOverruns) {
   EXPECT_EQ(cut.rfind("new_root" + separator + "new_snd", 0), 0u);
 }
 
+TEST(CoreApi, StoppersOutsideTheEightSlotsTouchNothing) {
+  auto set = proc<void (*)(int, int, int)>("stopper_setattr");
+  auto get = proc<int (*)(int)>("stopper_get");
+  auto advance = proc<void (*)(int)>("stopper_proc");
+  set(7, 1234, 0);
+  for (int index : {-1, 8, 1000}) {
+    set(index, 99, 0);
+    advance(index);
+    EXPECT_EQ(get(index), 0) << index;
+  }
+  advance(7);  // no engine clock yet: no time has passed
+  EXPECT_EQ(get(7), 1234);
+}
+
 TEST(CoreApi, VersionChecksAcceptTheMinimumAndRefuseLess) {
   core_check_engine_version(0xBEFD2310u);
   core_check_pack_version(0xBAFD1172u);

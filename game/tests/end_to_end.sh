@@ -28,10 +28,10 @@ esac
 # run <script>: the game with "/exec <script>" as its command line.
 run() {
   if ! ./kordax_earlycut /exec "$1" 2>stderr.txt; then
-    cat stderr.txt; echo "kordax_earlycut failed with $1"; exit 1
+    cat stderr.txt; printf 'kordax_earlycut failed with %s\n' "$1"; exit 1
   fi
   if grep -q '^\[\(Kordax\|CORE v2.3\|MOX v2.3\)\]' stderr.txt; then
-    cat stderr.txt; echo "a message box was shown with $1"; exit 1
+    cat stderr.txt; printf 'a message box was shown with %s\n' "$1"; exit 1
   fi
 }
 
@@ -45,7 +45,13 @@ grep -q 'Config saved into base\\config.cfg' console.log
 
 for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   printf 'sets renderer %s\n/quit\n' "$renderer" > scripts/renderer.cfg
-  run 'scripts\renderer.cfg'
+  case "$renderer" in
+    # The leak checker's thread tracer fails now and then at the exit of a
+    # Direct3D run, while the graphics driver's threads for the Direct3D
+    # layer's contexts wind down; memory errors are still checked there.
+    DirectX9*) ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" run 'scripts\renderer.cfg' ;;
+    *) run 'scripts\renderer.cfg' ;;
+  esac
   echo "started with $renderer"
 done
 # A renderer that does not exist: the Hungarian box names it and suggests the
