@@ -1,0 +1,201 @@
+#include <stdexcept>
+
+#include "core/combat/combat_factories_b.h"
+#include "core/combat/obj_npc.h"
+#include "core/combat/object_assets.h"
+#include "core/free_camera.h"
+#include "core/tests/combat_b_support.h"
+#include "core/world/obj_shared.h"
+
+namespace {
+
+using combat_test::World;
+
+const char* kWalker =
+    "name \"Walker One\"\n"
+    "model models\\robot.ms3d\n"
+    "speed 2\n"
+    "head 1.5\n"
+    "HEALTH 20\n"
+    "unknown 7\n";
+
+// A vehicle that overlaps whatever stands near it.
+class fake_vehicle : public obj_world {
+ public:
+  explicit fake_vehicle(Vector3 p) : obj_world(p) {
+    obj_build_colmodel(this, asset_model("models\\box.ms3d"));
+    obj_place_colmodel(colModel, position);
+    direction = Vector3(1, 0, 0);
+  }
+  int getType() override { return OBJ_VEHICLE; }
+  float getFloat(int id) override { return id == ATTR_SPEED ? 10.0f : 0.0f; }
+};
+
+class Npc : public World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    put("npc/walker", kWalker);
+  }
+};
+
+TEST_F(Npc, ReadsItsFileAndStartsWalking) {
+  obj_npc npc("walker", 1, 2, 3);
+  EXPECT_EQ(npc.getType(), OBJ_NPC);
+  EXPECT_STREQ(npc.getString(ATTR_NAME), "Walker One");
+  EXPECT_EQ(npc.getString(1), nullptr);
+  EXPECT_FLOAT_EQ(npc.speed, 2);
+  EXPECT_FLOAT_EQ(npc.currentSpeed, 2);
+  EXPECT_FLOAT_EQ(npc.head.y, 1.5f);
+  EXPECT_FLOAT_EQ(npc.health, 20);
+  EXPECT_EQ(npc.animFirst, 0);
+  EXPECT_EQ(npc.animLast, 8);
+  EXPECT_NE(npc.colModel, nullptr);
+  EXPECT_GT(npc.getFloat(ATTR_RADIUS), 0);
+  EXPECT_EQ(npc.getFloat(ATTR_SPEED), 0);
+}
+
+TEST_F(Npc, WalksAtItsSpeedScaledByMove) {
+  const struct {
+    float move;
+    float z_after_one_second;
+  } cases[] = {{1, 2}, {0.5f, 1}, {0, 0}, {-1, -2}};
+  for (const auto& c : cases) {
+    obj_npc npc("walker", 0, 0, 0);
+    npc.move(c.move);
+    for (int i = 0; i < 10; ++i) tick(npc, 100);
+    EXPECT_NEAR(npc.position.z, c.z_after_one_second, 1e-4) << c.move;
+    EXPECT_NEAR(npc.position.x, 0, 1e-6);
+  }
+}
+
+TEST_F(Npc, TurnsHalfARadianPerSecondAtFullSteering) {
+  obj_npc npc("walker", 0, 0, 0);
+  npc.move(0);
+  tick(npc, 1000);
+  npc.turn(1);
+  EXPECT_NEAR(npc.direction.x, -std::sin(0.5f), 1e-5);
+  EXPECT_NEAR(npc.direction.z, std::cos(0.5f), 1e-5);
+  EXPECT_NEAR(npc.yaw, std::atan2(npc.direction.x, npc.direction.z) * 57.29578f, 1e-4);
+}
+
+TEST_F(Npc, AnimationLoopsWithinItsRange) {
+  obj_npc npc("walker", 0, 0, 0);  // 20 frames per second, frames 0 to 8
+  tick(npc, 300);
+  EXPECT_EQ(npc.frame, 6);
+  EXPECT_EQ(npc.nextFrame, 7);
+  tick(npc, 150);  // 9: past the range
+  EXPECT_EQ(npc.frame, 0);
+  EXPECT_EQ(npc.nextFrame, 1);
+}
+
+TEST_F(Npc, DiesThenIsRemovedAndStaysDead) {
+  obj_npc npc("walker", 0, 0, 0);
+  npc.damage(30);
+  EXPECT_EQ(npc.state, OBJ_DYING);
+  EXPECT_FLOAT_EQ(npc.health, -10);
+  EXPECT_EQ(npc.currentSpeed, 0);
+  EXPECT_EQ(npc.animFirst, 25);
+  EXPECT_EQ(npc.animLast, 29);
+  const Vector3 where = npc.position;
+  tick(npc, 500);
+  EXPECT_FLOAT_EQ(npc.position.z, where.z);  // stands while dying
+
+  npc.damage(1000);
+  EXPECT_EQ(npc.state, OBJ_DEAD);
+  // Further damage does not make a dead NPC dying again.
+  npc.damage(5);
+  EXPECT_EQ(npc.state, OBJ_DEAD);
+}
+
+TEST_F(Npc, RemovalKillsWhatItCarries) {
+  struct rider : obj_world {
+    rider() : obj_world(Vector3()) {}
+    int getType() override { return OBJ_PLANE; }
+    void kill() override { state = OBJ_DEAD; }
+  } carried, behind;
+  obj_npc npc("walker", 0, 0, 0);
+  npc.attached = &carried;
+  carried.next = &behind;
+  npc.damage(2000);
+  EXPECT_EQ(carried.state, OBJ_DEAD);
+  EXPECT_EQ(behind.state, OBJ_DEAD);
+}
+
+TEST_F(Npc, KillForgetsModelAndShape) {
+  obj_npc npc("walker", 0, 0, 0);
+  npc.kill();
+  EXPECT_EQ(npc.state, OBJ_DEAD);
+  EXPECT_EQ(npc.colModel, nullptr);
+  EXPECT_EQ(npc.getFloat(ATTR_RADIUS), 0);
+  fake::calls().clear();
+  npc.draw();
+  EXPECT_TRUE(fake::calls().empty());
+}
+
+TEST_F(Npc, VehicleHitsAndPushesIt) {
+  obj_npc npc("walker", 0, 0, 0);
+  fake_vehicle car(Vector3(0.5f, 0, 0));
+  npc.collide(&car);
+  EXPECT_FLOAT_EQ(npc.health, 20 - 12);
+  EXPECT_NEAR(npc.position.x, 10, 1e-5);
+  EXPECT_NEAR(npc.position.z, 2, 1e-5);
+
+  fake_vehicle far_away(Vector3(100, 0, 0));
+  npc.collide(&far_away);
+  EXPECT_FLOAT_EQ(npc.health, 8);
+  npc.collide(&npc);
+  EXPECT_FLOAT_EQ(npc.health, 8);
+}
+
+TEST_F(Npc, CarriesACameraAndGivesItBack) {
+  obj_npc npc("walker", 4, 0, 5);
+  free_camera cam;
+  cam.pitch = 0.3f;
+  cam.camera_set_offset(0, 9, 0);
+  npc.setView(&cam);
+  EXPECT_EQ(npc.view, &cam);
+  EXPECT_EQ(cam.pitch, 0);
+  EXPECT_FLOAT_EQ(cam.eye_offset.y, 1.5f);
+  EXPECT_FLOAT_EQ(cam.position.x, 4);
+  EXPECT_FLOAT_EQ(cam.position.z, 5);
+
+  npc.damage(25);  // dying: stopped
+  npc.setView(nullptr);
+  EXPECT_EQ(npc.view, nullptr);
+  EXPECT_FLOAT_EQ(cam.eye_offset.y, 9);
+  EXPECT_FLOAT_EQ(npc.currentSpeed, 2);  // walks on while dying
+}
+
+TEST_F(Npc, DrawsAtItsPlaceTurnedByItsYaw) {
+  obj_npc npc("walker", 1, 2, 3);
+  fake::calls().clear();
+  npc.draw();
+  ASSERT_GE(fake::calls().size(), 4u);
+  EXPECT_EQ(fake::calls()[0], "push");
+  EXPECT_EQ(fake::calls()[1], "translate 1 2 3");
+  EXPECT_EQ(fake::calls()[2], "rotate 0 0 1 0");
+  EXPECT_EQ(fake::calls().back(), "pop");
+
+  // Behind the camera only the state is pushed and popped.
+  core_camera.direction = Vector3(0, 0, -1);
+  fake::calls().clear();
+  npc.draw();
+  EXPECT_EQ(fake::calls(), (std::vector<std::string>{"push", "translate 1 2 3", "rotate 0 0 1 0", "pop"}));
+}
+
+TEST_F(Npc, MissingFileFailsMissingModelIsHarmless) {
+  EXPECT_THROW(new_npc("nobody", Vector3()), std::runtime_error);
+  put("npc/ghost", "name ghost\nmodel models\\none.ms3d\nspeed 1\n");
+  obj_world* ghost = new_npc("ghost", Vector3());
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_FALSE(combat_test::messages().empty());
+  ghost->update();
+  ghost->draw();
+  ghost->turn(1);
+  ghost->damage(1);
+  EXPECT_EQ(ghost->getFloat(ATTR_RADIUS), 0);
+  delete ghost;
+}
+
+}  // namespace
