@@ -6,6 +6,9 @@ set(MOX_TEST_ENV
   MOX_NONINTERACTIVE=1
   ALSOFT_DRIVERS=null
   SDL_AUDIODRIVER=dummy
+  # Mesa draws on the calling thread: no worker threads still running when the
+  # leak checker stops the program at exit.
+  LP_NUM_THREADS=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)

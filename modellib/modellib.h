@@ -67,7 +67,7 @@ struct ModelMeshPose {
 
 // One loaded model, whatever its file format. A model whose load failed has
 // zero counts and no meshes; drawing and animating it do nothing.
-class Model {
+class MOX_EXPORT Model {
  public:
   int32_t numMeshes;
   ModelMesh* meshes;
@@ -117,7 +117,7 @@ class Model {
   void releaseMeshBuffers();
 };
 
-class ModelMS3D : public Model {
+class MOX_EXPORT ModelMS3D : public Model {
  public:
   ModelMS3D(const char* name, const char* file);
   int typeID() override { return 0; }
@@ -128,7 +128,7 @@ class ModelMS3D : public Model {
   bool load(const char* file);
 };
 
-class Model3DS : public Model {
+class MOX_EXPORT Model3DS : public Model {
  public:
   Model3DS(const char* name, const char* file);
   int typeID() override { return 1; }

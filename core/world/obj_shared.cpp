@@ -11,9 +11,7 @@ bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count
 
 }  // namespace
 
-// The model library keeps Model's type information to itself, so the
-// sanitizer's check of the model's dynamic type cannot link here.
-__attribute__((no_sanitize("vptr"))) void obj_build_colmodel(obj_base* obj, const Model* model) {
+void obj_build_colmodel(obj_base* obj, const Model* model) {
   obj->colModel = obj_colmodel_new();
   if (model) {
     for (int32_t m = 0; m < model->numMeshes; ++m) {
