@@ -369,9 +369,15 @@ void device::apply_render_state(D3DRENDERSTATETYPE state, DWORD value) {
       }
       break;
     case D3DRS_ALPHATESTENABLE:
+      stage_dirty_ = true;  // whether an empty stage's alpha is read
+      apply_alpha_test();
+      break;
     case D3DRS_ALPHAREF:
     case D3DRS_ALPHAFUNC: apply_alpha_test(); break;
     case D3DRS_ALPHABLENDENABLE:
+      stage_dirty_ = true;
+      apply_blend();
+      break;
     case D3DRS_SRCBLEND:
     case D3DRS_DESTBLEND:
     case D3DRS_BLENDOP: apply_blend(); break;

@@ -80,6 +80,8 @@ class device final : public com_object<IDirect3DDevice9> {
   void apply_transforms();
   bool apply_vertex_arrays(UINT vertex_bytes_needed_from, UINT vertex_count);
   void apply_texture_stage();
+  // True when stage 0, lacking a texture, hands on the diffuse colour.
+  bool empty_stage_passes_diffuse() const;
   void restore_write_masks();
   UINT back_buffer_height() const;
 

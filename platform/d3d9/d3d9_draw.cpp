@@ -170,7 +170,55 @@ void set_combiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
   glTexEnvf(GL_TEXTURE_ENV, scale, factor);
 }
 
+// What a stage-0 argument reads when the stage has no texture, which samples
+// as opaque white.
+enum class empty_stage_value { one, diffuse, other };
+
+empty_stage_value empty_stage_argument(DWORD arg, bool alpha) {
+  const DWORD source = arg & D3DTA_SELECTMASK;
+  const bool complement = arg & D3DTA_COMPLEMENT;
+  const bool replicate = !alpha && (arg & D3DTA_ALPHAREPLICATE);
+  if (source == D3DTA_TEXTURE && !complement) return empty_stage_value::one;
+  // On the first stage the current colour is the diffuse one.
+  if ((source == D3DTA_DIFFUSE || source == D3DTA_CURRENT) && !complement && !replicate)
+    return empty_stage_value::diffuse;
+  return empty_stage_value::other;
+}
+
+// The result of a stage-0 operation when its texture is opaque white.
+empty_stage_value empty_stage_result(DWORD op, DWORD arg1, DWORD arg2, bool alpha) {
+  const empty_stage_value a = empty_stage_argument(arg1, alpha);
+  const empty_stage_value b = empty_stage_argument(arg2, alpha);
+  switch (op) {
+    case D3DTOP_DISABLE: return empty_stage_value::diffuse;
+    case D3DTOP_SELECTARG1: return a;
+    case D3DTOP_SELECTARG2: return b;
+    case D3DTOP_MODULATE:
+      if (a == empty_stage_value::one) return b;
+      if (b == empty_stage_value::one) return a;
+      return empty_stage_value::other;
+    default: return empty_stage_value::other;
+  }
+}
+
 }  // namespace
+
+// Without a texture the default stage gives the diffuse colour with alpha 1.
+// OpenGL gives the same picture with texturing off, sampling nothing, as long
+// as the alpha is the diffuse one or nothing reads it: the back buffer keeps
+// no alpha, so only the alpha test and blending could.
+bool device::empty_stage_passes_diffuse() const {
+  const DWORD* st = stage_states_[0];
+  if (empty_stage_result(st[D3DTSS_COLOROP], st[D3DTSS_COLORARG1], st[D3DTSS_COLORARG2], false) !=
+      empty_stage_value::diffuse)
+    return false;
+  switch (empty_stage_result(st[D3DTSS_ALPHAOP], st[D3DTSS_ALPHAARG1], st[D3DTSS_ALPHAARG2], true)) {
+    case empty_stage_value::diffuse: return true;
+    case empty_stage_value::one:
+      return !render_states_[D3DRS_ALPHATESTENABLE] && !render_states_[D3DRS_ALPHABLENDENABLE];
+    default: return false;
+  }
+}
 
 HRESULT device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                       DWORD stencil) {
@@ -247,14 +295,16 @@ bool device::apply_vertex_arrays(UINT first_vertex, UINT count) {
 
   // Without a vertex program the fixed-function rules pick the colour: a
   // vertex without diffuse is opaque white, and lighting without lights
-  // leaves only the (black) ambient term.
+  // leaves only the (black) ambient term. Normals then serve nothing, so
+  // only a program gets them.
   const bool fixed_function = vertex_profile_ == CG_PROFILE_UNKNOWN;
   const bool lit = fixed_function && render_states_[D3DRS_LIGHTING];
   const bool use_colors = l.color >= 0 && !lit;
+  const bool use_normals = l.normal >= 0 && !fixed_function;
 
   // Arrays are switched on and off only when the set in use changes.
   unsigned wanted = 1u;
-  if (l.normal >= 0) wanted |= kNormalArray;
+  if (use_normals) wanted |= kNormalArray;
   if (use_colors) wanted |= kColorArray;
   for (int i = 0; i < kStages; ++i)
     if (l.texcoord[i] >= 0) wanted |= texcoord_array(i);
@@ -268,7 +318,7 @@ bool device::apply_vertex_arrays(UINT first_vertex, UINT count) {
   const GLsizei stride = GLsizei(stream_stride_);
   const UINT base = stream_offset_;
   glVertexPointer(l.position_size, GL_FLOAT, stride, at(base, l.position));
-  if (l.normal >= 0) glNormalPointer(GL_FLOAT, stride, at(base, l.normal));
+  if (use_normals) glNormalPointer(GL_FLOAT, stride, at(base, l.normal));
   if (use_colors) {
     if (l.color_is_float)
       glColorPointer(4, GL_FLOAT, stride, at(base, l.color));
@@ -296,7 +346,7 @@ void device::apply_texture_stage() {
   stage_dirty_ = false;
   glActiveTexture(GL_TEXTURE0);
   const DWORD* st = stage_states_[0];
-  if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+  if (st[D3DTSS_COLOROP] == D3DTOP_DISABLE || (!textures_[0] && empty_stage_passes_diffuse())) {
     glDisable(GL_TEXTURE_2D);
     return;
   }

@@ -206,6 +206,47 @@ TEST_F(D3D9Device, TextureStagesModulateWithTheTextureFactor) {
   t->Release();
 }
 
+// A stage without a texture reads it as opaque white, whether or not the
+// device samples anything to get there.
+TEST_F(D3D9Device, StageWithoutTextureReadsOpaqueWhite) {
+  dev->SetRenderState(D3DRS_LIGHTING, FALSE);
+  dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  const auto transparent_blue = quad(-1, -1, 1, 1, 0.5f, D3DCOLOR_ARGB(0, 0, 0, 255));
+  // The default stage: the diffuse colour with the texture's alpha of 1.
+  dev->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  dev->SetRenderState(D3DRS_ALPHAREF, 0);
+  dev->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), kBlue));
+  dev->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+  dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), kBlue));
+  // Alpha taken from the diffuse colour instead: blended away.
+  dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), kBlack));
+  dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  // The colour of the texture alone is white.
+  dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), kWhite));
+  // White modulated with the complement of the diffuse colour.
+  dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE | D3DTA_COMPLEMENT);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), {255, 255, 0, 255}));
+  // Back to the defaults: the diffuse colour again.
+  dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+  draw_colored(transparent_blue, D3DPT_TRIANGLESTRIP, 2);
+  EXPECT_TRUE(near(f.pixel(32, 32), kBlue));
+}
+
 TEST_F(D3D9Device, AlphaTestAndBlending) {
   dev->SetRenderState(D3DRS_LIGHTING, FALSE);
   dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
