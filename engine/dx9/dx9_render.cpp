@@ -94,20 +94,8 @@ void dx9_render_base::upload_mesh(mox23_mesh* m) {
   dx9_vertex* v = mesh->vertex_data();
   for (int32_t i = 0; i < mesh->vertex_count; ++i) v[i].v = 1.0f - v[i].v;
 
-  if (mesh->vertex_buffer) mesh->vertex_buffer->Release();
-  mesh->vertex_buffer = nullptr;
-  mesh->locked_data = nullptr;
-  IDirect3DDevice9* d = device();
-  const UINT bytes = UINT(mesh->vertex_count) * UINT(vertex_stride);
-  if (!d || bytes == 0 ||
-      FAILED(d->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, DWORD(mesh->vertex_format),
-                                   D3DPOOL_MANAGED, &mesh->vertex_buffer, nullptr)))
-    return;
-  if (SUCCEEDED(mesh->vertex_buffer->Lock(0, 0, &mesh->locked_data, 0)) && mesh->locked_data) {
-    std::memcpy(mesh->locked_data, v, bytes);
-    mesh->vertex_buffer->Unlock();
-  }
-  mesh->locked_data = nullptr;
+  upload_vertices(device(), mesh->vertex_buffer, mesh->locked_data, v,
+                  UINT(mesh->vertex_count) * UINT(vertex_stride), DWORD(mesh->vertex_format));
 }
 
 void dx9_render_base::draw_mesh(mox23_mesh* m) {

@@ -54,37 +54,16 @@ mox23_quad* dx9_sprite::create_quad() { return new (std::nothrow) dx9_quad; }
 
 void dx9_sprite::upload_quad(mox23_quad* q) {
   auto* quad = static_cast<dx9_quad*>(q);
-  IDirect3DDevice9* d = device_of(engine);
-  if (!quad || !d) return;
-  if (quad->vertex_buffer) quad->vertex_buffer->Release();
-  quad->vertex_buffer = nullptr;
-  quad->locked_data = nullptr;
-  if (!quad->vertices || quad->vertex_count <= 0) return;
-  const UINT bytes = UINT(quad->vertex_count * quad->vertex_stride);
-  if (FAILED(d->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, DWORD(quad->vertex_format),
-                                   D3DPOOL_MANAGED, &quad->vertex_buffer, nullptr)))
-    return;
-  if (SUCCEEDED(quad->vertex_buffer->Lock(0, 0, &quad->locked_data, 0)) && quad->locked_data) {
-    std::memcpy(quad->locked_data, quad->vertices, bytes);
-    quad->vertex_buffer->Unlock();
-  }
-  quad->locked_data = nullptr;
+  if (!quad) return;
+  upload_vertices(device_of(engine), quad->vertex_buffer, quad->locked_data, quad->vertices,
+                  UINT(quad->vertex_count * quad->vertex_stride), DWORD(quad->vertex_format));
 }
 
 void dx9_sprite::draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy) {
   IDirect3DDevice9* d = device_of(engine);
   auto* texture = static_cast<dx9_texture_base*>(engine->texture);
   if (!quad || !d || !quad->vertex_buffer) return;
-  D3DMATRIX saved;
-  d->GetTransform(D3DTS_PROJECTION, &saved);
-  saved_projection = from_d3dx(saved);
-  D3DXMATRIX o = to_d3dx(ortho), v = to_d3dx(view);
-  d->SetTransform(D3DTS_PROJECTION, &o);
-  d->SetRenderState(D3DRS_ZENABLE, FALSE);
-  d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-  d->GetTransform(D3DTS_VIEW, &saved);
-  saved_view = from_d3dx(saved);
-  d->SetTransform(D3DTS_VIEW, &v);
+  enter_2d(d, ortho, view, saved_projection, saved_view);
   engine->render->set_culling(0);
   texture->bind_texture(texture_id);
 
@@ -100,11 +79,7 @@ void dx9_sprite::draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy
 
   texture->unbind_texture();
   engine->render->set_culling(1);
-  d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  d->SetRenderState(D3DRS_ZENABLE, TRUE);
-  D3DXMATRIX sv = to_d3dx(saved_view), sp = to_d3dx(saved_projection);
-  d->SetTransform(D3DTS_VIEW, &sv);
-  d->SetTransform(D3DTS_PROJECTION, &sp);
+  leave_2d(d, saved_projection, saved_view);
 }
 
 void dx9_sprite::draw_quad(mox23_quad* q, const uint32_t* ids, int32_t index) {
@@ -135,32 +110,14 @@ void dx9_sprite::rebuild(mox23_quad*& quad, int32_t& cached, int32_t size, float
   upload_quad(quad);
 }
 
-void dx9_sprite::blend_on() {
-  IDirect3DDevice9* d = device_of(engine);
-  d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-  d->SetRenderState(D3DRS_ALPHAREF, 0);
-  d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-}
-
-void dx9_sprite::blend_off() {
-  IDirect3DDevice9* d = device_of(engine);
-  d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-  d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-  d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-  d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-}
-
 void dx9_sprite::draw_cursor(const uint32_t* ids, int32_t index, int32_t size) {
   if (!device_of(engine) || !ids || index < 0) return;
   rebuild(cursor_quad, cursor_size, size, 0, 0, float(size));
   POINT p = {};
   GetCursorPos(&p);
-  blend_on();
+  overlay_blend_on(device_of(engine));
   draw_at(static_cast<dx9_quad*>(cursor_quad), ids[index], float(p.x), float(-p.y));
-  blend_off();
+  overlay_blend_off(device_of(engine));
 }
 
 void dx9_sprite::draw_centered(const uint32_t* ids, int32_t index, int32_t size) {
@@ -168,7 +125,7 @@ void dx9_sprite::draw_centered(const uint32_t* ids, int32_t index, int32_t size)
   const mox23_window* w = engine->window;
   rebuild(centered_quad, centered_size, size, float((w->width - uint32_t(size)) >> 1),
           float((w->height - uint32_t(size)) >> 1), float(size) + 0.1f);
-  blend_on();
+  overlay_blend_on(device_of(engine));
   draw_quad(centered_quad, ids, index);
-  blend_off();
+  overlay_blend_off(device_of(engine));
 }

@@ -35,8 +35,6 @@ class dx9_sprite : public mox23_sprite {
   void draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy);
   // A cached pixel quad of the given side, rebuilt when the side changes.
   void rebuild(mox23_quad*& quad, int32_t& cached, int32_t size, float x, float y, float h);
-  void blend_on();
-  void blend_off();
 };
 
 // The 2-D layer's projection and view: pixels of the window, origin at the

@@ -26,3 +26,21 @@ inline mox23_matrix from_d3dx(const D3DMATRIX& m) {
 
 // The fatal text of a Direct3D start-up failure: a box without owner.
 int32_t d3d_init_failure(const char* text);
+
+// Replaces `buffer` with a managed, write-only vertex buffer holding the
+// bytes. Nothing is made when there are none or the device refuses.
+void upload_vertices(IDirect3DDevice9* device, IDirect3DVertexBuffer9*& buffer, void*& locked_data,
+                     const void* vertices, UINT bytes, DWORD fvf);
+
+// The 2-D layer's projection and view in place of the device's, which are
+// saved, with depth testing and writing off; leave_2d puts everything back.
+void enter_2d(IDirect3DDevice9* device, const mox23_matrix& ortho, const mox23_matrix& view,
+              mox23_matrix& saved_projection, mox23_matrix& saved_view);
+void leave_2d(IDirect3DDevice9* device, const mox23_matrix& saved_projection,
+              const mox23_matrix& saved_view);
+
+// Blending of the 2-D layer's images: alpha test passing alpha above 0, and
+// source alpha over one minus source alpha. Off again restores the opaque
+// blend factors.
+void overlay_blend_on(IDirect3DDevice9* device);
+void overlay_blend_off(IDirect3DDevice9* device);

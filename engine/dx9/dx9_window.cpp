@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/dx9/dx9_util.h"
+#include "engine/engine_window.h"
 #include "engine/matrix_math.h"
 
 int32_t d3d_init_failure(const char* text) {
@@ -11,33 +12,7 @@ int32_t d3d_init_failure(const char* text) {
 }
 
 HWND dx9_window::create_window() {
-  const char* class_name = fixed_function_ ? "mox23_dx9_ns_window" : "mox23_dx9_window";
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = wndproc;
-  wc.hInstance = instance;
-  wc.hIcon = icon;
-  wc.hIconSm = icon_small;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = class_name;
-  RegisterClassExA(&wc);
-
-  if (fullscreen) {
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    set_display_mode();
-  } else {
-    style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  }
-  RECT r = {0, 0, LONG(width), LONG(height)};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND h = CreateWindowExA(0, class_name, title, style, 0, 0, r.right - r.left, r.bottom - r.top,
-                           nullptr, nullptr, instance, nullptr);
-  ShowWindow(h, SW_SHOWNORMAL);
-  UpdateWindow(h);
-  SetFocus(h);
-  return h;
+  return create_engine_window(*this, fixed_function_ ? "mox23_dx9_ns_window" : "mox23_dx9_window");
 }
 
 int32_t dx9_window::init() {
@@ -133,10 +108,7 @@ void dx9_window::resize() {
       device->SetViewport(&vp);
     }
   }
-  if (engine->sprite) {
-    engine->sprite->scale_x = float(width) / 1024.0f;
-    engine->sprite->scale_y = float(height) / 768.0f;
-  }
+  update_sprite_scale(*this, engine->sprite);
 }
 
 float* dx9_window::get_projection(float* out) {

@@ -1,6 +1,6 @@
 #include "engine/gl/gl_sprite.h"
 
-#include "engine/gl/gl_headers.h"
+#include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_quad.h"
 
 namespace {
@@ -30,13 +30,7 @@ void gl_sprite::draw_at(mox23_quad* q, const uint32_t* ids, int32_t index, float
   if (!quad || !quad->vertices || !ids || index < 0) return;
   const mox23_window* w = engine->window;
   glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, w->width, 0, w->height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  push_pixel_projection(w->width, w->height);
   glTranslatef(dx, dy, 0);
   glBindTexture(GL_TEXTURE_2D, ids[index]);
   glBegin(GL_QUADS);
@@ -45,10 +39,7 @@ void gl_sprite::draw_at(mox23_quad* q, const uint32_t* ids, int32_t index, float
     glVertex2f(quad->vertices[i].x, quad->vertices[i].y);
   }
   glEnd();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  pop_pixel_projection();
   glEnable(GL_DEPTH_TEST);
 }
 

@@ -3,21 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "engine/font_file.h"
-#include "engine/gl/gl_headers.h"
+#include "engine/gl/gl_2d.h"
 #include "engine/text_layout.h"
 
-font_record* gl_text::font_at(int32_t font) const {
-  if (!fonts || font < 0 || font >= MOX23_FONT_COUNT) return nullptr;
-  return fonts[font];
-}
-
 void gl_text::init() {
-  if (!fonts) {
-    fonts = new (std::nothrow) font_record*[MOX23_FONT_COUNT]();
-    if (fonts)
-      for (int32_t i = 0; i < MOX23_FONT_COUNT; ++i) fonts[i] = new (std::nothrow) font_record();
-  }
+  make_font_table();
   std::memcpy(palette, kDefaultPalette, sizeof palette);
 }
 
@@ -31,51 +21,28 @@ void gl_text::use_color(int32_t index) {
   glColor3f(palette[index][0], palette[index][1], palette[index][2]);
 }
 
-int32_t gl_text::load_font(int32_t font, const char* path) {
-  font_record* f = font_at(font);
-  if (!f) return -1;
-  return read_font_file(f, path, engine->texture);
-}
-
-void gl_text::load_font_texture(int32_t font, const char* path, char type_letter) {
-  font_record* f = font_at(font);
-  if (!f) return;
-  engine->texture->load_texture(&f->texture_id, path, 0, type_letter);
-}
-
 void gl_text::build_font(int32_t font) {
   font_record* f = font_at(font);
-  if (!f) return;
-  if (f->texture_size <= 0 || f->width_size <= 0 || f->height <= 0) {
-    engine->log("^1Error:^7 font %i has no texture_size, width_size or height\n", font);
-    return;
-  }
-  f->scale = float(f->texture_size) / float(f->width_size);
+  if (!f || !prepare_font(font)) return;
   if (f->list_base == 0) f->list_base = glGenLists(256);
   if (f->list_base == 0) return;
   engine->texture->set_texturing(1);
-  const float size = float(f->texture_size);
-  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
-  const float h = f->height * sy;
   for (int32_t c = 0; c < 256; ++c) {
-    const int32_t row = c / 16;
-    const float left = f->scale * f->glyphs[c][0], right = f->scale * f->glyphs[c][1];
-    const float umin = left / size, umax = right / size;
-    const float w = (right - left) * sx;
-    const float ttop = 1.0f - row * f->height / size;
-    const float tbottom = 1.0f - (row + 1) * f->height / size;
+    const glyph_cell g = cell_of(*f, c);
+    // OpenGL's t is 1 at the image's top.
+    const float ttop = 1.0f - g.row_top, tbottom = 1.0f - g.row_bottom;
     glNewList(f->list_base + c, GL_COMPILE);
     glBegin(GL_QUADS);
-    glTexCoord2f(umin, tbottom);
+    glTexCoord2f(g.umin, tbottom);
     glVertex2f(0, 0);
-    glTexCoord2f(umax, tbottom);
-    glVertex2f(w, 0);
-    glTexCoord2f(umax, ttop);
-    glVertex2f(w, h);
-    glTexCoord2f(umin, ttop);
-    glVertex2f(0, h);
+    glTexCoord2f(g.umax, tbottom);
+    glVertex2f(g.width, 0);
+    glTexCoord2f(g.umax, ttop);
+    glVertex2f(g.width, g.height);
+    glTexCoord2f(g.umin, ttop);
+    glVertex2f(0, g.height);
     glEnd();
-    glTranslatef(w, 0, 0);
+    glTranslatef(g.width, 0, 0);
     glEndList();
   }
   engine->texture->set_texturing(0);
@@ -94,13 +61,7 @@ void gl_text::draw_text(int32_t font, float x, float y, const char* text, int32_
   glAlphaFunc(GL_GREATER, 0);
   glEnable(GL_ALPHA_TEST);
   glDisable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, w->width, 0, w->height, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  push_pixel_projection(w->width, w->height);
   engine->texture->set_texturing(1);
   glBindTexture(GL_TEXTURE_2D, f->texture_id);
   glListBase(f->list_base);
@@ -142,23 +103,8 @@ void gl_text::draw_text(int32_t font, float x, float y, const char* text, int32_
 
   engine->texture->set_texturing(0);
   glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
+  pop_pixel_projection();
   glDisable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
   use_color(7);
-}
-
-float gl_text::text_width(int32_t font, const char* text) {
-  const font_record* f = font_at(font);
-  if (!f || !text) return 0;
-  return text_width_pixels(*f, text, engine->sprite->scale_x);
-}
-
-float gl_text::text_height(int32_t font, const char* text) {
-  const font_record* f = font_at(font);
-  if (!f || !text) return 0;
-  return text_height_units(*f, text);
 }

@@ -3,36 +3,11 @@
 #include <cstring>
 
 #include "engine/gl/gl_headers.h"
+#include "engine/engine_window.h"
 #include "engine/matrix_math.h"
 
 HWND gl_window::create_window() {
-  const char* class_name = fixed_function_ ? "mox23_gl_ns_window" : "mox23_gl_window";
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = wndproc;
-  wc.hInstance = instance;
-  wc.hIcon = icon;
-  wc.hIconSm = icon_small;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszClassName = class_name;
-  RegisterClassExA(&wc);
-
-  if (fullscreen) {
-    style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    set_display_mode();
-  } else {
-    style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  }
-  RECT r = {0, 0, LONG(width), LONG(height)};
-  AdjustWindowRect(&r, style, FALSE);
-  HWND h = CreateWindowExA(0, class_name, title, style, 0, 0, r.right - r.left, r.bottom - r.top,
-                           nullptr, nullptr, instance, nullptr);
-  ShowWindow(h, SW_SHOWNORMAL);
-  UpdateWindow(h);
-  SetFocus(h);
-  return h;
+  return create_engine_window(*this, fixed_function_ ? "mox23_gl_ns_window" : "mox23_gl_window");
 }
 
 bool gl_window::set_pixel_format() {
@@ -116,10 +91,7 @@ void gl_window::resize() {
     glViewport(0, 0, GLsizei(width), GLsizei(height));
   }
   GetClientRect(hwnd, &client_rect);
-  if (engine->sprite) {
-    engine->sprite->scale_x = width / 1024.0f;
-    engine->sprite->scale_y = height / 768.0f;
-  }
+  update_sprite_scale(*this, engine->sprite);
 }
 
 float* gl_window::get_projection(float* out) {

@@ -97,7 +97,7 @@ TEST_F(GlTextTest, UnloadedOrMissingFontsDrawNothing) {
   ASSERT_EQ(e->text->load_font(2, "fonts/test.dat"), 1);
   for (int font : {1, 2, 16, -1}) e->text->draw_text(font, 0, 0, "AAAAAAAA", 0);
   e->text->build_font(1);  // no sizes: refused with a message, no division by zero
-  EXPECT_NE(g_log.find("font 1"), std::string::npos);
+  EXPECT_TRUE(fake::log_contains("font 1"));
   e->text->draw_text(1, 0, 0, "AAAAAAAA", 0);
   e->text->draw_text(0, 0, 0, "AAAA", 3);  // unknown alignment
   e->text->draw_text(0, 0, 0, nullptr, 0);
@@ -155,7 +155,7 @@ TEST_F(GlMeshTest, TexturedMeshFromTga) {
   e->texture->alloc_shader(slot, "red");
   e->texture->load_shader_texture(slot, "textures\\RED.tga", 0, 't');
   e->texture->load_shader_texture(slot, "textures/missing.tga", 1, 't');  // normal maps: never
-  EXPECT_EQ(g_log.find("missing"), std::string::npos);
+  EXPECT_FALSE(fake::log_contains("missing"));
   draw_slot_mesh(slot);
   expect_pixel(512, 384, 255, 0, 0);
   expect_pixel(5, 5, 0, 0, 0);
@@ -164,8 +164,7 @@ TEST_F(GlMeshTest, TexturedMeshFromTga) {
   EXPECT_EQ(e->texture->load_shader_program(slot, "nothing.vs", 1), 0);
   EXPECT_STREQ(e->shader->get_error(), "NoShader mode is active (OpenGL)");
   e->texture->load_texture(&e->texture->shader_slots[slot].textures[0], "textures/none.tga", 0, 't');
-  EXPECT_NE(g_log.find("^1Error:^7 TGA file is missing or bad: textures/none.tga"),
-            std::string::npos);
+  EXPECT_TRUE(fake::log_contains("^1Error:^7 TGA file is missing or bad: textures/none.tga"));
   e->texture->free_shader(slot);
   EXPECT_EQ(e->texture->find_shader("red"), -1);
 }
@@ -183,12 +182,11 @@ TEST_F(GlMeshTest, TexturedMeshFromDxt1) {
 
   write_file("textures/dxt2.dds", make_dds(8, 8, 1, "DXT2", 64));
   e->texture->load_texture(&e->texture->shader_slots[3].textures[0], "textures/dxt2.dds", 0, 'd');
-  EXPECT_NE(g_log.find("^1Error:^7 DDS file is missing or bad: textures/dxt2.dds"),
-            std::string::npos);
+  EXPECT_TRUE(fake::log_contains("^1Error:^7 DDS file is missing or bad: textures/dxt2.dds"));
   // Other type letters load nothing.
-  g_log.clear();
+  fake::log_lines().clear();
   e->texture->load_texture(&e->texture->shader_slots[3].textures[0], "textures/green.dds", 0, 'x');
-  EXPECT_TRUE(g_log.empty());
+  EXPECT_TRUE(fake::log_lines().empty());
 }
 
 const char* kVertexProgram =

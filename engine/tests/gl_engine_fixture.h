@@ -4,22 +4,17 @@
 #include <GL/gl.h>
 #include <windows.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/mox23.h"
+#include "engine/tests/support/fake_engine.h"
 #include "engine_test_util.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 extern "C" unsigned int getEngineVersion();
-
-
-
-inline std::string g_log;
 
 // Engine records live until the process ends, as in the game; keeping them
 // here (never destroyed) keeps them reachable.
@@ -29,16 +24,6 @@ inline mox23_engine* new_engine(const char* name) {
   mox23_engine* e = getEngine23API(name);
   if (e) g_engines->push_back(e);
   return e;
-}
-
-inline int capture_log(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  g_log += line;
-  return 0;
 }
 
 struct rgba {
@@ -55,7 +40,7 @@ class GlEngineTest : public game_tree_test {
   void start(const char* renderer, uint32_t width, uint32_t height, int use_compressed = 0) {
     e = new_engine(renderer);
     ASSERT_NE(e, nullptr);
-    e->log = capture_log;
+    e->log = fake::record_log;
     mox23_window* w = e->window;
     w->width = width;
     w->height = height;
@@ -129,5 +114,3 @@ class GlEngineTest : public game_tree_test {
 
   mox23_engine* e = nullptr;
 };
-
-

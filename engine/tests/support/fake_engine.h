@@ -1,0 +1,239 @@
+#pragma once
+// Stand-ins for the engine's interfaces in tests of the engine's callers.
+//
+// The null_* classes do nothing and return neutral values; a test derives
+// from one and overrides only the operations it watches. The recording
+// render, shader and texture note the calls a caller makes in order, and
+// their meshes keep the vertices they are given. `engine` ties the recording
+// interfaces into an engine record whose output procedure keeps every line.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/mox23.h"
+
+namespace fake {
+
+// ---- what the fakes saw
+
+// Every recorded call in order, as short texts ("push", "begin 3", "draw 0").
+inline std::vector<std::string>& calls() {
+  static std::vector<std::string> c;
+  return c;
+}
+
+// Every line handed to record_log.
+inline std::vector<std::string>& log_lines() {
+  static std::vector<std::string> l;
+  return l;
+}
+
+inline int& meshes_deleted() {
+  static int n = 0;
+  return n;
+}
+
+inline void note(const char* format, ...) {
+  char text[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  calls().push_back(text);
+}
+
+// An engine output procedure that keeps each line.
+inline int record_log(const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  log_lines().push_back(text);
+  return 0;
+}
+
+// True when one line was exactly this text.
+inline bool logged(const std::string& line) {
+  for (const std::string& l : log_lines())
+    if (l == line) return true;
+  return false;
+}
+
+// True when some line holds this text.
+inline bool log_contains(const std::string& part) {
+  for (const std::string& l : log_lines())
+    if (l.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// ---- interfaces that do nothing
+
+class null_input : public mox23_input {
+ public:
+  uint32_t now = 0;  // the clock, moved by the test
+  uint32_t get_time() override { return now; }
+  int32_t get_elapsed() override { return 0; }
+  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
+  int32_t set_cursor(int32_t, int32_t) override { return 0; }
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+};
+
+class null_render : public mox23_render {
+ public:
+  void init() override {}
+  void set_zoom(float) override {}
+  float get_fov() override { return 45; }
+  void reset_stats() override {}
+  float get_fps() override { return 0; }
+  uint64_t get_frame_count() override { return 0; }
+  float get_average_fps() override { return 0; }
+  void present() override {}
+  void clear_color() override {}
+  void clear_depth() override {}
+  void set_depth_test(uint8_t) override {}
+  void set_solid(uint8_t) override {}
+  void set_culling(uint8_t) override {}
+  void set_lighting(uint8_t) override {}
+  void set_line_smoothing(uint8_t) override {}
+  void set_alpha_test(uint8_t) override {}
+  int32_t get_polygon_count() override { return 0; }
+  void set_color(float, float, float) override {}
+  void pop_state() override {}
+  void push_state() override {}
+  void reset_state() override {}
+  void rotate(float, float, float, float) override {}
+  void translate(float, float, float) override {}
+  void get_model_matrix(float*) override {}
+  void begin_scene() override {}
+  void end_scene() override {}
+  void upload_mesh(mox23_mesh*) override {}
+  void draw_mesh(mox23_mesh*) override {}
+  mox23_mesh* create_mesh() override { return nullptr; }
+  void set_camera(float, float, float, float, float, float, float, float, float) override {}
+  float* get_world_matrix(float* out) override { return out; }
+  float* get_view_matrix(float* out) override { return out; }
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+};
+
+class null_shader : public mox23_shader {
+ public:
+  int32_t init() override { return 1; }
+  void set_param4(CGparameter, float, float, float, float) override {}
+  void set_material(const material_colors*) override {}
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+  const char* get_error() override { return "fake error"; }
+};
+
+class null_texture : public mox23_texture {
+ public:
+  int32_t init() override { return 1; }
+  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
+  int32_t find_free_shader() override { return -1; }
+  void free_shader(int32_t) override {}
+  void free_all_shaders() override {}
+  int32_t find_shader(const char*) override { return -1; }
+  const char* get_shader_name(int32_t) override { return "???"; }
+  void alloc_shader(int32_t, const char*) override {}
+  void load_shader_texture(int32_t, const char*, int32_t, char) override {}
+  int32_t bind_shader_params(int32_t) override { return 0; }
+  int32_t load_shader_program(int32_t, const char*, int32_t) override { return 0; }
+  void set_shader_radii(int32_t, float, float, float, float) override {}
+  void begin_shader(int32_t) override {}
+  void end_shader(int32_t) override {}
+  void set_texturing(uint8_t) override {}
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+  int32_t min_filter(int32_t) override { return 0; }
+  int32_t mag_filter(int32_t) override { return 0; }
+  void alloc_textures(uint32_t*, int32_t) override {}
+  void load_texture(uint32_t*, const char*, int32_t, char) override {}
+  void free_textures(uint32_t*, int32_t) override {}
+};
+
+// ---- recording interfaces
+
+struct vertex {
+  float u, v, nx, ny, nz, x, y, z;
+};
+
+// A mesh numbered in creation order that keeps its vertices.
+class mesh : public mox23_mesh {
+ public:
+  explicit mesh(int n) : number(n) {}
+  ~mesh() override { ++meshes_deleted(); }
+  void init(int32_t count, int32_t type) override {
+    mesh_type = type;
+    vertex_count = count;
+    primitive_count = count / 3;
+    data.assign(count, vertex{});
+  }
+  void set_vertex(int32_t i, float u, float v, float nx, float ny, float nz, float x, float y,
+                  float z) override {
+    data.at(i) = vertex{u, v, nx, ny, nz, x, y, z};
+  }
+  void destroy() override {
+    data.clear();
+    vertex_count = 0;
+  }
+  int number;
+  bool uploaded = false;
+  std::vector<vertex> data;
+};
+
+// Notes the transform stack and the meshes drawn.
+class render : public null_render {
+ public:
+  std::vector<mesh*> made;  // in creation order; owned by whoever asked for them
+
+  void pop_state() override { note("pop"); }
+  void push_state() override { note("push"); }
+  void rotate(float a, float x, float y, float z) override { note("rotate %g %g %g %g", a, x, y, z); }
+  void translate(float x, float y, float z) override { note("translate %g %g %g", x, y, z); }
+  void upload_mesh(mox23_mesh* m) override { static_cast<mesh*>(m)->uploaded = true; }
+  void draw_mesh(mox23_mesh* m) override { note("draw %d", static_cast<mesh*>(m)->number); }
+  mox23_mesh* create_mesh() override {
+    made.push_back(new mesh(static_cast<int>(made.size())));
+    return made.back();
+  }
+};
+
+// Notes the material colours set, to tell materials apart.
+class shader : public null_shader {
+ public:
+  void set_material(const material_colors* colors) override {
+    if (colors)
+      note("material %g %g %g", colors->diffuse[0], colors->diffuse[1], colors->diffuse[2]);
+    else
+      note("material default");
+  }
+};
+
+// Notes the shader slots begun and ended.
+class texture : public null_texture {
+ public:
+  const char* get_shader_name(int32_t) override { return ""; }
+  void begin_shader(int32_t slot) override { note("begin %d", slot); }
+  void end_shader(int32_t slot) override { note("end %d", slot); }
+};
+
+// An engine record over the three recording interfaces, with a fresh call
+// list and log.
+struct engine {
+  render r;
+  shader s;
+  texture t;
+  mox23_engine record;
+  engine() {
+    record.render = &r;
+    record.shader = &s;
+    record.texture = &t;
+    record.log = record_log;
+    r.engine = s.engine = t.engine = &record;
+    calls().clear();
+    log_lines().clear();
+    meshes_deleted() = 0;
+  }
+};
+
+}  // namespace fake
