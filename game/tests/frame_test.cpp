@@ -1,0 +1,150 @@
+// The rendering pass and the say lines against a recording engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/text_utils.h"
+#include "core/free_camera.h"
+#include "game/frame.h"
+#include "game/help_popups.h"
+#include "game/host_procs.h"
+#include "game/say_lines.h"
+#include "game/tests/recording_engine.h"
+#include "game/tests/test_tree.h"
+
+namespace {
+
+class Frame : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    engine = &fake_.record;
+    camera = &camera_;
+    gui.draw = [] { recording::note("gui_draw"); };
+    menu_active = 1;
+    console_open = 0;
+    show_fps = 1;
+    show_statistics = 1;
+    draw_2d = 1;
+    solid_fill = 1;
+    menu_texture_count = 5;
+    console_quad = nullptr;
+    text_input.active = 0;
+    key_input.active = 0;
+    sayline_init(&say_head, "sayline_t->root", 666, 1);
+  }
+  void TearDown() override {
+    while (say_head.next) {
+      sayline_t* gone = say_head.next;
+      say_head.next = gone->next;
+      delete gone;
+    }
+    engine = nullptr;
+    camera = nullptr;
+    gui = {};
+    GameTree::TearDown();
+  }
+
+  static std::vector<std::string>& calls() { return recording::calls; }
+  static bool drawn(const std::string& call) {
+    return std::find(calls().begin(), calls().end(), call) != calls().end();
+  }
+  // Position of the first call that starts with `prefix`; -1 when none.
+  static int at(const std::string& prefix) {
+    for (size_t i = 0; i < calls().size(); i++)
+      if (calls()[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  recording::engine fake_;
+  free_camera camera_;
+};
+
+TEST_F(Frame, DrawsItsLayersInOrder) {
+  console_open = 1;
+  text_input.active = 1;
+  game_render_frame();
+  const std::vector<std::string> order = {
+      "clear_color",      "clear_depth",     "depth_test 1",          "solid 1",
+      "begin_scene",      "reset_state",     "camera",                "texturing 1",
+      "texturing 0",      "lighting 0",      "color 111",             "text 400 60fps",
+      "text 480 triangles: 12", "color 101", "gui_draw",              "text ",  // the text-input popup
+      "gui_draw",         "color 111",       "cursor 16",             "text 4 ",  // the console's first line
+      "text 472 ]",       "text 2 fps60",    "texturing 0",           "end_scene",
+      "present"};
+  size_t from = 0;
+  for (const std::string& step : order) {
+    auto it = std::find_if(calls().begin() + from, calls().end(),
+                           [&](const std::string& c) { return c.rfind(step, 0) == 0; });
+    ASSERT_NE(it, calls().end()) << "missing or out of order: " << step;
+    from = it - calls().begin() + 1;
+  }
+  EXPECT_EQ(calls().back(), "present");
+}
+
+TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {
+  const struct {
+    int menu;
+    uint8_t solid;
+    bool cleared;
+  } cases[] = {{1, 1, true}, {0, 1, false}, {0, 0, true}, {1, 0, true}};
+  for (const auto& c : cases) {
+    recording::calls.clear();
+    menu_active = c.menu;
+    solid_fill = c.solid;
+    game_render_frame();
+    EXPECT_EQ(drawn("clear_color"), c.cleared) << c.menu << " " << int(c.solid);
+    EXPECT_EQ(drawn("solid " + std::to_string(c.solid)), true);
+    EXPECT_EQ(drawn("cursor 16"), c.menu == 1);
+    EXPECT_EQ(drawn("gui_draw"), c.menu == 1);
+  }
+}
+
+TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
+  show_fps = 5;  // /com_showfps 5 stores 5: the counter is drawn only at 1
+  show_statistics = 0;
+  game_render_frame();
+  EXPECT_EQ(at("text 2 fps"), -1);
+  EXPECT_EQ(at("text 400 "), -1);
+}
+
+TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
+  say("first", 6500);
+  recording::now = 1000;
+  say("second", 6500);
+  recording::now = 2000;
+  say("third", 6500);
+  game_render_frame();
+  EXPECT_LT(at("text 18 first"), at("text 36 second"));
+  EXPECT_LT(at("text 36 second"), at("text 54 third"));
+
+  // The first runs out at 6500 ms: still drawn in that frame, gone in the
+  // next, and the others move up.
+  recording::now = 6500;
+  recording::calls.clear();
+  game_render_frame();
+  EXPECT_NE(at("text 18 first"), -1);
+  recording::now = 6600;
+  recording::calls.clear();
+  game_render_frame();
+  EXPECT_EQ(at("text 18 first"), -1);
+  EXPECT_NE(at("text 18 second"), -1);
+  EXPECT_NE(at("text 36 third"), -1);
+
+  draw_2d = 0;  // /draw2d 0 hides them
+  recording::calls.clear();
+  game_render_frame();
+  EXPECT_EQ(at("text 18 "), -1);
+}
+
+TEST_F(Frame, PopupsWithoutABackgroundDrawOnlyTheirText) {
+  help_popups[HELP_KEY] = helpdef{};
+  str_copy_pad("Press a key", help_popups[HELP_KEY].caption, sizeof help_popups[HELP_KEY].caption);
+  help_popups[HELP_KEY].back = -1;
+  key_input.active = 1;
+  game_render_frame();
+  EXPECT_EQ(at("quad "), -1);
+  EXPECT_NE(at("text 0 Press a key"), -1);
+}
+
+}  // namespace
