@@ -6,6 +6,8 @@
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
 #include "core/combat/obj_npc.h"
+#include "core/combat/obj_rpg_building.h"
+#include "core/combat/obj_rpg_unit.h"
 #include "core/combat/obj_wpn_world.h"
 
 obj_world* new_npc(const char* name, Vector3 p) {
@@ -27,4 +29,12 @@ obj_world* new_headquarter(const char* name, int team, int indestructible, float
 
 obj_world* new_gate(const char* model, int team, float yaw, float health, Vector3 p) {
   return new (std::nothrow) obj_gate(model, team, yaw, health, p.x, p.y, p.z);
+}
+
+obj_world* new_rpg_unit(const char* file, int team, Vector3 p) {
+  return new (std::nothrow) obj_rpg_unit(file, team, p.x, p.y, p.z);
+}
+
+obj_world* new_rpg_building(const char* file, int team, Vector3 p) {
+  return new (std::nothrow) obj_rpg_building(file, team, p.x, p.y, p.z);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/core_globals.h"
+#include "core/core_packs.h"
 #include "modellib/modellib.h"
 #include "modellib/tests/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
@@ -96,6 +97,10 @@ class World : public ::testing::Test {
     modelgen::write_file("models/robot.ms3d", modelgen::write_ms3d(modelgen::jointed_model()));
     modelgen::write_file("models/gate.ms3d", modelgen::write_ms3d(eleven_frames()));
     modellib_init(256);
+    // Data files read through the pack reader come from disk through the packs.
+    std::filesystem::create_directories("base");
+    core_output = keep_message;
+    core_init_packs();
   }
   static void TearDownTestSuite() {
     std::filesystem::current_path(old_cwd());
