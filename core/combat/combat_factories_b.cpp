@@ -5,6 +5,7 @@
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
+#include "core/combat/obj_networkplayer.h"
 #include "core/combat/obj_npc.h"
 #include "core/combat/obj_rpg_building.h"
 #include "core/combat/obj_rpg_unit.h"
@@ -37,4 +38,9 @@ obj_world* new_rpg_unit(const char* file, int team, Vector3 p) {
 
 obj_world* new_rpg_building(const char* file, int team, Vector3 p) {
   return new (std::nothrow) obj_rpg_building(file, team, p.x, p.y, p.z);
+}
+
+obj_world* new_networkplayer(const char* file, const char* player_name, float health, int team,
+                             Vector3 p, Vector3 unused) {
+  return new (std::nothrow) obj_networkplayer(file, player_name, health, team, p.x, p.y, p.z, unused);
 }

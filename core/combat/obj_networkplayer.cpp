@@ -1,0 +1,347 @@
+#include "core/combat/obj_networkplayer.h"
+
+#include <cmath>
+
+#include "common/text_utils.h"
+#include "core/combat/obj_brick.h"
+#include "core/combat/obj_gate.h"
+#include "core/combat/obj_headquarter.h"
+#include "core/combat/obj_npc.h"
+#include "core/combat/object_assets.h"
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/free_camera.h"
+#include "core/world/coll_slide.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_shared.h"
+#include "core/world/world_draw.h"
+#include "engine/mox23.h"
+#include "modellib/modellib.h"
+
+namespace {
+
+constexpr float kDegrees = 57.29578f;
+constexpr float kRadians = 0.017453292f;
+constexpr int kWalkFirst = 0, kWalkLast = 8;
+constexpr int kDeathFirst = 25, kDeathLast = 29;
+constexpr float kMaxSlope = 60.0f;
+constexpr float kFlySpeed = 25.0f;
+constexpr float kWaterExtent = 100000.0f;
+
+// Model space of an object turned by yaw degrees and standing at `at`, and
+// back, with the placement matrix's sense of turning.
+Vector3 to_model(const Vector3& p, const Vector3& at, float yaw) {
+  const float c = std::cos(yaw * kRadians), s = std::sin(yaw * kRadians);
+  const Vector3 d = p - at;
+  return Vector3(d.x * c - d.z * s, d.y, d.x * s + d.z * c);
+}
+
+Vector3 to_world(const float* p, const Vector3& at, float yaw) {
+  const float c = std::cos(yaw * kRadians), s = std::sin(yaw * kRadians);
+  return Vector3(p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c) + at;
+}
+
+bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+}  // namespace
+
+const Model* walker_surface_model(obj_world* obj) {
+  if (auto* p = dynamic_cast<obj_networkplayer*>(obj)) return p->model;
+  if (auto* n = dynamic_cast<obj_npc*>(obj)) return n->model;
+  if (auto* b = dynamic_cast<obj_brick*>(obj)) return b->model;
+  if (auto* h = dynamic_cast<obj_headquarter*>(obj)) return h->currentModel;
+  if (auto* g = dynamic_cast<obj_gate*>(obj)) return g->model;
+  return nullptr;
+}
+
+obj_networkplayer::obj_networkplayer(const char* file, const char* player_name, float health_,
+                                     int team_, float x, float y, float z, Vector3)
+    : obj_world(Vector3(x, y, z)) {
+  char path[255];
+  asset_data_path(path, "playerchars", file);
+  char colmodel[255] = {}, model_team1[255] = {}, model_team2[255] = {};
+  core_packfile data;
+  data.open(path);
+  while (data.hasMore()) {
+    const parsed_line line = data.readRecord();
+    const char* value = line.arg[0];
+    if (str_equal_nocase(line.name, "colmodel"))
+      str_copy_pad(value, colmodel, sizeof colmodel);
+    else if (str_equal_nocase(line.name, "model_hun"))
+      str_copy_pad(value, model_team1, sizeof model_team1);
+    else if (str_equal_nocase(line.name, "model_ussr"))
+      str_copy_pad(value, model_team2, sizeof model_team2);
+    else if (str_equal_nocase(line.name, "speed_walk"))
+      walkSpeed = str_to_float(value);
+    else if (str_equal_nocase(line.name, "speed_run"))
+      runSpeed = str_to_float(value);
+    else if (str_equal_nocase(line.name, "head"))
+      head = Vector3(0, str_to_float(value), 0);
+    else if (str_equal_nocase(line.name, "headfire"))
+      headFire = Vector3(0, str_to_float(value), 0);
+  }
+  data.close();
+  // Only the two teams have models: any other team gets none.
+  if (team_ == 1 || team_ == 2) model = asset_model(team_ == 1 ? model_team1 : model_team2);
+  collisionSource = asset_model(colmodel);
+  buildCollision();
+  str_copy_pad(player_name, playerName, sizeof playerName);
+  asset_model_prepare(model);
+  asset_model_animate(model, 0, 1, 0);
+  animFirst = 0;
+  animLast = asset_model_frames(model) - 1;
+  setAnimation(kWalkFirst, kWalkLast);
+  health = health_;
+  currentSpeed = walkSpeed;
+  direction = Vector3(0, 0, 1);
+  lastTime = asset_now();
+  team = team_;
+  placeCollision();
+}
+
+void obj_networkplayer::kill() {
+  model = collisionSource = nullptr;
+  obj_colmodel_destroy(colModel);
+  view = nullptr;
+  state = OBJ_DEAD;
+}
+
+void obj_networkplayer::damage(float amount) {
+  if (state == OBJ_DEAD) return;  // the dead do not rise as dying
+  if (health > 0.0f) health -= amount;
+  if (health <= 0.0f) {
+    state = OBJ_DYING;
+    setAnimation(kDeathFirst, kDeathLast);
+  }
+}
+
+void obj_networkplayer::draw() {
+  mox23_render* render = asset_render();
+  if (!render) return;
+  render->push_state();
+  render->translate(position.x, position.y, position.z);
+  render->rotate(viewYaw, 0, 1, 0);
+  if (visible == 1 && model && cam_in_front(position, asset_model_radius(model)))
+    asset_model_draw_frame(model, frame, nextFrame, frameFraction);
+  obj_place_colmodel_yaw(colModel, position, viewYaw);
+  render->pop_state();
+}
+
+void obj_networkplayer::buildCollision() { obj_build_colmodel(this, collisionSource); }
+
+void obj_networkplayer::placeCollision() { obj_place_colmodel_yaw(colModel, position, viewYaw); }
+
+void obj_networkplayer::update() {
+  timeStep = static_cast<float>(asset_now() - lastTime) * 0.001f;
+  lastTime = asset_now();
+  if (view) position = view->position;
+
+  const float f = frame + frameFraction + asset_model_fps(model) * timeStep * core_time_scale;
+  frame = static_cast<int>(f);
+  nextFrame = frame + 1;
+  frameFraction = f - frame;
+  if (nextFrame > animLast || frame < animFirst) {
+    frame = animFirst;
+    nextFrame = animFirst + 1;
+  }
+
+  if (!remote) {
+    if (fly == 0) {
+      const float g = groundOffset;
+      const Vector3 lift(0, g, 0);
+      if (!onGround) {
+        fallVelocity += core_gravity * (timeStep * core_time_scale);
+        fallStep = fallVelocity;
+      } else {
+        fallStep = fallVelocity = Vector3();
+      }
+      position = coll_sphere_slide(contacts, position + walkDisplacement + fallStep + lift,
+                                   position + lift, g) -
+                 lift;
+      walkDisplacement = Vector3();
+      const int i = coll_ground_probe(contacts, position + lift, g + 0.1f, kMaxSlope, g * 0.01f);
+      if (i == -1) {
+        onGround = 0;
+      } else {
+        position += contacts[i].velocity * timeStep;
+        onGround = 1;
+      }
+    } else {
+      onGround = 0;
+      position += (walkDisplacement + fallVelocity) * kFlySpeed;
+      walkDisplacement = fallVelocity = Vector3();
+    }
+  }
+  contacts.clear();
+  if (view) {
+    view->position = position;
+    viewYaw = std::atan2(view->direction.x, view->direction.z) * kDegrees;
+  }
+}
+
+void obj_networkplayer::setView(void* camera) {
+  view = static_cast<free_camera*>(camera);
+  if (!view) return;
+  view->camera_set_offset(head.x, head.y, head.z);
+  view->spare = headFire;  // the camera's fire offset
+}
+
+void obj_networkplayer::walk(const Vector3& axis, float x, bool flatten) {
+  if (health <= 0.0f || !view) return;
+  if (fly == 0) {
+    Vector3 a = axis;
+    if (flatten) {
+      a.y = 0;
+      a.normalize();
+    }
+    walkDisplacement += a * (x * currentSpeed * core_time_scale * timeStep);
+  } else if (fly == 1) {
+    walkDisplacement += axis * (x * timeStep);
+  }
+}
+
+void obj_networkplayer::move(float x) {
+  if (view) walk(view->direction, x, true);
+}
+
+void obj_networkplayer::turn(float x) {
+  if (view) walk(view->side, x, false);
+}
+
+void obj_networkplayer::command(int code) {
+  if (code != CMD_JUMP) return;
+  if (fly) {
+    fallVelocity = Vector3(0, timeStep, 0);
+  } else if (onGround) {
+    onGround = 0;
+    fallVelocity = core_jump;
+  }
+}
+
+void obj_networkplayer::gatherModel(obj_world* other, const Model* source, const Vector3& velocity) {
+  if (!model || !source) return;
+  const Vector3 motion = fallStep + walkDisplacement;
+  const float reach = motion.length() * 0.7072f + groundOffset * 1.1f;
+  if ((other->position - position).length() > reach + asset_model_radius(source)) return;
+  const float yaw = other->getFloat(ATTR_YAW);
+  Vector3 centre = to_model(position + motion * 0.5f, other->position, yaw);
+  centre.y += groundOffset;
+  for (int32_t t = 0; t < source->numTriangles; ++t) {
+    const int32_t* v = source->triangles[t].vertexIndices;
+    if (!in_range(v[0], source->numVertices) || !in_range(v[1], source->numVertices) ||
+        !in_range(v[2], source->numVertices))
+      continue;
+    const Vector3 a(source->vertices[v[0]].animatedPosition[0], source->vertices[v[0]].animatedPosition[1],
+                    source->vertices[v[0]].animatedPosition[2]);
+    const Vector3 b(source->vertices[v[1]].animatedPosition[0], source->vertices[v[1]].animatedPosition[1],
+                    source->vertices[v[1]].animatedPosition[2]);
+    const Vector3 c(source->vertices[v[2]].animatedPosition[0], source->vertices[v[2]].animatedPosition[1],
+                    source->vertices[v[2]].animatedPosition[2]);
+    if (!coll_sphere_triangle(centre, reach, a, b, c, coll_triangle_normal(a, b, c))) continue;
+    contact_triangle tri;
+    tri.a = to_world(a, other->position, yaw);
+    tri.b = to_world(b, other->position, yaw);
+    tri.c = to_world(c, other->position, yaw);
+    tri.normal = coll_triangle_normal(tri.a, tri.b, tri.c);
+    tri.velocity = velocity;
+    contacts.push_back(tri);
+  }
+}
+
+void obj_networkplayer::gatherWater(obj_world* water) {
+  const float level = water->getFloat(ATTR_WATER_LEVEL) - 1.0f;
+  const float e = kWaterExtent;
+  const Vector3 up(0, 1, 0);
+  contacts.push_back({Vector3(-e, level, -e), Vector3(e, level, e), Vector3(e, level, -e), up, Vector3()});
+  contacts.push_back({Vector3(-e, level, -e), Vector3(e, level, e), Vector3(-e, level, e), up, Vector3()});
+}
+
+void obj_networkplayer::collide(obj_world* other) {
+  if (other == this) return;
+  switch (other->getType()) {
+    case OBJ_NPC:
+    case OBJ_VEHICLE:
+    case OBJ_NETWORKPLAYER:
+    case OBJ_BRICK:
+    case OBJ_HEADQUARTER:
+    case OBJ_GATE:
+    case OBJ_HOUSE:
+      if (other->getFloat(ATTR_HEALTH) > 0.0f)
+        gatherModel(other, walker_surface_model(other), Vector3());
+      break;
+    case OBJ_DECOR:
+    case OBJ_STATIC:
+      gatherModel(other, walker_surface_model(other), Vector3());
+      break;
+    case OBJ_SHIP:
+      if (other->getFloat(ATTR_HEALTH) > 0.0f)
+        gatherModel(other, walker_surface_model(other),
+                    other->direction * (other->getFloat(ATTR_SPEED) * core_time_scale));
+      break;
+    case OBJ_WATER:
+      gatherWater(other);
+      break;
+    default:
+      break;
+  }
+}
+
+const char* obj_networkplayer::getString(int id) {
+  if (id == ATTR_NAME) return playerName;
+  if (id == ATTR_KILLER_NAME) return killerName;
+  return nullptr;
+}
+
+int obj_networkplayer::getInt(int id) {
+  switch (id) {
+    case ATTR_REMOTE: return remote;
+    case ATTR_FLAGS2: return flags;
+    case ATTR_SCORE: return score;
+    case ATTR_VISIBLE: return visible;
+    case ATTR_TEAM: return team;
+    case ATTR_ONGROUND: return onGround;
+    case ATTR_FLY: return fly;
+    default: return 0;
+  }
+}
+
+float obj_networkplayer::getFloat(int id) {
+  switch (id) {
+    case ATTR_HEALTH: return health;
+    case ATTR_SPEED: return currentSpeed;
+    case ATTR_HEALTH_MAX: return healthMax;
+    case ATTR_RADIUS: return asset_model_radius(model);
+    case ATTR_YAW2: return viewYaw;
+    case ATTR_GROUND_OFFSET: return groundOffset;
+    default: return 0.0f;
+  }
+}
+
+void obj_networkplayer::setString(int id, const char* text) {
+  if (id == ATTR_KILLER_NAME) str_copy_pad(text, killerName, sizeof killerName);
+}
+
+void obj_networkplayer::setInt(int id, intptr_t value) {
+  const int v = static_cast<int>(value);
+  switch (id) {
+    case ATTR_REMOTE: remote = v; break;
+    case ATTR_FLAGS2: flags = v; break;
+    case ATTR_SCORE: score = v; break;
+    case ATTR_VISIBLE: visible = v; break;
+    case ATTR_TEAM: team = v; break;
+    case ATTR_FLY: fly = static_cast<uint8_t>(v); break;
+    case ATTR_SCORE_ADD: score += v; break;
+    default: break;
+  }
+}
+
+void obj_networkplayer::setFloat(int id, float value) {
+  switch (id) {
+    case ATTR_HEALTH: health = value; break;
+    case ATTR_SPEED: currentSpeed = value; break;
+    case ATTR_HEALTH_MAX: healthMax = value; break;
+    case ATTR_YAW2: viewYaw = value; break;
+    case ATTR_GROUND_OFFSET: groundOffset = value; break;
+    default: break;
+  }
+}

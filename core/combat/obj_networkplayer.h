@@ -1,0 +1,77 @@
+#pragma once
+// A player character on foot, steered through an attached camera: it walks
+// with gravity and slides against the triangles gathered around it, or flies.
+// It keeps a score and the name of whoever killed it; a remote player is
+// moved only by its owner.
+#include <cstdint>
+#include <vector>
+
+#include "common/export.h"
+#include "core/world/contact_triangle.h"
+#include "core/world/obj_world.h"
+
+class Model;
+
+class MOX_EXPORT obj_networkplayer : public obj_world {
+ public:
+  // Reads playerchars\<file>; a missing file leaves the player without models.
+  obj_networkplayer(const char* file, const char* player_name, float health, int team, float x,
+                    float y, float z, Vector3 unused);
+
+  int getType() override { return OBJ_NETWORKPLAYER; }
+  void kill() override;
+  void damage(float amount) override;
+  void draw() override;
+  void buildCollision() override;
+  void placeCollision() override;
+  void update() override;
+  void setView(void* camera) override;
+  void move(float x) override;
+  void turn(float x) override;
+  void command(int code) override;
+  void collide(obj_world* other) override;
+  const char* getString(int id) override;
+  int getInt(int id) override;
+  float getFloat(int id) override;
+  void setString(int id, const char* text) override;
+  void setInt(int id, intptr_t value) override;
+  void setFloat(int id, float value) override;
+
+  float health = 0;
+  uint32_t lastTime = 0;
+  float viewYaw = 0;
+  int remote = 0;
+  int flags = 0;
+  Vector3 head;
+  Vector3 headFire;
+  float walkSpeed = 0;
+  float runSpeed = 0;
+  float timeStep = 0;  // real seconds
+  int frame = 0, nextFrame = 1;
+  float frameFraction = 0;
+  float currentSpeed = 0;
+  char playerName[255] = {};
+  char killerName[255] = {};
+  int score = 0;
+  float healthMax = 0;
+  int team = 0;
+  int visible = 0;
+  Model* collisionSource = nullptr;
+  Model* model = nullptr;
+  uint8_t fly = 0;
+  int onGround = 1;
+  Vector3 fallStep;
+  Vector3 walkDisplacement;
+  Vector3 fallVelocity;
+  float groundOffset = 0.6f;
+  std::vector<contact_triangle> contacts;
+
+ private:
+  void walk(const Vector3& axis, float x, bool flatten);
+  void gatherModel(obj_world* other, const Model* source, const Vector3& velocity);
+  void gatherWater(obj_world* water);
+};
+
+// The model whose triangles a walker stands on, for the object classes that
+// have one; null for the others.
+MOX_EXPORT const Model* walker_surface_model(obj_world* obj);
