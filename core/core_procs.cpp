@@ -4,22 +4,26 @@
 #include "core/core_procs.h"
 
 #include "common/text_utils.h"
+#include "core/combat/combat_factories_b.h"
 #include "core/core_api.h"
+#include "core/core_factories.h"
 #include "core/core_files.h"
 #include "core/core_network.h"
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
+#include "core/world/world_draw.h"
+#include "core/world/world_names.h"
 #include "packs/qbx_lib.h"
 
 #define P(f) reinterpret_cast<core_proc>(&f)
 
 core_proc_entry core_procs[CORE_PROC_COUNT] = {
-    {"new_root", nullptr},  // 0
-    {"new_snd", nullptr},  // 1
-    {"new_sndloop", nullptr},  // 2
-    {"new_snd3d", nullptr},  // 3
-    {"new_sndloop3d", nullptr},  // 4
-    {"new_npc", nullptr},  // 5
+    {"new_root", P(new_root)},  // 0
+    {"new_snd", P(new_snd)},  // 1
+    {"new_sndloop", P(new_sndloop)},  // 2
+    {"new_snd3d", P(new_snd3d)},  // 3
+    {"new_sndloop3d", P(new_sndloop3d)},  // 4
+    {"new_npc", P(new_npc)},  // 5
     {"new_fragment", nullptr},  // 6
     {"new_rocket", nullptr},  // 7
     {"new_bullet", nullptr},  // 8
@@ -29,12 +33,12 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"new_water", nullptr},  // 12
     {"new_skybox", nullptr},  // 13
     {"new_map_ms3d", nullptr},  // 14
-    {"new_wpn_world", nullptr},  // 15
-    {"new_brick", nullptr},  // 16
+    {"new_wpn_world", P(new_wpn_world)},  // 15
+    {"new_brick", P(new_brick)},  // 16
     {"new_killingsphere", nullptr},  // 17
     {"new_timedbomb", nullptr},  // 18
-    {"new_headquarter", nullptr},  // 19
-    {"new_gate", nullptr},  // 20
+    {"new_headquarter", P(new_headquarter)},  // 19
+    {"new_gate", P(new_gate)},  // 20
     {"new_plane", nullptr},  // 21
     {"new_house", nullptr},  // 22
     {"new_statue", nullptr},  // 23
@@ -50,8 +54,8 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"new_kdx_car", nullptr},  // 33
     {"new_kdx_raceorder", nullptr},  // 34
     {"new_kdx_ai", nullptr},  // 35
-    {"core_getobjname", nullptr},  // 36
-    {"core_getobjid", nullptr},  // 37
+    {"core_getobjname", P(core_getobjname)},  // 36
+    {"core_getobjid", P(core_getobjid)},  // 37
     {"core_setservermode", P(core_setservermode)},  // 38
     {"core_setservertex", P(core_setservertex)},  // 39
     {"core_existsfile", P(core_existsfile)},  // 40
@@ -62,7 +66,7 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"core_qbx_fopen", P(core_qbx_fopen)},  // 45
     {"core_qbx_dirfiles", P(core_qbx_dirfiles)},  // 46
     {"core_gettimescale", P(core_gettimescale)},  // 47
-    {"core_render_blend", nullptr},  // 48
+    {"core_render_blend", P(core_render_blend)},  // 48
     {"core_modellib_get", P(core_modellib_get)},  // 49
     {"core_getlastfile", P(core_getlastfile)},  // 50
     {"core_setlastfilescreen", P(core_setlastfilescreen)},  // 51

@@ -66,21 +66,22 @@ TEST(CoreApi, LookupIgnoresCaseAndRefusesUnknownNames) {
 }
 
 TEST(CoreApi, EveryBuiltProcedureIsInTheTable) {
-  // The object factories, object names and world drawing come with the
-  // world objects.
+  // The object factories join the table one by one as their objects are
+  // built; every other entry has its procedure.
   const std::string list = the_core()->getProcList(" ");
-  size_t built = 0;
+  size_t services = 0;
   for (size_t at = 0, end; at < list.size(); at = end + 1) {
     end = list.find(' ', at);
     if (end == std::string::npos) end = list.size();
     const std::string name = list.substr(at, end - at);
-    const bool later = name.rfind("new_", 0) == 0 || name == "core_getobjname" || name == "core_getobjid" ||
-                       name == "core_render_blend";
-    if (later) continue;
+    if (name.rfind("new_", 0) == 0) continue;
     EXPECT_NE(the_core()->getProcAddress(name.c_str()), nullptr) << name;
-    built++;
+    services++;
   }
-  EXPECT_EQ(built, 112u - 36 - 2 - 1);
+  EXPECT_EQ(services, 112u - 36);
+  for (const char* factory : {"new_root", "new_snd", "new_sndloop", "new_snd3d", "new_sndloop3d", "new_npc",
+                              "new_wpn_world", "new_brick", "new_headquarter", "new_gate"})
+    EXPECT_NE(the_core()->getProcAddress(factory), nullptr) << factory;
 }
 
 TEST(CoreApi, PackLookupComesThroughTheTable) {

@@ -45,13 +45,7 @@ grep -q 'Config saved into base\\config.cfg' console.log
 
 for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   printf 'sets renderer %s\n/quit\n' "$renderer" > scripts/renderer.cfg
-  case "$renderer" in
-    # The leak checker's thread tracer fails now and then at the exit of a
-    # Direct3D run, while the graphics driver's threads for the Direct3D
-    # layer's contexts wind down; memory errors are still checked there.
-    DirectX9*) ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" run 'scripts\renderer.cfg' ;;
-    *) run 'scripts\renderer.cfg' ;;
-  esac
+  run 'scripts\renderer.cfg'
   echo "started with $renderer"
 done
 # A renderer that does not exist: the Hungarian box names it and suggests the
