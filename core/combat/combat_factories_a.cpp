@@ -1,0 +1,57 @@
+#include "core/combat/combat_factories_a.h"
+
+#include <new>
+
+#include "core/combat/obj_arrow.h"
+#include "core/combat/obj_bullet.h"
+#include "core/combat/obj_fragment.h"
+#include "core/combat/obj_killingsphere.h"
+#include "core/combat/obj_rocket.h"
+#include "core/combat/obj_rocket2.h"
+#include "core/combat/obj_ship.h"
+#include "core/combat/obj_timedbomb.h"
+#include "core/combat/obj_vehicle.h"
+
+obj_world* new_fragment(const char* model, obj_world* owner, float damage, float speed,
+                        Vector3 position) {
+  return new (std::nothrow) obj_fragment(model, owner, damage, speed, position);
+}
+
+obj_world* new_rocket(const char* model, obj_world* owner, float damage, float speed,
+                      Vector3 position, Vector3 direction) {
+  return new (std::nothrow) obj_rocket(model, owner, damage, speed, position, direction);
+}
+
+obj_world* new_rocket2(const char* model, obj_world* owner, float damage, float speed,
+                       Vector3 position, Vector3 direction) {
+  return new (std::nothrow) obj_rocket2(model, owner, damage, speed, position, direction);
+}
+
+obj_world* new_bullet(const char* model, obj_world* owner, float damage, int visible, float speed,
+                      Vector3 position, Vector3 direction) {
+  return new (std::nothrow) obj_bullet(model, owner, damage, visible, speed, position, direction);
+}
+
+obj_world* new_arrow(const char* model, obj_world* owner, float damage, int kind, int visible,
+                     float speed, Vector3 position, Vector3 direction) {
+  return new (std::nothrow)
+      obj_arrow(model, owner, damage, kind, visible, speed, position, direction);
+}
+
+obj_world* new_killingsphere(obj_world* owner, float damage, float radius, float life,
+                             Vector3 position) {
+  return new (std::nothrow) obj_killingsphere(owner, damage, radius, life, position);
+}
+
+obj_world* new_timedbomb(const char* model, obj_world* owner, float damage, float radius,
+                         float time, Vector3 position) {
+  return new (std::nothrow) obj_timedbomb(model, owner, damage, radius, time, position);
+}
+
+obj_world* new_vehicle(const char* name, float yaw, Vector3 position) {
+  return new (std::nothrow) obj_vehicle(name, yaw, position);
+}
+
+obj_world* new_ship(const char* name, float yaw, Vector3 position) {
+  return new (std::nothrow) obj_ship(name, yaw, position);
+}

@@ -1,0 +1,24 @@
+#include "core/combat/obj_bullet.h"
+
+#include "core/combat/combat_shared.h"
+#include "core/core_globals.h"
+
+obj_bullet::obj_bullet(const char* model_name, obj_world* owner_, float damage_, int visible_,
+                       float speed_, Vector3 position_, Vector3 direction_)
+    : obj_projectile(model_name, owner_, damage_, speed_, position_), visible(visible_) {
+  life = 10.0f;
+  direction = direction_;
+  position += direction * 3.0f;
+  aim_along(direction);
+  last_tick = core_clock_now();
+  placeCollision();
+}
+
+void obj_bullet::placeCollision() { combat_place(colModel, position, yaw, pitch); }
+
+void obj_bullet::update() {
+  time_step = combat_time_step(last_tick);
+  position += direction * speed * time_step;
+  life -= time_step;
+  if (life <= 0.0f) kill();
+}

@@ -1,0 +1,62 @@
+#include "core/combat/obj_killingsphere.h"
+
+#include "core/combat/combat_shared.h"
+#include "core/core_globals.h"
+
+namespace {
+
+bool is_victim(int type) {
+  switch (type) {
+    case OBJ_NPC:
+    case OBJ_VEHICLE:
+    case OBJ_BRICK:
+    case OBJ_HEADQUARTER:
+    case OBJ_GATE:
+    case OBJ_PLANE:
+    case OBJ_HOUSE:
+    case OBJ_SHIP:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+obj_killingsphere::obj_killingsphere(obj_world* owner_, float damage_per_second_, float radius_,
+                                     float life_, Vector3 position_)
+    : obj_world(position_),
+      life(life_),
+      damage_per_second(damage_per_second_ > 0.0f ? damage_per_second_ : 1.0f),
+      radius(radius_) {
+  owner = owner_;
+  last_tick = core_clock_now();
+}
+
+void obj_killingsphere::kill() {
+  if (state != OBJ_ALIVE) return;
+  damage_per_second = 0.0f;
+  owner = nullptr;
+  state = OBJ_DEAD;
+}
+
+void obj_killingsphere::update() {
+  time_step = combat_time_step(last_tick);
+  life -= time_step;
+  if (life <= 0.0f) kill();
+}
+
+// Containment is by centre distance alone; the victim's state is not asked,
+// except a network player's.
+void obj_killingsphere::collide(obj_world* other) {
+  if (!other || other == this) return;
+  const int type = other->getType();
+  const float distance = (other->position - position).length();
+  if (type == OBJ_NETWORKPLAYER) {
+    if (other->state == OBJ_DEAD || distance > radius || other->getInt(ATTR_REMOTE) != 0) return;
+    combat_credit_hit(owner, other);
+  } else if (!is_victim(type) || distance > radius) {
+    return;
+  }
+  other->damage(damage_per_second * time_step);
+}
