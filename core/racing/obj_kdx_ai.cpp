@@ -1,0 +1,197 @@
+#include "core/racing/obj_kdx_ai.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/text_utils.h"
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/racing/obj_kdx_raceorder.h"
+
+// The marker is a plain prop; until the props are part of the core there is
+// none, and the driver goes without.
+obj_world* new_plane(const char* model, float yaw, Vector3 position) __attribute__((weak));
+
+namespace {
+
+// The flat way from a to b, scaled to unit length (zero when they meet).
+Vector3 flat_unit(Vector3 from, Vector3 to) {
+  Vector3 d = to - from;
+  d.y = 0;
+  const float len = d.length();
+  return len > 0 ? d / len : Vector3();
+}
+
+}  // namespace
+
+obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, float dx, float dy,
+                       float dz)
+    : obj_world(Vector3()) {
+  start_position = Vector3();
+  paused = 0;
+  read_driver_file(driver);
+
+  target = kdx_next_raceorder(start);
+  const Vector3 origin = start ? start->position : Vector3();
+  Vector3 h = (target ? target->position : origin) - origin;
+  h.y = 0;
+  h.normalize();
+  const float heading = std::atan2(h.z, h.x) * 57.29578f;
+  const Vector3 offset = vec_rotate_y(Vector3(dx, dy, dz), (heading - 90.0f) * 0.017453292f);
+
+  start_object = start;
+  start_position = origin + offset;
+
+  try {
+    auto* c = new obj_kdx_car(car, start, heading, start_position.x, start_position.y,
+                              start_position.z);
+    c->set_next_checkpoint(target);
+    append(c);
+    driver_car = c;
+  } catch (...) {
+    core_output("^1ERROR! AI's car couldn't be created!");
+    driver_car = nullptr;
+  }
+  returning = 0;
+
+  marker = nullptr;
+  if (driver_car && new_plane) {
+    obj_world* next_cp = driver_car->next_checkpoint();
+    try {
+      marker = new_plane("models_we\\kdx_raceorder.ms3d", 0.0f,
+                         next_cp ? next_cp->position : Vector3());
+    } catch (...) {
+      marker = nullptr;
+    }
+  }
+  if (!marker) core_output("^3Warning! plane not created");
+}
+
+obj_kdx_ai::~obj_kdx_ai() {
+  delete marker;
+  world_link_forget(this);
+}
+
+void obj_kdx_ai::read_driver_file(const char* driver) {
+  char path[255];
+  std::snprintf(path, sizeof path, "kdx_ai\\%s.dat", driver ? driver : "");
+  core_packfile file;
+  if (file.open(path) <= 0) core_output("^3Warning! driver file %s not found or empty.", path);
+  auto angle = [](const char* text, float& degrees, float& cosine) {
+    degrees = str_to_float(text);
+    cosine = std::cos(degrees * 0.017453292f);
+  };
+  while (file.hasMore()) {
+    const parsed_line line = file.readRecord();
+    const char* key = line.name;
+    const char* arg = line.arg[0];
+    auto is = [key](const char* k) { return str_equal_nocase(key, k) != 0; };
+    if (is("angle_fear")) {
+      angle(arg, angle_fear, angle_fear_cos);
+    } else if (is("angle_slow")) {
+      angle(arg, angle_slow, angle_slow_cos);
+    } else if (is("angle_down")) {
+      angle(arg, angle_down, angle_down_cos);
+    } else if (is("rpm_up_percent")) {
+      rpm_up_percent = str_to_float(arg);
+    } else if (is("rpm_down_percent")) {
+      rpm_down_percent = str_to_float(arg);
+    } else if (is("turn_dist_fear")) {
+      turn_dist_fear = str_to_float(arg);
+      turn_dist_fear_sq = turn_dist_fear * turn_dist_fear;
+    } else if (is("speed_min")) {
+      speed_min = str_to_float(arg);
+    } else if (is("speed_max_percent")) {
+      speed_max_percent = str_to_float(arg);
+    }
+  }
+  file.close();
+}
+
+void obj_kdx_ai::draw() {
+  if (marker) marker->draw();
+}
+
+void obj_kdx_ai::command(int code) {
+  if (code == CMD_RESET)
+    kdx_ai_reset();
+  else if (code == CMD_PAUSE)
+    paused = 1;
+  else if (code == CMD_RESUME)
+    paused = 0;
+}
+
+void obj_kdx_ai::kdx_ai_update() {
+  obj_kdx_car* car = driver_car;
+  if (!car || paused) return;
+
+  // At the finish, or past the last checkpoint of a course without one: stop.
+  obj_world* next_cp = car->next_checkpoint();
+  if (car->finished || !next_cp) {
+    car->command(CMD_GEAR_DOWN);
+    car->move(-1.0f);
+    return;
+  }
+
+  float throttle = 1.0f;
+  Vector3 d = next_cp->position - car->position;
+  d.y = 0;
+  const Vector3 u = flat_unit(car->position, next_cp->position);
+  const Vector3 side = u.cross(core_camera.up) * -1.0f;
+  float c = car->direction.dot(u);
+
+  target = kdx_next_raceorder(next_cp);
+  float c2 = 1.0f;
+  if (target) c2 = u.dot(flat_unit(next_cp->position, target->position));
+  // Near the checkpoint the turn after it counts too.
+  if (d.lengthSquared() < turn_dist_fear_sq) c *= c2;
+
+  const float steer = static_cast<float>(sign_of(car->direction.dot(side)));
+  const float a = std::fabs(c);
+  if (a <= angle_fear_cos) {
+    throttle = 0;
+    if (a <= angle_slow_cos && car->speed > speed_min) {
+      throttle = -1.0f;
+      if (a <= angle_down_cos) car->command(CMD_GEAR_DOWN);
+    }
+  }
+  car->turn(steer);
+  if (car->speed_max() * speed_max_percent > car->speed) car->move(throttle);
+
+  const float r = car->rpm / car->rpm_max * 100.0f;
+  if (r >= rpm_up_percent)
+    car->command(CMD_GEAR_UP);
+  else if (r <= rpm_down_percent)
+    car->command(CMD_GEAR_DOWN);
+
+  if (car->rolled) {
+    car->command(CMD_CARRETURN);
+    returning = 1;
+  }
+  if (returning && car->speed == 0) car->command(CMD_CARRETURN);
+
+  if (marker && car->next_checkpoint()) marker->position = car->next_checkpoint()->position;
+}
+
+void obj_kdx_ai::kdx_ai_reset() {
+  position = start_position;
+  target = kdx_next_raceorder(start_object);
+  if (driver_car)
+    driver_car->kdx_car_reset();
+  else
+    core_output("^1ERROR! AI's car is NOT exists!");
+  returning = 0;
+}
+
+void obj_kdx_ai::kdx_ai_release() {
+  if (state == OBJ_DEAD) return;
+  driver_car = nullptr;
+  target = nullptr;
+  owner = nullptr;
+  if (marker) {
+    marker->kill();
+    delete marker;
+    marker = nullptr;
+  }
+  state = OBJ_DEAD;
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The race car: driven by the player's input or by a computer driver, it
+// accelerates through its gears and driven wheels, slides its body sphere over
+// the triangles it gathers from the scenery, tilts on its four wheels, rolls
+// over when it corners too hard, and follows the course's checkpoints.
+// Made from a car file "vehicles\<name>.kdx".
+#include <cstdint>
+#include <vector>
+
+#include "common/export.h"
+#include "common/vector3.h"
+#include "core/racing/racing_link.h"
+#include "core/world/contact_triangle.h"
+#include "core/world/obj_world.h"
+
+class Model;
+class obj_snd_loop3d;
+
+// Driven wheels.
+constexpr int KDX_WHEELS_REAR = 0x200F;
+constexpr int KDX_WHEELS_FRONT = 0x20F0;
+constexpr int KDX_WHEELS_ALL = 0x20FF;
+
+// Wheel indices.
+enum kdx_wheel_index { KDX_LF = 0, KDX_LR = 1, KDX_RF = 2, KDX_RR = 3 };
+
+struct kdx_wheel {
+  int contact = 0;         // 1 while the wheel stands on a triangle
+  Vector3 drop;            // how far it has fallen since it last stood on ground
+  Vector3 position;        // relative to the car, turned with it
+  Vector3 rest_position;   // the position with the body untilted
+};
+
+struct kdx_gear {
+  float acceleration;
+  float top_speed;
+};
+
+class MOX_EXPORT obj_kdx_car : public obj_world {
+ public:
+  // Reads "vehicles\<name>.kdx". yaw is the turning angle in degrees from
+  // (1, 0, 0). Throws when the car file gives no wheel model or no third body
+  // model (the collision model is built from it).
+  obj_kdx_car(const char* name, obj_world* start, float yaw, float x, float y, float z);
+  ~obj_kdx_car() override;
+
+  int getType() override { return OBJ_KDX_CAR; }
+  void kill() override { kdx_car_release(); }
+  void draw() override { kdx_car_draw(); }
+  void buildCollision() override { kdx_car_build_colmodel(); }
+  void placeCollision() override { kdx_car_place_colmodel(); }
+  void drawHud() override { kdx_car_debug_hud(); }
+  void update() override { kdx_car_update(); }
+  void setView(void* camera) override;
+  void move(float v) override;
+  void turn(float v) override;
+  void command(int code) override;
+  void collide(obj_world* other) override { kdx_car_contact(other); }
+  const char* getString(int id) override { return id == 0 ? name : nullptr; }
+  int getInt(int id) override;
+  float getFloat(int id) override;
+  void setFloat(int id, float v) override;
+
+  // The checkpoint to reach next, held in the base's owner link.
+  obj_world* next_checkpoint() const { return owner; }
+  void set_next_checkpoint(obj_world* c) { owner = c; }
+
+  // Construction, commands and reset.
+  void kdx_car_rotate(float a, float b);
+  void kdx_car_reset();
+  bool kdx_car_return();  // carreturn; false when a checkpoint is missing
+  void kdx_car_release();
+
+  // Driving step.
+  void kdx_car_update();
+  void kdx_car_drive();
+  void kdx_car_turn(float angle);
+  float speed_max() const;
+  float accel() const;
+
+  // Checkpoint progress.
+  void kdx_car_checkpoint();
+
+  // Contacts and collision model.
+  void kdx_car_contact(obj_world* other);
+  // `Tri` has corners a, b, c, a unit normal and a bounding radius.
+  template <class Tri>
+  void kdx_car_gather_heightmap(const Tri* triangles, size_t count, Vector3 origin, float yaw);
+  void kdx_car_gather_water(float water_level);
+  void kdx_car_gather_static(const Model* model, Vector3 origin, float yaw);
+  void kdx_car_filter_contacts();
+  void kdx_car_build_colmodel();
+  void kdx_car_place_colmodel();
+
+  // Ground contact, wheels and tilt.
+  void kdx_car_move();
+  void kdx_car_wheel_ray(int i);
+  void kdx_car_body_tilt();
+  void kdx_car_roll_wheels();
+  void kdx_car_wheels_to_rest();
+
+  // Drawing.
+  void kdx_car_draw();
+  void kdx_car_debug_hud();
+
+  world_link<obj_world> prev_checkpoint;
+  char name[255] = {};
+  float yaw = 0;
+  float yaw_prev = 0;
+  uint32_t time_last = 0;
+  float time_step = 0;
+  std::vector<Vector3> cameras;
+  int camera_count = 0;
+  int camera_current = 0;
+  Model* body_model = nullptr;
+  Model* wheel_model = nullptr;
+  Model* body_models[4] = {};
+  Model* wheel_models[4] = {};
+  // Car files give every number; these stand for the ones a file leaves out.
+  float mass = 1000;
+  float wheel_radius = 0;
+  float wheel_absorb = 1;
+  float throttle = 0;
+  float steer_input = 0;
+  float steer_max = 0, steer_back = 0, steer_user = 0;
+  float steer_sign = 0;
+  int wheelaccel = KDX_WHEELS_REAR;
+  float wheel_spin = 0;
+  float steer = 0;
+  float wheel_circumference = 0;
+  float speed = 0;
+  int gear = 0;
+  std::vector<kdx_gear> gears;
+  float rpm = 0;
+  float rpm_min = 1000, rpm_max = 6000;
+  obj_snd_loop3d* engine_sound = nullptr;
+  int finished = 0;
+  int started = 0;
+  float angle_borderline = 45;
+  int rolled = 0;
+  Vector3 roll_offset, roll_pivot;
+  kdx_wheel wheels[4];
+  kdx_wheel body;
+  Vector3 displacement;
+  float body_radius = 1.5f;
+  float car_radius = 0;
+  std::vector<contact_triangle> touching;
+  std::vector<contact_triangle> gathered;
+  float pitch = 0, roll = 0, lean = 0;
+  float start_yaw = 0;
+  world_link<obj_world> start_object;
+  uint8_t paused = 0;
+
+ private:
+  void read_car_file(const char* name);
+  void drop_engine_sound();
+  void clear_motion();
+};
+
+// ---- template body ------------------------------------------------------------
+
+// Terrain triangles near the car's next position, turned from the terrain's
+// own axes into the world's.
+template <class Tri>
+void obj_kdx_car::kdx_car_gather_heightmap(const Tri* triangles, size_t count, Vector3 origin,
+                                           float yaw_) {
+  const float r = displacement.length() * 0.7072f + body_radius * 1.1f + car_radius;
+  const float a = yaw_ * 0.017453292f;
+  const float s = std::sin(a), c = std::cos(a);
+  Vector3 l = vec_rotate_y_sc((position + displacement) - origin, -s, c);
+  l.y += body_radius;
+  for (size_t i = 0; i < count; ++i) {
+    const Tri& t = triangles[i];
+    const Vector3 m = (t.a + t.b + t.c) / 3.0f;
+    if (r + t.radius < (l - m).length()) continue;
+    if (coll_sphere_triangle(l, r, t.a, t.b, t.c, t.normal) != 1) continue;
+    contact_triangle out;
+    out.a = vec_rotate_y_sc(t.a, s, c) + origin;
+    out.b = vec_rotate_y_sc(t.b, s, c) + origin;
+    out.c = vec_rotate_y_sc(t.c, s, c) + origin;
+    out.normal = vec_rotate_y_sc(t.normal, s, c);
+    out.velocity = Vector3();
+    gathered.push_back(out);
+  }
+}

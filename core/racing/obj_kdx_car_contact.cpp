@@ -1,0 +1,134 @@
+// The car's collision pass: triangles gathered from terrain, water and static
+// scenery near it, those its swept body sphere touches, and its collision
+// model, which other objects (track marks) test against.
+#include <cmath>
+#include <iterator>
+
+#include "core/racing/obj_kdx_car.h"
+#include "core/world/coll_placement.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_shared.h"
+#include "modellib/modellib.h"
+
+// The terrain and the static props, as their headers appear.
+#if __has_include("core/world/obj_heightmap.h")
+#include "core/world/obj_heightmap.h"
+#define KDX_CAR_READS_HEIGHTMAP 1
+#endif
+#if __has_include("core/world/obj_props.h")
+#include "core/world/obj_props.h"
+#define KDX_CAR_READS_STATIC 1
+#endif
+
+namespace {
+
+bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+Vector3 corner(const float* p) { return Vector3(p[0], p[1], p[2]); }
+
+}  // namespace
+
+void obj_kdx_car::kdx_car_contact(obj_world* other) {
+  if (state == OBJ_DEAD || paused || !other || other == this) return;
+  switch (other->getType()) {
+    case OBJ_HEIGHTMAP: {
+#ifdef KDX_CAR_READS_HEIGHTMAP
+      auto& triangles = static_cast<obj_heightmap*>(other)->triangles;
+      kdx_car_gather_heightmap(std::data(triangles), std::size(triangles), other->position,
+                               other->getFloat(ATTR_YAW));
+#endif
+      break;
+    }
+    case OBJ_STATIC: {
+#ifdef KDX_CAR_READS_STATIC
+      kdx_car_gather_static(static_cast<obj_static*>(other)->model, other->position,
+                            other->getFloat(ATTR_YAW));
+#endif
+      break;
+    }
+    case OBJ_WATER:
+      kdx_car_gather_water(other->getFloat(ATTR_WATER_LEVEL));
+      break;
+    default:
+      // Cars, marks, props and sounds give nothing; a mark that touches the
+      // car pushes it from its own side.
+      break;
+  }
+  kdx_car_filter_contacts();
+}
+
+// The car drives on the water one unit below its surface.
+void obj_kdx_car::kdx_car_gather_water(float water_level) {
+  const float level = water_level - 1.0f;
+  const float far = 100000.0f;
+  const Vector3 up(0, 1, 0);
+  gathered.push_back(contact_triangle{Vector3(-far, level, -far), Vector3(far, level, far),
+                                      Vector3(far, level, -far), up, Vector3()});
+  gathered.push_back(contact_triangle{Vector3(-far, level, -far), Vector3(far, level, far),
+                                      Vector3(-far, level, far), up, Vector3()});
+}
+
+// The model library keeps Model's type information to itself, so the
+// sanitizer's check of the model's dynamic type cannot link here.
+__attribute__((no_sanitize("vptr"))) void obj_kdx_car::kdx_car_gather_static(const Model* model,
+                                                                              Vector3 origin,
+                                                                              float yaw_) {
+  if (!body_model || !model) return;
+  const Vector3 s = displacement + body.drop;
+  const float r = s.length() * 0.7072f + body_radius * 1.1f + car_radius;
+  if ((origin - position).length() > r + model->bound_radius) return;
+
+  const float a = yaw_ * 0.017453292f;
+  const float sn = std::sin(a), cs = std::cos(a);
+  Vector3 l = vec_rotate_y_sc((position + s * 0.5f) - origin, -sn, cs);
+  l.y += body_radius;
+
+  for (int32_t m = 0; m < model->numMeshes; ++m) {
+    const ModelMesh& mesh = model->meshes[m];
+    for (int32_t t = 0; t < mesh.numTriangles; ++t) {
+      const int32_t tri = mesh.triangleIndices[t];
+      if (!in_range(tri, model->numTriangles)) continue;
+      const int32_t* v = model->triangles[tri].vertexIndices;
+      if (!in_range(v[0], model->numVertices) || !in_range(v[1], model->numVertices) ||
+          !in_range(v[2], model->numVertices))
+        continue;
+      const Vector3 A = corner(model->vertices[v[0]].animatedPosition);
+      const Vector3 B = corner(model->vertices[v[1]].animatedPosition);
+      const Vector3 C = corner(model->vertices[v[2]].animatedPosition);
+      Vector3 n = (B - A).cross(C - A);
+      n.normalize();
+      if (coll_sphere_triangle(l, r, A, B, C, n) != 1) continue;
+      gathered.push_back(contact_triangle{vec_rotate_y_sc(A, sn, cs) + origin,
+                                          vec_rotate_y_sc(B, sn, cs) + origin,
+                                          vec_rotate_y_sc(C, sn, cs) + origin,
+                                          vec_rotate_y_sc(n, sn, cs), Vector3()});
+    }
+  }
+}
+
+// Runs after every collide call over the whole gathered list, so a triangle
+// may be appended to touching several times in one frame.
+void obj_kdx_car::kdx_car_filter_contacts() {
+  const Vector3 s = displacement + body.drop;
+  const float r = s.length() * 0.7072f + body_radius * 1.1f;
+  const Vector3 c = position + s * 0.5f;
+  for (size_t i = 0; i < gathered.size(); ++i) {
+    const contact_triangle t = gathered[i];
+    if (coll_sphere_triangle(c, r, t.a, t.b, t.c, t.normal) == 1) touching.push_back(t);
+  }
+}
+
+void obj_kdx_car::kdx_car_build_colmodel() {
+  obj_colmodel_destroy(colModel);
+  obj_build_colmodel(this, body_model);
+}
+
+void obj_kdx_car::kdx_car_place_colmodel() {
+  if (state == OBJ_DEAD) return;
+  coll_placement placement;
+  placement.translate(position);
+  placement.rotate(yaw, 0, 1, 0);
+  float matrix[16];
+  placement.world_matrix(matrix);
+  obj_colmodel_set_transform(colModel, matrix);
+}

@@ -1,0 +1,84 @@
+// Drawing the car: four wheels and the body with the current level of detail,
+// the collision model placed with the body's full rotation, and the debug
+// lines of the driving values.
+#include "common/text_utils.h"
+#include "core/core_globals.h"
+#include "core/racing/obj_kdx_car.h"
+#include "core/world/coll_placement.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/world_draw.h"
+#include "engine/mox23.h"
+#include "modellib/modellib.h"
+
+namespace {
+
+// Draw order of the wheels.
+constexpr int kWheelOrder[4] = {KDX_LR, KDX_LF, KDX_RR, KDX_RF};
+
+bool is_left(int wheel) { return wheel == KDX_LR || wheel == KDX_LF; }
+bool is_front(int wheel) { return wheel == KDX_LF || wheel == KDX_RF; }
+
+__attribute__((no_sanitize("vptr"))) float model_radius(const Model* m) { return m->bound_radius; }
+__attribute__((no_sanitize("vptr"))) void draw_model(Model* m) { m->draw(); }
+
+}  // namespace
+
+void obj_kdx_car::kdx_car_draw() {
+  if (state == OBJ_DEAD || !colModel || !body_model || !wheel_model) return;
+  if (!core_engine || !core_engine->render) return;
+  if (!cam_in_front(position, model_radius(body_model))) return;
+  mox23_render* r = core_engine->render;
+
+  r->push_state();
+  for (int wheel : kWheelOrder) {
+    const kdx_wheel& w = wheels[wheel];
+    r->push_state();
+    r->translate(position.x + w.position.x, position.y + w.position.y, position.z + w.position.z);
+    if (rolled) {
+      // Rolling over, the wheels follow the lean without spinning or steering.
+      r->rotate(yaw, 0, 1, 0);
+      r->rotate(is_left(wheel) ? lean + 180.0f : lean, 0, 0, 1);
+    } else {
+      // The left wheels are the same model turned round; the front ones show
+      // half the turning rate as their steering angle.
+      if (is_left(wheel)) r->rotate(180.0f, 0, 1, 0);
+      r->rotate(yaw, 0, 1, 0);
+      if (is_front(wheel)) r->rotate(-steer * 0.5f, 0, 1, 0);
+      r->rotate(is_left(wheel) ? -wheel_spin : wheel_spin, 1, 0, 0);
+    }
+    draw_model(wheel_model);
+    r->pop_state();
+  }
+
+  coll_placement placement;
+  r->push_state();
+  r->translate(position.x, position.y, position.z);
+  placement.translate(position);
+  r->translate(0, roll_offset.y, 0);
+  placement.translate(0, roll_offset.y, 0);
+  const float turns[4][4] = {
+      {yaw, 0, 1, 0}, {lean, 0, 0, 1}, {roll, 0, 0, 1}, {pitch, 1, 0, 0}};
+  for (const auto& t : turns) {
+    r->rotate(t[0], t[1], t[2], t[3]);
+    placement.rotate(t[0], t[1], t[2], t[3]);
+  }
+  // The collision model's matrix is the world matrix on every back-end.
+  float matrix[16];
+  placement.world_matrix(matrix);
+  obj_colmodel_set_transform(colModel, matrix);
+  draw_model(body_model);
+  r->pop_state();
+  r->pop_state();
+}
+
+void obj_kdx_car::kdx_car_debug_hud() {
+  if (!core_engine || !core_engine->text) return;
+  mox23_text* text = core_engine->text;
+  text->draw_text(0, 60, 200, va_format("rpm = %i", static_cast<int>(rpm)), 0);
+  text->draw_text(0, 60, 220, va_format("rpm_min = %i", static_cast<int>(rpm_min)), 0);
+  text->draw_text(0, 60, 240, va_format("rpm_max = %i", static_cast<int>(rpm_max)), 0);
+  text->draw_text(1, 60, 260, va_format("speed_max() = %i", static_cast<int>(speed_max() * 3.6f)), 0);
+  text->draw_text(1, 60, 280, va_format("accel() = %i", static_cast<int>(accel())), 0);
+  text->draw_text(0, 60, 300, va_format("speed = %i km/h", static_cast<int>(speed * 3.6f)), 0);
+  text->draw_text(0, 60, 320, va_format("gear = %i", gear + 1), 0);
+}

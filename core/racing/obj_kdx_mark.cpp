@@ -1,0 +1,197 @@
+#include "core/racing/obj_kdx_mark.h"
+
+#include <cmath>
+
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/racing/racing_link.h"
+#include "core/world/coll_placement.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_shared.h"
+#include "core/world/world_draw.h"
+#include "engine/mox23.h"
+#include "modellib/modellib.h"
+
+namespace {
+
+__attribute__((no_sanitize("vptr"))) float model_radius(const Model* m) {
+  return m ? m->bound_radius : 0.0f;
+}
+__attribute__((no_sanitize("vptr"))) void draw_model(Model* m) { m->draw(); }
+
+}  // namespace
+
+__attribute__((no_sanitize("vptr"))) obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
+                                                                 float yaw_, float x, float y, float z)
+    : obj_world(Vector3(x, y, z)) {
+  paused = 0;
+  if (model_name && *model_name) {
+    model = modellib_get(model_name);
+    if (!model) model = modellib_add(model_name, core_resolve_file(model_name, core_pack_list));
+  }
+  if (!model) core_output("^3Warning! model %s of a track mark not loaded.", model_name ? model_name : "");
+  obj_build_colmodel(this, model);
+
+  start_position = Vector3(x, y, z);
+  start_yaw = yaw_;
+  speed = 0;
+  direction = Vector3();
+  blocked = fallen = hit = 0;
+  tilt = 0;
+  max_tilt = 100;
+  yaw = yaw_;
+  time_last = core_clock_now();
+
+  float half_width = 0, height = 0;
+  if (model) {
+    half_width = (std::fabs(model->min.x) + std::fabs(model->max.x)) * 0.5f;
+    height = std::fabs(model->min.y) + std::fabs(model->max.y);
+  }
+  tilt_pivot = Vector3(half_width, 0, 0);
+  tip_angle = std::atan2(half_width, height) * 57.29578f;
+  mass = mass_;
+  kdx_mark_place_colmodel();
+}
+
+obj_kdx_mark::~obj_kdx_mark() { world_link_forget(this); }
+
+void obj_kdx_mark::kill() {
+  if (state == OBJ_DEAD) return;
+  model = nullptr;
+  obj_colmodel_destroy(colModel);
+  state = OBJ_DEAD;
+}
+
+void obj_kdx_mark::buildCollision() {
+  obj_colmodel_destroy(colModel);
+  obj_build_colmodel(this, model);
+}
+
+void obj_kdx_mark::command(int code) {
+  if (code == CMD_RESET) {
+    kdx_mark_reset();
+  } else if (code == CMD_PAUSE) {
+    paused = 1;
+  } else if (code == CMD_RESUME) {
+    paused = 0;
+    time_last = core_clock_now() - 100;
+  }
+}
+
+int obj_kdx_mark::getInt(int id) {
+  if (id == ATTR_FALLEN) return fallen;
+  if (id == ATTR_HIT) return hit;
+  return 0;
+}
+
+float obj_kdx_mark::getFloat(int id) {
+  switch (id) {
+    case ATTR_SPEED: return speed;
+    case ATTR_RADIUS: return model_radius(model);
+    case ATTR_YAW: return yaw;
+    case ATTR_MASS: return mass;
+    default: return 0.0f;
+  }
+}
+
+void obj_kdx_mark::setFloat(int id, float v) {
+  if (id == ATTR_SPEED)
+    speed = v;
+  else if (id == ATTR_YAW)
+    yaw = v;
+  else if (id == ATTR_MASS)
+    mass = v;
+}
+
+void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
+  if (!other || other == this || paused) return;
+  if (getFloat(ATTR_RADIUS) + other->getFloat(ATTR_RADIUS) < (position - other->position).length())
+    return;
+  const int type = other->getType();
+  if (type == OBJ_STATIC) {
+    if (colModel && other->colModel && obj_colmodel_collides(colModel, other->colModel)) {
+      blocked = 1;
+      direction = Vector3();
+      speed = 0;
+    }
+  } else if (type == OBJ_KDX_MARK || type == OBJ_KDX_CAR) {
+    if (!colModel || !other->colModel || !obj_colmodel_collides(colModel, other->colModel)) return;
+    hit = 1;
+    Vector3 away = position - other->position;
+    away.y = 0;
+    away.normalize();
+    direction = away * (blocked ? 0.0f : 1.0f);
+    // Both sides move on with the speed of the momentum exchange.
+    const float vo = other->getFloat(ATTR_SPEED), mo = other->getFloat(ATTR_MASS);
+    const float v = (vo * mo + speed * mass) / (mo + mass);
+    speed = blocked ? 0.0f : v;
+    other->setFloat(ATTR_SPEED, v);
+    if (!fallen && !blocked) yaw = std::atan2(direction.x, direction.z) * 57.29578f;
+  }
+}
+
+void obj_kdx_mark::kdx_mark_update() {
+  if (state != OBJ_ALIVE || paused) return;
+  const uint32_t now = core_clock_now();
+  time_step = static_cast<float>(now - time_last) / 1000.0f * core_time_scale;
+  time_last = now;
+  const float dt = time_step;
+
+  float t = tilt;
+  if (t >= tip_angle) {
+    t += dt * 5.0f * 57.29578f;  // falls over at 5 radians per second
+  } else {
+    if (speed > 10.0f) t += dt * speed * 57.29578f;
+    t -= dt * 3.0f * 57.29578f;  // rights itself at 3 radians per second
+  }
+  if (t < 0) t = 0;
+  if (t > max_tilt) {
+    t = max_tilt;
+    fallen = 1;
+  }
+  position += direction * dt * speed;
+  speed -= dt * 5.0f;
+  if (speed < 0) speed = 0;
+  tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
+  tilt = t;
+}
+
+void obj_kdx_mark::kdx_mark_draw() {
+  if (!colModel || !model) return;
+  if (!cam_in_front(position, model_radius(model))) return;
+  if (!core_engine || !core_engine->render) return;
+  mox23_render* r = core_engine->render;
+  r->push_state();
+  r->translate(position.x, position.y + tilt_offset.y, position.z);
+  r->rotate(yaw, 0, 1, 0);
+  r->rotate(tilt, 1, 0, 0);
+  // The collision model's matrix is the world matrix on every back-end.
+  coll_placement placement;
+  placement.translate(position.x, position.y + tilt_offset.y, position.z);
+  placement.rotate(yaw, 0, 1, 0);
+  placement.rotate(tilt, 1, 0, 0);
+  float matrix[16];
+  placement.world_matrix(matrix);
+  obj_colmodel_set_transform(colModel, matrix);
+  draw_model(model);
+  r->pop_state();
+}
+
+void obj_kdx_mark::kdx_mark_place_colmodel() {
+  coll_placement placement;
+  placement.translate(position);
+  placement.rotate(yaw, 0, 1, 0);
+  placement.rotate(tilt, 1, 0, 0);
+  float matrix[16];
+  placement.world_matrix(matrix);
+  obj_colmodel_set_transform(colModel, matrix);
+}
+
+void obj_kdx_mark::kdx_mark_reset() {
+  position = start_position;
+  yaw = start_yaw;
+  fallen = hit = 0;
+  tilt = 0;
+  speed = 0;
+  direction = Vector3();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A pushable track mark (a cone or pylon): a car or another mark that touches
+// it passes it its speed; pushed hard it tips and may fall over; a static
+// object blocks it for good. The race counts hit and fallen marks.
+#include <cstdint>
+
+#include "common/export.h"
+#include "core/world/obj_world.h"
+
+class Model;
+
+class MOX_EXPORT obj_kdx_mark : public obj_world {
+ public:
+  // A model that cannot be found leaves a mark that never draws or collides.
+  obj_kdx_mark(const char* model_name, float mass, float yaw, float x, float y, float z);
+  ~obj_kdx_mark() override;
+
+  int getType() override { return OBJ_KDX_MARK; }
+  void kill() override;
+  void draw() override { kdx_mark_draw(); }
+  void buildCollision() override;
+  void placeCollision() override { kdx_mark_place_colmodel(); }
+  void update() override { kdx_mark_update(); }
+  void command(int code) override;
+  void collide(obj_world* other) override { kdx_mark_contact(other); }
+  int getInt(int id) override;
+  float getFloat(int id) override;
+  void setFloat(int id, float v) override;
+
+  void kdx_mark_contact(obj_world* other);
+  void kdx_mark_update();
+  void kdx_mark_draw();
+  void kdx_mark_place_colmodel();
+  void kdx_mark_reset();
+
+  float yaw = 0;
+  float tilt = 0;
+  float max_tilt = 100;
+  float tip_angle = 0;
+  uint32_t time_last = 0;
+  float time_step = 0;
+  float mass = 0;
+  float speed = 0;
+  Model* model = nullptr;
+  int fallen = 0;
+  int hit = 0;
+  int blocked = 0;
+  Vector3 tilt_offset;
+  Vector3 tilt_pivot;
+  Vector3 start_position;
+  float start_yaw = 0;
+  uint8_t paused = 0;
+};

@@ -1,0 +1,353 @@
+// The race car: car file, construction, attributes, commands, reset,
+// carreturn, release, drawing and the debug lines.
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "core/free_camera.h"
+#include "core/racing/obj_kdx_raceorder.h"
+#include "core/racing/racing_factories.h"
+#include "racing_support.h"
+
+namespace racing_test {
+namespace {
+
+using Car = std::unique_ptr<obj_kdx_car>;
+using Calls = std::vector<std::string>;
+
+class RaceCar : public World {
+ protected:
+  Car make(const char* file = "test", obj_world* start = nullptr, float yaw = 0, Vector3 at = {}) {
+    return Car(new obj_kdx_car(file, start, yaw, at.x, at.y, at.z));
+  }
+};
+
+TEST_F(RaceCar, CarFileFillsTheCar) {
+  obj_kdx_raceorder start(1, 0, 3, 4, 5);
+  Car car(static_cast<obj_kdx_car*>(new_kdx_car("test", &start, 0, Vector3(3, 4, 5))));
+  EXPECT_EQ(car->getType(), OBJ_KDX_CAR);
+  EXPECT_STREQ(car->getString(0), "Test Car");
+  EXPECT_EQ(car->getString(1), nullptr);
+  EXPECT_EQ(car->gears.size(), 2u);
+  EXPECT_EQ(car->camera_count, 2);
+  EXPECT_EQ(car->wheelaccel, KDX_WHEELS_REAR);
+  EXPECT_FLOAT_EQ(car->rpm, 1000);
+  EXPECT_FLOAT_EQ(car->wheel_radius, 0.4f);
+  EXPECT_NEAR(car->wheel_circumference, 0.8f * 3.1415927f, 1e-5);
+  EXPECT_EQ(car->body_model, car->body_models[0]);
+  EXPECT_NE(car->colModel, nullptr);
+  EXPECT_EQ(car->prev_checkpoint.get(), &start);
+  EXPECT_EQ(car->next_checkpoint(), &start);
+  // Wheels lifted by the wheel radius; the car reaches the farthest wheel.
+  expect_near(car->wheels[KDX_LF].position, Vector3(1, 0.4f, 1.5f));
+  expect_near(car->wheels[KDX_RR].rest_position, Vector3(-1, 0.4f, -1.5f));
+  EXPECT_NEAR(car->car_radius, 0.4f + std::sqrt(1 + 0.16f + 2.25f), 1e-5);
+  EXPECT_EQ(car->body.contact, 1);
+  // No sound system: the car goes without its engine sound.
+  EXPECT_EQ(car->engine_sound, nullptr);
+
+  struct Case {
+    int id;
+    float value;
+  } floats[] = {{ATTR_HEALTH, 1}, {ATTR_SPEED, 0}, {ATTR_RADIUS, car->body_models[0]->bound_radius},
+                {ATTR_YAW, 0},    {ATTR_MASS, 1000}, {ATTR_DAMAGE, 0}};
+  for (const auto& c : floats) EXPECT_FLOAT_EQ(car->getFloat(c.id), c.value) << c.id;
+  EXPECT_EQ(car->getInt(ATTR_FINISHED), 0);
+  EXPECT_EQ(car->getInt(ATTR_STARTED), 0);
+  EXPECT_EQ(car->getInt(ATTR_TRANSPARENT), 0);
+}
+
+TEST_F(RaceCar, YawTurnsDirectionWheelsAndCameras) {
+  Car car = make("test", nullptr, 90);
+  // A positive turn takes +x towards +z.
+  expect_near(car->direction, Vector3(0, 0, 1));
+  expect_near(car->wheels[KDX_LF].position, Vector3(-1.5f, 0.4f, 1));
+  // Camera offsets turn by the change from the previous yaw: none yet.
+  expect_near(car->cameras[0], Vector3(0, 3, -6));
+
+  car->setFloat(ATTR_YAW, 180);
+  EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), 180);
+  expect_near(car->direction, Vector3(-1, 0, 0));
+  expect_near(car->cameras[0], Vector3(6, 3, 0));
+  car->setFloat(ATTR_SPEED, 7);
+  car->setFloat(ATTR_MASS, 5);
+  EXPECT_FLOAT_EQ(car->getFloat(ATTR_SPEED), 7);
+  EXPECT_FLOAT_EQ(car->getFloat(ATTR_MASS), 5);
+}
+
+TEST_F(RaceCar, MissingLinesTakeTheirDefaults) {
+  car_file("bare",
+           "model a b models\\body.ms3d\n"
+           "wheel_model models\\wheel.ms3d\n"
+           "wheelaccel r\n");
+  Car car = make("bare");
+  ASSERT_EQ(car->cameras.size(), 1u);
+  expect_near(car->cameras[0], Vector3());
+  ASSERT_EQ(car->gears.size(), 1u);
+  EXPECT_FLOAT_EQ(car->accel(), 5);
+  EXPECT_FLOAT_EQ(car->speed_max(), 20);
+  EXPECT_EQ(car->wheelaccel, KDX_WHEELS_REAR);  // lower case changes nothing
+  // Missing levels of detail only stop drawing.
+  EXPECT_EQ(car->body_models[0], nullptr);
+  car->command(CMD_CAMERA_NEXT);
+  EXPECT_EQ(car->camera_current, 0);
+  car->command(CMD_CAMERA_PREV);
+  EXPECT_EQ(car->camera_current, 0);
+
+  for (auto [letter, value] : {std::pair{"F", KDX_WHEELS_FRONT}, {"4", KDX_WHEELS_ALL}, {"x", KDX_WHEELS_REAR}}) {
+    car_file("drive", std::string(kCarFile) + "wheelaccel " + letter + "\n");
+    EXPECT_EQ(make("drive")->wheelaccel, value) << letter;
+  }
+}
+
+TEST_F(RaceCar, NoWheelModelOrThirdBodyModelFailsConstruction) {
+  car_file("nowheel", "model models\\body.ms3d models\\body.ms3d models\\body.ms3d\n");
+  car_file("nobody", "model models\\body.ms3d models\\body.ms3d\nwheel_model models\\wheel.ms3d\n");
+  EXPECT_THROW(make("nowheel"), std::runtime_error);
+  EXPECT_THROW(make("nobody"), std::runtime_error);
+  messages().clear();
+  EXPECT_THROW(make("absent"), std::runtime_error);
+  EXPECT_TRUE(said("^3Warning! car file vehicles\\absent.kdx not found or empty.")) << messages().size();
+}
+
+TEST_F(RaceCar, InputAndGearsWaitForTheStart) {
+  Car car = make();
+  car->move(1);
+  car->turn(-1);
+  car->command(CMD_GEAR_UP);
+  EXPECT_EQ(car->throttle, 0);
+  EXPECT_EQ(car->steer_input, 0);
+  EXPECT_EQ(car->gear, 0);
+
+  car->command(CMD_START);
+  EXPECT_EQ(car->getInt(ATTR_STARTED), 1);
+  car->move(1);
+  car->turn(-1);
+  EXPECT_EQ(car->throttle, 1);
+  EXPECT_EQ(car->steer_input, -1);
+  const int gears[] = {1, 1};  // the last gear stays
+  for (int g : gears) {
+    car->command(CMD_GEAR_UP);
+    EXPECT_EQ(car->gear, g);
+  }
+  car->command(CMD_GEAR_DOWN);
+  car->command(CMD_GEAR_DOWN);
+  EXPECT_EQ(car->gear, 0);
+
+  car->rolled = 1;
+  car->command(CMD_GEAR_UP);
+  car->move(0.5f);
+  EXPECT_EQ(car->gear, 0);
+  EXPECT_EQ(car->throttle, 1);
+
+  // Cameras wrap both ways.
+  car->command(CMD_CAMERA_PREV);
+  EXPECT_EQ(car->camera_current, 1);
+  car->command(CMD_CAMERA_NEXT);
+  EXPECT_EQ(car->camera_current, 0);
+}
+
+TEST_F(RaceCar, ResumeAfterALongPauseStepsATenthOfASecond) {
+  Car car = make();
+  car->command(CMD_PAUSE);
+  EXPECT_EQ(car->paused, 1);
+  const Vector3 before = car->position;
+  tick(*car, 5000);
+  expect_near(car->position, before);  // frozen
+  car->command(CMD_RESUME);
+  core_time_scale = 2;
+  tick(*car, 0);
+  EXPECT_FLOAT_EQ(car->time_step, 0.2f);
+}
+
+TEST_F(RaceCar, ResetReturnsToTheStartFacingBack) {
+  obj_kdx_raceorder start(1, 0, 10, 0, 10);
+  Car car = make("test", &start, 0, Vector3(10, 0, 10));
+  car->command(CMD_START);
+  car->finished = 1;
+  car->speed = 12;
+  car->gear = 1;
+  tick(*car, 100);  // recomputes yaw from the direction
+  car->position = Vector3(50, 3, 50);
+  car->set_next_checkpoint(nullptr);
+  car->command(CMD_RESET);
+  EXPECT_EQ(car->getInt(ATTR_STARTED), 0);
+  EXPECT_EQ(car->getInt(ATTR_FINISHED), 0);
+  EXPECT_EQ(car->gear, 0);
+  EXPECT_EQ(car->speed, 0);
+  expect_near(car->position, Vector3(10, 0, 10));
+  EXPECT_EQ(car->next_checkpoint(), &start);
+  expect_near(car->direction, Vector3(-1, 0, 0), 1e-3f);
+}
+
+TEST_F(RaceCar, CarreturnPutsTheCarBetweenItsCheckpointsFacingTheNext) {
+  obj_kdx_raceorder a(1, 0, 0, 0, 0), b(2, 0, 0, 0, 20);
+  Car car = make("test", &a);
+  tick(*car, 10);  // yaw now counts from +z
+  car->set_next_checkpoint(&b);
+  struct Case {
+    Vector3 from;
+    Vector3 expected;
+  } cases[] = {
+      {{3, 5, 15}, {0, 0.65f, 20 - std::sqrt(59.0f)}},  // within half the way: on the line, lifted
+      {{0, 0, -30}, {0, 0, 0}},                          // farther: on the previous checkpoint
+  };
+  for (const auto& c : cases) {
+    car->position = c.from;
+    car->rolled = 1;
+    car->lean = 40;
+    car->gear = 1;
+    car->speed = 9;
+    ASSERT_TRUE(car->kdx_car_return());
+    expect_near(car->position, c.expected);
+    expect_near(car->direction, Vector3(0, 0, 1), 1e-4f);
+    EXPECT_EQ(car->rolled, 0);
+    EXPECT_EQ(car->lean, 0);
+    EXPECT_EQ(car->gear, 0);
+    EXPECT_FLOAT_EQ(car->speed, 0.25f);
+    for (const kdx_wheel& w : car->wheels) expect_near(w.position, w.rest_position);
+    tick(*car, 10);
+  }
+}
+
+TEST_F(RaceCar, CarreturnOnOneCheckpointStandsOnIt) {
+  obj_kdx_raceorder start(1, 0, 10, 0, 10);
+  Car car = make("test", &start);
+  tick(*car, 10);
+  const float yaw = car->yaw;  // 90: facing +x
+  const Vector3 dir = car->direction;
+  car->position = Vector3(12, 1, 10);
+  ASSERT_TRUE(car->kdx_car_return());
+  expect_near(car->position, Vector3(10, 0, 10));
+  // The way ahead is zero, taken as +x: the car turns by yaw - 90.
+  const float a = (yaw - 90) * 0.017453292f;
+  expect_near(car->direction, vec_rotate_y(dir, a));
+}
+
+TEST_F(RaceCar, CarreturnWithoutCheckpointsFailsAndKeepsThePlace) {
+  Car car = make();
+  car->position = Vector3(4, 5, 6);
+  car->speed = 3;
+  car->command(CMD_CARRETURN);
+  EXPECT_TRUE(said("^3Warning! Process 'carreturn()' failed."));
+  expect_near(car->position, Vector3(4, 5, 6));
+  expect_near(car->direction, Vector3(1, 0, 0));
+  EXPECT_EQ(car->speed, 0);  // its first step still ran
+}
+
+TEST_F(RaceCar, CarreturnCommandDrivesOneStepAtOnce) {
+  obj_kdx_raceorder a(1, 0, 0, 0, 0), b(2, 0, 0, 0, 20);
+  Car car = make("test", &a);
+  car->set_next_checkpoint(&b);
+  car->position = Vector3(0, 0, 15);
+  const uint32_t before = car->time_last;
+  car->command(CMD_CARRETURN);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(car->time_last, clock_.now);
+  EXPECT_FLOAT_EQ(car->time_step, (clock_.now - (before - 500)) / 1000.0f);
+}
+
+TEST_F(RaceCar, KillReleasesOnceAndLeavesADeadCar) {
+  obj_kdx_raceorder start(1, 0, 0, 0, 0);
+  Car car = make("test", &start);
+  car->kill();
+  EXPECT_EQ(car->state, OBJ_DEAD);
+  EXPECT_EQ(car->colModel, nullptr);
+  EXPECT_EQ(car->body_model, nullptr);
+  EXPECT_EQ(car->next_checkpoint(), nullptr);
+  EXPECT_EQ(car->prev_checkpoint.get(), nullptr);
+  EXPECT_TRUE(car->gears.empty());
+  EXPECT_EQ(car->cameras.size(), 2u);
+  car->kill();
+  car->command(CMD_START);
+  EXPECT_EQ(car->started, 0);
+  car->draw();
+  tick(*car, 100);
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(RaceCar, DeletedCheckpointsAreForgotten) {
+  auto a = std::make_unique<obj_kdx_raceorder>(1, 0, 0, 0, 0);
+  Car car = make("test", a.get());
+  a.reset();
+  EXPECT_EQ(car->start_object.get(), nullptr);
+  EXPECT_EQ(car->prev_checkpoint.get(), nullptr);
+  EXPECT_EQ(car->next_checkpoint(), nullptr);
+  car->command(CMD_RESET);  // no start left: stays where it is
+  EXPECT_EQ(car->next_checkpoint(), nullptr);
+}
+
+TEST_F(RaceCar, CameraFollowsAndIsLetGoSideways) {
+  Car car = make("test", nullptr, 0, Vector3(1, 2, 3));
+  free_camera cam;
+  cam.up = Vector3(0, 1, 0);
+  car->setView(&cam);
+  expect_near(cam.position, Vector3(1, 2, 3));
+  expect_near(cam.direction, Vector3(1, 0, 0));
+  car->command(CMD_CAMERA_NEXT);
+  tick(*car, 10);
+  expect_near(cam.position, car->position + car->cameras[1]);
+  const Vector3 at = cam.position;
+  car->setView(nullptr);
+  EXPECT_EQ(car->view, nullptr);
+  // up x direction = (0, 0, -1), times the body's max.z (1).
+  expect_near(cam.position, at + Vector3(0, 0, -1));
+}
+
+TEST_F(RaceCar, DrawsWheelsThenBody) {
+  Car car = make();
+  car->yaw = 30;
+  car->steer = 20;
+  car->wheel_spin = 45;
+  car->draw();
+  const Calls expected = {
+      "push",
+      "push", "translate 1 0.4 -1.5", "rotate 180 0 1 0", "rotate 30 0 1 0", "rotate -45 1 0 0", "draw", "pop",
+      "push", "translate 1 0.4 1.5", "rotate 180 0 1 0", "rotate 30 0 1 0", "rotate -10 0 1 0",
+      "rotate -45 1 0 0", "draw", "pop",
+      "push", "translate -1 0.4 -1.5", "rotate 30 0 1 0", "rotate 45 1 0 0", "draw", "pop",
+      "push", "translate -1 0.4 1.5", "rotate 30 0 1 0", "rotate -10 0 1 0", "rotate 45 1 0 0", "draw", "pop",
+      "push", "translate 0 0 0", "translate 0 0 0", "rotate 30 0 1 0", "rotate 0 0 0 1", "rotate 0 0 0 1",
+      "rotate 0 1 0 0", "draw", "pop",
+      "pop"};
+  EXPECT_EQ(calls(), expected);
+}
+
+TEST_F(RaceCar, RolledCarLiftsItsBodyAndLeansItsWheels) {
+  Car car = make();
+  car->rolled = 1;
+  car->lean = 30;
+  car->roll_offset = Vector3(0.2f, 0.5f, 0);
+  car->draw();
+  ASSERT_GE(calls().size(), 7u);
+  const Calls first_wheel(calls().begin() + 1, calls().begin() + 7);
+  EXPECT_EQ(first_wheel, (Calls{"push", "translate 1 0.4 -1.5", "rotate 0 0 1 0", "rotate 210 0 0 1",
+                                "draw", "pop"}));
+  const Calls body(calls().end() - 10, calls().end() - 5);
+  EXPECT_EQ(body, (Calls{"push", "translate 0 0 0", "translate 0 0.5 0", "rotate 0 0 1 0",
+                         "rotate 30 0 0 1"}));
+}
+
+TEST_F(RaceCar, NothingDrawnBehindTheCameraOrWithoutModels) {
+  Car behind = make("test", nullptr, 0, Vector3(0, 0, -30));
+  behind->draw();
+  EXPECT_TRUE(calls().empty());
+  Car car = make();
+  car->wheel_model = nullptr;
+  car->draw();
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(RaceCar, DebugLinesShowTheDrivingValues) {
+  Car car = make();
+  car->rpm = 1234.7f;
+  car->speed = 10;
+  car->drawHud();
+  EXPECT_EQ(text_.lines, (Calls{"0 60 200 0 rpm = 1234", "0 60 220 0 rpm_min = 1000",
+                                "0 60 240 0 rpm_max = 6000", "1 60 260 0 speed_max() = 72",
+                                "1 60 280 0 accel() = 5", "0 60 300 0 speed = 36 km/h",
+                                "0 60 320 0 gear = 1"}));
+}
+
+}  // namespace
+}  // namespace racing_test
