@@ -1,0 +1,195 @@
+#include "core/world/obj_heightmap.h"
+
+#include <cmath>
+
+#include "common/text_utils.h"
+#include "core/core_files.h"
+#include "core/core_globals.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_shared.h"
+#include "core/world/scenery_support.h"
+#include "engine/mox23.h"
+
+obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
+  char path[255];
+  if (!scenery_path("heightmaps", map_name, ".dat", path))
+    scenery_fail("Heightmap name too long", map_name ? map_name : "");
+  char tga_map[255] = {};
+  char texture[255] = {};
+  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
+    if (str_equal_nocase(l.name, "name")) str_copy_pad(l.arg[0], name, sizeof name);
+    if (str_equal_nocase(l.name, "tga_map")) str_copy_pad(l.arg[0], tga_map, sizeof tga_map);
+    if (str_equal_nocase(l.name, "texture")) str_copy_pad(l.arg[0], texture, sizeof texture);
+    if (str_equal_nocase(l.name, "height")) height = str_to_float(l.arg[0]);
+    if (str_equal_nocase(l.name, "size")) {
+      sizeX = str_to_float(l.arg[0]);
+      sizeZ = str_to_float(l.arg[1]);
+    }
+    if (str_equal_nocase(l.name, "texturescale")) textureScale = str_to_float(l.arg[0]);
+  });
+  if (!read) scenery_fail("Heightmap description not found", path);
+
+  char image_path[255];
+  if (!scenery_path("heightmaps", tga_map, ".tga", image_path))
+    scenery_fail("Height image name too long", tga_map);
+  image.reset(tga_load(core_resolve_file(image_path, core_pack_list)));
+  if (!image) scenery_fail("Height image not loaded", image_path);
+  if (image->width < 1 || image->height < 1 || image->width > kHeightmapMaxSide ||
+      image->height > kHeightmapMaxSide)
+    scenery_fail("Height image empty or larger than 512 x 512", image_path);
+  cellX = sizeX / static_cast<float>(image->width);
+  cellZ = sizeZ / static_cast<float>(image->height);
+
+  material = scenery_material(texture);
+  offset = Vector3(sizeX / 2.0f, 0.0f, sizeZ / 2.0f);
+  fill_strips();
+  buildCollision();
+  placeCollision();
+}
+
+obj_heightmap::~obj_heightmap() { release(); }
+
+void obj_heightmap::release() {
+  strips.release();
+  image.reset();
+  obj_colmodel_destroy(colModel);
+  triangles.clear();
+  triangles.shrink_to_fit();
+}
+
+float obj_heightmap::sample(float u, float v) const {
+  if (!image || !(u >= 0.0f) || !(v >= 0.0f)) return 0.0f;
+  if (u >= static_cast<float>(image->width) || v >= static_cast<float>(image->height)) return 0.0f;
+  const size_t col = static_cast<size_t>(u), row = static_cast<size_t>(v);
+  const size_t pixel = row * static_cast<size_t>(image->width) + col;
+  const unsigned char red = image->data[pixel * static_cast<size_t>(image->bytes_per_pixel)];
+  return static_cast<float>(red) * height / 256.0f;
+}
+
+float obj_heightmap::heightmap_sample(float x, float z) const {
+  const float u = (x - position.x + offset.x) / cellX;
+  const float v = (z - position.z + offset.z) / cellZ;
+  return sample(u, v) + position.y;
+}
+
+float obj_heightmap::heightmap_height(float x, float z) const {
+  const float u = (x - position.x + offset.x) / cellX;
+  const float v = (z - position.z + offset.z) / cellZ;
+  if (!std::isfinite(u) || !std::isfinite(v)) return position.y;
+  const float e = sample(u, v), g = sample(u + 1, v);
+  const float l = sample(u, v + 1), m = sample(u + 1, v + 1);
+  const float fu = u - std::trunc(u), fv = v - std::trunc(v);
+  const float o = e + (g - e) * fu;
+  return o + ((l + fu * (m - l)) - o) * fv + position.y;
+}
+
+Vector3 obj_heightmap::grid_point(int i, int j) const {
+  return Vector3(static_cast<float>(i) * cellX - offset.x, sample(static_cast<float>(i), static_cast<float>(j)),
+                 static_cast<float>(j) * cellZ - offset.z);
+}
+
+void obj_heightmap::fill_strips() {
+  const int width = image->width, rows = image->height;
+  const float w = static_cast<float>(width), h = static_cast<float>(rows);
+  mox23_render* render = scenery_render();
+  for (int i = 0; i < width; ++i) {
+    mox23_mesh* strip = strips.add(2 * rows, 2);
+    if (!strip) return;
+    for (int j = 0; j < rows; ++j) {
+      const float t = static_cast<float>(j) * textureScale / h;
+      const Vector3 right = grid_point(i + 1, j), left = grid_point(i, j);
+      strip->set_vertex(2 * j, static_cast<float>(i + 1) * textureScale / w, t, 0, 1, 0, right.x, right.y,
+                        right.z);
+      strip->set_vertex(2 * j + 1, static_cast<float>(i) * textureScale / w, t, 0, 1, 0, left.x, left.y,
+                        left.z);
+    }
+    render->upload_mesh(strip);
+  }
+}
+
+void obj_heightmap::buildCollision() {
+  obj_colmodel_destroy(colModel);
+  colModel = obj_colmodel_new();
+  triangles.clear();
+  if (image) {
+    const float r = std::sqrt(cellX * cellX + cellZ * cellZ) * 0.5f;
+    triangles.reserve(2 * static_cast<size_t>(image->width) * static_cast<size_t>(image->height));
+    for (int i = 0; i < image->width; ++i) {
+      for (int j = 0; j < image->height; ++j) {
+        const Vector3 a = grid_point(i, j), b = grid_point(i + 1, j + 1);
+        const Vector3 c1 = grid_point(i, j + 1), c2 = grid_point(i + 1, j);
+        Vector3 n1 = (c1 - a).cross(b - a);
+        n1.normalize();
+        obj_colmodel_add_triangle(colModel, a, b, c1);
+        triangles.push_back({a, b, c1, n1, r});
+        Vector3 n2 = (b - a).cross(c2 - a);
+        n2.normalize();
+        obj_colmodel_add_triangle(colModel, a, b, c2);
+        triangles.push_back({a, b, c2, n2, r});
+      }
+    }
+  }
+  obj_colmodel_finalise(colModel);
+}
+
+// The triangles are in the terrain's coordinates; the model moves with the
+// drawn surface.
+void obj_heightmap::placeCollision() {
+  if (state != OBJ_DEAD) obj_place_colmodel(colModel, position);
+}
+
+void obj_heightmap::kill() {
+  if (state == OBJ_DEAD) return;
+  release();
+  state = OBJ_DEAD;
+}
+
+void obj_heightmap::draw() {
+  mox23_render* render = scenery_render();
+  if (state == OBJ_DEAD || !render || strips.size() < 2) return;
+  if (mox23_shader* shader = scenery_shader()) shader->set_material(nullptr);
+  render->push_state();
+  render->translate(position.x, position.y, position.z);
+  mox23_texture* texture = scenery_texture();
+  texture->begin_shader(material);
+  for (size_t i = 0; i + 1 < strips.size(); ++i) render->draw_mesh(strips[i]);
+  texture->end_shader(material);
+  render->pop_state();
+}
+
+void obj_heightmap::setView(void* point) {
+  if (!point) return;
+  Vector3& p = *static_cast<Vector3*>(point);
+  p.y = heightmap_height(p.x, p.z);
+}
+
+void obj_heightmap::collide(obj_world* other) {
+  if (state == OBJ_DEAD || !other || other == this) return;
+  switch (other->getType()) {
+    case OBJ_NPC:
+    case OBJ_WPN_WORLD:
+    case OBJ_BRICK:
+    case OBJ_HEADQUARTER:
+    case OBJ_GATE:
+    case OBJ_PLANE:
+    case OBJ_HOUSE:
+      other->position.y = heightmap_height(other->position.x, other->position.z);
+      break;
+    case OBJ_VEHICLE:
+      if (other->getInt(ATTR_SNAPGROUND) != 0) {
+        other->position.y = heightmap_height(other->position.x, other->position.z);
+        other->setInt(ATTR_SNAPGROUND, 0);
+      }
+      break;
+    case OBJ_ROCKET:
+    case OBJ_BULLET:
+    case OBJ_FRAGMENT:
+    case OBJ_ROCKET2:
+      if (heightmap_height(other->position.x, other->position.z) > other->position.y) other->kill();
+      break;
+    default:
+      break;
+  }
+}
+
+const char* obj_heightmap::getString(int id) { return id == ATTR_NAME ? name : nullptr; }

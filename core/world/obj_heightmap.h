@@ -1,0 +1,64 @@
+#pragma once
+// The ground of a race: a rectangle whose heights come from the red channel
+// of a TGA image, one pixel per grid point, described by
+// "heightmaps\<name>.dat".
+//
+// For moving objects that collide with the ground (the race car, the
+// vehicle): `triangles` holds two terrain_triangle records per grid cell in
+// the terrain's own coordinates; a gatherer turns them by the terrain's
+// getFloat(ATTR_YAW) (always 0) and moves them by its `position`.
+// heightmap_height answers height queries in world coordinates.
+#include <memory>
+#include <vector>
+
+#include "common/tga.h"
+#include "core/world/obj_world.h"
+#include "core/world/scenery_mesh.h"
+#include "core/world/terrain_triangle.h"
+
+// Largest image side accepted: the grid drives the strips and the collision
+// lists (two triangles per pixel).
+constexpr int32_t kHeightmapMaxSide = 512;
+
+class MOX_EXPORT obj_heightmap : public obj_world {
+ public:
+  // Throws scenery_error when the description or the height image cannot be
+  // read.
+  obj_heightmap(const char* name, Vector3 position);
+  ~obj_heightmap() override;
+
+  int getType() override { return OBJ_HEIGHTMAP; }
+  void kill() override;
+  void draw() override;
+  void buildCollision() override;
+  void placeCollision() override;
+  // The point (a Vector3*) is put on the ground.
+  void setView(void* point) override;
+  void collide(obj_world* other) override;
+  const char* getString(int id) override;
+
+  // Bilinear height of the ground at world (x, z); 0 off the image.
+  float heightmap_height(float x, float z) const;
+  // Height of the grid point at or below-left of world (x, z).
+  float heightmap_sample(float x, float z) const;
+
+  float height = 0;          // a red value v gives v * height / 256
+  Vector3 offset;            // the grid's first point lies at -offset from the position
+  float textureScale = 1;
+  float cellX = 0, cellZ = 0;
+  float sizeX = 0, sizeZ = 0;
+  int material = -1;
+  scenery_meshes strips;     // one triangle strip per image column
+  struct image_free {
+    void operator()(tga_image* image) const { tga_free(image); }
+  };
+  std::unique_ptr<tga_image, image_free> image;
+  char name[255] = {};
+  std::vector<terrain_triangle> triangles;
+
+ private:
+  float sample(float u, float v) const;  // at float grid coordinates
+  Vector3 grid_point(int i, int j) const;  // in the terrain's coordinates
+  void fill_strips();
+  void release();
+};

@@ -1,0 +1,134 @@
+#include "core/world/obj_water.h"
+
+#include "common/text_utils.h"
+#include "core/core_globals.h"
+#include "core/world/scenery_support.h"
+#include "engine/mox23.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+}  // namespace
+
+obj_water::obj_water(const char* water_name) : obj_world(Vector3(0.0f, 0.0f, 0.0f)) {
+  char path[255];
+  if (!scenery_path("heightmaps", water_name, ".dat", path))
+    scenery_fail("Water name too long", water_name ? water_name : "");
+  char texture[255] = {};
+  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
+    if (str_equal_nocase(l.name, "water_name")) str_copy_pad(l.arg[0], name, sizeof name);
+    if (str_equal_nocase(l.name, "water_texture")) str_copy_pad(l.arg[0], texture, sizeof texture);
+    if (str_equal_nocase(l.name, "water_texturescale")) textureScale = str_to_float(l.arg[0]);
+    if (str_equal_nocase(l.name, "water_size")) {
+      sizeX = str_to_float(l.arg[0]);
+      sizeZ = str_to_float(l.arg[1]);
+    }
+    if (str_equal_nocase(l.name, "water_level")) level = str_to_float(l.arg[0]);
+    if (str_equal_nocase(l.name, "water_slices")) {
+      slicesX = str_to_int(l.arg[0]);
+      slicesZ = str_to_int(l.arg[1]);
+    }
+    if (str_equal_nocase(l.name, "water_speed")) speed = str_to_float(l.arg[0]);
+    if (str_equal_nocase(l.name, "water_wave")) wave = str_to_float(l.arg[0]);
+    if (str_equal_nocase(l.name, "water_damage")) damageRate = str_to_float(l.arg[0]);
+  });
+  if (!read) scenery_fail("Water description not found", path);
+
+  // The grid counts drive the meshes: a surface without a usable grid is
+  // not drawn, but keeps its level.
+  if (slicesX < 1 || slicesZ < 1 || slicesX > kWaterMaxSlices || slicesZ > kWaterMaxSlices) {
+    if (slicesX != 0 || slicesZ != 0)
+      core_output("^3WARNING: water_slices of %s must lie between 1 and %i; the surface is not drawn.",
+                  path, kWaterMaxSlices);
+    slicesX = slicesZ = 0;
+  } else {
+    cellX = sizeX / static_cast<float>(slicesX);
+    cellZ = sizeZ / static_cast<float>(slicesZ);
+  }
+  material = scenery_material(texture);
+  offset = Vector3(sizeX / 2.0f, 0.0f, sizeZ / 2.0f);
+  phase = 0;
+  fill_strips();
+  lastTime = core_clock_now();
+}
+
+// The last of the slicesX meshes stays empty: each strip spans a column
+// and its right neighbour.
+void obj_water::fill_strips() {
+  mox23_render* render = scenery_render();
+  const float sx = static_cast<float>(slicesX), sz = static_cast<float>(slicesZ);
+  for (int i = 0; i < slicesX; ++i) {
+    mox23_mesh* strip = strips.add(2 * slicesZ, 2);
+    if (!strip) return;
+    if (i == slicesX - 1) break;
+    const float right = static_cast<float>(i + 1) * cellX - offset.x;
+    const float left = static_cast<float>(i) * cellX - offset.x;
+    for (int j = 0; j < slicesZ; ++j) {
+      const float z = static_cast<float>(j) * cellZ - offset.z;
+      const float t = static_cast<float>(j) * textureScale / sz;
+      strip->set_vertex(2 * j, static_cast<float>(i + 1) * textureScale / sx, t, 0, 1, 0, right, level, z);
+      strip->set_vertex(2 * j + 1, static_cast<float>(i) * textureScale / sx, t, 0, 1, 0, left, level, z);
+    }
+    render->upload_mesh(strip);
+  }
+}
+
+void obj_water::kill() {
+  if (state == OBJ_DEAD) return;
+  strips.release();
+  state = OBJ_DEAD;
+}
+
+void obj_water::draw() {
+  mox23_render* render = scenery_render();
+  mox23_texture* texture = scenery_texture();
+  if (state == OBJ_DEAD || !render || !texture) return;
+  render->push_state();
+  texture->begin_shader(material);
+  texture->set_shader_radii(material, phase, wave, 0, 0);
+  for (size_t i = 0; i + 1 < strips.size(); ++i) render->draw_mesh(strips[i]);
+  texture->end_shader(material);
+  render->pop_state();
+}
+
+void obj_water::update() {
+  dt = scenery_time_step(lastTime);
+  phase += dt * speed;
+  if (phase > kTwoPi) phase -= kTwoPi;
+}
+
+void obj_water::collide(obj_world* other) {
+  if (!other || other == this || state == OBJ_DEAD) return;
+  switch (other->getType()) {
+    case OBJ_NPC:
+    case OBJ_VEHICLE:
+    case OBJ_BRICK:
+    case OBJ_HEADQUARTER:
+    case OBJ_GATE:
+    case OBJ_PLANE:
+    case OBJ_HOUSE:
+      if (other->position.y < level) other->damage(damageRate * dt);
+      break;
+    case OBJ_ROCKET:
+    case OBJ_BULLET:
+    case OBJ_FRAGMENT:
+      if (other->position.y < level) other->kill();
+      break;
+    case OBJ_NETWORKPLAYER:
+      if (other->getInt(ATTR_REMOTE) == 0 && other->position.y <= level) {
+        other->damage(damageRate * dt);
+        other->position.y = level;
+      }
+      break;
+    case OBJ_SHIP:
+      other->position.y = level;
+      break;
+    default:
+      break;
+  }
+}
+
+const char* obj_water::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+
+float obj_water::getFloat(int id) { return id == ATTR_WATER_LEVEL ? level : 0.0f; }
