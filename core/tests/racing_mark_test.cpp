@@ -1,0 +1,154 @@
+// The track mark: pushes, tipping and falling, blocking, reset and drawing.
+#include <cmath>
+#include <memory>
+
+#include "core/racing/obj_kdx_mark.h"
+#include "core/racing/racing_factories.h"
+#include "core/world/obj_colmodel.h"
+#include "core/world/obj_shared.h"
+#include "racing_support.h"
+
+namespace racing_test {
+namespace {
+
+using Mark = std::unique_ptr<obj_kdx_mark>;
+
+class TrackMark : public World {
+ protected:
+  Mark make(float mass = 5, Vector3 at = {}) {
+    return Mark(static_cast<obj_kdx_mark*>(new_kdx_mark("models\\body.ms3d", mass, 0, at)));
+  }
+  // Something of the given type that collides as the box model at `at`.
+  std::unique_ptr<thing> solid(int type, Vector3 at, float speed, float mass) {
+    auto t = std::make_unique<thing>(type, at);
+    obj_build_colmodel(t.get(), modellib_get("models\\body.ms3d"));
+    obj_place_colmodel(t->colModel, at);
+    t->speed = speed;
+    t->mass = mass;
+    t->radius = 2;
+    return t;
+  }
+};
+
+TEST_F(TrackMark, ShapeFromItsModel) {
+  Mark mark = make(5, Vector3(1, 2, 3));
+  EXPECT_EQ(mark->getType(), OBJ_KDX_MARK);
+  EXPECT_NEAR(mark->tip_angle, std::atan2(1.0f, 2.0f) * 57.29578f, 1e-4);
+  expect_near(mark->tilt_pivot, Vector3(1, 0, 0));
+  EXPECT_FLOAT_EQ(mark->getFloat(ATTR_MASS), 5);
+  EXPECT_FLOAT_EQ(mark->getFloat(ATTR_RADIUS), mark->model->bound_radius);
+  EXPECT_EQ(mark->getFloat(ATTR_HEALTH), 0);
+  EXPECT_EQ(mark->getInt(ATTR_TRANSPARENT), 0);
+}
+
+TEST_F(TrackMark, PushExchangesMomentumBothWays) {
+  Mark mark = make(5);
+  auto car = solid(OBJ_KDX_CAR, Vector3(1.5f, 0, 0), 20, 1000);
+  mark->collide(car.get());
+  const float v = 20 * 1000 / 1005.0f;
+  EXPECT_NEAR(mark->speed, v, 1e-4);
+  EXPECT_NEAR(car->speed, v, 1e-4);
+  EXPECT_EQ(mark->getInt(ATTR_HIT), 1);
+  expect_near(mark->direction, Vector3(-1, 0, 0));  // away from the car
+  EXPECT_NEAR(mark->yaw, -90, 1e-4);
+
+  Mark a = make(5), b = make(5, Vector3(1, 0, 0));
+  a->speed = 4;
+  b->speed = 10;
+  a->collide(b.get());
+  EXPECT_FLOAT_EQ(a->speed, 7);
+  EXPECT_FLOAT_EQ(b->speed, 7);
+
+  // Too far apart, itself, other kinds, or paused: nothing.
+  Mark lone = make(5);
+  auto far_car = solid(OBJ_KDX_CAR, Vector3(10, 0, 0), 20, 1000);
+  auto prop = solid(OBJ_PLANE, Vector3(), 20, 1000);
+  lone->collide(far_car.get());
+  lone->collide(lone.get());
+  lone->collide(prop.get());
+  lone->command(CMD_PAUSE);
+  lone->collide(car.get());
+  EXPECT_EQ(lone->hit, 0);
+  EXPECT_EQ(lone->speed, 0);
+}
+
+TEST_F(TrackMark, StaticObjectBlocksForGood) {
+  Mark mark = make(5);
+  auto wall = solid(OBJ_STATIC, Vector3(0, 0, 1.5f), 0, 0);
+  mark->speed = 3;
+  mark->collide(wall.get());
+  EXPECT_EQ(mark->blocked, 1);
+  EXPECT_EQ(mark->speed, 0);
+  auto car = solid(OBJ_KDX_CAR, Vector3(1.5f, 0, 0), 20, 1000);
+  mark->collide(car.get());
+  EXPECT_EQ(mark->speed, 0);
+  expect_near(mark->direction, Vector3());
+  EXPECT_NEAR(car->speed, 20 * 1000 / 1005.0f, 1e-4);  // still passed on
+  EXPECT_EQ(mark->yaw, 0);
+  mark->command(CMD_RESET);
+  EXPECT_EQ(mark->blocked, 1);
+  EXPECT_EQ(mark->hit, 0);
+}
+
+TEST_F(TrackMark, FastPushesTipItAndItFallsForGood) {
+  Mark slow = make();
+  slow->speed = 10;
+  for (int i = 0; i < 30; ++i) tick(*slow, 50);
+  EXPECT_EQ(slow->tilt, 0);
+
+  Mark mark = make();
+  mark->speed = 12;
+  mark->direction = Vector3(0, 0, 1);
+  tick(*mark, 100);
+  EXPECT_NEAR(mark->tilt, 0.1f * (12 - 3) * 57.29578f, 1e-3);
+  EXPECT_NEAR(mark->position.z, 1.2f, 1e-5);
+  EXPECT_NEAR(mark->speed, 11.5f, 1e-5);
+  EXPECT_NEAR(mark->tilt_offset.y, vec_rotate_z(Vector3(1, 0, 0), mark->tilt * 0.017453292f).y, 1e-5);
+  // Past the tipping angle it falls at 5 radians per second to 100 degrees.
+  for (int i = 0; i < 30; ++i) tick(*mark, 100);
+  EXPECT_EQ(mark->tilt, 100);
+  EXPECT_EQ(mark->getInt(ATTR_FALLEN), 1);
+  EXPECT_EQ(mark->speed, 0);
+  mark->hit = 1;
+  mark->command(CMD_RESET);
+  EXPECT_EQ(mark->getInt(ATTR_FALLEN), 0);
+  EXPECT_EQ(mark->getInt(ATTR_HIT), 0);
+  expect_near(mark->position, Vector3());
+
+  Mark dying = make();
+  dying->speed = 12;
+  dying->state = OBJ_DYING;
+  tick(*dying, 100);
+  EXPECT_EQ(dying->speed, 12);
+}
+
+TEST_F(TrackMark, DrawsTiltedAndLifted) {
+  Mark mark = make(5, Vector3(1, 0, 2));
+  mark->yaw = 30;
+  mark->tilt = 20;
+  mark->tilt_offset = Vector3(0, 0.25f, 0);
+  mark->draw();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"push", "translate 1 0.25 2", "rotate 30 0 1 0",
+                                              "rotate 20 1 0 0", "draw", "pop"}));
+  calls().clear();
+  mark->kill();
+  mark->draw();
+  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(mark->state, OBJ_DEAD);
+  EXPECT_EQ(mark->getFloat(ATTR_RADIUS), 0);
+}
+
+TEST_F(TrackMark, MissingModelGivesAHarmlessMark) {
+  Mark mark(static_cast<obj_kdx_mark*>(new_kdx_mark("models\\gone.ms3d", 5, 0, Vector3())));
+  EXPECT_TRUE(said("^3Warning! model models\\gone.ms3d of a track mark not loaded."));
+  EXPECT_EQ(mark->getFloat(ATTR_RADIUS), 0);
+  auto car = solid(OBJ_KDX_CAR, Vector3(), 20, 1000);
+  mark->collide(car.get());
+  EXPECT_EQ(mark->hit, 0);
+  mark->draw();
+  tick(*mark, 100);
+  EXPECT_TRUE(calls().empty());
+}
+
+}  // namespace
+}  // namespace racing_test
