@@ -33,6 +33,10 @@ void combat_place(CollisionModel3D* model, Vector3 position, float yaw, float pi
   obj_colmodel_set_transform(model, matrix);
 }
 
+const char* combat_sound_name(const char* name) {
+  return name && name[0] ? name : "null.wav";
+}
+
 bool combat_read_data_file(const char* path, const std::function<void(const parsed_line&)>& line) {
   core_packfile file;
   if (file.open(path) <= 0) {

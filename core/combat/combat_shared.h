@@ -24,6 +24,10 @@ float combat_time_step(uint32_t& last_tick);
 void combat_place(CollisionModel3D* model, Vector3 position, float yaw, float pitch = 0.0f,
                   float roll = 0.0f);
 
+// The sound to make for a name from a data file: a file that leaves the
+// name out gets the sheet's stand-in "null.wav", as a missing file does.
+const char* combat_sound_name(const char* name);
+
 // Hands every line of a data file to `line`, split by parse_line. False when
 // the file is missing or empty (a message says which).
 bool combat_read_data_file(const char* path, const std::function<void(const parsed_line&)>& line);

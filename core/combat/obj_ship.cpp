@@ -64,9 +64,9 @@ obj_ship::obj_ship(const char* ship_name, float yaw_degrees, Vector3 position_)
   sink_pitch = specs.sink_pitch;
   sink_roll = specs.sink_roll;
 
-  attached = new obj_snd_loop3d(specs.sounds[0], position);
-  attached->next = new obj_snd_loop3d(specs.sounds[1], position);
-  fire_sound = new obj_snd_noloop3d(specs.sound_fire, position);
+  attached = new obj_snd_loop3d(combat_sound_name(specs.sounds[0]), position);
+  attached->next = new obj_snd_loop3d(combat_sound_name(specs.sounds[1]), position);
+  fire_sound = new obj_snd_noloop3d(combat_sound_name(specs.sound_fire), position);
 
   if (specs.model[0]) model = combat_fetch_model(specs.model);
   buildCollision();

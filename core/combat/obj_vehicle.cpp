@@ -55,9 +55,9 @@ obj_vehicle::obj_vehicle(const char* vehicle_name, float yaw_degrees, Vector3 po
   gun_pipes = specs.gun_pipes;
   if (gun_pipes.empty()) gun_pipes.push_back(0.0f);
 
-  attached = new obj_snd_loop3d(specs.sounds[0], position);
-  attached->next = new obj_snd_loop3d(specs.sounds[1], position);
-  fire_sound = new obj_snd_noloop3d(specs.sound_fire, position);
+  attached = new obj_snd_loop3d(combat_sound_name(specs.sounds[0]), position);
+  attached->next = new obj_snd_loop3d(combat_sound_name(specs.sounds[1]), position);
+  fire_sound = new obj_snd_noloop3d(combat_sound_name(specs.sound_fire), position);
 
   if (specs.model[0]) model = combat_fetch_model(specs.model);
   buildCollision();
