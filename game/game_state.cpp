@@ -4,6 +4,7 @@ core_mox2* core = nullptr;
 mox23_engine* engine = nullptr;
 free_camera* camera = nullptr;
 snd_settings* sound_settings = nullptr;
+obj_world* click_sound = nullptr;
 
 int menu_active = 0;
 int console_open = 0;

@@ -7,6 +7,7 @@
 
 class core_mox2;
 struct snd_settings;
+class obj_world;
 class free_camera;
 class mox23_quad;
 struct mox23_engine;
@@ -20,6 +21,7 @@ extern core_mox2* core;
 extern mox23_engine* engine;
 extern free_camera* camera;
 extern snd_settings* sound_settings;  // the core's record, written by snd_apply_settings
+extern obj_world* click_sound;        // the menu's click, with the select sound as its next object
 
 extern int menu_active;
 extern int console_open;

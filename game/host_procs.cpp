@@ -4,6 +4,7 @@
 
 #include "console/preflist.h"
 #include "core/core_sound.h"
+#include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
@@ -53,8 +54,9 @@ int gui_bind_all(gui_getProcAddress_fn lookup) {
   return ok ? 1 : 0;
 }
 
-// The click sounds come with the sound objects.
-void gui_proc_sound() {}
+void gui_proc_sound() {
+  if (setting(SET_SND_MENU) == 1 && click_sound) click_sound->command(CMD_PLAY);
+}
 
 int gui_proc_action_index(const char* name) { return preflist_index(gamekey_list, name); }
 

@@ -12,6 +12,7 @@
 #include "console/preflist.h"
 #include "core/core_mox2.h"
 #include "core/free_camera.h"
+#include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/commands.h"
 #include "game/console_log.h"
@@ -286,6 +287,18 @@ void load_sounds() {
   }
 }
 
+// The menu's click sound, with the select sound linked behind it.
+void make_click_sounds() {
+  auto new_snd = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_snd);
+  if (!new_snd) return;
+  try {
+    click_sound = new_snd("gui\\assets\\click.wav");
+    if (click_sound) click_sound->next = new_snd("gui\\assets\\select.wav");
+  } catch (...) {
+    con_printf("^3Warning! The menu sounds could not be made.");
+  }
+}
+
 void first_picture() {
   gui.setmenulevel(-2, -1);
   menu_active = 1;
@@ -367,6 +380,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   load_sounds();
   game_loadscreen_console();
   engine->render->present();
+  make_click_sounds();
   game_loadscreen_console();
   engine->render->reset_stats();
 

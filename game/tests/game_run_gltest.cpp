@@ -12,6 +12,7 @@
 
 #include "core/core_mox2.h"
 #include "core/core_sound.h"
+#include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/console_log.h"
 #include "game/frame.h"
@@ -92,6 +93,10 @@ int run_game(const std::string& renderer) {
   auto sheet_exists = reinterpret_cast<int (*)(const char*)>(core->getProcAddress("snd_sheet_exists"));
   if (sheet_exists("gui\\assets\\click.wav") < 0 || sheet_exists("gui\\assets\\select.wav") < 0)
     return fail("game sounds not in the sheet");
+  if (!click_sound || click_sound->getType() != OBJ_SND_NOLOOP || !click_sound->next ||
+      click_sound->next->getType() != OBJ_SND_NOLOOP)
+    return fail("menu sounds not made");
+  gui_proc_sound();
   console_run("/seta snd_volume 50");
   game_apply_menu_settings();
   if (sound_settings->volume != 0.5f) return fail("sound volume not applied");
