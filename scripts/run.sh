@@ -14,5 +14,11 @@ if [ ! -x "$GAME_DIR/kordax_earlycut" ]; then
   echo "and their tests; run scripts/test.sh to build and check them."
   exit 0
 fi
+# Without any sound device the game would stop at its first sound: play silent.
+if [ -z "${ALSOFT_DRIVERS:-}" ] && ! ls /dev/snd/pcm* >/dev/null 2>&1 \
+   && [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/pulse/native" ]; then
+  echo "No sound device found: the game runs without sound."
+  export ALSOFT_DRIVERS=null
+fi
 cd "$GAME_DIR"
 exec ./kordax_earlycut "$@"
