@@ -48,6 +48,16 @@ for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   run 'scripts\renderer.cfg'
   echo "started with $renderer"
 done
+# Sound switched off in the settings: the game starts and stops as usual.
+printf 'seta snd_master 0\n/quit\n' > scripts/sound.cfg
+run 'scripts\sound.cfg'
+echo "started with sound off"
+# No sound device at all: the first sound cannot be made, and the game ends
+# through the sound system's box with code 0.
+ALSOFT_DRIVERS=nonexistent ./kordax_earlycut /exec 'scripts\sound.cfg' 2>stderr.txt || { cat stderr.txt; exit 1; }
+grep -q '^\[CORE v2.3\] Could not create sound buffer.' stderr.txt || { cat stderr.txt; exit 1; }
+echo "stopped without a sound device"
+
 # A renderer that does not exist: the Hungarian box names it and suggests the
 # other one, then "Failed to init game!", and the game ends with code 0.
 printf 'sets renderer NoSuchRenderer\n' > scripts/renderer.cfg
