@@ -4,6 +4,7 @@
 #include "core/core_procs.h"
 
 #include "common/text_utils.h"
+#include "core/combat/combat_factories_a.h"
 #include "core/combat/combat_factories_b.h"
 #include "core/core_api.h"
 #include "core/core_factories.h"
@@ -11,8 +12,10 @@
 #include "core/core_network.h"
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
+#include "core/racing/racing_factories.h"
 #include "core/world/world_draw.h"
 #include "core/world/world_names.h"
+#include "core/world/scenery_factories.h"
 #include "packs/qbx_lib.h"
 
 #define P(f) reinterpret_cast<core_proc>(&f)
@@ -24,36 +27,36 @@ core_proc_entry core_procs[CORE_PROC_COUNT] = {
     {"new_snd3d", P(new_snd3d)},  // 3
     {"new_sndloop3d", P(new_sndloop3d)},  // 4
     {"new_npc", P(new_npc)},  // 5
-    {"new_fragment", nullptr},  // 6
-    {"new_rocket", nullptr},  // 7
-    {"new_bullet", nullptr},  // 8
-    {"new_vehicle", nullptr},  // 9
-    {"new_networkplayer", nullptr},  // 10
-    {"new_heightmap", nullptr},  // 11
-    {"new_water", nullptr},  // 12
-    {"new_skybox", nullptr},  // 13
-    {"new_map_ms3d", nullptr},  // 14
+    {"new_fragment", P(new_fragment)},  // 6
+    {"new_rocket", P(new_rocket)},  // 7
+    {"new_bullet", P(new_bullet)},  // 8
+    {"new_vehicle", P(new_vehicle)},  // 9
+    {"new_networkplayer", P(new_networkplayer)},  // 10
+    {"new_heightmap", P(new_heightmap)},  // 11
+    {"new_water", P(new_water)},  // 12
+    {"new_skybox", P(new_skybox)},  // 13
+    {"new_map_ms3d", P(new_map_ms3d)},  // 14
     {"new_wpn_world", P(new_wpn_world)},  // 15
     {"new_brick", P(new_brick)},  // 16
-    {"new_killingsphere", nullptr},  // 17
-    {"new_timedbomb", nullptr},  // 18
+    {"new_killingsphere", P(new_killingsphere)},  // 17
+    {"new_timedbomb", P(new_timedbomb)},  // 18
     {"new_headquarter", P(new_headquarter)},  // 19
     {"new_gate", P(new_gate)},  // 20
-    {"new_plane", nullptr},  // 21
-    {"new_house", nullptr},  // 22
-    {"new_statue", nullptr},  // 23
-    {"new_rpg_unit", nullptr},  // 24
-    {"new_rpg_building", nullptr},  // 25
-    {"new_arrow", nullptr},  // 26
-    {"new_decor", nullptr},  // 27
-    {"new_skybox2", nullptr},  // 28
-    {"new_static", nullptr},  // 29
-    {"new_ship", nullptr},  // 30
-    {"new_rocket2", nullptr},  // 31
-    {"new_kdx_mark", nullptr},  // 32
-    {"new_kdx_car", nullptr},  // 33
-    {"new_kdx_raceorder", nullptr},  // 34
-    {"new_kdx_ai", nullptr},  // 35
+    {"new_plane", P(new_plane)},  // 21
+    {"new_house", P(new_house)},  // 22
+    {"new_statue", P(new_statue)},  // 23
+    {"new_rpg_unit", P(new_rpg_unit)},  // 24
+    {"new_rpg_building", P(new_rpg_building)},  // 25
+    {"new_arrow", P(new_arrow)},  // 26
+    {"new_decor", P(new_decor)},  // 27
+    {"new_skybox2", P(new_skybox2)},  // 28
+    {"new_static", P(new_static)},  // 29
+    {"new_ship", P(new_ship)},  // 30
+    {"new_rocket2", P(new_rocket2)},  // 31
+    {"new_kdx_mark", P(new_kdx_mark)},  // 32
+    {"new_kdx_car", P(new_kdx_car)},  // 33
+    {"new_kdx_raceorder", P(new_kdx_raceorder)},  // 34
+    {"new_kdx_ai", P(new_kdx_ai)},  // 35
     {"core_getobjname", P(core_getobjname)},  // 36
     {"core_getobjid", P(core_getobjid)},  // 37
     {"core_setservermode", P(core_setservermode)},  // 38

@@ -65,23 +65,17 @@ TEST(CoreApi, LookupIgnoresCaseAndRefusesUnknownNames) {
   EXPECT_NE(box.find("Our process, called 'stopper_get ' cannot be loaded."), std::string::npos) << box;
 }
 
-TEST(CoreApi, EveryBuiltProcedureIsInTheTable) {
-  // The object factories join the table one by one as their objects are
-  // built; every other entry has its procedure.
+TEST(CoreApi, EveryProcedureIsInTheTable) {
   const std::string list = the_core()->getProcList(" ");
-  size_t services = 0;
+  size_t count = 0;
   for (size_t at = 0, end; at < list.size(); at = end + 1) {
     end = list.find(' ', at);
     if (end == std::string::npos) end = list.size();
     const std::string name = list.substr(at, end - at);
-    if (name.rfind("new_", 0) == 0) continue;
     EXPECT_NE(the_core()->getProcAddress(name.c_str()), nullptr) << name;
-    services++;
+    count++;
   }
-  EXPECT_EQ(services, 112u - 36);
-  for (const char* factory : {"new_root", "new_snd", "new_sndloop", "new_snd3d", "new_sndloop3d", "new_npc",
-                              "new_wpn_world", "new_brick", "new_headquarter", "new_gate"})
-    EXPECT_NE(the_core()->getProcAddress(factory), nullptr) << factory;
+  EXPECT_EQ(count, 112u);
 }
 
 TEST(CoreApi, PackLookupComesThroughTheTable) {
