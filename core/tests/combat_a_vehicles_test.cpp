@@ -9,6 +9,7 @@
 #include "core/combat/obj_ship.h"
 #include "core/combat/obj_vehicle.h"
 #include "core/world/obj_sound.h"
+#include "core/world/terrain_triangle.h"
 
 using namespace combat_test;
 
@@ -209,6 +210,28 @@ TEST_F(Vehicles, FallsInTheAirAndRestsOnWater) {
   EXPECT_EQ(floating->on_ground, 1);
   EXPECT_EQ(floating->fall_velocity.y, 0.0f);
   EXPECT_NEAR(floating->position.y, 9.0f, 1e-3f);
+}
+
+TEST_F(Vehicles, StandsOnTerrainTrianglesAndFallsBesideThem) {
+  // A flat cell of 20 x 20 in the terrain's coordinates, the terrain at y = 2.
+  const float h = 10;
+  std::vector<terrain_triangle> cell = {
+      {Vector3(-h, 0, -h), Vector3(-h, 0, h), Vector3(h, 0, h), Vector3(0, 1, 0), 14},
+      {Vector3(-h, 0, -h), Vector3(h, 0, h), Vector3(h, 0, -h), Vector3(0, 1, 0), 14}};
+  struct Case {
+    Vector3 start;
+    bool grounded;
+  } cases[] = {{Vector3(0, 2, 0), true}, {Vector3(30, 2, 0), false}};
+  for (const Case& c : cases) {
+    obj_vehicle* v = tank(0, c.start);
+    for (int i = 0; i < 5; ++i) {
+      v->vehicle_gather_terrain(cell, Vector3(0, 2, 0), 0);
+      frame(v, 20);
+    }
+    EXPECT_EQ(v->on_ground, c.grounded ? 1 : 0);
+    if (c.grounded) EXPECT_NEAR(v->position.y, 2.0f, 1e-3f);
+    else EXPECT_LT(v->position.y, 2.0f);
+  }
 }
 
 TEST_F(Vehicles, SteeringGrowsWithSpeedAndStayYawTurnsInPlace) {
