@@ -98,6 +98,11 @@ void snd_sheet_create(int count) {
 }
 
 int snd_sheet_add(const char* path) {
+  // An empty name marks a free entry, so it can never be kept.
+  if (!path || !*path) {
+    core_output("^8SND: ^1Error: a sound without a name cannot be loaded.^7");
+    return -1;
+  }
   for (int i = 0; i < entry_count; ++i) {
     if (entries[i].name[0] != '\0') continue;
     kept_name(path, entries[i].name);

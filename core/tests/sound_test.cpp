@@ -157,6 +157,13 @@ TEST_F(SoundTest, SheetFindsCachesAndFallsBack) {
   EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), -1);  // full
 }
 
+TEST_F(SoundTest, SoundsWithoutANameAreRefused) {
+  snd_sheet_create(2);
+  EXPECT_EQ(snd_sheet_add(""), -1);
+  EXPECT_EQ(snd_sheet_add(nullptr), -1);
+  EXPECT_EQ(snd_sheet_add("sounds\\click.wav"), 0);  // the entry stayed free
+}
+
 TEST_F(SoundTest, FullSheetEndsTheProgramOnFetch) {
   snd_sheet_create(1);
   snd_sheet_add("sounds\\click.wav");
