@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 
@@ -21,19 +23,7 @@ constexpr int kMeshes = 1000, kTriangles = 200, kLines = 100, kLineLength = 100;
 mox23_engine* engine() {
   static mox23_engine* e = [] {
     mox23_engine* e = getEngine23API("OpenGL_noshader");
-    mox23_window* w = e->window;
-    w->width = 1024, w->height = 768, w->bpp = 32, w->refresh = 60;
-    w->title = "engine bench";
-    w->wndproc = DefWindowProcA;
-    w->znear = 0.1f, w->zfar = 10000.0f;
-    e->render->base_fov = e->render->fov = 45.0f;
-    w->hwnd = w->create_window();
-    w->init();
-    e->shader->init();
-    e->texture->init();
-    e->sprite->init();
-    e->render->init();
-    e->text->init();
+    start_like_game(e, 1024, 768, "engine bench");
     // A font of 16-unit glyphs on an empty texture.
     font_record* f = e->text->fonts[0];
     f->texture_size = f->width_size = 256;
@@ -116,13 +106,7 @@ void BM_GlyphFrameFloor(benchmark::State& state) {
       glAlphaFunc(GL_GREATER, 0);
       glEnable(GL_ALPHA_TEST);
       glDisable(GL_DEPTH_TEST);
-      glMatrixMode(GL_PROJECTION);
-      glPushMatrix();
-      glLoadIdentity();
-      glOrtho(0, w->width, 0, w->height, -1, 1);
-      glMatrixMode(GL_MODELVIEW);
-      glPushMatrix();
-      glLoadIdentity();
+      push_pixel_projection(w->width, w->height);
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, f->texture_id);
       glTranslatef(0, float(w->height) - line * 7 - 16, 0);
@@ -130,10 +114,7 @@ void BM_GlyphFrameFloor(benchmark::State& state) {
       glCallLists(kLineLength, GL_UNSIGNED_BYTE, line_text().data());
       glDisable(GL_TEXTURE_2D);
       glEnable(GL_DEPTH_TEST);
-      glMatrixMode(GL_PROJECTION);
-      glPopMatrix();
-      glMatrixMode(GL_MODELVIEW);
-      glPopMatrix();
+      pop_pixel_projection();
       glDisable(GL_BLEND);
       glDisable(GL_ALPHA_TEST);
     }

@@ -7,6 +7,7 @@
 #include "engine/dx9/dx9_texture.h"
 #include "engine/dx9/dx9_window.h"
 #include "engine/input_impl.h"
+#include "engine/no_program_shader.h"
 
 class dx9_ns_window : public dx9_window {
  public:
@@ -17,13 +18,9 @@ class dx9_ns_input : public input_impl {};
 class dx9_ns_sprite : public dx9_sprite {};
 class dx9_ns_text : public dx9_text {};
 
-class dx9_ns_shader : public mox23_shader {
+class dx9_ns_shader : public no_program_shader {
  public:
-  int32_t init() override { return 1; }
-  void set_param4(CGparameter, float, float, float, float) override {}
-  void set_material(const material_colors*) override {}
-  int32_t reserved(int32_t, int32_t) override { return -1; }
-  const char* get_error() override { return "NoShader mode is active (DirectX9)"; }
+  dx9_ns_shader() : no_program_shader("NoShader mode is active (DirectX9)") {}
 };
 
 // Slots without programs: a slot binds its colour map on stage 0.

@@ -8,6 +8,7 @@
 #include "engine/gl/gl_texture.h"
 #include "engine/gl/gl_window.h"
 #include "engine/input_impl.h"
+#include "engine/no_program_shader.h"
 
 class gl_ns_window : public gl_window {
  public:
@@ -45,13 +46,9 @@ class gl_ns_render : public gl_render_base {
   float* get_view_matrix(float* out) override;
 };
 
-class gl_ns_shader : public mox23_shader {
+class gl_ns_shader : public no_program_shader {
  public:
-  int32_t init() override { return 1; }
-  void set_param4(CGparameter, float, float, float, float) override {}
-  void set_material(const material_colors*) override {}
-  int32_t reserved(int32_t, int32_t) override { return -1; }
-  const char* get_error() override { return "NoShader mode is active (OpenGL)"; }
+  gl_ns_shader() : no_program_shader("NoShader mode is active (OpenGL)") {}
 };
 
 // A slot only binds its colour map; programs are never loaded.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/mox23.h"
+#include "engine/tests/support/engine_start.h"
 #include "engine/tests/support/fake_engine.h"
 #include "engine_test_util.h"
 
@@ -41,26 +42,8 @@ class GlEngineTest : public game_tree_test {
     e = new_engine(renderer);
     ASSERT_NE(e, nullptr);
     e->log = fake::record_log;
-    mox23_window* w = e->window;
-    w->width = width;
-    w->height = height;
-    w->bpp = 32;
-    w->refresh = 60;
-    w->vsync = 0;
-    w->title = "engine test";
-    w->wndproc = DefWindowProcA;
-    w->znear = 0.1f;
-    w->zfar = 10000.0f;
-    e->render->base_fov = e->render->fov = 45.0f;
     e->texture->use_compressed = use_compressed;
-    w->hwnd = w->create_window();
-    ASSERT_NE(w->hwnd, nullptr);
-    ASSERT_EQ(w->init(), 1);
-    ASSERT_EQ(e->shader->init(), 1);
-    ASSERT_EQ(e->texture->init(), 1);
-    e->sprite->init();
-    e->render->init();
-    e->text->init();
+    ASSERT_TRUE(start_like_game(e, width, height, "engine test"));
     e->render->set_culling(1);
     glClearColor(0, 0, 0, 1);
     e->render->clear_color();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/mox23.h"
+#include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 
@@ -80,20 +81,8 @@ scene start(const char* renderer) {
   mox23_engine* e = getEngine23API(renderer);
   if (!e) return s;
   e->log = quiet;
-  e->render->base_fov = e->render->fov = 45.0f;
-  mox23_window* w = e->window;
-  w->width = 1024, w->height = 768, w->bpp = 32, w->refresh = 60, w->vsync = 0;
-  w->title = "mesh frame";
-  w->wndproc = DefWindowProcA;
-  w->znear = 0.1f, w->zfar = 10000.0f;
   e->texture->min_filter_mode = 1, e->texture->mag_filter_mode = 1;
-  w->hwnd = w->create_window();
-  if (!w->hwnd || !w->init()) return s;
-  e->shader->init();
-  e->texture->init();
-  e->sprite->init();
-  e->render->init();
-  e->text->init();
+  if (!start_like_game(e, 1024, 768, "mesh frame")) return s;
   e->render->set_culling(1);
   e->render->set_lighting(0);
   for (int slot = 0; slot < kSlots; ++slot) {

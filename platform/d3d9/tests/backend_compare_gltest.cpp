@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/mox23.h"
+#include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 
@@ -90,21 +91,9 @@ class BackendCompare : public ::testing::Test {
   static mox23_engine* start(mox23_engine* e, uint32_t width = kWidth, uint32_t height = kHeight) {
     if (!e) return nullptr;
     engines_kept().push_back(e);
-    e->render->base_fov = e->render->fov = 45.0f;
-    mox23_window* w = e->window;
-    w->width = width, w->height = height, w->bpp = 32, w->refresh = 60, w->vsync = 0;
-    w->title = "compare";
-    w->wndproc = DefWindowProcA;
-    w->znear = 0.1f, w->zfar = 10000.0f;
     e->texture->min_filter_mode = 1, e->texture->mag_filter_mode = 1;
     e->log = quiet;
-    w->hwnd = w->create_window();
-    if (!w->init()) return nullptr;
-    e->shader->init();
-    e->texture->init();
-    e->sprite->init();
-    e->render->init();
-    e->text->init();
+    if (!start_like_game(e, width, height, "compare")) return nullptr;
     e->render->reset_stats();
     e->render->set_culling(1);
     return e;
@@ -269,6 +258,10 @@ TEST_F(BackendCompare, FixedFunctionBackEndsDrawTheSamePicture) {
   EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
   expect_text(gl_picture);
   expect_text(dx_picture);
+  // Neither has programs, and each says so in its own words.
+  EXPECT_STREQ(gl->shader->get_error(), "NoShader mode is active (OpenGL)");
+  EXPECT_STREQ(dx->shader->get_error(), "NoShader mode is active (DirectX9)");
+  EXPECT_EQ(dx->texture->load_shader_program(0, "shaders/plain.vs", MOX23_VERTEX_PROGRAM), 0);
 }
 
 TEST_F(BackendCompare, CgBackEndsDrawTheSamePicture) {
