@@ -6,6 +6,7 @@
 
 #include "common/path_map.h"
 #include "common/text_utils.h"
+#include "core/combat/combat_factories_a.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/world/obj_colmodel.h"
@@ -20,7 +21,8 @@
 
 namespace {
 
-arrow_maker current_arrow_maker = nullptr;
+// Squads and buildings shoot the projectile arrows.
+arrow_maker current_arrow_maker = new_arrow;
 
 bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
 

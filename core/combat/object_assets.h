@@ -57,7 +57,7 @@ mox23_render* asset_render();
 
 // The arrow maker: the projectile factory `new_arrow` with its argument list
 // (model, owner, damage, kind, visible flag, speed, position, direction).
-// Squads and buildings shoot through it; until one is set they shoot nothing.
+// Squads and buildings shoot through it; it is `new_arrow` unless a test sets another.
 using arrow_maker = obj_world* (*)(const char* model, obj_world* owner, float damage, int kind,
                                    int visible, float speed, Vector3 position, Vector3 direction);
 MOX_EXPORT void combat_set_arrow_maker(arrow_maker maker);
