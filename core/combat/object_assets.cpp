@@ -14,11 +14,6 @@
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
 
-// The model library may keep Model's type information to itself, so the
-// sanitizer's check of a model's dynamic type could not link: every use of a
-// model's members goes through the functions here, which skip that check.
-#define NO_VPTR_CHECK __attribute__((no_sanitize("vptr")))
-
 namespace {
 
 // Squads and buildings shoot the projectile arrows.
@@ -56,7 +51,7 @@ void asset_data_path(char (&out)[255], const char* folder, const char* name) {
   std::snprintf(out, sizeof out, "%s\\%s", folder, name ? name : "");
 }
 
-NO_VPTR_CHECK void asset_build_colmodel_animated(obj_base* obj, const Model* model) {
+void asset_build_colmodel_animated(obj_base* obj, const Model* model) {
   obj->colModel = obj_colmodel_new();
   if (model) {
     for (int32_t m = 0; m < model->numMeshes; ++m) {
@@ -77,23 +72,23 @@ NO_VPTR_CHECK void asset_build_colmodel_animated(obj_base* obj, const Model* mod
   obj_colmodel_finalise(obj->colModel);
 }
 
-NO_VPTR_CHECK float asset_model_fps(const Model* model) { return model ? model->fps : 0.0f; }
-NO_VPTR_CHECK int asset_model_frames(const Model* model) { return model ? model->totalFrames : 0; }
-NO_VPTR_CHECK float asset_model_radius(const Model* model) {
+float asset_model_fps(const Model* model) { return model ? model->fps : 0.0f; }
+int asset_model_frames(const Model* model) { return model ? model->totalFrames : 0; }
+float asset_model_radius(const Model* model) {
   return model ? model->bound_radius : 0.0f;
 }
-NO_VPTR_CHECK float asset_model_top(const Model* model) { return model ? model->max.y : 0.0f; }
+float asset_model_top(const Model* model) { return model ? model->max.y : 0.0f; }
 
-NO_VPTR_CHECK void asset_model_prepare(Model* model) {
+void asset_model_prepare(Model* model) {
   if (model) model->prepare();
 }
-NO_VPTR_CHECK void asset_model_animate(Model* model, float time, int next_key, int interpolate) {
+void asset_model_animate(Model* model, float time, int next_key, int interpolate) {
   if (model) model->animate(time, next_key, interpolate);
 }
-NO_VPTR_CHECK void asset_model_draw(Model* model) {
+void asset_model_draw(Model* model) {
   if (model) model->draw();
 }
-NO_VPTR_CHECK void asset_model_draw_frame(Model* model, int key_a, int key_b, float t) {
+void asset_model_draw_frame(Model* model, int key_a, int key_b, float t) {
   if (model) model->drawFrame(key_a, key_b, t);
 }
 

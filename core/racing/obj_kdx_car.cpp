@@ -44,13 +44,13 @@ obj_snd_loop3d* make_engine_sound(const char* sound, Vector3 at) {
 }
 
 // The model's bounds, read only when the model exists.
-__attribute__((no_sanitize("vptr"))) Vector3 model_min(const Model* m) {
+Vector3 model_min(const Model* m) {
   return m ? m->min : Vector3();
 }
-__attribute__((no_sanitize("vptr"))) Vector3 model_max(const Model* m) {
+Vector3 model_max(const Model* m) {
   return m ? m->max : Vector3();
 }
-__attribute__((no_sanitize("vptr"))) float model_radius(const Model* m) {
+float model_radius(const Model* m) {
   return m ? m->bound_radius : 0.0f;
 }
 

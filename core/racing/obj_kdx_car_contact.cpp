@@ -68,11 +68,7 @@ void obj_kdx_car::kdx_car_gather_water(float water_level) {
                                       Vector3(-far, level, far), up, Vector3()});
 }
 
-// The model library keeps Model's type information to itself, so the
-// sanitizer's check of the model's dynamic type cannot link here.
-__attribute__((no_sanitize("vptr"))) void obj_kdx_car::kdx_car_gather_static(const Model* model,
-                                                                              Vector3 origin,
-                                                                              float yaw_) {
+void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, float yaw_) {
   if (!body_model || !model) return;
   const Vector3 s = displacement + body.drop;
   const float r = s.length() * 0.7072f + body_radius * 1.1f + car_radius;

@@ -18,8 +18,8 @@ constexpr int kWheelOrder[4] = {KDX_LR, KDX_LF, KDX_RR, KDX_RF};
 bool is_left(int wheel) { return wheel == KDX_LR || wheel == KDX_LF; }
 bool is_front(int wheel) { return wheel == KDX_LF || wheel == KDX_RF; }
 
-__attribute__((no_sanitize("vptr"))) float model_radius(const Model* m) { return m->bound_radius; }
-__attribute__((no_sanitize("vptr"))) void draw_model(Model* m) { m->draw(); }
+float model_radius(const Model* m) { return m->bound_radius; }
+void draw_model(Model* m) { m->draw(); }
 
 }  // namespace
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-__attribute__((no_sanitize("vptr"))) float model_min_x(const Model* m) { return m ? m->min.x : 0.0f; }
-__attribute__((no_sanitize("vptr"))) float model_max_x(const Model* m) { return m ? m->max.x : 0.0f; }
+float model_min_x(const Model* m) { return m ? m->min.x : 0.0f; }
+float model_max_x(const Model* m) { return m ? m->max.x : 0.0f; }
 
 // The turn a car with one driven wheel on the ground makes while it
 // accelerates: it pulls towards the side of the wheel that grips.

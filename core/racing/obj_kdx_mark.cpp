@@ -14,14 +14,14 @@
 
 namespace {
 
-__attribute__((no_sanitize("vptr"))) float model_radius(const Model* m) {
+float model_radius(const Model* m) {
   return m ? m->bound_radius : 0.0f;
 }
-__attribute__((no_sanitize("vptr"))) void draw_model(Model* m) { m->draw(); }
+void draw_model(Model* m) { m->draw(); }
 
 }  // namespace
 
-__attribute__((no_sanitize("vptr"))) obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
+obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
                                                                  float yaw_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)) {
   paused = 0;
