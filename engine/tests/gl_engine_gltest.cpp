@@ -121,6 +121,36 @@ TEST_F(GlEngineTest, CentredImageBlendsOnlyWithoutShaders) {
   }
 }
 
+// A window's pixel format is set once: a window that already has another
+// one cannot take the engine's, and init fails without making a context.
+TEST_F(GlEngineTest, InitFailsWhenThePixelFormatCannotBeSet) {
+  for (const char* renderer : {"OpenGL", "OpenGL_noshader"}) {
+    e = new_engine(renderer);
+    ASSERT_NE(e, nullptr);
+    e->log = fake::record_log;
+    mox23_window* w = e->window;
+    w->width = 320, w->height = 240, w->bpp = 32, w->refresh = 60;
+    w->title = "taken format";
+    w->wndproc = DefWindowProcA;
+    w->znear = 0.1f, w->zfar = 10000.0f;
+    e->render->base_fov = e->render->fov = 45.0f;
+    w->hwnd = w->create_window();
+    ASSERT_NE(w->hwnd, nullptr);
+    PIXELFORMATDESCRIPTOR other = {};
+    other.nSize = sizeof other;
+    other.nVersion = 1;
+    other.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    other.iPixelType = PFD_TYPE_RGBA;
+    other.cColorBits = 16;
+    HDC dc = GetDC(w->hwnd);
+    ASSERT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &other), &other));
+    EXPECT_EQ(w->init(), 0) << renderer;
+    EXPECT_EQ(w->hglrc, nullptr) << renderer;
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(GlEngineTest, ProjectionFigures) {
   start("OpenGL", 1024, 768);
   float p[16];
