@@ -13,6 +13,8 @@
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/messages.h"
+#include "game/race_commands.h"
+#include "game/world_commands.h"
 #include "game/keys.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
@@ -143,8 +145,8 @@ void apply_visual_settings() {
   engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
 }
 
-// The world, race, sound and model commands join the table with the parts
-// of the game they drive.
+// The sound and model commands join the table with the parts of the game
+// they drive.
 const con_command game_commands[] = {
     {"/quit", cmd_quit},
     {"/echo", cmd_echo},
@@ -163,8 +165,16 @@ const con_command game_commands[] = {
     {"/togglewireframe", cmd_togglewireframe},
     {"/toggle", cmd_toggle},
     {"/applyvis", cmd_applyvis},
+    {"/addobj", cmd_addobj},
     {"/showpos", cmd_showpos},
     {"/setp", cmd_setp},
+    {"/heightmap", cmd_heightmap},
+    {"/skybox", cmd_skybox},
+    {"/loadrace", cmd_loadrace},
+    {"/unloadrace", cmd_unloadrace},
+    {"/resetrace", cmd_resetrace},
+    {"/stoprace", cmd_stoprace},
+    {"/resumerace", cmd_resumerace},
     {"/sets", cmd_sets},
     {"/say", cmd_say},
     {"/logconsole", cmd_logconsole},

@@ -6,6 +6,7 @@
 
 #include "common/text_utils.h"
 #include "core/free_camera.h"
+#include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
@@ -13,8 +14,10 @@
 #include "game/help_popups.h"
 #include "game/host_procs.h"
 #include "game/keys.h"
+#include "game/race.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/world_list.h"
 
 namespace {
 
@@ -39,6 +42,17 @@ void draw_frame_rate() {
   engine->text->draw_text(1, 1010, 2, line, 2);
 }
 
+// Two passes (opaque, then alpha-tested) with alphatest 1, one pass in list
+// order with 0, nothing for other values.
+void draw_world() {
+  const float alphatest = setting(SET_ALPHATEST);
+  if (alphatest == 0) {
+    world_draw_all();
+  } else if (alphatest == 1 && corep.core_render_blend) {
+    reinterpret_cast<void (*)(obj_world*)>(corep.core_render_blend)(world_root);
+  }
+}
+
 }  // namespace
 
 void game_frame() {
@@ -52,7 +66,10 @@ void game_frame() {
   engine->input->get_cursor(cursor, 1);
   if (gui.updatecursor) gui.updatecursor(cursor[0], cursor[1]);
   game_input_proc();
-  // The race controller and the world passes join here with the world objects.
+  race_proc();
+  world_collide_all();
+  world_remove_dead();
+  world_update_all();
   game_render_frame();
 }
 
@@ -69,13 +86,17 @@ void game_render_frame() {
   const Vector3 at = eye + camera->direction;
   r->set_camera(eye.x, eye.y, eye.z, at.x, at.y, at.z, camera->up.x, camera->up.y, camera->up.z);
   t->set_texturing(1);
-  // The world is drawn here once the world list exists.
+  if (!race_stopped) draw_world();
   t->set_texturing(0);
   r->set_lighting(0);
   r->set_solid(1);
   r->set_color(1, 1, 1);
   if (show_statistics == 1) draw_statistics();
-  if (draw_2d) sayline_draw(&say_head);
+  if (draw_2d) {
+    if (player_car && !race_stopped) player_car->drawHud();
+    sayline_draw(&say_head);
+    race_draw_hud();
+  }
   r->set_color(1, 0, 1);
   t->set_texturing(1);
   if (menu_active && gui.draw) {

@@ -26,6 +26,7 @@
 #include "game/packfile.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/world_list.h"
 
 namespace {
 
@@ -381,6 +382,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   game_loadscreen_console();
   engine->render->present();
   make_click_sounds();
+  world_create_root();
   game_loadscreen_console();
   engine->render->reset_stats();
 

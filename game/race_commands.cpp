@@ -1,0 +1,162 @@
+#include "game/race_commands.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/parse_line.h"
+#include "common/text_utils.h"
+#include "core/free_camera.h"
+#include "core/world/obj_world.h"
+#include "game/console_log.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/host_procs.h"
+#include "game/packfile.h"
+#include "game/race.h"
+#include "game/say_lines.h"
+#include "game/settings.h"
+#include "game/spawner.h"
+#include "game/world_commands.h"
+#include "game/world_list.h"
+
+namespace {
+
+void command_all(int code) {
+  for (obj_world* o = world_root; o; o = o->next) o->command(code);
+}
+
+void set_menu_level(int level) {
+  if (gui.setmenulevel) gui.setmenulevel(level, -1);
+}
+
+void run_race_file(const char* path) {
+  game_packfile file;
+  if (!file.open(path)) {
+    con_printf("^3Warning! %s not found.", path);
+    return;
+  }
+  race_file_running = true;
+  while (file.has_more()) {
+    char line[1024];
+    str_copy_pad(file.read_line(), line, sizeof line);
+    if (line[0] == '\0') continue;
+    char executing[1100];
+    snprintf(executing, sizeof executing, "Executing \"%s\"", line);
+    game_loadscreen_print(executing);
+    if (race_line_allowed(line)) console_run(line);
+    else con_printf("^3Warning! A race file may not run \"%s\".", line);
+    game_loadscreen_console();
+  }
+  race_file_running = false;
+}
+
+// Puts the player's car on the first checkpoint facing the second, and
+// links it into the world with the camera attached.
+void place_player_car() {
+  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  obj_world* second = first ? world_find_type(OBJ_KDX_RACEORDER, first->next, 0) : nullptr;
+  float yaw = 0;
+  if (second) {
+    Vector3 d = second->position - first->position;
+    d.normalize();
+    yaw = std::atan2(d.z, d.x) * 57.29578f;
+  } else {
+    con_printf("^3Warning! The race has fewer than two checkpoints: the car starts facing +x.");
+  }
+  camera->position = Vector3(1e10f, 1e10f, 1e10f);
+  world_root->update();
+
+  player_car = nullptr;
+  char line[300];
+  snprintf(line, sizeof line, "kdx_car %s 0 0 0 0", setting_text(STR_LASTCAR));
+  player_car = world_addobj(line);
+  if (!player_car) {
+    con_printf("^3Warning! The car %s couldn't be loaded.", setting_text(STR_LASTCAR));
+    return;
+  }
+  player_car->owner = first;
+  if (first) player_car->position = first->position;
+  player_car->setFloat(ATTR_YAW, yaw);
+  player_car->update();
+  player_car->setView(camera);
+  world_append(player_car);
+  world_update_all();
+}
+
+}  // namespace
+
+int race_line_allowed(const char* line) {
+  const parsed_line l = parse_line(line);
+  const char* name = l.name[0] == '/' ? l.name + 1 : l.name;
+  for (const char* allowed : {"addobj", "heightmap", "skybox", "music", "echo"})
+    if (str_equal_nocase(name, allowed)) return 1;
+  return 0;
+}
+
+void cmd_loadrace(con_args a) {
+  if (a.argc != 1) {
+    con_printf("Use: loadrace <name>");
+    return;
+  }
+  if (player_car) player_car->setView(nullptr);
+  player_car = nullptr;
+  world_unload();
+  world_create_root();
+  if (!world_root || !camera) return;
+  camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
+  camera->camera_set_offset(0, 0, 0);
+
+  char path[255];
+  str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
+  run_race_file(path);
+  game_loadscreen_print("Spawning...");
+  place_player_car();
+
+  game_loadscreen_print("Loaded...");
+  race_reset();
+  con_printf("Race loaded: %s at %s", a.tokens[1], path);
+  game_loadscreen_console();
+  race_loaded = 1;
+  race_stopped = 0;
+  menu_active = 0;
+  set_menu_level(1);
+  console_run("/resetrace");
+}
+
+void cmd_unloadrace(con_args) {
+  if (player_car) player_car->setView(nullptr);
+  player_car = nullptr;
+  world_unload();
+  world_create_root();
+  menu_active = 1;
+  set_menu_level(0);
+  restore_saved_cursor();
+  race_loaded = 0;
+  race_stopped = 0;
+}
+
+void cmd_resumerace(con_args) {
+  race_stopped = 0;
+  command_all(CMD_RESUME);
+  menu_active = 0;
+  set_menu_level(0);
+}
+
+void cmd_resetrace(con_args a) {
+  if (!race_loaded) {
+    con_printf("^3Warning! Load a race before 'resetrace'!");
+    say("^3Nincs p\xe1lya bet\xf6ltve!", 6500);
+    return;
+  }
+  cmd_resumerace(a);
+  world_update_all();
+  command_all(CMD_RESET);
+  race_reset();
+}
+
+void cmd_stoprace(con_args) {
+  race_stopped = 1;
+  command_all(CMD_PAUSE);
+  menu_active = 1;
+  set_menu_level(0);
+}

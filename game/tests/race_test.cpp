@@ -1,0 +1,200 @@
+// The race controller and the race commands against fake objects and a
+// recording engine's clock.
+#include <gtest/gtest.h>
+
+#include "core/free_camera.h"
+#include "game/race.h"
+#include "game/race_commands.h"
+#include "game/say_lines.h"
+#include "game/tests/recording_engine.h"
+#include "game/tests/test_tree.h"
+#include "game/tests/world_fakes.h"
+
+namespace {
+
+using namespace world_fakes;
+
+class Race : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    install();
+    engine = &fake_engine_.record;
+    camera = &camera_;
+    devmode = 0;
+    campaign = 0;
+    race_loaded = 0;
+    race_stopped = 0;
+    race = race_t{};
+    sayline_init(&say_head, "sayline_t->root", 666, 1);
+  }
+  void TearDown() override {
+    while (say_head.next) {
+      sayline_t* gone = say_head.next;
+      say_head.next = gone->next;
+      delete gone;
+    }
+    race = race_t{};
+    uninstall();
+    engine = nullptr;
+    camera = nullptr;
+    GameTree::TearDown();
+  }
+  static void at(uint32_t ms) {
+    recording::now = ms;
+    race_proc();
+  }
+  static std::string str(string_setting s) { return setting_text(s); }
+
+  recording::engine fake_engine_;
+  free_camera camera_;
+};
+
+TEST(RaceTime, TextForm) {
+  const std::pair<float, const char*> cases[] = {
+      {65.5f, "01:05:50"}, {0, "00:00:00"}, {125.25f, "02:05:25"}, {5999.0f, "99:59:00"},
+      // Two minute digits cannot show 100 minutes: longer times stay at the top.
+      {6005.25f, "99:59:99"}, {100000.0f, "99:59:99"}};
+  for (auto [seconds, text] : cases) EXPECT_STREQ(race_time_to_text(seconds), text) << seconds;
+  EXPECT_FLOAT_EQ(race_time_from_text("01:05:50"), 65.5f);
+  EXPECT_FLOAT_EQ(race_time_from_text("05:00:00"), 300.0f);
+  EXPECT_FLOAT_EQ(race_time_from_text("01"), 60.0f);
+  EXPECT_FLOAT_EQ(race_time_from_text(""), 0.0f);
+}
+
+TEST_F(Race, CountdownStartFinishRecordAndEnd) {
+  fake* car = add(OBJ_KDX_CAR, "car");
+  fake* mark = add(OBJ_KDX_MARK, "mark");
+  player_car = car;
+  race_loaded = 1;
+  race_reset();
+  EXPECT_EQ(race.countdown, 5.0f);
+  at(3000);
+  EXPECT_EQ(race.started, 0);
+  at(6000);  // the countdown passes 0: every object gets the start
+  EXPECT_EQ(race.started, 1);
+  EXPECT_EQ(race.racer_count, 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"root command 21", "car command 21", "mark command 21"}));
+  at(8500);  // below -2 now: finishes count from the next frame on
+  mark->hit = 1;
+  mark->fallen = 1;
+  car->finished = 1;
+  at(9000);
+  ASSERT_EQ(race.finishers.size(), 1u);
+  EXPECT_EQ(str(STR_R_L_TIME), "00:03:00");
+  EXPECT_EQ(str(STR_R_L_PENALTY), "3");
+  EXPECT_EQ(str(STR_R_R_TIME), "00:03:00");  // beats the default record
+  EXPECT_EQ(str(STR_R_R_PENALTY), "3");
+  EXPECT_EQ(race.done, 1);
+  at(15499);
+  EXPECT_EQ(race.active, 1);
+  at(15500);
+  EXPECT_EQ(race.active, 0);
+  EXPECT_EQ(race_stopped, 1);  // ended with /stoprace
+}
+
+TEST_F(Race, EqualTimeKeepsTheRecordAndOtherCarsKeepTheRaceGoing) {
+  preflist_set_string(strings_list, STR_R_R_TIME, "00:03:00");
+  preflist_set_string(strings_list, STR_R_R_NAME, "Holder");
+  fake* car = add(OBJ_KDX_CAR, "car");
+  add(OBJ_KDX_CAR, "computer");
+  player_car = car;
+  race_reset();
+  at(6000);
+  at(8500);
+  car->finished = 1;
+  at(9000);
+  EXPECT_EQ(str(STR_R_L_TIME), "00:03:00");
+  EXPECT_EQ(str(STR_R_R_NAME), "Holder");
+  EXPECT_EQ(race.done, 0);
+  at(60000);
+  EXPECT_EQ(race.active, 1);
+}
+
+TEST_F(Race, RaceWithoutCarsEndsAfterItsDelay) {
+  race_reset();
+  at(6000);
+  at(8500);
+  at(9000);
+  EXPECT_EQ(race.done, 1);
+  at(15500);
+  EXPECT_EQ(race.active, 0);
+}
+
+TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
+  test_tree::write("races/demo.dat",
+                   "/addobj kdx_raceorder 1 0 2 0 0\r\n"
+                   "/addobj kdx_raceorder 2 1 2 0 10\n"
+                   "\n"
+                   "/bind x /quit\n"
+                   "/setp devmode 1\n"
+                   "/skybox day\n");
+  console_run("/loadrace demo");
+  EXPECT_EQ(devmode, 0);                       // the race file may not switch cheats on
+  EXPECT_STREQ(keybinds[keynames_index("x")], "");  // nor bind keys
+  ASSERT_NE(player_car, nullptr);
+  auto* car = static_cast<fake*>(player_car);
+  EXPECT_EQ(last.model, "mini");
+  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  EXPECT_EQ(car->owner, first);
+  EXPECT_EQ(car->position.x, 2);
+  EXPECT_NEAR(car->yaw, 90, 1e-4);
+  EXPECT_EQ(car->camera, &camera_);
+  EXPECT_EQ(count(), 5);  // root, two checkpoints, sky, car
+  EXPECT_EQ(race_loaded, 1);
+  EXPECT_EQ(menu_active, 0);
+  EXPECT_EQ(race.active, 1);
+  EXPECT_EQ(race.countdown, 5.0f);
+  EXPECT_EQ(calls.back(), "kdx_car command 23");  // ended with /resetrace
+  EXPECT_EQ(camera_.up.y, 1);
+
+  devmode = 0;
+  console_run("/addobj plane tree.ms3d 0 0 0");  // cheats again once loaded
+  EXPECT_EQ(last_log(), "Cheats not avaible on this server.");
+
+  console_run("/stoprace");
+  EXPECT_EQ(race_stopped, 1);
+  EXPECT_EQ(menu_active, 1);
+  console_run("/resumerace");
+  EXPECT_EQ(race_stopped, 0);
+  console_run("/unloadrace");
+  EXPECT_EQ(player_car, nullptr);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(race_loaded, 0);
+  EXPECT_EQ(race.active, 1);  // the controller runs on
+}
+
+TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
+  test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
+  console_run("/loadrace flat");
+  ASSERT_NE(player_car, nullptr);
+  EXPECT_EQ(player_car->position.x, 3);
+  EXPECT_EQ(static_cast<fake*>(player_car)->yaw, 0);
+
+  test_tree::write("races/empty.dat", "");
+  throw_next = true;  // the car cannot be made
+  console_run("/loadrace empty");
+  EXPECT_EQ(player_car, nullptr);
+  EXPECT_EQ(race_loaded, 1);
+  EXPECT_EQ(race.countdown, 5.0f);
+}
+
+TEST_F(Race, ResetraceNeedsARace) {
+  console_run("/resetrace");
+  EXPECT_EQ(last_log(), "^3Nincs p\xe1lya bet\xf6ltve!");
+  ASSERT_NE(say_head.next, nullptr);
+  EXPECT_EQ(say_head.next->remaining, 6500);
+  EXPECT_EQ(race.active, 0);
+  console_run("/loadrace");
+  EXPECT_EQ(last_log(), "Use: loadrace <name>");
+}
+
+TEST(RaceFile, OnlyTrackCommandsRun) {
+  for (const char* line : {"/addobj plane a 0 0 0", "heightmap lake", "/SKYBOX day", "/music theme", "/echo hi"})
+    EXPECT_EQ(race_line_allowed(line), 1) << line;
+  for (const char* line : {"/bind x /quit", "/exec other.cfg", "/setp devmode 1", "/savecfg", "/loadrace x", "",
+                           "/seta snd_volume 0"})
+    EXPECT_EQ(race_line_allowed(line), 0) << line;
+}
+
+}  // namespace

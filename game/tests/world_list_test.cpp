@@ -1,0 +1,168 @@
+// The world list, the spawner and the commands that build the world.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/spawner.h"
+#include "game/tests/test_tree.h"
+#include "game/tests/world_fakes.h"
+#include "game/world_list.h"
+
+namespace {
+
+using namespace world_fakes;
+
+class World : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    install();
+    devmode = 0;
+    campaign = 0;
+  }
+  void TearDown() override {
+    uninstall();
+    GameTree::TearDown();
+  }
+  static bool logged(const std::string& text) {
+    for (int i = LOG_LINES - 8; i < LOG_LINES; i++)
+      if (text == con_log_line(i)) return true;
+    return false;
+  }
+};
+
+TEST_F(World, DeadObjectsInARowGoInOnePass) {
+  fake* alive = nullptr;
+  for (int i = 0; i < 3; i++) add(OBJ_DECOR, "dead")->state = OBJ_DEAD;
+  alive = add(OBJ_DECOR, "alive");
+  add(OBJ_DECOR, "dead at the tail")->state = OBJ_DEAD;
+  world_remove_dead();
+  EXPECT_EQ(deleted, 4);
+  EXPECT_EQ(world_root->next, alive);
+  EXPECT_EQ(alive->next, nullptr);
+}
+
+TEST_F(World, EveryObjectCollidesWithEveryObject) {
+  add(OBJ_DECOR, "a");
+  add(OBJ_DECOR, "b");
+  world_collide_all();
+  EXPECT_EQ(calls.size(), 9u);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& c) { return c.ends_with("itself"); }),
+            3);
+}
+
+TEST_F(World, FindKillCommandAndUnload) {
+  fake* first = add(OBJ_KDX_RACEORDER, "cp1");
+  add(OBJ_DECOR, "tree");
+  fake* second = add(OBJ_KDX_RACEORDER, "cp2");
+  fake* other_team = add(OBJ_KDX_RACEORDER, "cp3");
+  other_team->team = 2;
+  EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 0), first);
+  EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, first->next, 0), second);
+  EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 2), other_team);
+
+  world_command_type(OBJ_DECOR, CMD_PAUSE);
+  EXPECT_EQ(calls, std::vector<std::string>{"tree command 24"});
+
+  world_kill_type(OBJ_KDX_RACEORDER);
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 0), nullptr);
+
+  obj_world* root = world_root;
+  world_unload();
+  EXPECT_EQ(world_root, root);
+  EXPECT_EQ(world_root->next, nullptr);
+  EXPECT_EQ(deleted, 4);
+}
+
+struct spawn_case {
+  const char* line;
+  const char* kind;
+  const char* model;
+  float a, b;
+  int order, finish;
+  Vector3 at;
+};
+
+TEST_F(World, SpawnerLineForms) {
+  const spawn_case cases[] = {
+      {"kdx_raceorder 2.9 1 0 0 0", "kdx_raceorder", "", 0, 0, 2, 1, {0, 0, 0}},
+      {"plane tree.ms3d 90 5 7", "plane", "models\\tree.ms3d", 90, 0, 0, 0, {5, 0, 7}},
+      {"KDX_MARK cone.ms3d 3 45 1 2", "kdx_mark", "models\\cone.ms3d", 3, 45, 0, 0, {1, 0, 2}},
+      {"decor rock.ms3d 10 1 2 3", "decor", "models\\rock.ms3d", 10, 0, 0, 0, {1, 2, 3}},
+      {"kdx_car mini 30 4 5 6", "kdx_car", "mini", 30, 0, 0, 0, {4, 5, 6}},
+      {"plane tree.ms3d", "plane", "models\\tree.ms3d", 0, 0, 0, 0, {0, 0, 0}},
+  };
+  for (const spawn_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    obj_world* obj = world_addobj(c.line);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(last.kind, c.kind);
+    EXPECT_EQ(last.model, c.model);
+    EXPECT_EQ(last.a, c.a);
+    EXPECT_EQ(last.b, c.b);
+    EXPECT_EQ(last.order, c.order);
+    EXPECT_EQ(last.finish, c.finish);
+    EXPECT_EQ(last.at.x, c.at.x);
+    EXPECT_EQ(last.at.y, c.at.y);
+    EXPECT_EQ(last.at.z, c.at.z);
+    delete obj;
+  }
+}
+
+TEST_F(World, CarStartsAtTheFirstCheckpointWhenThereIsOne) {
+  delete world_addobj("kdx_car mini 0 0 0 0");
+  EXPECT_EQ(last.start, nullptr);
+  fake* cp = add(OBJ_KDX_RACEORDER, "cp1");
+  delete world_addobj("kdx_car mini 0 0 0 0");
+  EXPECT_EQ(last.start, cp);
+}
+
+TEST_F(World, UnknownKindsAndFailedFactoriesMakeNothing) {
+  EXPECT_EQ(world_addobj("house hut.ms3d 0 1 2"), nullptr);
+  EXPECT_EQ(last_log(), "^1Warning:^7 \"house hut.ms3d 0 1 2\" not loaded");
+  throw_next = true;
+  EXPECT_EQ(world_addobj("decor %s%n 0 1 2 3"), nullptr);
+  EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor %s%n 0 1 2 3");
+}
+
+TEST_F(World, AddobjNeedsCheatsAndAppends) {
+  console_run("/addobj plane tree.ms3d 90 5 7");
+  EXPECT_EQ(last_log(), "Cheats not avaible on this server.");
+  EXPECT_EQ(count(), 1);
+  devmode = 1;
+  console_run("/addobj plane tree.ms3d 90 5 7");
+  EXPECT_EQ(count(), 2);
+  console_run("/addobj house");
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(last_log(), "   plane <model> <yaw> <x> <z>");
+}
+
+TEST_F(World, HeightmapReplacesTerrainAndWater) {
+  console_run("/heightmap lake 0 -2 0");
+  EXPECT_EQ(last.at.y, -2);
+  EXPECT_EQ(last_log(), "New heightmap loaded: lake");
+  console_run("/heightmap hills");
+  EXPECT_EQ(last.model, "hills");
+  EXPECT_EQ(last.at.y, 0);
+  EXPECT_EQ(count(), 3);  // root, water, terrain
+  EXPECT_EQ(world_root->next->getType(), OBJ_WATER);
+  EXPECT_EQ(world_root->next->next->getType(), OBJ_HEIGHTMAP);
+  console_run("/heightmap lake 1 2");
+  EXPECT_EQ(last_log(), "Use: heightmap <name>");
+  EXPECT_EQ(count(), 3);
+}
+
+TEST_F(World, SkyboxThatCannotBeMadeWarns) {
+  console_run("/skybox day");
+  console_run("/skybox night");
+  EXPECT_EQ(count(), 2);
+  throw_next = true;
+  console_run("/skybox broken");
+  EXPECT_TRUE(logged("^3Warning! skybox2 couldn't be created!"));
+  EXPECT_EQ(last_log(), "New skybox loaded: broken");
+  EXPECT_EQ(count(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "game/world_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/world/obj_world.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/game_state.h"
+#include "game/spawner.h"
+#include "game/world_list.h"
+
+bool race_file_running = false;
+
+namespace {
+
+// Makes one object through a factory; a constructor that throws leaves a
+// warning and no object.
+template <typename Make>
+obj_world* make_guarded(const char* what, Make make) {
+  try {
+    return make();
+  } catch (...) {
+    con_printf("^3Warning! %s couldn't be created!", what);
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void cmd_addobj(con_args a) {
+  if (!race_file_running && devmode != 1 && campaign != 1) {
+    con_printf("%s", cheat_message);
+    return;
+  }
+  char line[8 * 256];
+  snprintf(line, sizeof line, "%s %s %s %s %s %s %s %s", a.tokens[1], a.tokens[2], a.tokens[3], a.tokens[4],
+           a.tokens[5], a.tokens[6], a.tokens[7], a.tokens[8]);
+  obj_world* obj = world_addobj(line);
+  if (obj) world_append(obj);
+  else world_addobj_usage();
+}
+
+void cmd_heightmap(con_args a) {
+  if (a.argc != 1 && a.argc != 4) {
+    con_printf("Use: heightmap <name>");
+    return;
+  }
+  const char* name = a.tokens[1];
+  world_kill_type(OBJ_HEIGHTMAP);
+  world_kill_type(OBJ_WATER);
+  auto new_water = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_water);
+  auto new_heightmap = reinterpret_cast<obj_world* (*)(const char*, Vector3)>(corep.new_heightmap);
+  if (new_water) world_append(make_guarded("water", [&] { return new_water(name); }));
+  Vector3 at(0, 0, 0);
+  if (a.argc == 4)
+    at = Vector3(static_cast<float>(atof(a.tokens[2])), static_cast<float>(atof(a.tokens[3])),
+                 static_cast<float>(atof(a.tokens[4])));
+  if (new_heightmap) world_append(make_guarded("heightmap", [&] { return new_heightmap(name, at); }));
+  con_printf("New heightmap loaded: %s", name);
+}
+
+void cmd_skybox(con_args a) {
+  if (a.argc != 1) {
+    con_printf("Use: skybox <name>");
+    return;
+  }
+  world_kill_type(OBJ_SKYBOX2);
+  auto new_skybox2 = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_skybox2);
+  if (new_skybox2) world_append(make_guarded("skybox2", [&] { return new_skybox2(a.tokens[1]); }));
+  con_printf("New skybox loaded: %s", a.tokens[1]);
+}

@@ -1,0 +1,130 @@
+#include "game/world_list.h"
+
+#include <vector>
+
+#include "core/world/obj_world.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/messages.h"
+
+obj_world* world_root = nullptr;
+obj_world* player_car = nullptr;
+
+namespace {
+
+const char* type_name(obj_world* obj) {
+  if (!obj) return "<unknown>";
+  auto name_of = reinterpret_cast<const char* (*)(int)>(corep.core_getobjname);
+  return name_of ? name_of(obj->getType()) : "<unknown>";
+}
+
+void kill_guarded(obj_world* obj) {
+  try {
+    obj->kill();
+  } catch (...) {
+    con_printf("^3Warning! Object %s couldn't be destroyed.", type_name(obj));
+  }
+}
+
+// Deletes an unlinked object; false when its destructor threw.
+bool delete_guarded(obj_world* obj) {
+  const char* name = type_name(obj);
+  try {
+    delete obj;
+    return true;
+  } catch (...) {
+    con_printf("^3WARNING! Object %s couldn't be removed.", name);
+    return false;
+  }
+}
+
+bool in_list(obj_world* obj) {
+  for (obj_world* o = world_root; o; o = o->next)
+    if (o == obj) return true;
+  return false;
+}
+
+}  // namespace
+
+void world_create_root() {
+  if (world_root) return;
+  auto make = reinterpret_cast<obj_world* (*)()>(corep.new_root);
+  try {
+    world_root = make ? make() : nullptr;
+  } catch (...) {
+    world_root = nullptr;
+  }
+  if (!world_root) {
+    game_msgbox("FATAL ERROR!\n\nnew_root() is failed!");
+    game_quit();
+  }
+}
+
+void world_append(obj_world* obj) {
+  if (obj && world_root) world_root->append(obj);
+}
+
+obj_world* world_find_type(int type, obj_world* start, int team) {
+  for (obj_world* o = start; o; o = o->next)
+    if (o->getType() == type && o->getInt(ATTR_TEAM) == team) return o;
+  return nullptr;
+}
+
+void world_draw_all() {
+  for (obj_world* o = world_root; o; o = o->next) o->draw();
+}
+
+void world_update_all() {
+  for (obj_world* o = world_root; o; o = o->next) o->update();
+}
+
+void world_collide_all() {
+  for (obj_world* p = world_root; p; p = p->next)
+    for (obj_world* q = world_root; q; q = q->next) q->collide(p);
+}
+
+void world_kill_type(int type) {
+  // A kill may take other objects with it, so the objects of the type are
+  // listed first and each is looked for again before it is killed.
+  std::vector<obj_world*> targets;
+  for (obj_world* o = world_root; o; o = o->next)
+    if (o->getType() == type) targets.push_back(o);
+  for (obj_world* target : targets) {
+    if (!in_list(target)) continue;
+    kill_guarded(target);
+    world_remove_dead();
+  }
+}
+
+void world_remove_dead() {
+  for (obj_world* cursor = world_root; cursor && cursor->next;) {
+    obj_world* o = cursor->next;
+    if (o->state != OBJ_DEAD) {
+      cursor = o;
+      continue;
+    }
+    cursor->next = o->next;
+    delete_guarded(o);
+  }
+}
+
+void world_command_type(int type, int code) {
+  for (obj_world* o = world_root; o; o = o->next)
+    if (o->getType() == type) o->command(code);
+}
+
+void world_unload() {
+  if (!world_root) return;
+  for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);
+  int errors = 0;
+  while (obj_world* o = world_root->next) {
+    world_root->next = o->next;
+    if (!delete_guarded(o)) errors++;
+  }
+  if (errors > 0) {
+    con_printf("^3Warning! There were %i error(s). The world must be rebuilt!", errors);
+    kill_guarded(world_root);
+    delete_guarded(world_root);
+    world_root = nullptr;
+  }
+}

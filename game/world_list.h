@@ -1,0 +1,29 @@
+#pragma once
+// The world list: the root object and every object linked behind it. The
+// game appends objects made by the core's factories, drives the list each
+// frame and deletes the objects it unlinks.
+class obj_world;
+
+extern obj_world* world_root;  // null until world_create_root
+extern obj_world* player_car;  // null when no race is loaded
+
+// Makes the root when there is none; a root that cannot be made ends the game.
+void world_create_root();
+
+// Links obj at the tail of the list; null changes nothing.
+void world_append(obj_world* obj);
+
+// From start on, the first object of the type whose team attribute is team.
+obj_world* world_find_type(int type, obj_world* start, int team);
+
+void world_draw_all();
+void world_update_all();
+// Every object p, and for each every object q (p included): q->collide(p).
+void world_collide_all();
+void world_kill_type(int type);
+// Unlinks and deletes every object behind the root whose state is dead.
+void world_remove_dead();
+void world_command_type(int type, int code);
+// Kills and deletes every object behind the root. When deletes fail the root
+// goes too, and the next world_create_root makes a new one.
+void world_unload();
