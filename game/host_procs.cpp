@@ -4,12 +4,14 @@
 
 #include "console/preflist.h"
 #include "core/core_sound.h"
+#include "core/free_camera.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/settings.h"
+#include "game/world_list.h"
 
 gui_bindings gui{};
 
@@ -35,6 +37,9 @@ bool take_press(int action) {
   keydown[key] = 0;
   return true;
 }
+
+// A held action: its key stays marked while it is down.
+bool held(int action) { return keydown[action_key(action)] != 0; }
 }  // namespace
 
 int gui_bind_all(gui_getProcAddress_fn lookup) {
@@ -130,8 +135,24 @@ void game_input_proc() {
     keydown[KEY_ESCAPE] = 0;
   }
   if (menu_active) return;
-  // One-shot actions take their press; the car commands they send come with
-  // the player's car.
-  for (int action : {ACTION_RETURN, ACTION_SHIFTUP, ACTION_SHIFTDOWN, ACTION_CAMERANEXT, ACTION_CAMERAPREV})
-    take_press(action);
+  // One-shot actions take their press once and send their command to the
+  // player's car; a press with no car is taken all the same.
+  const struct {
+    int action, code;
+  } one_shot[] = {
+      {ACTION_RETURN, CMD_CARRETURN},       {ACTION_SHIFTUP, CMD_GEAR_UP},
+      {ACTION_SHIFTDOWN, CMD_GEAR_DOWN},    {ACTION_CAMERANEXT, CMD_CAMERA_NEXT},
+      {ACTION_CAMERAPREV, CMD_CAMERA_PREV},
+  };
+  for (const auto& a : one_shot)
+    if (take_press(a.action) && player_car) player_car->command(a.code);
+  // Held actions drive the car every frame while their keys stay down.
+  if (!player_car) return;
+  if (held(ACTION_FORWARD)) player_car->move(1.0f);
+  if (held(ACTION_BACKWARD)) {
+    player_car->move(-1.0f);
+    if (camera) camera->pitch = 0;
+  }
+  if (held(ACTION_STEERLEFT)) player_car->turn(-1.0f);
+  if (held(ACTION_STEERRIGHT)) player_car->turn(1.0f);
 }

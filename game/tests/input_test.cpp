@@ -1,0 +1,125 @@
+// The per-frame input step driving the player's car from the action keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/free_camera.h"
+#include "core/world/obj_world.h"
+#include "game/host_procs.h"
+#include "game/tests/test_tree.h"
+#include "game/world_list.h"
+
+namespace {
+
+// A car that records what the input step asks of it.
+struct recording_car : obj_world {
+  std::vector<std::string> calls;
+  recording_car() : obj_world(Vector3(0, 0, 0)) {}
+  int getType() override { return OBJ_KDX_CAR; }
+  void move(float v) override { calls.push_back("move " + std::to_string(static_cast<int>(v))); }
+  void turn(float v) override { calls.push_back("turn " + std::to_string(static_cast<int>(v))); }
+  void command(int code) override { calls.push_back("command " + std::to_string(code)); }
+};
+
+class Input : public GameTree {
+ protected:
+  void SetUp() override {
+    GameTree::SetUp();
+    menu_active = 0;
+    race_loaded = 1;
+    race_stopped = 0;
+    camera = &camera_;
+    player_car = &car_;
+    for (const char* line : {"bind W _forward", "bind S _backward", "bind A _steerleft", "bind D _steerright",
+                             "bind R _return", "bind E _shiftup", "bind Q _shiftdown", "bind C _cameranext",
+                             "bind X _cameraprev"})
+      _console_process(line);
+  }
+  void TearDown() override {
+    player_car = nullptr;
+    camera = nullptr;
+    race_loaded = 0;
+    GameTree::TearDown();
+  }
+  std::vector<std::string> frame() {
+    car_.calls.clear();
+    game_input_proc();
+    return car_.calls;
+  }
+
+  recording_car car_;
+  free_camera camera_;
+};
+
+using calls = std::vector<std::string>;
+
+TEST_F(Input, HeldKeysDriveTheCarEveryFrame) {
+  EXPECT_EQ(frame(), calls{});
+  keydown['W'] = 1;
+  EXPECT_EQ(frame(), calls{"move 1"});
+  EXPECT_EQ(frame(), calls{"move 1"});  // held: the flag stays
+  EXPECT_EQ(keydown['W'], 1);
+
+  // Forward and backward together: +1 then -1 in one frame, and reversing
+  // levels the camera's pitch.
+  camera_.pitch = 0.7f;
+  keydown['S'] = 1;
+  EXPECT_EQ(frame(), (calls{"move 1", "move -1"}));
+  EXPECT_EQ(camera_.pitch, 0.0f);
+
+  keydown['W'] = keydown['S'] = 0;
+  keydown['A'] = 1;
+  EXPECT_EQ(frame(), calls{"turn -1"});
+  keydown['D'] = 1;
+  EXPECT_EQ(frame(), (calls{"turn -1", "turn 1"}));
+  keydown['A'] = 0;
+  EXPECT_EQ(frame(), calls{"turn 1"});
+  EXPECT_EQ(keydown['D'], 1);
+}
+
+TEST_F(Input, OneShotActionsSendTheirCommandOncePerPress) {
+  for (int key : {'R', 'E', 'Q', 'C', 'X'}) keydown[key] = 1;
+  keydown['W'] = 1;
+  // In order: return, gear up, gear down, camera next, camera previous, then
+  // the held actions.
+  EXPECT_EQ(frame(), (calls{"command " + std::to_string(CMD_CARRETURN), "command " + std::to_string(CMD_GEAR_UP),
+                            "command " + std::to_string(CMD_GEAR_DOWN), "command " + std::to_string(CMD_CAMERA_NEXT),
+                            "command " + std::to_string(CMD_CAMERA_PREV), "move 1"}));
+  for (int key : {'R', 'E', 'Q', 'C', 'X'}) EXPECT_EQ(keydown[key], 0) << key;
+  EXPECT_EQ(frame(), calls{"move 1"});  // the presses were taken
+
+  // Both gear actions on one key: a press shifts up only.
+  _console_process("bind E _shiftdown");
+  ASSERT_EQ(action_keys[ACTION_SHIFTUP], 'E');
+  ASSERT_EQ(action_keys[ACTION_SHIFTDOWN], 'E');
+  keydown['W'] = 0;
+  keydown['E'] = 1;
+  EXPECT_EQ(frame(), calls{"command " + std::to_string(CMD_GEAR_UP)});
+  EXPECT_EQ(frame(), calls{});
+}
+
+TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
+  // With the menu open the keys are left alone.
+  menu_active = 1;
+  keydown['W'] = keydown['E'] = 1;
+  EXPECT_EQ(frame(), calls{});
+  EXPECT_EQ(keydown['E'], 1);
+
+  // Without a car a one-shot press is still taken, a held key stays marked.
+  menu_active = 0;
+  player_car = nullptr;
+  camera_.pitch = 0.5f;
+  keydown['S'] = 1;
+  game_input_proc();
+  EXPECT_TRUE(car_.calls.empty());
+  EXPECT_EQ(keydown['E'], 0);
+  EXPECT_EQ(keydown['W'], 1);
+  EXPECT_EQ(camera_.pitch, 0.5f);
+
+  // The car comes back: the held keys drive it at once, the old press is gone.
+  player_car = &car_;
+  EXPECT_EQ(frame(), (calls{"move 1", "move -1"}));
+}
+
+}  // namespace
