@@ -3,10 +3,7 @@
 // table with box models, data files written by the tests, and a recording
 // engine whose clock the test sets.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +19,7 @@
 #include "core/world/obj_shared.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
+#include "support/object_fixture.h"
 #include "tools/modelgen/modelgen.h"
 #include "modellib/modellib.h"
 #include "wave_fixture.h"
@@ -30,97 +28,29 @@ namespace combat_test {
 
 namespace fs = std::filesystem;
 
-inline std::vector<std::string>& calls() {
-  static std::vector<std::string> c;
-  return c;
-}
-
-inline void note(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  calls().push_back(text);
-}
-
-class clock_input : public mox23_input {
- public:
-  uint32_t now = 1000;
-  uint32_t get_time() override { return now; }
-  int32_t get_elapsed() override { return 0; }
-  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
-  int32_t set_cursor(int32_t, int32_t) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-};
+using fake::calls;
+using fake::note;
+using object_test::clock_input;
 
 // Notes the transform calls and a "model" for each model drawn (a model's
 // draw starts by resetting the material).
-class recording_render : public mox23_render {
- public:
-  void init() override {}
-  void set_zoom(float) override {}
-  float get_fov() override { return 45; }
-  void reset_stats() override {}
-  float get_fps() override { return 0; }
-  uint64_t get_frame_count() override { return 0; }
-  float get_average_fps() override { return 0; }
-  void present() override {}
-  void clear_color() override {}
-  void clear_depth() override {}
-  void set_depth_test(uint8_t) override {}
-  void set_solid(uint8_t) override {}
-  void set_culling(uint8_t) override {}
-  void set_lighting(uint8_t) override {}
-  void set_line_smoothing(uint8_t) override {}
-  void set_alpha_test(uint8_t) override {}
-  int32_t get_polygon_count() override { return 0; }
-  void set_color(float, float, float) override {}
-  void pop_state() override { note("pop"); }
-  void push_state() override { note("push"); }
-  void reset_state() override {}
-  void rotate(float a, float x, float y, float z) override { note("rotate %g %g %g %g", a, x, y, z); }
-  void translate(float x, float y, float z) override { note("translate %g %g %g", x, y, z); }
-  void get_model_matrix(float*) override {}
-  void begin_scene() override {}
-  void end_scene() override {}
-  void upload_mesh(mox23_mesh*) override {}
-  void draw_mesh(mox23_mesh*) override {}
-  mox23_mesh* create_mesh() override { return nullptr; }
-  void set_camera(float, float, float, float, float, float, float, float, float) override {}
-  float* get_world_matrix(float* out) override { return out; }
-  float* get_view_matrix(float* out) override { return out; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-};
+using recording_render = object_test::transform_render;
 
-class recording_shader : public mox23_shader {
+class recording_shader : public fake::null_shader {
  public:
-  int32_t init() override { return 1; }
-  void set_param4(CGparameter, float, float, float, float) override {}
   void set_material(const material_colors*) override {
     if (++resets_ % 2 == 1) note("model");
   }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  const char* get_error() override { return ""; }
 
  private:
   int resets_ = 0;
 };
 
-class recording_text : public mox23_text {
+class recording_text : public fake::null_text {
  public:
-  void init() override {}
-  void set_palette(float, float, float, int32_t) override {}
-  void use_color(int32_t) override {}
   void draw_text(int32_t font, float x, float y, const char* text, int32_t align) override {
     note("text %d %g %g %d %s", font, x, y, align, text);
   }
-  void build_font(int32_t) override {}
-  void load_font_texture(int32_t, const char*, char) override {}
-  int32_t load_font(int32_t, const char*) override { return 1; }
-  float text_width(int32_t, const char*) override { return 0; }
-  float text_height(int32_t, const char*) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
 };
 
 inline void write_text(const fs::path& path, const std::string& text) {
@@ -130,25 +60,21 @@ inline void write_text(const fs::path& path, const std::string& text) {
 
 // A box model of the given edge (centred on x and z, standing on y = 0).
 inline void write_box(const fs::path& path, float size) {
-  fs::create_directories(path.parent_path());
-  modelgen::write_file(path.string(), modelgen::write_ms3d(modelgen::box_model(size)));
+  object_test::write_model(path, modelgen::box_model(size));
 }
 
 class CombatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("mox_combat_a_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "base");
+    tree_.enter("mox_combat_a");
+    fs::create_directories("base");
     WaveSpec spec;
     spec.samples = tone16(440, 0.05, 22050);
-    write_file((dir_ / "null.wav").string(), make_wave(spec));
-    write_box(dir_ / "models" / "fragment.ms3d", 0.2f);
-    write_box(dir_ / "models" / "rocket.ms3d", 0.5f);
-    write_box(dir_ / "models" / "bullet.ms3d", 0.2f);
-    write_box(dir_ / "models" / "target.ms3d", 4.0f);
-    fs::current_path(dir_);
+    write_file("null.wav", make_wave(spec));
+    write_box(fs::path("models") / "fragment.ms3d", 0.2f);
+    write_box(fs::path("models") / "rocket.ms3d", 0.5f);
+    write_box(fs::path("models") / "bullet.ms3d", 0.2f);
+    write_box(fs::path("models") / "target.ms3d", 4.0f);
     core_init_packs();
     snd_init();
     core_sound_manager->device()->SetCooperativeLevel(reinterpret_cast<HWND>(1), DSSCL_PRIORITY);
@@ -181,8 +107,7 @@ class CombatTest : public ::testing::Test {
     snd_sheet_destroy();
     snd_done();
     core_done_packs();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    tree_.leave();
   }
 
   // Keeps the object (and everything linked behind it) until the test ends.
@@ -214,7 +139,7 @@ class CombatTest : public ::testing::Test {
   float saved_scale_ = 0;
   free_camera saved_camera_;
   std::vector<std::unique_ptr<obj_world>> objects_;
-  fs::path old_, dir_;
+  object_test::temp_tree tree_;
 };
 
 // A stand-in of another class: answers its type, health, speed, yaw, remote

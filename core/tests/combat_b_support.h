@@ -1,13 +1,10 @@
 #pragma once
 // The world the combat object tests run in: a game tree in a temporary
 // folder (entered as the working directory) with a few generated models, the
-// recording engine of the model library's tests with a clock the test turns,
-// time scale 1, and the core's messages kept.
+// shared recording engine with a clock the test turns, time scale 1, and the
+// core's messages kept.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,56 +13,16 @@
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "modellib/modellib.h"
-#include "modellib/tests/fake_engine.h"
+#include "support/object_fixture.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace combat_test {
 
-// The engine clock, in milliseconds.
-class clock_input : public mox23_input {
- public:
-  uint32_t get_time() override { return now; }
-  int32_t get_elapsed() override { return 0; }
-  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
-  int32_t set_cursor(int32_t, int32_t) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  uint32_t now = 1000;
-};
+using object_test::clock_input;
+using object_test::text_recorder;
 
-// Text drawn on the HUD, as "font x y alignment text".
-class text_recorder : public mox23_text {
- public:
-  void init() override {}
-  void set_palette(float, float, float, int32_t) override {}
-  void use_color(int32_t) override {}
-  void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override {
-    char line[512];
-    std::snprintf(line, sizeof line, "%d %g %g %d %s", font, x, y, alignment, text);
-    lines.push_back(line);
-  }
-  void build_font(int32_t) override {}
-  void load_font_texture(int32_t, const char*, char) override {}
-  int32_t load_font(int32_t, const char*) override { return 1; }
-  float text_width(int32_t, const char*) override { return 0; }
-  float text_height(int32_t, const char*) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  std::vector<std::string> lines;
-};
-
-inline std::vector<std::string>& messages() {
-  static std::vector<std::string> m;
-  return m;
-}
-
-inline int keep_message(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  messages().push_back(text);
-  return 0;
-}
+using object_test::keep_message;
+using object_test::messages;
 
 // A model of 11 key frames at 10 frames per second (the jointed fixture).
 inline modelgen::Ms3dModel eleven_frames() {
@@ -82,20 +39,15 @@ inline modelgen::Ms3dModel eleven_frames() {
 class World : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    old_cwd() = std::filesystem::current_path();
-    root() = std::filesystem::temp_directory_path() /
-             ("mox_combat_b_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root());
-    std::filesystem::create_directories(root() / "models");
-    std::filesystem::current_path(root());
+    tree().enter("mox_combat_b");
     for (const char* dir : {"npc", "headquarters", "weapons", "playerchars", "rpg_units",
                             "rpg_buildings"})
       std::filesystem::create_directories(dir);
-    modelgen::write_file("models/box.ms3d", modelgen::write_ms3d(modelgen::box_model(2)));
-    modelgen::write_file("models/small.ms3d", modelgen::write_ms3d(modelgen::box_model(1)));
-    modelgen::write_file("models/tall.ms3d", modelgen::write_ms3d(modelgen::box_model(4)));
-    modelgen::write_file("models/robot.ms3d", modelgen::write_ms3d(modelgen::jointed_model()));
-    modelgen::write_file("models/gate.ms3d", modelgen::write_ms3d(eleven_frames()));
+    object_test::write_model("models/box.ms3d", modelgen::box_model(2));
+    object_test::write_model("models/small.ms3d", modelgen::box_model(1));
+    object_test::write_model("models/tall.ms3d", modelgen::box_model(4));
+    object_test::write_model("models/robot.ms3d", modelgen::jointed_model());
+    object_test::write_model("models/gate.ms3d", eleven_frames());
     modellib_init(256);
     // Data files read through the pack reader come from disk through the packs.
     std::filesystem::create_directories("base");
@@ -103,8 +55,7 @@ class World : public ::testing::Test {
     core_init_packs();
   }
   static void TearDownTestSuite() {
-    std::filesystem::current_path(old_cwd());
-    std::filesystem::remove_all(root());
+    tree().leave();
   }
 
   void SetUp() override {
@@ -138,13 +89,9 @@ class World : public ::testing::Test {
   text_recorder text_;
 
  private:
-  static std::filesystem::path& root() {
-    static std::filesystem::path p;
-    return p;
-  }
-  static std::filesystem::path& old_cwd() {
-    static std::filesystem::path p;
-    return p;
+  static object_test::temp_tree& tree() {
+    static object_test::temp_tree t;
+    return t;
   }
 };
 

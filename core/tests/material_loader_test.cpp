@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/fake_engine.h"
 
 // The loader is built into this test with the core state it reads, so the
 // test sets that state directly; packs are a fake that holds "packed.tga".
@@ -47,21 +47,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> printed;
-std::vector<std::string> calls;
-
-int record(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  printed.push_back(text);
-  return 0;
-}
+// What the core printed, and what the engine was asked to load.
+std::vector<std::string>& printed = fake::log_lines();
+std::vector<std::string>& calls = fake::calls();
 
 // Shader slots as the engine keeps them, recording what is loaded into them.
-class slot_texture : public mox23_texture {
+class slot_texture : public fake::null_texture {
  public:
   std::string names[MOX23_SHADER_SLOTS];
   int32_t program_result = 0;
@@ -70,15 +61,11 @@ class slot_texture : public mox23_texture {
   slot_texture() {
     for (auto& n : names) n = "???";
   }
-  int32_t init() override { return 1; }
-  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
   int32_t find_free_shader() override {
     for (int i = 0; i < MOX23_SHADER_SLOTS; ++i)
       if (names[i] == "???") return i;
     return -1;
   }
-  void free_shader(int32_t) override {}
-  void free_all_shaders() override {}
   int32_t find_shader(const char* name) override {
     for (int i = 0; i < MOX23_SHADER_SLOTS; ++i)
       if (strcasecmp(names[i].c_str(), name) == 0) return i;
@@ -101,24 +88,10 @@ class slot_texture : public mox23_texture {
     calls.push_back("program " + std::to_string(slot) + " " + path + " " + std::to_string(kind));
     return program_result;
   }
-  void set_shader_radii(int32_t, float, float, float, float) override {}
-  void begin_shader(int32_t) override {}
-  void end_shader(int32_t) override {}
-  void set_texturing(uint8_t) override {}
-  int32_t reserved(int32_t, int32_t) override { return -1; }
-  int32_t min_filter(int32_t) override { return 0; }
-  int32_t mag_filter(int32_t) override { return 0; }
-  void alloc_textures(uint32_t*, int32_t) override {}
-  void load_texture(uint32_t*, const char*, int32_t, char) override {}
-  void free_textures(uint32_t*, int32_t) override {}
 };
 
-class error_shader : public mox23_shader {
+class error_shader : public fake::null_shader {
  public:
-  int32_t init() override { return 1; }
-  void set_param4(CGparameter, float, float, float, float) override {}
-  void set_material(const material_colors*) override {}
-  int32_t reserved(int32_t, int32_t) override { return -1; }
   const char* get_error() override { return "The compile returned an error."; }
 };
 
@@ -139,7 +112,7 @@ class MaterialTest : public ::testing::Test {
     engine_.shader = &shader_;
     texture_.engine = shader_.engine = &engine_;
     core_engine = &engine_;
-    core_output = record;
+    core_output = fake::record_log;
     core_texture_format = 0;
     core_server_mode = 0;
     core_qbx.existsfile = packed_or_on_disk;

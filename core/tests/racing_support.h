@@ -4,10 +4,7 @@
 // a car file, the core's packs started on it, a recording engine with a clock
 // the test turns, time scale 1, and the core's messages kept.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,129 +14,36 @@
 #include "core/core_packs.h"
 #include "core/racing/obj_kdx_car.h"
 #include "engine/mox23.h"
+#include "support/object_fixture.h"
 #include "modellib/modellib.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace racing_test {
 
-inline std::vector<std::string>& calls() {
-  static std::vector<std::string> c;
-  return c;
-}
+using fake::calls;
+using fake::note;
+using object_test::clock_input;
+using object_test::text_recorder;
 
-inline void note(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  calls().push_back(text);
-}
+// Notes the state and transform calls, as "push", "translate x y z" and
+// "rotate a x y z".
+using recording_render = object_test::transform_render;
 
-// Notes the state, transform and draw calls, as "push", "translate x y z",
-// "rotate a x y z" and "draw" (a model's draw sets the default material).
-class recording_render : public mox23_render {
+// A model's draw opens and closes with the default material: noted once,
+// as "draw".
+class recording_shader : public fake::null_shader {
  public:
-  void init() override {}
-  void set_zoom(float) override {}
-  float get_fov() override { return 45; }
-  void reset_stats() override {}
-  float get_fps() override { return 0; }
-  uint64_t get_frame_count() override { return 0; }
-  float get_average_fps() override { return 0; }
-  void present() override {}
-  void clear_color() override {}
-  void clear_depth() override {}
-  void set_depth_test(uint8_t) override {}
-  void set_solid(uint8_t) override {}
-  void set_culling(uint8_t) override {}
-  void set_lighting(uint8_t) override {}
-  void set_line_smoothing(uint8_t) override {}
-  void set_alpha_test(uint8_t) override {}
-  int32_t get_polygon_count() override { return 0; }
-  void set_color(float, float, float) override {}
-  void pop_state() override { note("pop"); }
-  void push_state() override { note("push"); }
-  void reset_state() override {}
-  void rotate(float a, float x, float y, float z) override { note("rotate %g %g %g %g", a, x, y, z); }
-  void translate(float x, float y, float z) override { note("translate %g %g %g", x, y, z); }
-  void get_model_matrix(float*) override {}
-  void begin_scene() override {}
-  void end_scene() override {}
-  void upload_mesh(mox23_mesh*) override {}
-  void draw_mesh(mox23_mesh*) override {}
-  mox23_mesh* create_mesh() override { return nullptr; }
-  void set_camera(float, float, float, float, float, float, float, float, float) override {}
-  float* get_world_matrix(float* out) override { return out; }
-  float* get_view_matrix(float* out) override { return out; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-};
-
-// A model's draw opens and closes with the default material: noted once.
-class recording_shader : public mox23_shader {
- public:
-  int32_t init() override { return 1; }
-  void set_param4(CGparameter, float, float, float, float) override {}
   void set_material(const material_colors* colors) override {
     if (!colors && (open_ = !open_)) note("draw");
   }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  const char* get_error() override { return ""; }
 
  private:
   bool open_ = false;
 };
 
-class clock_input : public mox23_input {
- public:
-  uint32_t get_time() override { return now; }
-  int32_t get_elapsed() override { return 0; }
-  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
-  int32_t set_cursor(int32_t, int32_t) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  uint32_t now = 1000;
-};
-
-// Text drawn, as "font x y alignment text".
-class text_recorder : public mox23_text {
- public:
-  void init() override {}
-  void set_palette(float, float, float, int32_t) override {}
-  void use_color(int32_t) override {}
-  void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override {
-    char line[512];
-    std::snprintf(line, sizeof line, "%d %g %g %d %s", font, x, y, alignment, text);
-    lines.push_back(line);
-  }
-  void build_font(int32_t) override {}
-  void load_font_texture(int32_t, const char*, char) override {}
-  int32_t load_font(int32_t, const char*) override { return 1; }
-  float text_width(int32_t, const char*) override { return 0; }
-  float text_height(int32_t, const char*) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  std::vector<std::string> lines;
-};
-
-inline std::vector<std::string>& messages() {
-  static std::vector<std::string> m;
-  return m;
-}
-
-inline int keep_message(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  messages().push_back(text);
-  return 0;
-}
-
-inline bool said(const std::string& text) {
-  for (const std::string& m : messages())
-    if (m == text) return true;
-  return false;
-}
+using object_test::keep_message;
+using object_test::messages;
+using object_test::said;
 
 // Any world object of a given type, answering the float attributes it is given.
 class thing : public obj_world {
@@ -181,22 +85,17 @@ constexpr const char* kCarFile =
 class World : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    namespace fs = std::filesystem;
-    old_cwd() = fs::current_path();
-    root() = fs::temp_directory_path() / ("mox_racing_" + std::to_string(::getpid()));
-    fs::remove_all(root());
-    for (const char* dir : {"models", "vehicles", "kdx_ai", "base"}) fs::create_directories(root() / dir);
-    fs::current_path(root());
-    modelgen::write_file("models/body.ms3d", modelgen::write_ms3d(modelgen::box_model(2)));
-    modelgen::write_file("models/wheel.ms3d", modelgen::write_ms3d(modelgen::wheel_model(16, 0.4f, 0.3f)));
+    tree().enter("mox_racing");
+    for (const char* dir : {"vehicles", "kdx_ai", "base"}) std::filesystem::create_directories(dir);
+    object_test::write_model("models/body.ms3d", modelgen::box_model(2));
+    object_test::write_model("models/wheel.ms3d", modelgen::wheel_model(16, 0.4f, 0.3f));
     put("vehicles/test.kdx", kCarFile);
     modellib_init(256);
     core_init_packs();
   }
   static void TearDownTestSuite() {
     core_done_packs();
-    std::filesystem::current_path(old_cwd());
-    std::filesystem::remove_all(root());
+    tree().leave();
   }
 
   void SetUp() override {
@@ -240,13 +139,9 @@ class World : public ::testing::Test {
   mox23_engine record_;
 
  private:
-  static std::filesystem::path& root() {
-    static std::filesystem::path p;
-    return p;
-  }
-  static std::filesystem::path& old_cwd() {
-    static std::filesystem::path p;
-    return p;
+  static object_test::temp_tree& tree() {
+    static object_test::temp_tree t;
+    return t;
   }
 };
 

@@ -3,7 +3,6 @@
 // recording engine as the core's engine with a settable clock, packs started
 // and the model table ready: what the scenery objects need to be built.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,20 +18,12 @@
 #include "core/world/obj_world.h"
 #include "modellib/modellib.h"
 #include "engine/tests/support/fake_engine.h"
+#include "support/object_fixture.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace scenery_test {
 
-// The engine clock, set by the test.
-class clock_input : public mox23_input {
- public:
-  uint32_t now = 1000;
-  uint32_t get_time() override { return now; }
-  int32_t get_elapsed() override { return 0; }
-  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
-  int32_t set_cursor(int32_t, int32_t) override { return 0; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-};
+using object_test::clock_input;
 
 // Shader slots by name: every texture name gets a slot (10, 11, ...), and
 // the radii handed to the shader are noted.
@@ -53,14 +44,10 @@ class slot_texture : public fake::texture {
 class SceneryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("mox_scenery_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    tree_.enter(std::string("mox_scenery_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     for (const char* folder : {"base", "heightmaps", "skyboxes", "maps", "models"})
-      std::filesystem::create_directories(root_ / folder);
-    std::filesystem::current_path(root_);
+      std::filesystem::create_directories(folder);
     engine_.record.input = &input_;
     input_.engine = &engine_.record;
     engine_.record.texture = &texture_;
@@ -83,8 +70,7 @@ class SceneryTest : public ::testing::Test {
     core_camera = saved_camera_;
     core_done_packs();
     core_engine = nullptr;
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(root_);
+    tree_.leave();
   }
 
   static void put(const std::string& path, const std::string& text) {
@@ -126,7 +112,7 @@ class SceneryTest : public ::testing::Test {
   clock_input input_;
   slot_texture texture_;
   std::vector<std::unique_ptr<obj_world>> objects_;
-  std::filesystem::path old_cwd_, root_;
+  object_test::temp_tree tree_;
   free_camera saved_camera_;
 };
 

@@ -7,7 +7,7 @@
 #include "core/free_camera.h"
 #include "core/world/obj_world.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
+#include "engine/tests/support/fake_engine.h"
 
 namespace {
 
@@ -18,66 +18,14 @@ core_mox2* core = nullptr;
 
 // Render and texture interfaces that only note the switches the world draw
 // turns.
-class recording_render : public mox23_render {
+class recording_render : public fake::null_render {
  public:
-  void init() override {}
-  void set_zoom(float) override {}
-  float get_fov() override { return 45; }
-  void reset_stats() override {}
-  float get_fps() override { return 0; }
-  uint64_t get_frame_count() override { return 0; }
-  float get_average_fps() override { return 0; }
-  void present() override {}
-  void clear_color() override {}
-  void clear_depth() override {}
-  void set_depth_test(uint8_t) override {}
-  void set_solid(uint8_t) override {}
-  void set_culling(uint8_t) override {}
-  void set_lighting(uint8_t) override {}
-  void set_line_smoothing(uint8_t) override {}
   void set_alpha_test(uint8_t on) override { calls.push_back("alpha " + std::to_string(on)); }
-  int32_t get_polygon_count() override { return 0; }
-  void set_color(float, float, float) override {}
-  void pop_state() override {}
-  void push_state() override {}
-  void reset_state() override {}
-  void rotate(float, float, float, float) override {}
-  void translate(float, float, float) override {}
-  void get_model_matrix(float*) override {}
-  void begin_scene() override {}
-  void end_scene() override {}
-  void upload_mesh(mox23_mesh*) override {}
-  void draw_mesh(mox23_mesh*) override {}
-  mox23_mesh* create_mesh() override { return nullptr; }
-  void set_camera(float, float, float, float, float, float, float, float, float) override {}
-  float* get_world_matrix(float* out) override { return out; }
-  float* get_view_matrix(float* out) override { return out; }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
 };
 
-class recording_texture : public mox23_texture {
+class recording_texture : public fake::null_texture {
  public:
-  int32_t init() override { return 1; }
-  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
-  int32_t find_free_shader() override { return -1; }
-  void free_shader(int32_t) override {}
-  void free_all_shaders() override {}
-  int32_t find_shader(const char*) override { return -1; }
-  const char* get_shader_name(int32_t) override { return "???"; }
-  void alloc_shader(int32_t, const char*) override {}
-  void load_shader_texture(int32_t, const char*, int32_t, char) override {}
-  int32_t bind_shader_params(int32_t) override { return 0; }
-  int32_t load_shader_program(int32_t, const char*, int32_t) override { return -4; }
-  void set_shader_radii(int32_t, float, float, float, float) override {}
-  void begin_shader(int32_t) override {}
-  void end_shader(int32_t) override {}
   void set_texturing(uint8_t on) override { calls.push_back("texturing " + std::to_string(on)); }
-  int32_t reserved(int32_t, int32_t) override { return 0; }
-  int32_t min_filter(int32_t) override { return 0; }
-  int32_t mag_filter(int32_t) override { return 0; }
-  void alloc_textures(uint32_t*, int32_t) override {}
-  void load_texture(uint32_t*, const char*, int32_t, char) override {}
-  void free_textures(uint32_t*, int32_t) override {}
 };
 
 // An object that reports a transparency value and notes when it is drawn.

@@ -80,6 +80,20 @@ class null_input : public mox23_input {
   int32_t reserved(int32_t, int32_t) override { return -1; }
 };
 
+class null_text : public mox23_text {
+ public:
+  void init() override {}
+  void set_palette(float, float, float, int32_t) override {}
+  void use_color(int32_t) override {}
+  void draw_text(int32_t, float, float, const char*, int32_t) override {}
+  void build_font(int32_t) override {}
+  void load_font_texture(int32_t, const char*, char) override {}
+  int32_t load_font(int32_t, const char*) override { return 1; }
+  float text_width(int32_t, const char*) override { return 0; }
+  float text_height(int32_t, const char*) override { return 0; }
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+};
+
 class null_render : public mox23_render {
  public:
   void init() override {}

@@ -1,0 +1,93 @@
+#pragma once
+// What the combat, racing and scenery object tests share: an engine clock
+// the test turns, a text interface that keeps what is drawn, a recording
+// render for models that keep no meshes, the core's messages, a game tree in
+// a temporary folder, and model writing.
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/tests/support/fake_engine.h"
+#include "tools/modelgen/modelgen.h"
+
+namespace object_test {
+
+// The engine clock, in milliseconds; objects see a clock that has run a while.
+class clock_input : public fake::null_input {
+ public:
+  clock_input() { now = 1000; }
+};
+
+// Text drawn, as "font x y alignment text".
+class text_recorder : public fake::null_text {
+ public:
+  void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override {
+    char line[512];
+    std::snprintf(line, sizeof line, "%d %g %g %d %s", font, x, y, alignment, text);
+    lines.push_back(line);
+  }
+  std::vector<std::string> lines;
+};
+
+// Notes the transform stack only: models get no meshes, so what a model
+// draws shows through the shader alone.
+class transform_render : public fake::render {
+ public:
+  mox23_mesh* create_mesh() override { return nullptr; }
+  void draw_mesh(mox23_mesh*) override {}
+};
+
+// The core's messages, kept apart from the engine's log: loading a model
+// logs through the engine, and the tests count only what the core says.
+inline std::vector<std::string>& messages() {
+  static std::vector<std::string> m;
+  return m;
+}
+
+inline int keep_message(const char* format, ...) {
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  messages().push_back(text);
+  return 0;
+}
+
+inline bool said(const std::string& text) {
+  for (const std::string& m : messages())
+    if (m == text) return true;
+  return false;
+}
+
+// A fresh folder under the temporary directory, named for this process,
+// entered as the working directory until leave().
+class temp_tree {
+ public:
+  void enter(const std::string& name) {
+    old_cwd_ = std::filesystem::current_path();
+    root_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    std::filesystem::current_path(root_);
+  }
+  void leave() {
+    std::filesystem::current_path(old_cwd_);
+    std::filesystem::remove_all(root_);
+  }
+
+ private:
+  std::filesystem::path old_cwd_, root_;
+};
+
+// Writes a generated model, making its folder.
+inline void write_model(const std::filesystem::path& path, const modelgen::Ms3dModel& model) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  modelgen::write_file(path.string(), modelgen::write_ms3d(model));
+}
+
+}  // namespace object_test
