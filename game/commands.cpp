@@ -16,6 +16,7 @@
 #include "game/race_commands.h"
 #include "game/world_commands.h"
 #include "game/keys.h"
+#include "game/media_commands.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
 
@@ -176,9 +177,11 @@ const con_command game_commands[] = {
     {"/stoprace", cmd_stoprace},
     {"/resumerace", cmd_resumerace},
     {"/sets", cmd_sets},
+    {"/music", cmd_music},
     {"/say", cmd_say},
     {"/logconsole", cmd_logconsole},
     {"/dir", cmd_dir},
+    {"/model_info", cmd_model_info},
     {"/draw2d", cmd_draw2d},
 };
 const int game_command_count = sizeof game_commands / sizeof game_commands[0];

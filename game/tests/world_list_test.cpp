@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "game/media_commands.h"
+#include "game/settings.h"
 #include "game/spawner.h"
 #include "game/tests/test_tree.h"
 #include "game/tests/world_fakes.h"
@@ -163,6 +165,45 @@ TEST_F(World, SkyboxThatCannotBeMadeWarns) {
   EXPECT_TRUE(logged("^3Warning! skybox2 couldn't be created!"));
   EXPECT_EQ(last_log(), "New skybox loaded: broken");
   EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+obj_world* new_music(const char* path) {
+  if (world_fakes::throw_next) throw 1;
+  return new world_fakes::fake(OBJ_SND_LOOP, Vector3(0, 0, 0), path);
+}
+
+con_args line(const char* command, const char* word) {
+  con_args a{};
+  snprintf(a.tokens[0], sizeof a.tokens[0], "%s", command);
+  snprintf(a.tokens[1], sizeof a.tokens[1], "%s", word);
+  a.argc = word[0] ? 1 : 0;
+  return a;
+}
+
+TEST_F(World, MusicReplacesTheLoopAndPlaysIt) {
+  corep.new_sndloop = reinterpret_cast<core_proc>(&new_music);
+  add(OBJ_SND_LOOP, "old music");
+  const int before = deleted;
+  cmd_music(line("/music", "race1"));
+  EXPECT_EQ(deleted, before + 1);  // the old music is gone
+  EXPECT_EQ(count(), 2);           // root and the new music
+  EXPECT_TRUE(logged("Music loaded: music\\race1.wav"));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "music\\race1.wav command 2"), calls.end());
+
+  throw_next = true;  // a sound that cannot be made
+  cmd_music(line("/music", "none"));
+  EXPECT_TRUE(logged("^3Warning! music couldn't be created!"));
+}
+
+TEST_F(World, ModelInfoOfAModelNeverLoaded) {
+  cmd_model_info(line("/model_info", "models\\none.ms3d"));
+  EXPECT_TRUE(logged("The model models\\none.ms3d not exists"));
+  cmd_model_info(line("/model_info", ""));
+  EXPECT_TRUE(logged("Use: model_info <model_file>"));
 }
 
 }  // namespace
