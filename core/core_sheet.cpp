@@ -1,11 +1,10 @@
 #include "core/core_sheet.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "common/path_map.h"
+#include "common/file_read.h"
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -18,24 +17,7 @@ int entry_count = 0;
 
 // A sound name as it is kept: cut to the entry's field, so that a long name
 // finds the entry it was stored in.
-void kept_name(const char* path, char (&out)[SND_SHEET_NAME_SIZE]) {
-  std::memset(out, 0, sizeof out);
-  std::strncpy(out, path ? path : "", sizeof out - 1);
-}
-
-bool read_file(const char* name, std::vector<BYTE>& out) {
-  FILE* f = mox_fopen(name, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long len = ok ? std::ftell(f) : -1;
-  ok = ok && len > 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(len));
-    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
-}
+void kept_name(const char* path, char (&out)[SND_SHEET_NAME_SIZE]) { str_copy_pad(path, out, sizeof out); }
 
 // A short silent sound for when neither the sound nor "null.wav" can be read.
 std::vector<BYTE> silent_wave() {
@@ -70,7 +52,9 @@ void snd_sheet_load(snd_sheet_entry& e, const char* path) {
   std::vector<BYTE> bytes;
   bool ok = false;
   const char* real = core_resolve_file(file, core_pack_list);
-  if (real && read_file(real, bytes)) ok = SUCCEEDED(e.wave.open(real, nullptr, SND_WAVE_READ));
+  // The file is read once; its header is taken from those bytes.
+  if (real && file_read_all(real, bytes) && !bytes.empty())
+    ok = SUCCEEDED(e.wave.openMemoryFile(bytes.data(), static_cast<ULONG>(bytes.size())));
   if (!ok) {
     // Not even "null.wav": a short silence keeps the sound objects working.
     core_output("^8SND: ^1Error: %s cannot be loaded.^7", file);

@@ -2,36 +2,22 @@
 // it is opened and closed at once, so no handle stays open behind a reader.
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "common/path_map.h"
+#include "common/file_read.h"
 
 struct mox_mmio_file {
-  std::vector<char> owned;  // the file's bytes (file form)
+  std::vector<unsigned char> owned;  // the file's bytes (file form)
   const char* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
 };
 
 namespace {
-
-bool read_whole_file(const char* name, std::vector<char>& out) {
-  FILE* f = mox_fopen(name, "rb");
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long len = ok ? std::ftell(f) : -1;
-  ok = ok && len >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(len));
-    ok = len == 0 || std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
-}
 
 DWORD read_u32(const mox_mmio_file* f, size_t at) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(f->data) + at;
@@ -58,12 +44,12 @@ HMMIO mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
     f->data = info->pchBuffer;
     f->size = static_cast<size_t>(info->cchBuffer);
   } else {
-    if (!name || !read_whole_file(name, f->owned)) {
+    if (!name || !file_read_all(name, f->owned)) {
       delete f;
       if (info) info->wErrorRet = MMIOERR_CANNOTOPEN;
       return nullptr;
     }
-    f->data = f->owned.data();
+    f->data = reinterpret_cast<const char*>(f->owned.data());
     f->size = f->owned.size();
   }
   if (info) info->wErrorRet = MMSYSERR_NOERROR;
