@@ -1,15 +1,15 @@
-// The rendering pass and the say lines against a recording engine.
+// The rendering pass and the say lines against the recording engine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "common/text_utils.h"
 #include "core/free_camera.h"
+#include "engine/tests/support/fake_engine.h"
 #include "game/frame.h"
 #include "game/help_popups.h"
 #include "game/host_procs.h"
 #include "game/say_lines.h"
-#include "game/tests/recording_engine.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -19,8 +19,9 @@ class Frame : public GameTree {
   void SetUp() override {
     GameTree::SetUp();
     engine = &fake_.record;
+    fake_.i.elapsed = 3000;
     camera = &camera_;
-    gui.draw = [] { recording::note("gui_draw"); };
+    gui.draw = [] { fake::note("gui_draw"); };
     menu_active = 1;
     console_open = 0;
     show_fps = 1;
@@ -45,7 +46,7 @@ class Frame : public GameTree {
     GameTree::TearDown();
   }
 
-  static std::vector<std::string>& calls() { return recording::calls; }
+  static std::vector<std::string>& calls() { return fake::calls(); }
   static bool drawn(const std::string& call) {
     return std::find(calls().begin(), calls().end(), call) != calls().end();
   }
@@ -56,7 +57,7 @@ class Frame : public GameTree {
     return -1;
   }
 
-  recording::engine fake_;
+  fake::engine fake_;
   free_camera camera_;
 };
 
@@ -89,7 +90,7 @@ TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {
     bool cleared;
   } cases[] = {{1, 1, true}, {0, 1, false}, {0, 0, true}, {1, 0, true}};
   for (const auto& c : cases) {
-    recording::calls.clear();
+    fake::calls().clear();
     menu_active = c.menu;
     solid_fill = c.solid;
     game_render_frame();
@@ -110,9 +111,9 @@ TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
 
 TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
   say("first", 6500);
-  recording::now = 1000;
+  fake_.i.now = 1000;
   say("second", 6500);
-  recording::now = 2000;
+  fake_.i.now = 2000;
   say("third", 6500);
   game_render_frame();
   EXPECT_LT(at("text 18 first"), at("text 36 second"));
@@ -120,19 +121,19 @@ TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
 
   // The first runs out at 6500 ms: still drawn in that frame, gone in the
   // next, and the others move up.
-  recording::now = 6500;
-  recording::calls.clear();
+  fake_.i.now = 6500;
+  fake::calls().clear();
   game_render_frame();
   EXPECT_NE(at("text 18 first"), -1);
-  recording::now = 6600;
-  recording::calls.clear();
+  fake_.i.now = 6600;
+  fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 first"), -1);
   EXPECT_NE(at("text 18 second"), -1);
   EXPECT_NE(at("text 36 third"), -1);
 
   draw_2d = 0;  // /draw2d 0 hides them
-  recording::calls.clear();
+  fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 "), -1);
 }

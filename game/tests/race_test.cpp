@@ -1,12 +1,12 @@
-// The race controller and the race commands against fake objects and a
+// The race controller and the race commands against fake objects and the
 // recording engine's clock.
 #include <gtest/gtest.h>
 
 #include "core/free_camera.h"
+#include "engine/tests/support/fake_engine.h"
 #include "game/race.h"
 #include "game/race_commands.h"
 #include "game/say_lines.h"
-#include "game/tests/recording_engine.h"
 #include "game/tests/test_tree.h"
 #include "game/tests/world_fakes.h"
 
@@ -40,13 +40,13 @@ class Race : public GameTree {
     camera = nullptr;
     GameTree::TearDown();
   }
-  static void at(uint32_t ms) {
-    recording::now = ms;
+  void at(uint32_t ms) {
+    fake_engine_.i.now = ms;
     race_proc();
   }
   static std::string str(string_setting s) { return setting_text(s); }
 
-  recording::engine fake_engine_;
+  ::fake::engine fake_engine_;
   free_camera camera_;
 };
 
@@ -63,8 +63,8 @@ TEST(RaceTime, TextForm) {
 }
 
 TEST_F(Race, CountdownStartFinishRecordAndEnd) {
-  fake* car = add(OBJ_KDX_CAR, "car");
-  fake* mark = add(OBJ_KDX_MARK, "mark");
+  world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
+  world_fakes::fake* mark = add(OBJ_KDX_MARK, "mark");
   player_car = car;
   race_loaded = 1;
   race_reset();
@@ -96,7 +96,7 @@ TEST_F(Race, CountdownStartFinishRecordAndEnd) {
 TEST_F(Race, EqualTimeKeepsTheRecordAndOtherCarsKeepTheRaceGoing) {
   preflist_set_string(strings_list, STR_R_R_TIME, "00:03:00");
   preflist_set_string(strings_list, STR_R_R_NAME, "Holder");
-  fake* car = add(OBJ_KDX_CAR, "car");
+  world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
   add(OBJ_KDX_CAR, "computer");
   player_car = car;
   race_reset();
@@ -133,7 +133,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_EQ(devmode, 0);                       // the race file may not switch cheats on
   EXPECT_STREQ(keybinds[keynames_index("x")], "");  // nor bind keys
   ASSERT_NE(player_car, nullptr);
-  auto* car = static_cast<fake*>(player_car);
+  auto* car = static_cast<world_fakes::fake*>(player_car);
   EXPECT_EQ(last.model, "mini");
   obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
   EXPECT_EQ(car->owner, first);
@@ -169,7 +169,7 @@ TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   console_run("/loadrace flat");
   ASSERT_NE(player_car, nullptr);
   EXPECT_EQ(player_car->position.x, 3);
-  EXPECT_EQ(static_cast<fake*>(player_car)->yaw, 0);
+  EXPECT_EQ(static_cast<world_fakes::fake*>(player_car)->yaw, 0);
 
   test_tree::write("races/empty.dat", "");
   throw_next = true;  // the car cannot be made

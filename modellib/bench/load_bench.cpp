@@ -11,7 +11,7 @@
 #include <string>
 
 #include "modellib/modellib.h"
-#include "modellib/tests/fake_engine.h"
+#include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace {

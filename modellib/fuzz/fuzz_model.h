@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "modellib/model_internal.h"
-#include "modellib/tests/fake_engine.h"
+#include "engine/tests/support/fake_engine.h"
 
 inline void exercise_model(Model& m, bool skip_empty) {
   static fake::engine engine;

@@ -9,6 +9,13 @@ namespace {
 
 class Ms3dTest : public ModelTest {};
 
+// Every vertex's animated position is its rest position.
+void expect_at_rest(const Model& m) {
+  for (int v = 0; v < m.numVertices; ++v)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_FLOAT_EQ(m.vertices[v].animatedPosition[c], m.vertices[v].position[c]) << "vertex " << v;
+}
+
 TEST_F(Ms3dTest, BoxHasItsCountsBoundsAndRadii) {
   auto m = ms3d(box_model(2));
   EXPECT_EQ(m->typeID(), 0);
@@ -154,12 +161,17 @@ TEST_F(Ms3dTest, MissingKeysAndStrayBonesContributeNothing) {
   EXPECT_FLOAT_EQ(m->meshPoses[1][39].rotation.y, 0);
   EXPECT_FLOAT_EQ(m->meshPoses[1][1].translation.y, 0);
   m->animate(10, 11, 1);  // the arm has no key 10 of either kind
-  for (int v : {0, 9})
-    for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(m->vertices[v].animatedPosition[c], m->vertices[v].position[c]);
+  expect_at_rest(*m);
   m->animate(1, 1, 0);  // rotation key 1 exists, translation keys do not
   EXPECT_FLOAT_EQ(m->vertices[9].animatedPosition[1], 1);
+  EXPECT_NE(m->vertices[9].animatedPosition[0], m->vertices[9].position[0]);  // turned a little
+  // Times before the first key or far beyond int's range have no key: every
+  // boned vertex goes back to its rest position.
   m->animate(-3, 50, 1);
+  expect_at_rest(*m);
+  m->animate(1, 1, 0);
   m->animate(1e30f, 0, 1);
+  expect_at_rest(*m);
 }
 
 TEST_F(Ms3dTest, JointlessPropDrawsAnyFrameInPlace) {
@@ -171,7 +183,8 @@ TEST_F(Ms3dTest, JointlessPropDrawsAnyFrameInPlace) {
   EXPECT_EQ(fake::calls(), (std::vector<std::string>{"material default", "push", "begin 100", "draw 0", "end 100",
                                                      "pop", "push", "begin 101", "draw 1", "end 101", "pop",
                                                      "material default"}));
-  m->animate(3, 4, 1);
+  m->animate(3, 4, 1);  // no joints: nothing moves
+  expect_at_rest(*m);
 }
 
 TEST_F(Ms3dTest, WheelIsRoundAboutTheXAxis) {

@@ -3,9 +3,12 @@
 //
 // The null_* classes do nothing and return neutral values; a test derives
 // from one and overrides only the operations it watches. The recording
-// render, shader and texture note the calls a caller makes in order, and
-// their meshes keep the vertices they are given. `engine` ties the recording
-// interfaces into an engine record whose output procedure keeps every line.
+// interfaces note every call that changes the picture, in order, into one
+// list (the transform stack, meshes drawn, switches, shader slots, material
+// colours, screen quads, the cursor and texts), and their meshes keep the
+// vertices they are given; queries answer with fixed values. `engine` ties
+// the recording interfaces into an engine record whose output procedure
+// keeps every line and whose clock the test sets.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -72,10 +75,14 @@ inline bool log_contains(const std::string& part) {
 
 class null_input : public mox23_input {
  public:
-  uint32_t now = 0;  // the clock, moved by the test
+  uint32_t now = 0;      // the clock, moved by the test
+  int32_t elapsed = 0;   // milliseconds since the statistics were reset
   uint32_t get_time() override { return now; }
-  int32_t get_elapsed() override { return 0; }
-  int32_t* get_cursor(int32_t* pos, uint8_t) override { return pos; }
+  int32_t get_elapsed() override { return elapsed; }
+  int32_t* get_cursor(int32_t* pos, uint8_t) override {
+    if (pos) pos[0] = pos[1] = 0;
+    return pos;
+  }
   int32_t set_cursor(int32_t, int32_t) override { return 0; }
   int32_t reserved(int32_t, int32_t) override { return -1; }
 };
@@ -195,17 +202,36 @@ class mesh : public mox23_mesh {
   std::vector<vertex> data;
 };
 
-// Notes the transform stack and the meshes drawn.
+// Notes the frame, the switches, the transform stack and the meshes drawn
+// ("draw 3": the fourth mesh it made). The statistics read 60 frames a
+// second (59 on average), 7 frames and 12 triangles.
 class render : public null_render {
  public:
   std::vector<mesh*> made;  // in creation order; owned by whoever asked for them
 
+  float get_fps() override { return 60; }
+  uint64_t get_frame_count() override { return 7; }
+  float get_average_fps() override { return 59; }
+  int32_t get_polygon_count() override { return 12; }
+  void present() override { note("present"); }
+  void clear_color() override { note("clear_color"); }
+  void clear_depth() override { note("clear_depth"); }
+  void begin_scene() override { note("begin_scene"); }
+  void end_scene() override { note("end_scene"); }
+  void set_depth_test(uint8_t on) override { note("depth_test %d", on); }
+  void set_solid(uint8_t on) override { note("solid %d", on); }
+  void set_lighting(uint8_t on) override { note("lighting %d", on); }
+  void set_color(float r, float g, float b) override { note("color %d%d%d", int(r), int(g), int(b)); }
+  void set_camera(float, float, float, float, float, float, float, float, float) override {
+    note("camera");
+  }
+  void reset_state() override { note("reset_state"); }
   void pop_state() override { note("pop"); }
   void push_state() override { note("push"); }
   void rotate(float a, float x, float y, float z) override { note("rotate %g %g %g %g", a, x, y, z); }
   void translate(float x, float y, float z) override { note("translate %g %g %g", x, y, z); }
   void upload_mesh(mox23_mesh* m) override { static_cast<mesh*>(m)->uploaded = true; }
-  void draw_mesh(mox23_mesh* m) override { note("draw %d", static_cast<mesh*>(m)->number); }
+  void draw_mesh(mox23_mesh* m) override { note("draw %d", m ? static_cast<mesh*>(m)->number : -1); }
   mox23_mesh* create_mesh() override {
     made.push_back(new mesh(static_cast<int>(made.size())));
     return made.back();
@@ -223,27 +249,61 @@ class shader : public null_shader {
   }
 };
 
-// Notes the shader slots begun and ended.
+// Notes the shader slots begun and ended and texturing switched.
 class texture : public null_texture {
  public:
   const char* get_shader_name(int32_t) override { return ""; }
   void begin_shader(int32_t slot) override { note("begin %d", slot); }
   void end_shader(int32_t slot) override { note("end %d", slot); }
+  void set_texturing(uint8_t on) override { note("texturing %d", on); }
 };
 
-// An engine record over the three recording interfaces, with a fresh call
-// list and log.
+// Notes the cursor ("cursor 16": its size) and screen quads ("quad 2": the
+// texture index).
+class sprite : public mox23_sprite {
+ public:
+  void init() override {}
+  void draw_cursor(const uint32_t*, int32_t, int32_t size) override { note("cursor %d", size); }
+  void draw_centered(const uint32_t*, int32_t, int32_t) override {}
+  mox23_quad* create_quad() override { return nullptr; }
+  void upload_quad(mox23_quad*) override {}
+  void draw_quad(mox23_quad*, const uint32_t*, int32_t index) override { note("quad %d", index); }
+  int32_t reserved(int32_t, int32_t) override { return -1; }
+};
+
+// Notes each text as "text <y> <text>"; no font loads.
+class text : public null_text {
+ public:
+  void draw_text(int32_t, float, float y, const char* s, int32_t) override {
+    calls().push_back(text_call(y, s));
+  }
+  int32_t load_font(int32_t, const char*) override { return -1; }
+  static std::string text_call(float y, const char* s) {
+    char head[32];
+    std::snprintf(head, sizeof head, "text %g ", static_cast<double>(y));
+    return head + std::string(s ? s : "");
+  }
+};
+
+// An engine record over the recording interfaces, with a fresh call list and
+// log; the clock (i.now) starts at 0.
 struct engine {
   render r;
   shader s;
   texture t;
+  sprite sp;
+  text x;
+  null_input i;
   mox23_engine record;
   engine() {
     record.render = &r;
     record.shader = &s;
     record.texture = &t;
+    record.sprite = &sp;
+    record.text = &x;
+    record.input = &i;
     record.log = record_log;
-    r.engine = s.engine = t.engine = &record;
+    r.engine = s.engine = t.engine = sp.engine = x.engine = i.engine = &record;
     calls().clear();
     log_lines().clear();
     meshes_deleted() = 0;
