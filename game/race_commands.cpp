@@ -6,6 +6,7 @@
 #include "common/parse_line.h"
 #include "common/text_utils.h"
 #include "core/free_camera.h"
+#include "core/world/coll_placement.h"
 #include "core/world/obj_world.h"
 #include "game/console_log.h"
 #include "game/frame.h"
@@ -55,11 +56,11 @@ void run_race_file(const char* path) {
 void place_player_car() {
   obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
   obj_world* second = first ? world_find_type(OBJ_KDX_RACEORDER, first->next, 0) : nullptr;
-  float yaw = 0;
+  float yaw = 90;  // heading of +x
   if (second) {
     Vector3 d = second->position - first->position;
     d.normalize();
-    yaw = std::atan2(d.z, d.x) * 57.29578f;
+    yaw = heading_of(d);
   } else {
     con_printf("^3Warning! The race has fewer than two checkpoints: the car starts facing +x.");
   }

@@ -7,6 +7,7 @@
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_raceorder.h"
+#include "core/world/coll_placement.h"
 
 // The marker is a plain prop; until the props are part of the core there is
 // none, and the driver goes without.
@@ -36,8 +37,9 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
   Vector3 h = (target ? target->position : origin) - origin;
   h.y = 0;
   h.normalize();
-  const float heading = std::atan2(h.z, h.x) * 57.29578f;
-  const Vector3 offset = vec_rotate_y(Vector3(dx, dy, dz), (heading - 90.0f) * 0.017453292f);
+  // The offset is given as for a car facing +z, and turned with the car.
+  const float heading = heading_of(h);
+  const Vector3 offset = heading_turn(heading).to_world(Vector3(dx, dy, dz));
 
   start_object = start;
   start_position = origin + offset;

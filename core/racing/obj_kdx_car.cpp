@@ -9,6 +9,8 @@
 #include "core/core_globals.h"
 #include "core/core_sound.h"
 #include "core/free_camera.h"
+#include "core/racing/obj_kdx_raceorder.h"
+#include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_sound.h"
 #include "modellib/modellib.h"
@@ -54,6 +56,17 @@ float model_radius(const Model* m) {
   return m ? m->bound_radius : 0.0f;
 }
 
+// The heading from `from` towards `to` along the ground, into `heading`;
+// false (and `heading` kept) without `to` or when it stands on `from`.
+bool heading_towards(Vector3 from, const obj_world* to, float& heading) {
+  if (!to) return false;
+  Vector3 h = to->position - from;
+  h.y = 0;
+  if (h.lengthSquared() < 1e-12f) return false;
+  heading = heading_of(h);
+  return true;
+}
+
 }  // namespace
 
 obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x, float y, float z)
@@ -92,13 +105,14 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
   kdx_car_build_colmodel();
   body_model = body_models[0];
 
-  yaw = yaw_prev = yaw_;
+  // The car file's wheels and cameras are those of a car facing +x, heading
+  // 90; everything is turned from there to the heading given.
   finished = started = 0;
   speed = 0;
   direction = Vector3(1, 0, 0);
-  kdx_car_rotate(yaw_, 0);
+  kdx_car_rotate(yaw_, 90.0f);
+  yaw = yaw_prev = yaw_;
   time_last = core_clock_now();
-  kdx_car_place_colmodel();
 
   float longest = 0;
   for (kdx_wheel& w : wheels) {
@@ -112,6 +126,7 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
   clear_motion();
   body_radius = 1.5f;
   car_radius = std::fabs(wheel_radius) + longest;
+  kdx_car_place_colmodel();
 }
 
 obj_kdx_car::~obj_kdx_car() {
@@ -199,18 +214,26 @@ void obj_kdx_car::clear_motion() {
   roll_offset = roll_pivot = Vector3();
 }
 
-void obj_kdx_car::kdx_car_rotate(float a, float b) {
-  const float turn = (a - b) * 0.017453292f;
-  const float s = std::sin(turn), c = std::cos(turn);
+void obj_kdx_car::turn_vectors(float angle) {
+  const float a = angle * 0.017453292f;
+  const float s = std::sin(a), c = std::cos(a);
   direction = vec_rotate_y_sc(direction, s, c);
   for (kdx_wheel& w : wheels) {
     w.position = vec_rotate_y_sc(w.position, s, c);
     w.rest_position = vec_rotate_y_sc(w.rest_position, s, c);
   }
-  const float cam_turn = (a - yaw_prev) * 0.017453292f;
-  const float cs = std::sin(cam_turn), cc = std::cos(cam_turn);
-  for (Vector3& offset : cameras) offset = vec_rotate_y_sc(offset, cs, cc);
-  if (view) view->direction = vec_rotate_y_sc(view->direction, cs, cc);
+  for (Vector3& offset : cameras) offset = vec_rotate_y_sc(offset, s, c);
+  if (view) view->direction = vec_rotate_y_sc(view->direction, s, c);
+}
+
+// A heading grows as the car turns +z towards +x, the opposite sense of the
+// turning angle, hence b - a.
+void obj_kdx_car::kdx_car_rotate(float a, float b) { turn_vectors(b - a); }
+
+void obj_kdx_car::face(float heading) {
+  kdx_car_rotate(heading, yaw);
+  yaw_prev = yaw;
+  yaw = heading;
 }
 
 void obj_kdx_car::setView(void* camera) {
@@ -254,9 +277,8 @@ void obj_kdx_car::setFloat(int id, float v) {
   if (id == ATTR_SPEED) {
     speed = v;
   } else if (id == ATTR_YAW) {
-    yaw_prev = yaw;
-    kdx_car_rotate(v, yaw);
-    yaw = v;
+    face(v);
+    kdx_car_place_colmodel();
   } else if (id == ATTR_MASS) {
     mass = v;
   }
@@ -317,8 +339,13 @@ void obj_kdx_car::kdx_car_reset() {
   if (start_object) position = start_object->position;
   prev_checkpoint = start_object.get();
   set_next_checkpoint(start_object.get());
-  kdx_car_rotate(yaw - start_yaw + 90.0f, 0);
+  // Facing the checkpoint after the start, as the race began; the heading it
+  // was built with when there is none.
+  float heading = start_yaw;
+  if (start_object) heading_towards(start_object->position, kdx_next_raceorder(start_object), heading);
+  face(heading);
   clear_motion();
+  kdx_car_place_colmodel();
 }
 
 bool obj_kdx_car::kdx_car_return() {
@@ -346,11 +373,12 @@ bool obj_kdx_car::kdx_car_return() {
   position = next - u * d + Vector3(0, 0.65f, 0);
   if (d > half) position = prev;
 
-  Vector3 h = next - position;
-  h.y = 0;
-  h.normalize();
-  const float heading = std::atan2(h.x, h.z) * 57.29578f;
-  kdx_car_rotate(yaw - heading, 0);
+  // Facing the next checkpoint; standing on it (right after a reset), the one
+  // after it; with neither, the car keeps its heading.
+  float heading = yaw;
+  if (!heading_towards(position, next_cp, heading))
+    heading_towards(next_cp->position, kdx_next_raceorder(next_cp), heading);
+  face(heading);
   kdx_car_wheels_to_rest();
 
   lean = 0;
@@ -360,6 +388,7 @@ bool obj_kdx_car::kdx_car_return() {
   throttle = 0;
   steer_input = 0;
   steer_sign = 0;
+  kdx_car_place_colmodel();
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "common/export.h"
 #include "common/vector3.h"
 #include "core/racing/racing_link.h"
+#include "core/world/coll_placement.h"
 #include "core/world/contact_triangle.h"
 #include "core/world/obj_world.h"
 
@@ -38,8 +39,8 @@ struct kdx_gear {
 
 class MOX_EXPORT obj_kdx_car : public obj_world {
  public:
-  // Reads "vehicles\<name>.kdx". yaw is the turning angle in degrees from
-  // (1, 0, 0). Throws when the car file gives no wheel model or no third body
+  // Reads "vehicles\<name>.kdx". yaw is the heading in degrees, as every
+  // object is drawn with it: 0 faces +z, 90 faces +x (heading_of). Throws when the car file gives no wheel model or no third body
   // model (the collision model is built from it).
   obj_kdx_car(const char* name, obj_world* start, float yaw, float x, float y, float z);
   ~obj_kdx_car() override;
@@ -65,8 +66,12 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   obj_world* next_checkpoint() const { return owner; }
   void set_next_checkpoint(obj_world* c) { owner = c; }
 
-  // Construction, commands and reset.
+  // Construction, commands and reset. kdx_car_rotate turns the direction,
+  // the wheels, the camera offsets and the attached camera so that the
+  // heading changes by a - b; it does not change `yaw`. face turns the car to
+  // a heading and sets `yaw`.
   void kdx_car_rotate(float a, float b);
+  void face(float heading);
   void kdx_car_reset();
   bool kdx_car_return();  // carreturn; false when a checkpoint is missing
   void kdx_car_release();
@@ -91,6 +96,8 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void kdx_car_filter_contacts();
   void kdx_car_build_colmodel();
   void kdx_car_place_colmodel();
+  // The body's turns {angle, axis x, y, z} in the order they are applied.
+  void body_turns(float out[4][4]) const;
 
   // Ground contact, wheels and tilt.
   void kdx_car_move();
@@ -105,7 +112,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 
   world_link<obj_world> prev_checkpoint;
   char name[255] = {};
-  float yaw = 0;
+  float yaw = 0;       // heading in degrees: heading_of(direction)
   float yaw_prev = 0;
   uint32_t time_last = 0;
   float time_step = 0;
@@ -153,6 +160,9 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 
  private:
   void read_car_file(const char* name);
+  // Turns every vector that moves with the car about +y by angle degrees,
+  // +x towards +z.
+  void turn_vectors(float angle);
   void drop_engine_sound();
   void clear_motion();
 };
@@ -160,14 +170,13 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 // ---- template body ------------------------------------------------------------
 
 // Terrain triangles near the car's next position, turned from the terrain's
-// own axes into the world's.
+// own axes into the world's as the terrain is drawn.
 template <class Tri>
 void obj_kdx_car::kdx_car_gather_heightmap(const Tri* triangles, size_t count, Vector3 origin,
                                            float yaw_) {
   const float r = displacement.length() * 0.7072f + body_radius * 1.1f + car_radius;
-  const float a = yaw_ * 0.017453292f;
-  const float s = std::sin(a), c = std::cos(a);
-  Vector3 l = vec_rotate_y_sc((position + displacement) - origin, -s, c);
+  const heading_turn turn(yaw_);
+  Vector3 l = turn.to_model((position + displacement) - origin);
   l.y += body_radius;
   for (size_t i = 0; i < count; ++i) {
     const Tri& t = triangles[i];
@@ -175,10 +184,10 @@ void obj_kdx_car::kdx_car_gather_heightmap(const Tri* triangles, size_t count, V
     if (r + t.radius < (l - m).length()) continue;
     if (coll_sphere_triangle(l, r, t.a, t.b, t.c, t.normal) != 1) continue;
     contact_triangle out;
-    out.a = vec_rotate_y_sc(t.a, s, c) + origin;
-    out.b = vec_rotate_y_sc(t.b, s, c) + origin;
-    out.c = vec_rotate_y_sc(t.c, s, c) + origin;
-    out.normal = vec_rotate_y_sc(t.normal, s, c);
+    out.a = turn.to_world(t.a) + origin;
+    out.b = turn.to_world(t.b) + origin;
+    out.c = turn.to_world(t.c) + origin;
+    out.normal = turn.to_world(t.normal);
     out.velocity = Vector3();
     gathered.push_back(out);
   }

@@ -7,18 +7,10 @@
 #include "core/racing/obj_kdx_car.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
+#include "core/world/obj_heightmap.h"
+#include "core/world/obj_props.h"
 #include "core/world/obj_shared.h"
 #include "modellib/modellib.h"
-
-// The terrain and the static props, as their headers appear.
-#if __has_include("core/world/obj_heightmap.h")
-#include "core/world/obj_heightmap.h"
-#define KDX_CAR_READS_HEIGHTMAP 1
-#endif
-#if __has_include("core/world/obj_props.h")
-#include "core/world/obj_props.h"
-#define KDX_CAR_READS_STATIC 1
-#endif
 
 namespace {
 
@@ -32,20 +24,15 @@ void obj_kdx_car::kdx_car_contact(obj_world* other) {
   if (state == OBJ_DEAD || paused || !other || other == this) return;
   switch (other->getType()) {
     case OBJ_HEIGHTMAP: {
-#ifdef KDX_CAR_READS_HEIGHTMAP
       auto& triangles = static_cast<obj_heightmap*>(other)->triangles;
       kdx_car_gather_heightmap(std::data(triangles), std::size(triangles), other->position,
                                other->getFloat(ATTR_YAW));
-#endif
       break;
     }
-    case OBJ_STATIC: {
-#ifdef KDX_CAR_READS_STATIC
+    case OBJ_STATIC:
       kdx_car_gather_static(static_cast<obj_static*>(other)->model, other->position,
                             other->getFloat(ATTR_YAW));
-#endif
       break;
-    }
     case OBJ_WATER:
       kdx_car_gather_water(other->getFloat(ATTR_WATER_LEVEL));
       break;
@@ -74,9 +61,9 @@ void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, floa
   const float r = s.length() * 0.7072f + body_radius * 1.1f + car_radius;
   if ((origin - position).length() > r + model->bound_radius) return;
 
-  const float a = yaw_ * 0.017453292f;
-  const float sn = std::sin(a), cs = std::cos(a);
-  Vector3 l = vec_rotate_y_sc((position + s * 0.5f) - origin, -sn, cs);
+  // The car's place in the prop's own axes, which are turned as it is drawn.
+  const heading_turn turn(yaw_);
+  Vector3 l = turn.to_model((position + s * 0.5f) - origin);
   l.y += body_radius;
 
   for (int32_t m = 0; m < model->numMeshes; ++m) {
@@ -94,10 +81,8 @@ void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, floa
       Vector3 n = (B - A).cross(C - A);
       n.normalize();
       if (coll_sphere_triangle(l, r, A, B, C, n) != 1) continue;
-      gathered.push_back(contact_triangle{vec_rotate_y_sc(A, sn, cs) + origin,
-                                          vec_rotate_y_sc(B, sn, cs) + origin,
-                                          vec_rotate_y_sc(C, sn, cs) + origin,
-                                          vec_rotate_y_sc(n, sn, cs), Vector3()});
+      gathered.push_back(contact_triangle{turn.to_world(A) + origin, turn.to_world(B) + origin,
+                                          turn.to_world(C) + origin, turn.to_world(n), Vector3()});
     }
   }
 }
@@ -119,11 +104,26 @@ void obj_kdx_car::kdx_car_build_colmodel() {
   obj_build_colmodel(this, body_model);
 }
 
+// The body's place: lifted by the roll-over, turned by the heading, the
+// lean, the body roll and the pitch. The drawing and the collision model take
+// the same turns, in this order.
+void obj_kdx_car::body_turns(float out[4][4]) const {
+  const float turns[4][4] = {{yaw, 0, 1, 0}, {lean, 0, 0, 1}, {roll, 0, 0, 1}, {pitch, 1, 0, 0}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) out[i][j] = turns[i][j];
+}
+
+// Placed as the body is drawn, each time the car moves or turns (not where it
+// is drawn: a car out of view must still collide where it is). The matrix is
+// the world matrix on every back-end.
 void obj_kdx_car::kdx_car_place_colmodel() {
   if (state == OBJ_DEAD) return;
   coll_placement placement;
   placement.translate(position);
-  placement.rotate(yaw, 0, 1, 0);
+  placement.translate(0, roll_offset.y, 0);
+  float turns[4][4];
+  body_turns(turns);
+  for (const auto& t : turns) placement.rotate(t[0], t[1], t[2], t[3]);
   float matrix[16];
   placement.world_matrix(matrix);
   obj_colmodel_set_transform(colModel, matrix);

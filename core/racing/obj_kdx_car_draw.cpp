@@ -1,11 +1,8 @@
 // Drawing the car: four wheels and the body with the current level of detail,
-// the collision model placed with the body's full rotation, and the debug
-// lines of the driving values.
+// and the debug lines of the driving values.
 #include "common/text_utils.h"
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_car.h"
-#include "core/world/coll_placement.h"
-#include "core/world/obj_colmodel.h"
 #include "core/world/world_draw.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
@@ -50,22 +47,12 @@ void obj_kdx_car::kdx_car_draw() {
     r->pop_state();
   }
 
-  coll_placement placement;
   r->push_state();
   r->translate(position.x, position.y, position.z);
-  placement.translate(position);
   r->translate(0, roll_offset.y, 0);
-  placement.translate(0, roll_offset.y, 0);
-  const float turns[4][4] = {
-      {yaw, 0, 1, 0}, {lean, 0, 0, 1}, {roll, 0, 0, 1}, {pitch, 1, 0, 0}};
-  for (const auto& t : turns) {
-    r->rotate(t[0], t[1], t[2], t[3]);
-    placement.rotate(t[0], t[1], t[2], t[3]);
-  }
-  // The collision model's matrix is the world matrix on every back-end.
-  float matrix[16];
-  placement.world_matrix(matrix);
-  obj_colmodel_set_transform(colModel, matrix);
+  float turns[4][4];
+  body_turns(turns);
+  for (const auto& t : turns) r->rotate(t[0], t[1], t[2], t[3]);
   draw_model(body_model);
   r->pop_state();
   r->pop_state();

@@ -7,6 +7,7 @@
 #include "core/core_globals.h"
 #include "core/free_camera.h"
 #include "core/racing/obj_kdx_car.h"
+#include "core/racing/racing_clock.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/obj_sound.h"
 #include "modellib/modellib.h"
@@ -28,9 +29,7 @@ float one_wheel_pull(int wheelaccel, int wheel) {
 void obj_kdx_car::kdx_car_update() {
   if (state == OBJ_DEAD || paused) return;
 
-  const uint32_t now = core_clock_now();
-  time_step = static_cast<float>(now - time_last) / 1000.0f * core_time_scale;
-  time_last = now;
+  time_step = racing_time_step(time_last);
   const float dt = time_step;
 
   // Rev limiter.
@@ -104,6 +103,10 @@ void obj_kdx_car::kdx_car_update() {
   }
   body_model = body_models[level];
   wheel_model = wheel_models[level];
+
+  // Other objects test against the collision model where the car is now,
+  // whether or not it is drawn.
+  kdx_car_place_colmodel();
 }
 
 void obj_kdx_car::kdx_car_drive() {
@@ -136,16 +139,8 @@ void obj_kdx_car::kdx_car_drive() {
 }
 
 void obj_kdx_car::kdx_car_turn(float angle) {
-  const float a = angle * 0.017453292f;
-  const float s = std::sin(a), c = std::cos(a);
-  direction = vec_rotate_y_sc(direction, s, c);
-  for (kdx_wheel& w : wheels) {
-    w.position = vec_rotate_y_sc(w.position, s, c);
-    w.rest_position = vec_rotate_y_sc(w.rest_position, s, c);
-  }
-  for (Vector3& offset : cameras) offset = vec_rotate_y_sc(offset, s, c);
-  if (view) view->direction = vec_rotate_y_sc(view->direction, s, c);
-  yaw = std::atan2(direction.x, direction.z) * 57.29578f;
+  turn_vectors(angle);
+  yaw = heading_of(direction);
 }
 
 void obj_kdx_car::kdx_car_checkpoint() {

@@ -4,6 +4,7 @@
 
 #include "core/core_files.h"
 #include "core/core_globals.h"
+#include "core/racing/racing_clock.h"
 #include "core/racing/racing_link.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
@@ -95,12 +96,14 @@ float obj_kdx_mark::getFloat(int id) {
 }
 
 void obj_kdx_mark::setFloat(int id, float v) {
-  if (id == ATTR_SPEED)
+  if (id == ATTR_SPEED) {
     speed = v;
-  else if (id == ATTR_YAW)
+  } else if (id == ATTR_YAW) {
     yaw = v;
-  else if (id == ATTR_MASS)
+    kdx_mark_place_colmodel();
+  } else if (id == ATTR_MASS) {
     mass = v;
+  }
 }
 
 void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
@@ -126,15 +129,13 @@ void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
     const float v = (vo * mo + speed * mass) / (mo + mass);
     speed = blocked ? 0.0f : v;
     other->setFloat(ATTR_SPEED, v);
-    if (!fallen && !blocked) yaw = std::atan2(direction.x, direction.z) * 57.29578f;
+    if (!fallen && !blocked) yaw = heading_of(direction);
   }
 }
 
 void obj_kdx_mark::kdx_mark_update() {
   if (state != OBJ_ALIVE || paused) return;
-  const uint32_t now = core_clock_now();
-  time_step = static_cast<float>(now - time_last) / 1000.0f * core_time_scale;
-  time_last = now;
+  time_step = racing_time_step(time_last);
   const float dt = time_step;
 
   float t = tilt;
@@ -154,6 +155,7 @@ void obj_kdx_mark::kdx_mark_update() {
   if (speed < 0) speed = 0;
   tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
   tilt = t;
+  kdx_mark_place_colmodel();
 }
 
 void obj_kdx_mark::kdx_mark_draw() {
@@ -165,21 +167,15 @@ void obj_kdx_mark::kdx_mark_draw() {
   r->translate(position.x, position.y + tilt_offset.y, position.z);
   r->rotate(yaw, 0, 1, 0);
   r->rotate(tilt, 1, 0, 0);
-  // The collision model's matrix is the world matrix on every back-end.
-  coll_placement placement;
-  placement.translate(position.x, position.y + tilt_offset.y, position.z);
-  placement.rotate(yaw, 0, 1, 0);
-  placement.rotate(tilt, 1, 0, 0);
-  float matrix[16];
-  placement.world_matrix(matrix);
-  obj_colmodel_set_transform(colModel, matrix);
   draw_model(model);
   r->pop_state();
 }
 
+// Placed as it is drawn, each time it moves or turns (not where it is drawn,
+// which a mark out of view never is).
 void obj_kdx_mark::kdx_mark_place_colmodel() {
   coll_placement placement;
-  placement.translate(position);
+  placement.translate(position.x, position.y + tilt_offset.y, position.z);
   placement.rotate(yaw, 0, 1, 0);
   placement.rotate(tilt, 1, 0, 0);
   float matrix[16];
@@ -194,4 +190,5 @@ void obj_kdx_mark::kdx_mark_reset() {
   tilt = 0;
   speed = 0;
   direction = Vector3();
+  kdx_mark_place_colmodel();
 }

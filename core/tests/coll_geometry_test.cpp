@@ -94,14 +94,65 @@ TEST(CollGeometry, RaySphereRoots) {
 }
 
 TEST(CollGeometry, PointInTriangle) {
-  EXPECT_EQ(coll_point_in_triangle(Vector3(1, 0, 1), A, B, C), 1);
-  EXPECT_EQ(coll_point_in_triangle(Vector3(3.9f, 0, 0.05f), A, B, C), 1);
-  EXPECT_EQ(coll_point_in_triangle(Vector3(3, 0, 3), A, B, C), 0);
-  EXPECT_EQ(coll_point_in_triangle(Vector3(-0.1f, 0, 1), A, B, C), 0);
-  // On a corner two vectors are zero; their angles count as 0 and the
-  // remaining corner angle is far short of a full turn.
-  EXPECT_EQ(coll_point_in_triangle(A, A, B, C), 0);
-  EXPECT_EQ(coll_point_in_triangle(B, A, B, C), 0);
+  struct row {
+    const char* what;
+    Vector3 p;
+    int inside;
+  };
+  const row rows[] = {
+      {"inside", Vector3(1, 0, 1), 1},
+      {"near a corner", Vector3(3.9f, 0, 0.05f), 1},
+      {"above the face", Vector3(1, 3, 1), 1},  // taken along the normal into the plane
+      {"beyond the long edge", Vector3(3, 0, 3), 0},
+      {"beside a short edge", Vector3(-0.1f, 0, 1), 0},
+      {"just beyond the long edge", Vector3(2.001f, 0, 2.001f), 0},
+      // The boundary belongs to the triangle, so neighbours leave no gap.
+      {"on a corner", A, 1},
+      {"on another corner", B, 1},
+      {"on the long edge", Vector3(2, 0, 2), 1},
+  };
+  for (const row& r : rows) EXPECT_EQ(coll_point_in_triangle(r.p, A, B, C), r.inside) << r.what;
+  // Without area nothing is inside.
+  EXPECT_EQ(coll_point_in_triangle(Vector3(1, 0, 0), A, B, Vector3(2, 0, 0)), 0);
+}
+
+// Every point near the shared edge of two neighbours lies in one of them,
+// however large they are and whichever way round each names the edge.
+TEST(CollGeometry, SharedEdgesLeaveNoGap) {
+  const float far = 100000.0f;
+  struct pair {
+    const char* what;
+    Vector3 t1[3], t2[3];
+  };
+  const pair pairs[] = {
+      // The car's water plane: two triangles meeting on the line x = z.
+      {"water plane",
+       {Vector3(-far, 9, -far), Vector3(far, 9, far), Vector3(far, 9, -far)},
+       {Vector3(-far, 9, -far), Vector3(far, 9, far), Vector3(-far, 9, far)}},
+      // A terrain cell whose triangles name their diagonal in opposite orders.
+      {"terrain cell",
+       {Vector3(0, 0, 0), Vector3(50, 3, 50), Vector3(50, 1, 0)},
+       {Vector3(50, 3, 50), Vector3(0, 0, 0), Vector3(0, 2, 50)}},
+  };
+  for (const pair& q : pairs) {
+    int missed = 0, sampled = 0;
+    for (int i = 0; i < 3250; ++i) {
+      // Points spread along the diagonal and up to 60 units across it
+      // (within the cell for the terrain), at the height of the plane.
+      const float along = (q.t1[1].x - q.t1[0].x) * ((i * 7919) % 3250) / 3250.0f + q.t1[0].x;
+      const float across = (q.t1[1].x > 1000 ? 60.0f : 1.0f) * (((i * 104729) % 2001) / 1000.0f - 1.0f);
+      const float x = along + across, z = along - across;
+      const float y = q.t1[0].y + (q.t1[1].y - q.t1[0].y) * (along - q.t1[0].x) / (q.t1[1].x - q.t1[0].x);
+      const Vector3 p(x, y, z);
+      const float lo = q.t1[0].x, hi = q.t1[1].x;
+      if (x < lo || x > hi || z < lo || z > hi) continue;  // outside the pair
+      ++sampled;
+      if (!coll_point_in_triangle(p, q.t1[0], q.t1[1], q.t1[2]) &&
+          !coll_point_in_triangle(p, q.t2[0], q.t2[1], q.t2[2]))
+        ++missed;
+    }
+    EXPECT_EQ(missed, 0) << q.what << ": " << missed << " of " << sampled;
+  }
 }
 
 TEST(CollGeometry, SphereAgainstTriangle) {

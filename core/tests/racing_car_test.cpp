@@ -1,12 +1,14 @@
 // The race car: car file, construction, attributes, commands, reset,
 // carreturn, release, drawing and the debug lines.
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "core/free_camera.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/racing/racing_factories.h"
+#include "core/world/coll_placement.h"
 #include "racing_support.h"
 
 namespace racing_test {
@@ -57,18 +59,44 @@ TEST_F(RaceCar, CarFileFillsTheCar) {
   EXPECT_EQ(car->getInt(ATTR_TRANSPARENT), 0);
 }
 
-TEST_F(RaceCar, YawTurnsDirectionWheelsAndCameras) {
-  Car car = make("test", nullptr, 90);
-  // A positive turn takes +x towards +z.
-  expect_near(car->direction, Vector3(0, 0, 1));
-  expect_near(car->wheels[KDX_LF].position, Vector3(-1.5f, 0.4f, 1));
-  // Camera offsets turn by the change from the previous yaw: none yet.
-  expect_near(car->cameras[0], Vector3(0, 3, -6));
+// One heading throughout: the one the car is built with, the one it reports,
+// the one it is drawn with and the one its direction has, for every heading;
+// wheels and cameras turn with it as one body.
+TEST_F(RaceCar, OneHeadingForBuildingDrawingAndDriving) {
+  // Where the wheels and the first camera sit for a car facing +z.
+  const Vector3 lf(1, 0.4f, 1.5f), rr(-1, 0.4f, -1.5f), behind(0, 3, -6);
+  for (float heading : {0.0f, 45.0f, 90.0f, 200.0f, -30.0f}) {
+    SCOPED_TRACE(heading);
+    const heading_turn turn(heading);
+    Car car = make("test", nullptr, heading);
+    EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), heading);
+    expect_near(car->direction, Vector3(std::sin(heading * 0.017453292f), 0, std::cos(heading * 0.017453292f)));
+    expect_near(car->wheels[KDX_LF].position, turn.to_world(lf));
+    expect_near(car->wheels[KDX_RR].rest_position, turn.to_world(rr));
+    expect_near(car->cameras[0], turn.to_world(behind));
+    // A driving step that does not turn keeps the heading.
+    tick(*car, 20);
+    EXPECT_NEAR(std::remainder(car->yaw - heading, 360.0f), 0, 1e-3);
+    // The body is drawn turned by the same heading (its last turn about +y),
+    // so the wheels stand where its own wheel points are drawn.
+    calls().clear();
+    car->draw();
+    float drawn = 1000;
+    for (const std::string& c : calls()) {
+      float angle, x, y, z;
+      if (std::sscanf(c.c_str(), "rotate %f %f %f %f", &angle, &x, &y, &z) == 4 && y == 1) drawn = angle;
+    }
+    EXPECT_NEAR(std::remainder(drawn - heading, 360.0f), 0, 1e-3);
 
-  car->setFloat(ATTR_YAW, 180);
-  EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), 180);
-  expect_near(car->direction, Vector3(-1, 0, 0));
-  expect_near(car->cameras[0], Vector3(6, 3, 0));
+    // Set to another heading, from whatever it had.
+    car->setFloat(ATTR_YAW, heading + 90);
+    EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), heading + 90);
+    const heading_turn turned(heading + 90);
+    expect_near(car->direction, turned.to_world(Vector3(0, 0, 1)));
+    expect_near(car->wheels[KDX_LF].rest_position, turned.to_world(lf));
+    expect_near(car->cameras[0], turned.to_world(behind));
+  }
+  Car car = make();
   car->setFloat(ATTR_SPEED, 7);
   car->setFloat(ATTR_MASS, 5);
   EXPECT_FLOAT_EQ(car->getFloat(ATTR_SPEED), 7);
@@ -160,30 +188,46 @@ TEST_F(RaceCar, ResumeAfterALongPauseStepsATenthOfASecond) {
   EXPECT_FLOAT_EQ(car->time_step, 0.2f);
 }
 
-TEST_F(RaceCar, ResetReturnsToTheStartFacingBack) {
-  obj_kdx_raceorder start(1, 0, 10, 0, 10);
-  Car car = make("test", &start, 0, Vector3(10, 0, 10));
-  car->command(CMD_START);
-  car->finished = 1;
-  car->speed = 12;
-  car->gear = 1;
-  tick(*car, 100);  // recomputes yaw from the direction
-  car->position = Vector3(50, 3, 50);
-  car->set_next_checkpoint(nullptr);
+// Reset puts the car on its start facing the checkpoint after it, whichever
+// way the course starts and wherever the car was heading.
+TEST_F(RaceCar, ResetFacesTheCourseFromTheStart) {
+  for (float course : {0.0f, 45.0f, 90.0f, 135.0f, 200.0f, 270.0f, 315.0f}) {
+    SCOPED_TRACE(course);
+    const Vector3 way = heading_turn(course).to_world(Vector3(0, 0, 30));
+    obj_kdx_raceorder start(1, 0, 10, 0, 10), next(2, 0, 10 + way.x, 0, 10 + way.z);
+    start.next = &next;
+    Car car = make("test", &start, 0, Vector3(10, 0, 10));
+    car->command(CMD_START);
+    car->finished = 1;
+    car->speed = 12;
+    car->gear = 1;
+    car->steer = 30;
+    tick(*car, 100);  // turns it somewhat
+    car->setFloat(ATTR_YAW, course + 123);
+    car->position = Vector3(50, 3, 50);
+    car->set_next_checkpoint(nullptr);
+    car->command(CMD_RESET);
+    EXPECT_EQ(car->getInt(ATTR_STARTED), 0);
+    EXPECT_EQ(car->getInt(ATTR_FINISHED), 0);
+    EXPECT_EQ(car->gear, 0);
+    EXPECT_EQ(car->speed, 0);
+    expect_near(car->position, Vector3(10, 0, 10));
+    EXPECT_EQ(car->next_checkpoint(), &start);
+    expect_near(car->direction, way * (1.0f / 30), 1e-4f);
+    EXPECT_NEAR(std::remainder(car->getFloat(ATTR_YAW) - course, 360.0f), 0, 1e-3);
+  }
+  // Without a checkpoint after the start: the heading it was built with.
+  obj_kdx_raceorder alone(1, 0, 0, 0, 0);
+  Car car = make("test", &alone, 200);
+  car->setFloat(ATTR_YAW, 10);
   car->command(CMD_RESET);
-  EXPECT_EQ(car->getInt(ATTR_STARTED), 0);
-  EXPECT_EQ(car->getInt(ATTR_FINISHED), 0);
-  EXPECT_EQ(car->gear, 0);
-  EXPECT_EQ(car->speed, 0);
-  expect_near(car->position, Vector3(10, 0, 10));
-  EXPECT_EQ(car->next_checkpoint(), &start);
-  expect_near(car->direction, Vector3(-1, 0, 0), 1e-3f);
+  EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), 200);
 }
 
 TEST_F(RaceCar, CarreturnPutsTheCarBetweenItsCheckpointsFacingTheNext) {
   obj_kdx_raceorder a(1, 0, 0, 0, 0), b(2, 0, 0, 0, 20);
   Car car = make("test", &a);
-  tick(*car, 10);  // yaw now counts from +z
+  tick(*car, 10);
   car->set_next_checkpoint(&b);
   struct Case {
     Vector3 from;
@@ -198,6 +242,7 @@ TEST_F(RaceCar, CarreturnPutsTheCarBetweenItsCheckpointsFacingTheNext) {
     car->lean = 40;
     car->gear = 1;
     car->speed = 9;
+    car->setFloat(ATTR_YAW, 137);  // heading anywhere
     ASSERT_TRUE(car->kdx_car_return());
     expect_near(car->position, c.expected);
     expect_near(car->direction, Vector3(0, 0, 1), 1e-4f);
@@ -210,18 +255,21 @@ TEST_F(RaceCar, CarreturnPutsTheCarBetweenItsCheckpointsFacingTheNext) {
   }
 }
 
-TEST_F(RaceCar, CarreturnOnOneCheckpointStandsOnIt) {
-  obj_kdx_raceorder start(1, 0, 10, 0, 10);
+TEST_F(RaceCar, CarreturnOnOneCheckpointFacesTheOneAfterIt) {
+  obj_kdx_raceorder start(1, 0, 10, 0, 10), next(2, 0, 10, 0, -20);
+  start.next = &next;
   Car car = make("test", &start);
   tick(*car, 10);
-  const float yaw = car->yaw;  // 90: facing +x
-  const Vector3 dir = car->direction;
   car->position = Vector3(12, 1, 10);
-  ASSERT_TRUE(car->kdx_car_return());
+  ASSERT_TRUE(car->kdx_car_return());  // right after a reset: both links on the start
   expect_near(car->position, Vector3(10, 0, 10));
-  // The way ahead is zero, taken as +x: the car turns by yaw - 90.
-  const float a = (yaw - 90) * 0.017453292f;
-  expect_near(car->direction, vec_rotate_y(dir, a));
+  expect_near(car->direction, Vector3(0, 0, -1));
+
+  // Nothing after it either: the heading stays.
+  start.next = nullptr;
+  car->setFloat(ATTR_YAW, 45);
+  ASSERT_TRUE(car->kdx_car_return());
+  EXPECT_FLOAT_EQ(car->getFloat(ATTR_YAW), 45);
 }
 
 TEST_F(RaceCar, CarreturnWithoutCheckpointsFailsAndKeepsThePlace) {
@@ -231,7 +279,7 @@ TEST_F(RaceCar, CarreturnWithoutCheckpointsFailsAndKeepsThePlace) {
   car->command(CMD_CARRETURN);
   EXPECT_TRUE(said("^3Warning! Process 'carreturn()' failed."));
   expect_near(car->position, Vector3(4, 5, 6));
-  expect_near(car->direction, Vector3(1, 0, 0));
+  expect_near(car->direction, Vector3(0, 0, 1));
   EXPECT_EQ(car->speed, 0);  // its first step still ran
 }
 
@@ -244,7 +292,8 @@ TEST_F(RaceCar, CarreturnCommandDrivesOneStepAtOnce) {
   car->command(CMD_CARRETURN);
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(car->time_last, clock_.now);
-  EXPECT_FLOAT_EQ(car->time_step, (clock_.now - (before - 500)) / 1000.0f);
+  EXPECT_GT(clock_.now - (before - 500), 100u);
+  EXPECT_FLOAT_EQ(car->time_step, 0.1f);  // the longest step there is
 }
 
 TEST_F(RaceCar, KillReleasesOnceAndLeavesADeadCar) {
@@ -283,15 +332,15 @@ TEST_F(RaceCar, CameraFollowsAndIsLetGoSideways) {
   cam.up = Vector3(0, 1, 0);
   car->setView(&cam);
   expect_near(cam.position, Vector3(1, 2, 3));
-  expect_near(cam.direction, Vector3(1, 0, 0));
+  expect_near(cam.direction, Vector3(0, 0, 1));
   car->command(CMD_CAMERA_NEXT);
   tick(*car, 10);
   expect_near(cam.position, car->position + car->cameras[1]);
   const Vector3 at = cam.position;
   car->setView(nullptr);
   EXPECT_EQ(car->view, nullptr);
-  // up x direction = (0, 0, -1), times the body's max.z (1).
-  expect_near(cam.position, at + Vector3(0, 0, -1));
+  // up x direction = (1, 0, 0), times the body's max.z (1).
+  expect_near(cam.position, at + Vector3(1, 0, 0));
 }
 
 TEST_F(RaceCar, DrawsWheelsThenBody) {

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/racing/obj_kdx_raceorder.h"
+#include "core/world/coll_placement.h"
+#include "core/world/scenery_factories.h"
 #include "modellib/modellib.h"
 #include "racing_support.h"
 
@@ -42,6 +44,51 @@ TEST_F(Driving, CarComesToRestOnWaterOneUnitBelowItsLevel) {
   EXPECT_NEAR(car->roll, 0, 1e-4);
 }
 
+// The water plane is two huge triangles meeting on the line x = z: along and
+// across it the car keeps all four wheels down and full throttle gives the
+// whole acceleration (5 a second for 3 seconds).
+TEST_F(Driving, FullThrottleOnWaterAlongItsDiagonal) {
+  thing water(OBJ_WATER, Vector3());
+  water.water_level = 10;
+  struct Case {
+    Vector3 start;
+    float heading;
+  } cases[] = {{{0, 9, 0}, 45}, {{30, 9, 31}, 45}, {{-500, 9, -499.5f}, 225}, {{0, 9, 0}, 135}, {{7, 9, 7}, 315}};
+  for (const auto& c : cases) {
+    Car car = make(c.start);
+    car->setFloat(ATTR_YAW, c.heading);
+    car->command(CMD_START);
+    int frames_all_down = 0;
+    for (int i = 0; i < 150; ++i) {
+      car->collide(&water);
+      car->move(1);
+      tick(*car, 20);
+      int down = 0;
+      for (const kdx_wheel& w : car->wheels) down += w.contact;
+      frames_all_down += down == 4;
+    }
+    EXPECT_EQ(frames_all_down, 150) << c.start.x << " " << c.heading;
+    EXPECT_NEAR(car->speed, 15, 1e-3) << c.start.x << " " << c.heading;
+    EXPECT_NEAR(car->position.y, 9, 1e-3) << c.start.x << " " << c.heading;
+  }
+}
+
+// A long frame (the window dragged, the machine busy) counts as a tenth of a
+// second: the car does not jump through what stands in its way.
+TEST_F(Driving, LongFrameIsAShortStep) {
+  thing water(OBJ_WATER, Vector3());
+  water.water_level = 1;
+  Car car = make();
+  car->speed = 44;
+  car->collide(&water);
+  tick(*car, 2000);
+  EXPECT_FLOAT_EQ(car->time_step, 0.1f);
+  EXPECT_NEAR(car->position.z, 44 * 0.1f, 0.1f);
+  // At normal frame lengths nothing changes.
+  tick(*car, 30);
+  EXPECT_FLOAT_EQ(car->time_step, 0.03f);
+}
+
 TEST_F(Driving, FallAddsTheWholeDropEachFrame) {
   // Off the ground the drop grows by gravity x dt each frame and is added
   // whole every frame, so the fall depends on the frame length.
@@ -65,7 +112,7 @@ TEST_F(Driving, TimeScaleEntersTheMovementTwice) {
     car->speed = 10;
     car->time_step = 0.1f * scale;  // what the update computes for 100 ms
     car->kdx_car_move();
-    EXPECT_NEAR(car->position.x, 1.0f * scale * scale, 1e-5) << scale;
+    EXPECT_NEAR(car->position.z, 1.0f * scale * scale, 1e-5) << scale;
   }
 }
 
@@ -251,25 +298,99 @@ TEST_F(Driving, TerrainAndStaticTrianglesAreTurnedByTheirYaw) {
   const ground_triangle t{Vector3(9, 0, -1), Vector3(11, 0, 1), Vector3(11, 0, -1), Vector3(0, 1, 0), 1.5f};
   car->kdx_car_gather_heightmap(&t, 1, Vector3(), 0);
   ASSERT_EQ(car->gathered.size(), 1u);
-  // Turned by 90 degrees the terrain's +x lies at the world's +z: nothing here.
+  // Turned by 90 degrees, as the renderer turns it, the terrain's +x lies at
+  // the world's -z: nothing here.
   car->gathered.clear();
   car->kdx_car_gather_heightmap(&t, 1, Vector3(), 90);
   EXPECT_TRUE(car->gathered.empty());
-  car->position = Vector3(0, 0, 10);
+  car->position = Vector3(0, 0, -10);
   car->kdx_car_gather_heightmap(&t, 1, Vector3(), 90);
   ASSERT_EQ(car->gathered.size(), 1u);
-  expect_near(car->gathered[0].a, Vector3(1, 0, 9));
+  expect_near(car->gathered[0].a, Vector3(-1, 0, -9));  // (x, z) to (z, -x)
 
   // A box prop (the body model) next to the car, and one too far away.
   car->gathered.clear();
   Model* box = modellib_get("models\\body.ms3d");
   ASSERT_NE(box, nullptr);
-  car->kdx_car_gather_static(box, Vector3(0, 0, 12), 45);
+  car->kdx_car_gather_static(box, Vector3(0, 0, -12), 45);
   EXPECT_FALSE(car->gathered.empty());
   for (const contact_triangle& g : car->gathered) EXPECT_NEAR(g.normal.length(), 1, 1e-5);
   car->gathered.clear();
   car->kdx_car_gather_static(box, Vector3(0, 0, 100), 0);
   EXPECT_TRUE(car->gathered.empty());
+}
+
+// Where the renderer draws a point of a model turned by yaw and moved to at.
+Vector3 drawn_at(Vector3 model_point, float yaw, Vector3 at) {
+  coll_placement p;
+  p.translate(at);
+  p.rotate(yaw, 0, 1, 0);
+  float m[16];
+  p.world_matrix(m);
+  const Vector3 v = model_point;
+  return Vector3(v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
+                 v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14]);
+}
+
+// A static wall, turned by its yaw, stops the car where the wall is drawn;
+// where it would stand turned the other way, or opposite, the car drives on.
+TEST_F(Driving, TurnedStaticWallStopsTheCarWhereItIsDrawn) {
+  // A wall across the model's +x axis: 1 thick at x = 5, 10 wide, 3 high.
+  modelgen::Ms3dModel wall_model = modelgen::box_model(2);
+  for (auto& v : wall_model.vertices) {
+    v.x = v.x * 0.5f + 5;
+    v.y *= 1.5f;
+    v.z *= 5;
+  }
+  object_test::write_model("models/wall.ms3d", wall_model);
+  thing water(OBJ_WATER, Vector3());
+  water.water_level = 1;  // the ground at y = 0
+  const Vector3 origin(20, 0, -30);
+
+  // Drives for three seconds from 8 units before the point, towards it, and
+  // gives how far along that way the car got.
+  auto drive = [&](obj_world& wall, Vector3 point, Vector3 way) {
+    Car car = make(point - way * 8);
+    car->setFloat(ATTR_YAW, heading_of(way));
+    car->command(CMD_START);
+    float farthest = -100;
+    for (int i = 0; i < 150; ++i) {
+      car->collide(&water);
+      car->collide(&wall);
+      car->move(1);
+      tick(*car, 20);
+      farthest = std::fmax(farthest, (car->position - point).dot(way));
+    }
+    return farthest;
+  };
+  // The wall's triangles a car standing a unit before the point gathers.
+  auto gathered_near = [&](obj_world& wall, Vector3 point, Vector3 way) {
+    Car car = make(point - way);
+    car->collide(&wall);
+    return car->gathered.size();
+  };
+
+  for (float yaw : {0.0f, 45.0f, 90.0f, 200.0f}) {
+    SCOPED_TRACE(yaw);
+    std::unique_ptr<obj_world> wall(new_static("models\\wall.ms3d", yaw, origin));
+    ASSERT_NE(wall, nullptr);
+    // The middle of the wall's near face as drawn, and the way through it.
+    const Vector3 face = drawn_at(Vector3(4.5f, 0, 0), yaw, origin);
+    const Vector3 through = drawn_at(Vector3(1, 0, 0), yaw, Vector3());
+    EXPECT_GT(gathered_near(*wall, face, through), 0u);
+    // The body sphere (radius 1.5) stops at the face.
+    EXPECT_NEAR(drive(*wall, face, through), -1.5f, 0.05f);
+
+    // Where it would stand turned by -yaw, and on the opposite side, there
+    // is nothing (unless that is too close to the wall itself to tell).
+    for (float other : {-yaw, yaw + 180}) {
+      const Vector3 there = drawn_at(Vector3(4.5f, 0, 0), other, origin);
+      if ((there - face).length() < 6) continue;
+      const Vector3 way = drawn_at(Vector3(1, 0, 0), other, Vector3());
+      EXPECT_EQ(gathered_near(*wall, there, way), 0u) << "turned " << other;
+      EXPECT_GT(drive(*wall, there, way), 10) << "turned " << other;
+    }
+  }
 }
 
 TEST_F(Driving, CheckpointsAdvanceWithinFiveUnitsInWorldListOrder) {

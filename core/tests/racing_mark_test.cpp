@@ -122,6 +122,36 @@ TEST_F(TrackMark, FastPushesTipItAndItFallsForGood) {
   EXPECT_EQ(dying->speed, 12);
 }
 
+// Collision models go where their objects go, whether anyone looks: a car
+// and a mark that move out of view still meet where they are.
+TEST_F(TrackMark, CollidesWhereItIsWithNoOneLooking) {
+  core_camera.direction = Vector3(0, 0, -1);  // looking away from everything
+  Mark mark = make(5);
+  obj_kdx_car car("test", nullptr, 0, 0, 0, -20);
+  car.position = Vector3(1.5f, 0, 0);  // beside the mark
+  tick(car, 20);
+  car.draw();
+  mark->draw();
+  EXPECT_TRUE(calls().empty());  // nothing was drawn
+  mark->collide(&car);
+  EXPECT_EQ(mark->getInt(ATTR_HIT), 1);
+
+  // A mark pushed along +x, unseen, meets what stands where it went, not
+  // what stands where it was.
+  Mark pushed = make(5);
+  pushed->speed = 8;
+  pushed->direction = Vector3(1, 0, 0);
+  for (int i = 0; i < 50; ++i) tick(*pushed, 20);
+  ASSERT_GT(pushed->position.x, 5);
+  auto there = solid(OBJ_KDX_MARK, pushed->position + Vector3(0, 0, 1.5f), 0, 5);
+  auto where_it_was = solid(OBJ_KDX_MARK, Vector3(0, 0, 1.5f), 0, 5);
+  pushed->hit = 0;
+  pushed->collide(where_it_was.get());
+  EXPECT_EQ(pushed->hit, 0);
+  pushed->collide(there.get());
+  EXPECT_EQ(pushed->hit, 1);
+}
+
 TEST_F(TrackMark, DrawsTiltedAndLifted) {
   Mark mark = make(5, Vector3(1, 0, 2));
   mark->yaw = 30;

@@ -67,15 +67,17 @@ class thing : public obj_world {
 };
 
 // The test car: body a box of edge 2 standing on the origin, wheels of radius
-// 0.4, rear-driven, two gears, two cameras.
+// 0.4, rear-driven, two gears, two cameras. As in every car file, wheels and
+// cameras are given for the car facing +x (front +x, left -z); built with
+// heading 0 it faces +z, its left front wheel at (1, 0, 1.5).
 constexpr const char* kCarFile =
     "name \"Test Car\"\n"
     "model models\\body.ms3d models\\body.ms3d models\\body.ms3d models\\body.ms3d\n"
     "wheel_model models\\wheel.ms3d models\\wheel.ms3d models\\wheel.ms3d models\\wheel.ms3d\n"
     "mass 1000\n"
-    "wheel_lf 1 0 1.5\nwheel_lr 1 0 -1.5\nwheel_rf -1 0 1.5\nwheel_rr -1 0 -1.5\n"
+    "wheel_lf 1.5 0 -1\nwheel_lr -1.5 0 -1\nwheel_rf 1.5 0 1\nwheel_rr -1.5 0 1\n"
     "differential 1\n"
-    "camera 0 3 -6\ncamera 0 2 0\n"
+    "camera -6 3 0\ncamera 0 2 0\n"
     "wheelaccel R\n"
     "gear 5 20\ngear 4 40\n"
     "rpm_min 1000\nrpm_max 6000\n"

@@ -58,3 +58,15 @@ void coll_placement::world_matrix(float out[16]) const {
   const matrix4 world = multiply(rotation, translation);
   for (int i = 0; i < 16; ++i) out[i] = world.m[i];
 }
+
+heading_turn::heading_turn(float yaw_degrees) {
+  const float a = yaw_degrees * kDegToRad;
+  s = std::sin(a);
+  c = std::cos(a);
+}
+
+// vec_rotate_y turns +x towards +z, the other way round from the renderer.
+Vector3 heading_turn::to_world(const Vector3& v) const { return vec_rotate_y_sc(v, -s, c); }
+Vector3 heading_turn::to_model(const Vector3& v) const { return vec_rotate_y_sc(v, s, c); }
+
+float heading_of(const Vector3& direction) { return std::atan2(direction.x, direction.z) * 57.29578f; }

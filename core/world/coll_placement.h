@@ -22,3 +22,17 @@ struct MOX_EXPORT coll_placement {
   // 16 floats, row-major for row vectors, ready for set_transform.
   void world_matrix(float out[16]) const;
 };
+
+// Headings, as the render interface turns a model with rotate(yaw, 0, 1, 0):
+// the model's +z points along (sin yaw, 0, cos yaw) and its +x along
+// (cos yaw, 0, -sin yaw). Every object that is drawn with a yaw is placed,
+// collides and is gathered with these, so it meets others where it is drawn.
+struct MOX_EXPORT heading_turn {
+  explicit heading_turn(float yaw_degrees);
+  Vector3 to_world(const Vector3& v) const;  // from the model's axes
+  Vector3 to_model(const Vector3& v) const;  // into the model's axes
+  float s, c;                                // sine and cosine of the yaw
+};
+
+// The heading, in degrees, of a direction: atan2(x, z).
+MOX_EXPORT float heading_of(const Vector3& direction);

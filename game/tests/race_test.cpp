@@ -2,6 +2,9 @@
 // recording engine's clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "core/free_camera.h"
 #include "engine/tests/support/fake_engine.h"
 #include "game/race.h"
@@ -138,7 +141,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
   EXPECT_EQ(car->owner, first);
   EXPECT_EQ(car->position.x, 2);
-  EXPECT_NEAR(car->yaw, 90, 1e-4);
+  EXPECT_NEAR(car->yaw, 0, 1e-4);  // the heading of +z, towards the second
   EXPECT_EQ(car->camera, &camera_);
   EXPECT_EQ(count(), 5);  // root, two checkpoints, sky, car
   EXPECT_EQ(race_loaded, 1);
@@ -164,12 +167,29 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_EQ(race.active, 1);  // the controller runs on
 }
 
+// The car is given the heading (as objects are drawn: atan2(x, z)) from the
+// first checkpoint towards the second, whichever way that is.
+TEST_F(Race, LoadraceFacesTheCarTowardsTheSecondCheckpoint) {
+  struct Case {
+    float x, z, heading;
+  } cases[] = {{10, 0, 90}, {0, 10, 0}, {-10, 0, -90}, {0, -10, 180}, {10, 10, 45}, {-5, 5 * 1.7320508f, -30}};
+  for (const auto& c : cases) {
+    char race[160];
+    snprintf(race, sizeof race, "/addobj kdx_raceorder 1 0 5 1 5\n/addobj kdx_raceorder 2 1 %g 1 %g\n", 5 + c.x,
+             5 + c.z);
+    test_tree::write("races/way.dat", race);
+    console_run("/loadrace way");
+    ASSERT_NE(player_car, nullptr);
+    EXPECT_NEAR(std::remainder(static_cast<world_fakes::fake*>(player_car)->yaw - c.heading, 360.0f), 0, 1e-3) << c.x << " " << c.z;
+  }
+}
+
 TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
   console_run("/loadrace flat");
   ASSERT_NE(player_car, nullptr);
   EXPECT_EQ(player_car->position.x, 3);
-  EXPECT_EQ(static_cast<world_fakes::fake*>(player_car)->yaw, 0);
+  EXPECT_EQ(static_cast<world_fakes::fake*>(player_car)->yaw, 90);  // facing +x
 
   test_tree::write("races/empty.dat", "");
   throw_next = true;  // the car cannot be made

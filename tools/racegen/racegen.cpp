@@ -165,8 +165,10 @@ int main(int argc, char** argv) {
   ok = ok && plain_tga(textures / "sky_side.tga", 150, 190, 240);
 
   // The car: a box body 3.6 long, 1.8 wide, and four wheels of radius 0.4.
+  // Models face +z, as the game turns them; the car file gives the wheels and
+  // cameras of the car facing +x (front +x, left -z).
   Ms3dModel body = box_model(2);
-  reshape(body, 1.8f, 0.35f, 0.9f, 0.3f);
+  reshape(body, 0.9f, 0.35f, 1.8f, 0.3f);
   rename_materials(body, {"mini_body.tga"});
   Ms3dModel wheel = wheel_model(16, 0.4f, 0.3f);
   rename_materials(wheel, {"mini_wheel.tga"});
