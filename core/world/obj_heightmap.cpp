@@ -36,7 +36,7 @@ obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
   if (!image) scenery_fail("Height image not loaded", image_path);
   if (image->width < 1 || image->height < 1 || image->width > kHeightmapMaxSide ||
       image->height > kHeightmapMaxSide)
-    scenery_fail("Height image empty or larger than 512 x 512", image_path);
+    scenery_fail("Height image empty or larger than 513 x 513", image_path);
   cellX = sizeX / static_cast<float>(image->width);
   cellZ = sizeZ / static_cast<float>(image->height);
 

@@ -17,8 +17,9 @@
 #include "core/world/terrain_triangle.h"
 
 // Largest image side accepted: the grid drives the strips and the collision
-// lists (two triangles per pixel).
-constexpr int32_t kHeightmapMaxSide = 512;
+// lists (two triangles per pixel). 2^n + 1 samples is the usual shape of a
+// course's height image, 513 the largest.
+constexpr int32_t kHeightmapMaxSide = 513;
 
 class MOX_EXPORT obj_heightmap : public obj_world {
  public:

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/bench/race_world.h"
 #include "game/frame.h"
 #include "game/startup.h"
 
@@ -19,26 +20,12 @@ using steady = std::chrono::steady_clock;
 
 namespace {
 
-// Copies the built game tree into a fresh folder, libraries linked.
-std::string make_tree() {
-  char templ[] = "/tmp/kordax_bench_XXXXXX";
-  if (!mkdtemp(templ)) return "";
-  const fs::path from(MOX_GAME_DIR);
-  for (const auto& e : fs::recursive_directory_iterator(from)) {
-    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
-    if (e.is_directory()) fs::create_directories(to);
-    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
-    else if (e.is_regular_file() && e.path().filename() != "console.log") fs::copy_file(e.path(), to);
-  }
-  return templ;
-}
-
 // Made once, before anything is timed, and removed at exit.
 const std::string& tree() {
   static const std::string* t = [] {
     setenv("MOX_NONINTERACTIVE", "1", 1);
     std::atexit([] { fs::remove_all(tree()); });
-    return new std::string(make_tree());
+    return new std::string(race_world::copy_game_tree("kordax_bench"));
   }();
   return *t;
 }

@@ -1,0 +1,143 @@
+// A race frame at game scale: the real game started in-process on a copy of
+// the game tree, a race built through the core's factories and the world
+// list, frames of 16 ms of game time. Run under Xvfb from the build folder:
+//   xvfb-run -a -s "-screen 0 1024x768x24" bench/race_bench
+// MOX_BENCH_RENDERER picks the renderer (default "OpenGL").
+//
+// BM_RaceStep     the world step of one frame (race controller, collision
+//                 pass, removal of the dead, update), by terrain samples,
+//                 cars (the player's and the computer's) and props; 600
+//                 frames from the start, so that every run drives the same
+//                 race. The label is a hash of where the cars end up.
+// BM_RaceDraw     drawing one frame of the same races through the engine.
+// BM_ConsoleLog   10 000 lines printed into the console log.
+// BM_DeleteAmong  making and deleting one world object while n others live.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/world/obj_world.h"
+#include "game/bench/race_world.h"
+#include "game/console_log.h"
+#include "game/core_binding.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+
+namespace {
+
+constexpr uint32_t kFrameMs = 16;
+
+// The game, started once per process in its own copy of the tree.
+bool game_running() {
+  static const bool started = [] {
+    static const std::string tree = race_world::copy_game_tree("kordax_race_bench");
+    if (tree.empty()) return false;
+    std::atexit([] { std::filesystem::remove_all(tree); });
+    std::filesystem::current_path(tree);
+    const char* renderer = getenv("MOX_BENCH_RENDERER");
+    if (!race_world::start_game(renderer ? renderer : "OpenGL")) return false;
+    if (!race_world::write_common_files()) return false;
+    for (int samples : {33, 129, 257, 513})
+      if (!race_world::write_terrain(samples)) return false;
+    return true;
+  }();
+  return started;
+}
+
+race_world::stepped_clock& clock() {
+  static race_world::stepped_clock* c = new race_world::stepped_clock(engine);
+  return *c;
+}
+
+// Loads the race of the configuration afresh and runs it 60 frames past the
+// start, so that every run begins from the same moment.
+bool race_ready(benchmark::State& state, int samples, int cars, int props) {
+  if (!game_running()) {
+    state.SkipWithError("the game did not start");
+    return false;
+  }
+  clock();
+  const std::string name = race_world::write_race(samples, props);
+  if (name.empty() || !race_world::load_race(name, cars - 1)) {
+    state.SkipWithError("the race did not load");
+    return false;
+  }
+  race_world::start_now();
+  for (int i = 0; i < 60; i++) {
+    clock().advance(kFrameMs);
+    race_world::step_world();
+  }
+  return true;
+}
+
+void BM_RaceStep(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
+            props = static_cast<int>(state.range(2));
+  if (!race_ready(state, samples, cars, props)) return;
+  for (auto _ : state) {
+    clock().advance(kFrameMs);
+    race_world::step_world();
+  }
+  char label[64];
+  snprintf(label, sizeof label, "cars %d finished %d at %016llx", race_world::car_count(),
+           race_world::finished_count(), static_cast<unsigned long long>(race_world::car_positions_hash()));
+  state.SetLabel(label);
+}
+
+void race_configurations(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"samples", "cars", "props"});
+  for (int samples : {33, 129, 257, 513}) b->Args({samples, 8, 0});
+  for (int cars : {1, 32}) b->Args({129, cars, 0});
+  for (int props : {100, 1000}) b->Args({129, 8, props});
+}
+BENCHMARK(BM_RaceStep)->Apply(race_configurations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_RaceDraw(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
+            props = static_cast<int>(state.range(2));
+  if (!race_ready(state, samples, cars, props)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clock().advance(kFrameMs);
+    race_world::step_world();
+    state.ResumeTiming();
+    game_render_frame();
+  }
+}
+BENCHMARK(BM_RaceDraw)
+    ->ArgNames({"samples", "cars", "props"})
+    ->Args({33, 8, 0})
+    ->Args({513, 8, 0})
+    ->Args({129, 8, 1000})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ConsoleLog(benchmark::State& state) {
+  for (auto _ : state)
+    for (int i = 0; i < 10000; i++) con_printf("Executing \"/addobj static checkpoint.ms3d 45 %d 0 7\"", i);
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_ConsoleLog)->Unit(benchmark::kMillisecond);
+
+// Checkpoints are the plainest objects the core makes.
+void BM_DeleteAmong(benchmark::State& state) {
+  if (!game_running()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  console_run("/unloadrace");  // nothing else alive but the root
+  auto make = reinterpret_cast<obj_world* (*)(int, int, Vector3)>(corep.new_kdx_raceorder);
+  std::vector<std::unique_ptr<obj_world>> alive;
+  for (int64_t i = 0; i < state.range(0); i++) alive.emplace_back(make(0, 0, Vector3()));
+  for (auto _ : state) delete make(0, 0, Vector3());
+}
+BENCHMARK(BM_DeleteAmong)->ArgName("alive")->Arg(100)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
