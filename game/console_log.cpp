@@ -12,7 +12,10 @@
 #include "game/packfile.h"
 
 namespace {
+// A ring of lines: `oldest` is the slot of log line 0, and a new line takes
+// the oldest line's slot, so that printing a line costs the line alone.
 char log_lines[LOG_LINES][255];
+int oldest = 0;
 char input_line[INPUT_LINE_SIZE];
 char remembered_line[INPUT_LINE_SIZE];
 int exec_depth = 0;
@@ -24,12 +27,12 @@ int con_printf(const char* format, ...) {
   va_start(ap, format);
   vsnprintf(text, sizeof text, format ? format : "", ap);
   va_end(ap);
-  memmove(log_lines[0], log_lines[1], sizeof log_lines[0] * (LOG_LINES - 1));
-  str_copy_pad(text, log_lines[LOG_LINES - 1], sizeof log_lines[0]);
+  str_copy_pad(text, log_lines[oldest], sizeof log_lines[0]);
+  oldest = (oldest + 1) % LOG_LINES;
   return 0;
 }
 
-const char* con_log_line(int i) { return (i >= 0 && i < LOG_LINES) ? log_lines[i] : ""; }
+const char* con_log_line(int i) { return (i >= 0 && i < LOG_LINES) ? log_lines[(oldest + i) % LOG_LINES] : ""; }
 
 const char* con_input_line() { return input_line; }
 
@@ -83,11 +86,11 @@ void con_exec_file(const char* file_name) {
 
 int con_save_log(const char* file_name) {
   int first = 0;
-  while (first < LOG_LINES && log_lines[first][0] == '\0') first++;
+  while (first < LOG_LINES && con_log_line(first)[0] == '\0') first++;
   if (first == LOG_LINES) return 1;
   FILE* f = mox_fopen(file_name, "wb");
   if (!f) return 0;
   bool ok = true;
-  for (int i = first; i < LOG_LINES; i++) ok = fputs(log_lines[i], f) >= 0 && fputc('\n', f) != EOF && ok;
+  for (int i = first; i < LOG_LINES; i++) ok = fputs(con_log_line(i), f) >= 0 && fputc('\n', f) != EOF && ok;
   return (fclose(f) == 0 && ok) ? 1 : 0;
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -90,6 +94,23 @@ TEST_F(ConsoleLog, LogconsoleWritesFromTheOldestLine) {
   _console_process("/logconsole");
   const std::string text = test_tree::read("console.log");
   EXPECT_EQ(text.substr(text.size() - 17), "first\n^3second 2\n");
+}
+
+// The log keeps its lines in a ring: twice round it, the oldest line is
+// still line 0 and the file still starts with it.
+TEST_F(ConsoleLog, TwiceRoundTheLogTheOldestLineStillComesFirst) {
+  for (int i = 1; i <= 2 * LOG_LINES + 5; i++) con_printf("n %d", i);
+  EXPECT_STREQ(con_log_line(0), "n 1030");
+  EXPECT_STREQ(con_log_line(CONSOLE_SCROLL_END), "n 2028");
+  EXPECT_STREQ(con_log_line(LOG_LINES - 1), "n 2053");
+  EXPECT_STREQ(con_log_line(LOG_LINES), "");
+  _console_process("/logconsole");
+  std::istringstream lines(test_tree::read("console.log"));
+  std::vector<std::string> saved;
+  for (std::string line; std::getline(lines, line);) saved.push_back(line);
+  ASSERT_EQ(saved.size(), static_cast<size_t>(LOG_LINES));
+  EXPECT_EQ(saved.front(), "n 1030");
+  EXPECT_EQ(saved.back(), "n 2053");
 }
 
 }  // namespace
