@@ -114,5 +114,14 @@ FILE* mox_fopen(const char* game_path, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
-  return std::fopen(mapped.c_str(), mode);
+  FILE* f = std::fopen(mapped.c_str(), mode);
+  // A folder opens for reading on Linux but never on Windows: no reader may
+  // take one for a file.
+  struct stat st;
+  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
 }

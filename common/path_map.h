@@ -21,5 +21,6 @@ bool map_path(const char* game_path, std::string& out, bool creating = false, co
 int map_path_to(const char* game_path, char* out, size_t out_size, int creating);
 
 // fopen through the mapping. Modes that write or append ("w", "a") create.
-// Returns null (errno = EACCES) for a refused path.
+// Returns null (errno = EACCES) for a refused path, and (errno = EISDIR) for
+// a folder, which no mode opens, as on Windows.
 FILE* mox_fopen(const char* game_path, const char* mode);

@@ -162,21 +162,38 @@ int32_t str_to_int(const char* text) {
   return static_cast<int32_t>(value);
 }
 
-float str_to_float(const char* text) {
-  if (!text) return 0.0f;
-  // strtod in the "C" locale whatever the process locale is.
+namespace {
+// strtod in the "C" locale whatever the process locale is.
+double c_strtod(const char* text, char** end) {
 #if defined(_WIN32)
   static _locale_t c_locale = _create_locale(LC_NUMERIC, "C");
-  const double value = _strtod_l(text, nullptr, c_locale);
+  return _strtod_l(text, end, c_locale);
 #else
   static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-  const double value = strtod_l(text, nullptr, c_locale);
+  return strtod_l(text, end, c_locale);
 #endif
+}
+}  // namespace
+
+float str_to_float(const char* text) {
+  if (!text) return 0.0f;
+  const double value = c_strtod(text, nullptr);
   if (std::isnan(value)) return static_cast<float>(value);
   constexpr double kMax = std::numeric_limits<float>::max();
   if (value > kMax) return std::numeric_limits<float>::infinity();
   if (value < -kMax) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(value);
+}
+
+int str_to_number(const char* text, double* value) {
+  if (!text) return 0;
+  char* end = nullptr;
+  const double v = c_strtod(text, &end);
+  if (end == text) return 0;
+  while (is_space(*end)) ++end;
+  if (*end != '\0') return 0;
+  if (value) *value = v;
+  return 1;
 }
 
 int str_equal_nocase(const char* a, const char* b) {

@@ -58,10 +58,16 @@ int32_t str_to_int(const char* text);
 // float; 0 when nothing converts.
 float str_to_float(const char* text);
 
+// 1 when the whole text, apart from white space around it, is one number
+// (atof rules, "inf" and "nan" included), which is stored in *value; 0 for
+// anything else ("", "12abc", "1,5"), leaving *value untouched.
+int str_to_number(const char* text, double* value);
+
 // 1 when the texts are equal ignoring the case of A to Z, else 0.
 int str_equal_nocase(const char* a, const char* b);
 
-// 1 when the game path opens for reading ("rb"), else 0.
+// 1 when the game path names a file that opens for reading ("rb"), else 0
+// (also for a folder).
 int file_exists(const char* path);
 
 // Creates the file, or empties it when it exists. Nothing happens when it

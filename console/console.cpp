@@ -39,14 +39,19 @@ int tokenize(const char* line, con_args& out) {
   while (*p) {
     while (*p && is_blank(*p)) p++;
     if (!*p) break;
-    // One word: a quote starts or ends a group that keeps its blanks.
+    // One word: a quote starts or ends a group that keeps its blanks; inside
+    // a group two quotes stand for one quote character.
     char word[255];
     size_t len = 0;
     bool quoted = false;
     for (; *p; p++) {
       if (*p == '"') {
-        quoted = !quoted;
-        continue;
+        if (quoted && p[1] == '"') {
+          p++;
+        } else {
+          quoted = !quoted;
+          continue;
+        }
       }
       if (!quoted && is_blank(*p)) break;
       if (*p == '\r' || *p == '\n') continue;
@@ -90,9 +95,7 @@ MOX_EXPORT void _console_process(const char* line) {
   if (tokenize(line, args) < 0) return;
   const con_command* command = find_command(args.tokens[0]);
   if (!command) {
-    // Bound action names ("_forward") reach the console on every key press;
-    // they are the game's business, not unknown commands.
-    if (args.tokens[0][0] != '_') output("^3Unknown command: %s", args.tokens[0]);
+    output("^3Unknown command: %s", args.tokens[0]);
     return;
   }
   if (depth >= CONSOLE_MAX_DEPTH) {

@@ -33,6 +33,7 @@ void core_setlastfilescreen(core_lastfile_proc hook) { loading_hook = hook ? hoo
 
 int core_packfile::open(const char* path) {
   close();
+  str_copy_pad(path, path_, sizeof path_);
   core_note_file(path);
   if (core_qbx.fopen) handle_ = core_qbx.fopen(path, core_pack_list);
   opened_size_ = size();
@@ -66,7 +67,7 @@ parsed_line core_packfile::readRecord() {
   const char* line = readLine();
   str_copy_pad(line, field, sizeof field);
   if (std::strlen(line) >= sizeof field)
-    core_output("^3WARNING: a line of %s is longer than %i characters and was cut.", last_file,
+    core_output("^3WARNING: a line of %s is longer than %i characters and was cut.", path_,
                 kParsedFieldSize - 1);
   return parse_line(field);
 }

@@ -49,4 +49,7 @@ class MOX_EXPORT core_packfile {
  private:
   qbx_file* handle_ = nullptr;
   int32_t opened_size_ = 0;
+  // The path given to open: the last-file text changes when a reader
+  // resolves further files while this one is open.
+  char path_[255] = {};
 };

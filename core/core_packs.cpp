@@ -16,9 +16,9 @@ namespace {
 constexpr uint32_t MIN_PACK_VERSION = 0xBAFD1140u;
 
 // The password of the game's packs. It is a setting: the environment variable
-// MOX_PACK_PASSWORD replaces this default. It is never printed.
-constexpr char DEFAULT_PACK_PASSWORD[] = "KdxEarlyCut-2.3.1";
-static_assert(sizeof DEFAULT_PACK_PASSWORD == 18, "the pack password has 17 characters");
+// MOX_PACK_PASSWORD replaces this default, which the build defines once for
+// the core and the demo pack. It is never printed.
+constexpr char DEFAULT_PACK_PASSWORD[] = MOX_DEFAULT_PACK_PASSWORD;
 
 template <typename T>
 void bind(T& slot, const char* name) {

@@ -15,10 +15,6 @@ namespace {
 snd_sheet_entry* entries = nullptr;
 int entry_count = 0;
 
-// A sound name as it is kept: cut to the entry's field, so that a long name
-// finds the entry it was stored in.
-void kept_name(const char* path, char (&out)[SND_SHEET_NAME_SIZE]) { str_copy_pad(path, out, sizeof out); }
-
 // A short silent sound for when neither the sound nor "null.wav" can be read.
 std::vector<BYTE> silent_wave() {
   const DWORD samples = 256, rate = 22050;
@@ -78,7 +74,6 @@ void snd_sheet_create(int count) {
   if (count < 0) count = 0;
   entries = new snd_sheet_entry[count];
   entry_count = count;
-  for (int i = 0; i < count; ++i) std::memset(entries[i].name, 0, sizeof entries[i].name);
 }
 
 int snd_sheet_add(const char* path) {
@@ -88,8 +83,8 @@ int snd_sheet_add(const char* path) {
     return -1;
   }
   for (int i = 0; i < entry_count; ++i) {
-    if (entries[i].name[0] != '\0') continue;
-    kept_name(path, entries[i].name);
+    if (!entries[i].name.empty()) continue;
+    entries[i].name = path;
     snd_sheet_load(entries[i], path);
     return i;
   }
@@ -97,10 +92,9 @@ int snd_sheet_add(const char* path) {
 }
 
 int snd_sheet_exists(const char* path) {
-  char name[SND_SHEET_NAME_SIZE];
-  kept_name(path, name);
+  if (!path) return -1;
   for (int i = 0; i < entry_count; ++i)
-    if (entries[i].name[0] && str_equal_nocase(entries[i].name, name)) return i;
+    if (!entries[i].name.empty() && str_equal_nocase(entries[i].name.c_str(), path)) return i;
   return -1;
 }
 

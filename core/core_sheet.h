@@ -3,13 +3,14 @@
 // the game path they were asked for. A sound that cannot be found is replaced
 // by "null.wav", so a missing file never stops the game.
 #include <cstdint>
+#include <string>
 
 #include "core/core_sound.h"
 
-constexpr int SND_SHEET_NAME_SIZE = 64;
-
 struct snd_sheet_entry {
-  char name[SND_SHEET_NAME_SIZE];  // empty: a free entry
+  // The whole path, however long, so that two paths that begin alike never
+  // find each other's sound. Empty: a free entry.
+  std::string name;
   int32_t size = 0;                // the whole file
   BYTE* data = nullptr;            // the whole file, RIFF header included
   snd_wave_file wave;              // supplies the wave format

@@ -45,6 +45,30 @@ bool find_wave_data(const BYTE* block, ULONG size, ULONG& offset, ULONG& length)
   return false;
 }
 
+// The buffer for `samples` bytes: whole sample frames, and never below the
+// smallest buffer the device makes, so that a sound of no or very few samples
+// plays as a short silence (fill pads what the samples do not cover).
+DWORD buffer_bytes_for(DWORD samples, const WAVEFORMATEX& format) {
+  const DWORD frame = format.nBlockAlign ? format.nBlockAlign : 1;
+  DWORD bytes = samples / frame * frame;
+  if (bytes < DSBSIZE_MIN) bytes = (DSBSIZE_MIN + frame - 1) / frame * frame;
+  return bytes;
+}
+
+// The effects volume taken as 0 to 1 whatever the game stored (NaN: 0).
+float effects_volume() {
+  const float v = core_sound_settings.volume;
+  return v > 0 ? (v < 1 ? v : 1.0f) : 0.0f;
+}
+
+// Hundredths of a decibel for a factor 0 to 1: 0 full, -10000 silent.
+int volume_of(float factor) { return static_cast<int>(factor * 10000) - 10000; }
+
+// Four bytes of 16-bit mono silence and their format, for sounds the device
+// refuses to play. They live as long as the program.
+WAVEFORMATEX silence_format = {WAVE_FORMAT_PCM, 1, 22050, 44100, 2, 16, 0};
+BYTE silence_samples[DSBSIZE_MIN] = {};
+
 }  // namespace
 
 // ---- snd_wave_file -------------------------------------------------------
@@ -353,7 +377,7 @@ HRESULT snd_manager::createFromMemory(snd_sound** out, BYTE* data, ULONG size, W
   DSBUFFERDESC desc{};
   desc.dwSize = sizeof desc;
   desc.dwFlags = flags;
-  desc.dwBufferBytes = wave->getSize();
+  desc.dwBufferBytes = buffer_bytes_for(wave->getSize(), *format);
   desc.lpwfxFormat = format;
   desc.guid3DAlgorithm = algorithm;
   auto* buffers = new (std::nothrow) LPDIRECTSOUNDBUFFER[count]();
@@ -380,7 +404,7 @@ HRESULT snd_manager::createFromMemory(snd_sound** out, BYTE* data, ULONG size, W
 
 // ---- volumes, start and stop ----------------------------------------------
 
-int snd_volume_flat() { return static_cast<int>(core_sound_settings.volume * 10000) - 10000; }
+int snd_volume_flat() { return volume_of(effects_volume()); }
 
 int snd_volume_3d(const Vector3& point) {
   Vector3 listener = core_camera.position + core_camera.eye_offset;
@@ -388,7 +412,19 @@ int snd_volume_3d(const Vector3& point) {
   float f = (d - 4) / 200;
   if (!(f > 0)) f = 0;
   if (f >= 1) f = 1;
-  return static_cast<int>(core_sound_settings.volume * (1 - f) * 10000) - 10000;
+  return volume_of(effects_volume() * (1 - f));
+}
+
+HRESULT snd_create_playable(snd_sound** out, BYTE* data, ULONG size, WAVEFORMATEX* format, DWORD flags,
+                            const char* name) {
+  if (!core_sound_manager) return CO_E_NOTINITIALIZED;
+  HRESULT hr = core_sound_manager->createFromMemory(out, data, size, format, flags, GUID{}, 1);
+  if (hr == DSERR_BADFORMAT || hr == DSERR_INVALIDPARAM) {
+    core_output("^8SND: ^3Warning! %s cannot be played here; it stays silent.^7", name ? name : "");
+    hr = core_sound_manager->createFromMemory(out, silence_samples, sizeof silence_samples, &silence_format, flags,
+                                              GUID{}, 1);
+  }
+  return hr;
 }
 
 void snd_reversechannels(int reverse) { channel_orientation = reverse ? -1.0f : 1.0f; }

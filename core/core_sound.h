@@ -111,6 +111,12 @@ extern snd_manager* core_sound_manager;
 int snd_volume_flat();
 int snd_volume_3d(const Vector3& point);
 
+// One buffer over a sound's samples for a sound object. A format or size the
+// device refuses gives a warning naming the sound and a short silence in its
+// place; only a missing device or memory fails.
+HRESULT snd_create_playable(snd_sound** out, BYTE* data, ULONG size, WAVEFORMATEX* format, DWORD flags,
+                            const char* name);
+
 // Start and stop of the sound system (core_mox2::initSound / doneSound).
 void snd_init();
 void snd_done();

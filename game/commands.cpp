@@ -24,6 +24,10 @@ namespace {
 
 const char* arg(const con_args& a, int n) { return a.tokens[n]; }
 
+// The fastest the game may run: beyond it one frame's step crosses whole
+// checkpoints.
+constexpr double TIMESCALE_MAX = 10.0;
+
 bool cheats_allowed() {
   if (devmode == 1 || campaign == 1) return true;
   con_printf("%s", cheat_message);
@@ -48,8 +52,12 @@ void cmd_seta(con_args a) {
     return;
   }
   const int i = preflist_index(numeric_list, arg(a, 1));
+  double value = 0;
   if (i < 0) con_printf("^3Warning! There is no setting called %s", arg(a, 1));
-  else preflist_set_value(numeric_list, i, static_cast<float>(atof(arg(a, 2))));
+  else if (!str_to_number(arg(a, 2), &value))
+    con_printf("^3Warning! \"%s\" is no number; %s stays %g.", arg(a, 2), numeric_list.names[i],
+               static_cast<double>(preflist_value(numeric_list, i)));
+  else setting_store(i, value, arg(a, 2));
 }
 
 void cmd_sets(con_args a) {
@@ -62,7 +70,7 @@ void cmd_sets(con_args a) {
   else preflist_set_string(strings_list, i, arg(a, 2));
 }
 
-void cmd_showmenu(con_args a) { menu_active = a.argc == 1 ? atoi(arg(a, 1)) : !menu_active; }
+void cmd_showmenu(con_args a) { menu_active = a.argc == 1 ? str_to_int(arg(a, 1)) : !menu_active; }
 
 void cmd_savecfg(con_args) {
   if (config_save(CONFIG_FILE)) con_printf("Config saved into %s", CONFIG_FILE);
@@ -71,9 +79,9 @@ void cmd_savecfg(con_args) {
 
 void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }
 
-void cmd_com_showfps(con_args a) { show_fps = a.argc == 0 ? !show_fps : atoi(arg(a, 1)); }
+void cmd_com_showfps(con_args a) { show_fps = a.argc == 0 ? !show_fps : str_to_int(arg(a, 1)); }
 
-void cmd_com_showstat(con_args a) { show_statistics = a.argc == 0 ? !show_statistics : atoi(arg(a, 1)); }
+void cmd_com_showstat(con_args a) { show_statistics = a.argc == 0 ? !show_statistics : str_to_int(arg(a, 1)); }
 
 void cmd_unbindall(con_args) { key_unbind_all(); }
 
@@ -82,7 +90,13 @@ void cmd_bind(con_args a) { key_bind(arg(a, 1), arg(a, 2)); }
 void cmd_unbind(con_args a) { key_unbind(arg(a, 1)); }
 
 void cmd_timescale(con_args a) {
-  if (cheats_allowed() && core) core->setTimeScale(static_cast<float>(atof(arg(a, 1))));
+  if (!cheats_allowed() || !core) return;
+  double scale = 0;
+  if (!str_to_number(arg(a, 1), &scale) || !(scale >= 0 && scale <= TIMESCALE_MAX)) {
+    con_printf("^3Warning! timescale takes values from 0 to %g, not %s.", TIMESCALE_MAX, arg(a, 1));
+    return;
+  }
+  core->setTimeScale(static_cast<float>(scale));
 }
 
 void cmd_toggleconsole(con_args) { console_open = !console_open; }
@@ -95,7 +109,8 @@ void cmd_toggle(con_args a) {
     con_printf("^3Warning! There is no setting called %s", arg(a, 1));
     return;
   }
-  preflist_set_value(numeric_list, i, preflist_value(numeric_list, i) == 0 ? 1.0f : 0.0f);
+  const float now = preflist_value(numeric_list, i);
+  setting_store(i, now == 0 ? 1.0 : 0.0, now == 0 ? "1" : "0");
   apply_visual_settings();
 }
 
@@ -111,8 +126,8 @@ void cmd_setp(con_args a) {
     con_printf("Use: setp <p> <#>");
     return;
   }
-  if (str_equal_nocase(arg(a, 1), "devmode")) devmode = atoi(arg(a, 2));
-  else if (str_equal_nocase(arg(a, 1), "campaign")) campaign = atoi(arg(a, 2));
+  if (str_equal_nocase(arg(a, 1), "devmode")) devmode = str_to_int(arg(a, 2));
+  else if (str_equal_nocase(arg(a, 1), "campaign")) campaign = str_to_int(arg(a, 2));
 }
 
 void cmd_say(con_args a) {
@@ -131,7 +146,7 @@ void cmd_dir(con_args a) {
 }
 
 void cmd_draw2d(con_args a) {
-  draw_2d = atoi(arg(a, 1));
+  draw_2d = str_to_int(arg(a, 1));
   con_printf(draw_2d ? "Draw2D elements is ON" : "Draw2D elements is OFF");
 }
 

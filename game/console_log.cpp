@@ -56,13 +56,14 @@ void con_input_char(int key, int shift, int alt) {
   if (key == 33 && console_scroll > 0) console_scroll--;
   if (key == 34 && console_scroll < CONSOLE_SCROLL_END) console_scroll++;
   if (key == 38) str_copy_pad(remembered_line, input_line, sizeof input_line);
-  len = strlen(input_line);
-  if (len < INPUT_LINE_SIZE - 1) {
-    const char c = key_to_char(key, shift, alt);
-    if (c != 0) {
-      input_line[len] = c;
-      input_line[len + 1] = '\0';
-    }
+  con_input_text(key_typed_char(key, shift, alt));
+}
+
+void con_input_text(char c) {
+  const size_t len = strlen(input_line);
+  if (c != 0 && len < INPUT_LINE_SIZE - 1) {
+    input_line[len] = c;
+    input_line[len + 1] = '\0';
   }
 }
 

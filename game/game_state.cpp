@@ -1,5 +1,7 @@
 #include "game/game_state.h"
 
+#include "game/keys.h"
+
 core_mox2* core = nullptr;
 mox23_engine* engine = nullptr;
 free_camera* camera = nullptr;
@@ -32,5 +34,8 @@ preflist strings_list{};
 con_process_proc console_process = nullptr;
 
 void console_run(const char* line) {
-  if (console_process) console_process(line ? line : "");
+  // A game action ("_forward", bound to a key) runs nothing: the frame reads
+  // the key. Any other line goes to the console, which reports words that
+  // name no command.
+  if (console_process && !is_action_line(line)) console_process(line ? line : "");
 }

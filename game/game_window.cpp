@@ -8,7 +8,14 @@
 
 namespace {
 HWND no_window = nullptr;
+
+// The layout's character for a key arrives as a character message right
+// behind its key-down; the console and text fields type that one.
+bool character_follows(HWND window) {
+  MSG next;
+  return PeekMessageA(&next, window, 0, 0, PM_NOREMOVE) && next.message == WM_CHAR;
 }
+}  // namespace
 
 HWND* box_owner = &no_window;
 
@@ -22,13 +29,22 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_KEYDOWN:
       if (wparam == VK_SHIFT) shift_down = 1;
       if (wparam == VK_MENU) alt_down = 1;
+      char_message_follows = character_follows(window);
       key_event(key);
+      char_message_follows = 0;
       return 0;
     case WM_KEYUP:
       if (wparam == VK_SHIFT) shift_down = 0;
       if (wparam == VK_MENU) alt_down = 0;
       keydown[key] = 0;
       return 0;
+    case WM_CHAR:
+      char_event(static_cast<unsigned char>(wparam & 0xFF));
+      return 0;
+    case WM_SYSKEYUP:
+      // Alt let go as a system key still ends the Alt column of text entry.
+      if (wparam == VK_MENU) alt_down = 0;
+      return DefWindowProcA(window, message, wparam, lparam);
     case WM_LBUTTONDOWN: key_event(1); return 0;
     case WM_LBUTTONUP: keydown[1] = 0; return 0;
     case WM_RBUTTONDOWN: key_event(2); return 0;

@@ -20,6 +20,7 @@ keyinput_state key_input;
 textinput_state text_input;
 int shift_down = 0;
 int alt_down = 0;
+int char_message_follows = 0;
 
 namespace {
 
@@ -42,6 +43,10 @@ void set_numbered(int code, const char* prefix) {
 }
 
 bool valid_key(int key) { return key >= 0 && key < KEY_COUNT; }
+
+// The last key press went to the console line or a text field, so the
+// character message that follows it is typed there.
+bool last_key_types = false;
 
 // Code pages 1250 characters by key: plain, shift, alt (0: none).
 struct char_row {
@@ -93,6 +98,16 @@ void capture_key(int key) {
   key_input.active = 0;
 }
 
+void append_to_text_setting(char c) {
+  const int i = text_input.strIndex;
+  if (i < 0 || i >= strings_list.count) return;
+  // The most a setting can hold, whatever the menu file asked for.
+  int max_length = text_input.maxLength;
+  if (max_length > 254 || max_length < 0) max_length = 254;
+  if (static_cast<int>(strlen(preflist_string(strings_list, i))) < max_length)
+    preflist_string_append(strings_list, i, c);
+}
+
 void edit_text_setting(int key) {
   const int i = text_input.strIndex;
   if (i < 0 || i >= strings_list.count) {
@@ -109,11 +124,7 @@ void edit_text_setting(int key) {
   } else if (key == 46) {
     preflist_set_string(strings_list, i, "");
   } else {
-    // The most a setting can hold, whatever the menu file asked for.
-    int max_length = text_input.maxLength;
-    if (max_length > 254 || max_length < 0) max_length = 254;
-    if (static_cast<int>(strlen(preflist_string(strings_list, i))) < max_length)
-      preflist_string_append(strings_list, i, key_to_char(key, shift_down, alt_down));
+    append_to_text_setting(key_typed_char(key, shift_down, alt_down));
   }
 }
 
@@ -191,6 +202,20 @@ int action_index(const char* name) {
   return -1;
 }
 
+bool is_action_line(const char* line) {
+  if (!line) return false;
+  while (*line == ' ' || *line == '\t') line++;
+  char word[32];
+  size_t n = 0;
+  while (line[n] && line[n] != ' ' && line[n] != '\t' && line[n] != '\r' && line[n] != '\n') {
+    if (n + 1 >= sizeof word) return false;  // longer than any action name
+    word[n] = line[n];
+    n++;
+  }
+  word[n] = '\0';
+  return action_index(word) >= 0;
+}
+
 void game_actions_init() {
   preflist_create(action_list, ACTION_COUNT);
   preflist_create(gamekey_list, ACTION_COUNT);
@@ -210,6 +235,10 @@ char key_to_char(int key, int shift, int alt) {
   for (const char_row& row : CHAR_TABLE)
     if (row.key == key) return static_cast<char>(shift ? row.shift : alt ? row.alt : row.plain);
   return 0;
+}
+
+char key_typed_char(int key, int shift, int alt) {
+  return char_message_follows ? 0 : key_to_char(key, shift, alt);
 }
 
 void key_bind(const char* key_name, const char* line) {
@@ -237,15 +266,24 @@ void key_unbind_all() {
 }
 
 void key_event(int key) {
+  last_key_types = false;
   if (!valid_key(key)) return;
   if (key_input.active) {
     capture_key(key);
   } else if (console_open) {
+    last_key_types = true;
     con_input_char(key, shift_down, alt_down);
   } else if (text_input.active) {
+    last_key_types = true;
     edit_text_setting(key);
   } else {
     console_run(keybinds[key]);
     keydown[key] = 1;
   }
+}
+
+void char_event(unsigned char c) {
+  if (!last_key_types || c < 0x20 || c == 0x7F) return;
+  if (console_open) con_input_text(static_cast<char>(c));
+  else if (text_input.active) append_to_text_setting(static_cast<char>(c));
 }

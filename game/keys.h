@@ -51,11 +51,23 @@ int keynames_index(const char* name);
 // Index of the action with that name (any case), -1 when there is none.
 int action_index(const char* name);
 
+// 1 when the line's first word names an action.
+bool is_action_line(const char* line);
+
 // Makes the action and GAMEKEY lists.
 void game_actions_init();
 
 // A character of the Hungarian layout in code page 1250, or 0 for none.
 char key_to_char(int key, int shift, int alt);
+
+// What a key types into the console or a text field: nothing when the
+// layout's own character for it follows as a character message, otherwise
+// key_to_char (keys that arrive without a character message).
+char key_typed_char(int key, int shift, int alt);
+
+// Set by the window procedure while it hands over a key whose character
+// message waits right behind it.
+extern int char_message_follows;
 
 // Binding operations of /bind, /unbind and /unbindall. A name that is no key
 // prints a warning and changes nothing.
@@ -66,6 +78,11 @@ void key_unbind_all();
 // One key press from the window procedure: key capture for the menus, the
 // console line, text entry into a string setting, or the key's binding.
 void key_event(int key);
+
+// One character (code page 1250) from a character message: typed into the
+// console line or the edited string setting when the key press it belongs
+// to went there. Control characters are left to key_event.
+void char_event(unsigned char c);
 
 // Shift and Alt state for text entry, kept by the window procedure.
 extern int shift_down;

@@ -1,30 +1,55 @@
 // The settings lists and the configuration file.
 #include "game/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/path_map.h"
 #include "console/preflist.h"
+#include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 
 namespace {
 
-struct numeric_default {
+// Each numeric setting with its default and the values it accepts. Counts
+// and modes take whole numbers; every range keeps the engine's conversions
+// defined and the game able to start.
+struct numeric_definition {
   const char* name;
   float value;
+  setting_limits limits;
 };
-const numeric_default NUMERIC_DEFAULTS[NUMERIC_SETTING_COUNT] = {
-    {"wnd_width", 640},       {"wnd_height", 480},      {"wnd_depth", 16},
-    {"wnd_refresh", 60},      {"wnd_fullscreen", 1},    {"filter_min", 1},
-    {"filter_mag", 1},        {"aniso_enabled", 0},     {"aniso_acc", 0},
-    {"aniso_max", 1},         {"snd_mixer", 0},         {"snd_volume", 100},
-    {"snd_reverse", 0},       {"snd_master", 1},        {"snd_music", 1},
-    {"snd_menu", 1},          {"use_bumpmapping", 0},   {"use_parallax", 0},
-    {"use_compressedtex", 0}, {"load_showconsole", 0},  {"color_scale", 1},
-    {"color_trans", 0},       {"aa_lines", 0},          {"vsync", 0},
-    {"noshader", 0},          {"alphatest", 1},
+constexpr bool WHOLE = true, FRACTION = false;
+const numeric_definition NUMERIC_DEFINITIONS[NUMERIC_SETTING_COUNT] = {
+    {"wnd_width", 640, {320, 7680, WHOLE}},
+    {"wnd_height", 480, {200, 4320, WHOLE}},
+    {"wnd_depth", 16, {16, 32, WHOLE}},
+    {"wnd_refresh", 60, {0, 500, WHOLE}},
+    {"wnd_fullscreen", 1, {0, 1, WHOLE}},
+    {"filter_min", 1, {0, 3, WHOLE}},
+    {"filter_mag", 1, {0, 3, WHOLE}},
+    {"aniso_enabled", 0, {0, 1, WHOLE}},
+    {"aniso_acc", 0, {0, 16, WHOLE}},
+    {"aniso_max", 1, {0, 64, WHOLE}},
+    {"snd_mixer", 0, {0, 255, WHOLE}},
+    {"snd_volume", 100, {0, 100, FRACTION}},
+    {"snd_reverse", 0, {0, 1, WHOLE}},
+    {"snd_master", 1, {0, 1, WHOLE}},
+    {"snd_music", 1, {0, 1, WHOLE}},
+    {"snd_menu", 1, {0, 1, WHOLE}},
+    {"use_bumpmapping", 0, {0, 1, WHOLE}},
+    {"use_parallax", 0, {0, 1, WHOLE}},
+    {"use_compressedtex", 0, {0, 1, WHOLE}},
+    {"load_showconsole", 0, {0, 2, WHOLE}},  // 2: the popup and the console
+    {"color_scale", 1, {0, 10, FRACTION}},
+    {"color_trans", 0, {-1, 1, FRACTION}},
+    {"aa_lines", 0, {0, 1, WHOLE}},
+    {"vsync", 0, {0, 1, WHOLE}},
+    {"noshader", 0, {0, 1, WHOLE}},
+    {"alphatest", 1, {0, 2, WHOLE}},  // 2 draws no world
 };
 
 const char* const STRING_DEFAULTS[STRING_SETTING_COUNT][2] = {
@@ -34,11 +59,47 @@ const char* const STRING_DEFAULTS[STRING_SETTING_COUNT][2] = {
     {"r_l_car", "mini"},        {"r_l_time", "05:00:00"},     {"r_l_penalty", "100"},
 };
 
-// One line of the file, cut to 254 characters, ended by a line feed.
+// One line of the file, ended by a line feed. The longest line the file can
+// hold (a 254-character value whose every character is a quote) still fits
+// the line a script reads, so every value comes back whole.
 bool write_line(FILE* f, std::string line) {
-  if (line.size() > 254) line.resize(254);
+  if (line.size() > CONFIG_LINE_MAX) line.resize(CONFIG_LINE_MAX);
   line += '\n';
   return fwrite(line.data(), 1, line.size(), f) == line.size();
+}
+
+// A value in double quotes, each quote inside it doubled, as the console
+// reads it back.
+std::string quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* c = text; *c; c++) {
+    out += *c;
+    if (*c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+bool accepts(const setting_limits& l, double value) { return value >= l.min && value <= l.max; }
+
+// Whole-number settings take the nearest whole number (a menu gauge sends
+// any value between its ends).
+float shaped(const setting_limits& l, double value) { return static_cast<float>(l.whole ? std::nearbyint(value) : value); }
+
+bool valid_index(int i) { return i >= 0 && i < NUMERIC_SETTING_COUNT; }
+
+// The bound keys in the order their lines are written: an action's own key
+// after every other key bound to the same action, because reading the file
+// back puts each action on the last key bound to it.
+std::vector<int> keys_in_save_order() {
+  std::vector<int> keys, action_own;
+  for (int key = 0; key < KEY_COUNT; key++) {
+    if (keybinds[key][0] == '\0') continue;
+    const int action = action_index(keybinds[key]);
+    if (action >= 0 && action_keys[action] == key) action_own.push_back(key);
+    else keys.push_back(key);
+  }
+  keys.insert(keys.end(), action_own.begin(), action_own.end());
+  return keys;
 }
 
 }  // namespace
@@ -46,13 +107,39 @@ bool write_line(FILE* f, std::string line) {
 void settings_define(preflist& numeric, preflist& strings) {
   preflist_create(numeric, NUMERIC_SETTING_COUNT);
   for (int i = 0; i < NUMERIC_SETTING_COUNT; i++)
-    preflist_set(numeric, i, NUMERIC_DEFAULTS[i].name, NUMERIC_DEFAULTS[i].value);
+    preflist_set(numeric, i, NUMERIC_DEFINITIONS[i].name, NUMERIC_DEFINITIONS[i].value);
   preflist_create_strings(strings, STRING_SETTING_COUNT);
   for (int i = 0; i < STRING_SETTING_COUNT; i++)
     preflist_define_string(strings, i, STRING_DEFAULTS[i][0], STRING_DEFAULTS[i][1]);
 }
 
-float setting(numeric_setting index) { return preflist_value(numeric_list, index); }
+setting_limits setting_limits_of(int index) {
+  return valid_index(index) ? NUMERIC_DEFINITIONS[index].limits : setting_limits{0, 0, true};
+}
+
+float setting(numeric_setting index) {
+  if (!valid_index(index)) return 0.0f;
+  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
+  const float stored = preflist_value(numeric_list, index);
+  // Menus may write the list directly; what the game reads is always a value
+  // the setting accepts.
+  return accepts(l, stored) ? shaped(l, stored) : NUMERIC_DEFINITIONS[index].value;
+}
+
+int setting_store(int index, double value, const char* typed) {
+  if (!valid_index(index) || index >= numeric_list.count) return 0;
+  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
+  if (!accepts(l, value)) {
+    const float kept = setting(static_cast<numeric_setting>(index));
+    preflist_set_value(numeric_list, index, kept);
+    con_printf("^3Warning! %s takes %s from %g to %g, not %s; it stays %g.", numeric_list.names[index],
+               l.whole ? "whole numbers" : "values", static_cast<double>(l.min), static_cast<double>(l.max),
+               typed ? typed : "", static_cast<double>(kept));
+    return 0;
+  }
+  preflist_set_value(numeric_list, index, shaped(l, value));
+  return 1;
+}
 
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
@@ -65,15 +152,15 @@ int config_save(const char* path) {
   bool ok = true;
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
-    snprintf(value, sizeof value, "%g", static_cast<double>(numeric_list.values[i]));
+    const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
+    snprintf(value, sizeof value, "%g", static_cast<double>(v));
     ok = ok && write_line(f, std::string("seta ") + numeric_list.names[i] + " " + value);
   }
   for (int i = 0; i < strings_list.count; i++)
-    ok = ok && write_line(f, std::string("sets ") + strings_list.names[i] + " \"" + strings_list.strings[i] + "\"");
+    ok = ok && write_line(f, std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]));
   ok = ok && write_line(f, "unbindall");
-  for (int key = 0; key < KEY_COUNT; key++)
-    if (keybinds[key][0] != '\0')
-      ok = ok && write_line(f, std::string("bind ") + key_names.names[key] + " \"" + keybinds[key] + "\"");
+  for (int key : keys_in_save_order())
+    ok = ok && write_line(f, std::string("bind ") + key_names.names[key] + " " + quoted(keybinds[key]));
   ok = (fclose(f) == 0) && ok;
   if (!ok || rename(fresh.c_str(), target.c_str()) != 0) {
     remove(fresh.c_str());

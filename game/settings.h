@@ -1,5 +1,7 @@
 #pragma once
 // The settings lists with their defaults, and the configuration file.
+#include <cstddef>
+
 #include "gui/gui_mox2.h"
 
 // Numeric settings by index.
@@ -21,12 +23,30 @@ enum string_setting {
 };
 
 constexpr const char* CONFIG_FILE = "base\\config.cfg";
+// The longest line /savecfg writes.
+constexpr size_t CONFIG_LINE_MAX = 1000;
+
+// The values a numeric setting accepts: min to max, and only whole numbers
+// for counts and modes.
+struct setting_limits {
+  float min, max;
+  bool whole;
+};
 
 // Makes both lists with their defaults.
 void settings_define(preflist& numeric, preflist& strings);
 
-// Value of a numeric setting of the game's list.
+// Value of a numeric setting of the game's list: a value the setting accepts
+// (its default while the list holds anything else), whole for counts and modes.
 float setting(numeric_setting index);
+
+setting_limits setting_limits_of(int index);
+
+// Stores a value into numeric setting `index`: a whole-number setting takes
+// the nearest whole number. A value outside the setting's range (NaN and
+// infinities included) is refused with a warning that names the setting, the
+// `typed` text and the value it keeps. Returns 1 when stored.
+int setting_store(int index, double value, const char* typed);
 const char* setting_text(string_setting index);
 
 // Writes the settings and the key bindings as console lines. The text goes to

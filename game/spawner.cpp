@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "common/parse_line.h"
 #include "common/text_utils.h"
@@ -23,7 +24,25 @@ F factory(core_proc proc) {
   return reinterpret_cast<F>(proc);
 }
 
-float num(const parsed_line& l, int i) { return static_cast<float>(atof(l.arg[i])); }
+float num(const parsed_line& l, int i) { return str_to_float(l.arg[i]); }
+
+// The farthest from the origin a spawned object may stand, and the largest
+// yaw, mass or checkpoint number a line may give.
+constexpr double SPAWN_NUMBER_MAX = 1e6;
+
+// Every word of the line from `first` on is a number the factories can take
+// (a missing word counts as 0); otherwise a warning names the first that is not.
+bool numbers_fit(const parsed_line& l, int first) {
+  for (int i = first; i < l.argc && i < kParsedMaxArgs; i++) {
+    double v = 0;
+    if (!str_to_number(l.arg[i], &v) || !(v >= -SPAWN_NUMBER_MAX && v <= SPAWN_NUMBER_MAX)) {
+      con_printf("^3Warning! %s: \"%s\" is no number from %g to %g.", l.name, l.arg[i], -SPAWN_NUMBER_MAX,
+                 SPAWN_NUMBER_MAX);
+      return false;
+    }
+  }
+  return true;
+}
 
 struct model_path {
   char text[255];
@@ -35,6 +54,14 @@ struct model_path {
 obj_world* make(const parsed_line& l, bool& known) {
   known = true;
   const char* kind = l.name;
+  bool named = false;
+  for (const char* k : {"kdx_mark", "kdx_raceorder", "kdx_car", "decor", "static", "plane"}) named |= str_equal_nocase(kind, k) != 0;
+  if (!named) {
+    known = false;
+    return nullptr;
+  }
+  // Every kind but the race order names a model or car first.
+  if (!numbers_fit(l, str_equal_nocase(kind, "kdx_raceorder") ? 0 : 1)) return nullptr;
   if (str_equal_nocase(kind, "kdx_mark")) {
     auto f = factory<mark_factory>(corep.new_kdx_mark);
     return f ? f(model_path(l.arg[0]).text, num(l, 1), num(l, 2), Vector3(num(l, 3), 0, num(l, 4))) : nullptr;

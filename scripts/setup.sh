@@ -27,6 +27,7 @@ PACKAGES=(
   libopenal-dev
   libfcl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  x11-xkb-utils libxtst-dev
   libfreetype-dev fonts-dejavu-core
   libassimp-dev
 )

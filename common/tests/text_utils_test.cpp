@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -121,6 +122,25 @@ TEST(StrToFloat, FollowsAtofRules) {
   for (const auto& c : cases) EXPECT_EQ(str_to_float(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(std::isnan(str_to_float("nan")));
   EXPECT_EQ(str_to_float(nullptr), 0.0f);
+}
+
+// One number and nothing else: what a setting or a spawner line may take.
+TEST(StrToNumber, TakesOnlyAWholeNumber) {
+  struct Case { const char* text; int ok; double value; } cases[] = {
+      {"1.5", 1, 1.5}, {" -0.25 ", 1, -0.25}, {"1e40", 1, 1e40}, {"640", 1, 640}, {"+3", 1, 3},
+      {"800x", 0, 0}, {"", 0, 0}, {"  ", 0, 0}, {"1,5", 0, 0}, {"- 3", 0, 0}, {"1 2", 0, 0},
+  };
+  for (const auto& c : cases) {
+    double v = -7;
+    EXPECT_EQ(str_to_number(c.text, &v), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(v, c.ok ? c.value : -7) << '"' << c.text << '"';
+  }
+  double v = 0;
+  EXPECT_EQ(str_to_number("nan", &v), 1);
+  EXPECT_TRUE(std::isnan(v));
+  EXPECT_EQ(str_to_number("-inf", &v), 1);
+  EXPECT_EQ(v, -INFINITY);
+  EXPECT_EQ(str_to_number(nullptr, &v), 0);
 }
 
 TEST(StrEqualNocase, Table) {
@@ -250,6 +270,13 @@ TEST_F(FileHelpers, WriteExistsAndClearThroughGamePaths) {
   file_clear("..\\outside.tmp");  // refused by the path mapping: nothing happens
   EXPECT_FALSE(std::filesystem::exists(root_.parent_path() / "outside.tmp"));
   EXPECT_EQ(file_exists("..\\etc\\passwd"), 0);
+
+  // A folder is no file, as on Windows, for every reader.
+  EXPECT_EQ(file_exists("base"), 0);
+  EXPECT_EQ(file_exists("BASE\\"), 0);
+  EXPECT_EQ(mox_fopen("base", "rb"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(mox_fopen("Base", "wb"), nullptr);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -61,6 +62,11 @@ TEST_F(Console, SplitsWordsQuotesAndLineEnds) {
       {"seta wnd_width 800\r\n", {"seta", "wnd_width", "800"}},
       {"/echo\t\"\"", {"/echo", ""}},
       {"/echo a\"b c\"d", {"/echo", "ab cd"}},
+      // Inside a group two quotes are one quote character.
+      {"/echo \"Jo\"\"e\" x", {"/echo", "Jo\"e", "x"}},
+      {"/echo \"\"\"\"", {"/echo", "\""}},
+      {"/echo \"say \"\"hi\"\"\"", {"/echo", "say \"hi\""}},
+      {"/echo \"\" \"\"", {"/echo", "", ""}},
   };
   for (const ParseCase& c : cases) {
     calls.clear();
@@ -91,11 +97,14 @@ TEST_F(Console, UnknownLinesRunNothing) {
   _console_process("");
   _console_process("   \r\n");
   _console_process(nullptr);
-  _console_process("_forward");  // an action: silently the game's
   EXPECT_TRUE(printed.empty());
+  // Any word that names no command is reported, one that starts with an
+  // underscore too (the game keeps its actions from the console itself).
   _console_process("/nosuch %s%n");
-  ASSERT_EQ(printed.size(), 1u);
+  _console_process("_forwrad");
+  ASSERT_EQ(printed.size(), 2u);
   EXPECT_EQ(printed[0], "^3Unknown command: /nosuch");
+  EXPECT_EQ(printed[1], "^3Unknown command: _forwrad");
   EXPECT_TRUE(calls.empty());
 }
 
@@ -118,8 +127,21 @@ TEST_F(Console, EndlessNestingStopsWithAWarning) {
   EXPECT_NE(printed.back().find("nested too deep"), std::string::npos);
 }
 
-TEST_F(Console, ReportsVersionAndRejectsBrokenEntries) {
-  EXPECT_EQ(_console_getVersion(), CONSOLE_VERSION);
+// The built library, as the game loads it from base\: the six procedures the
+// game binds by name, and the version word of console library 1.0.0.0.
+TEST_F(Console, BuiltLibraryExportsWhatTheGameBinds) {
+  void* lib = dlopen(MOX_GAME_DIR "/base/console_mox2.so", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  for (const char* name : {"_console_getVersion", "_console_init", "_console_addCmd", "_console_process",
+                           "_console_setOutput", "_console_setlists"})
+    EXPECT_NE(dlsym(lib, name), nullptr) << name;
+  auto version = reinterpret_cast<con_getVersion_proc>(dlsym(lib, "_console_getVersion"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version(), 0xC0FD1000u);
+  dlclose(lib);
+}
+
+TEST_F(Console, RejectsBrokenEntries) {
   const con_command no_handler{"/x", nullptr};
   EXPECT_EQ(_console_addCmd(&no_handler), 0);
   EXPECT_EQ(_console_addCmd(nullptr), 0);

@@ -100,14 +100,17 @@ TEST_F(CoreFiles, ReaderYieldsEveryRecordAndKeepsDefaultsForMissingFiles) {
   }
 }
 
+// The warning names the file being read, also when other files were
+// resolved while it was open (a car file resolves its models mid-read).
 TEST_F(CoreFiles, OverLongLineIsCutToTheField) {
   core_packfile f;
   f.open("data\\long.dat");
+  resolve("textures\\disk.tga");
   parsed_line r = f.readRecord();
   EXPECT_STREQ(r.name, "key");
   EXPECT_EQ(std::string(r.arg[0]), std::string(250, 'v'));
   EXPECT_STREQ(f.readRecord().name, "next");
-  EXPECT_TRUE(pack_fixture::printed("longer than 254 characters"));
+  EXPECT_TRUE(pack_fixture::printed("^3WARNING: a line of data\\long.dat is longer than 254 characters and was cut."));
 }
 
 }  // namespace

@@ -152,13 +152,43 @@ TEST_F(SoundObjects, StoppedLoopingPositionalSoundStartsFromTheBeginning) {
 }
 
 TEST_F(SoundObjects, FlatSoundsPlayAtTheEffectsVolume) {
-  core_sound_settings.volume = 0.5f;
   auto* once = keep<obj_snd_base>(new_snd("sounds\\engine.wav"));
   auto* loop = keep<obj_snd_base>(new_sndloop("sounds\\engine.wav"));
-  once->command(CMD_PLAY);
-  loop->command(CMD_PLAY);
-  EXPECT_EQ(volume_of(once), -5000);
-  EXPECT_EQ(volume_of(loop), -5000);
+  // Volumes outside 0 to 1 play at the nearest end, never at full by mistake.
+  const struct {
+    float volume;
+    LONG played;
+  } cases[] = {{0.5f, -5000}, {-0.1f, -10000}, {1.5f, 0}, {0.25f, -7500}};
+  for (const auto& c : cases) {
+    core_sound_settings.volume = c.volume;
+    once->command(CMD_PLAY);
+    loop->command(CMD_PLAY);
+    EXPECT_EQ(volume_of(once), c.played) << c.volume;
+    EXPECT_EQ(volume_of(loop), c.played) << c.volume;
+  }
+}
+
+// A WAV with no or very few samples, or in a format the device refuses,
+// still makes every kind of sound object: a short silence that plays.
+TEST_F(SoundObjects, ShortAndUnplayableSoundsStaySilent) {
+  WaveSpec empty, two, adpcm;
+  two.samples = {1, 2};
+  adpcm.format_tag = 2;
+  adpcm.samples = {1, 2, 3, 4};
+  write_file("sounds/empty.wav", make_wave(empty));
+  write_file("sounds/two.wav", make_wave(two));
+  write_file("sounds/adpcm.wav", make_wave(adpcm));
+  for (const char* name : {"sounds\\empty.wav", "sounds\\two.wav", "sounds\\adpcm.wav"}) {
+    SCOPED_TRACE(name);
+    for (obj_world* o : {new_snd(name), new_sndloop(name), new_snd3d(name, Vector3()), new_sndloop3d(name, Vector3())}) {
+      auto* s = keep<obj_snd_base>(o);
+      ASSERT_NE(s->sound, nullptr);
+      s->command(CMD_PLAY);
+      s->update();
+      s->command(CMD_STOP);
+    }
+    EXPECT_EQ(keep<obj_snd_explosion>(new obj_snd_explosion(name, Vector3()))->state, OBJ_ALIVE);
+  }
 }
 
 TEST_F(SoundObjects, PositionalVolumeFollowsTheDistanceEachUpdate) {

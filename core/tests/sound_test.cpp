@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
@@ -117,6 +119,9 @@ TEST(SoundVolume, FlatAndPositionalVolumes) {
       {1.0f, 0, 0, 0},          {0.5f, 0, -5000, -5000},   {0.0f, 0, -10000, -10000},
       {1.0f, 104, 0, -5000},    {1.0f, 300, 0, -10000},    {1.0f, 4, 0, 0},
       {1.0f, 204, 0, -10000},   {0.5f, 54, -5000, -6250},
+      // Effects volumes outside 0 to 1 are taken as their nearest end.
+      {-0.1f, 0, -10000, -10000}, {1.5f, 0, 0, 0},         {1.5f, 104, 0, -5000},
+      {NAN, 0, -10000, -10000},   {INFINITY, 0, 0, 0},     {-INFINITY, 0, -10000, -10000},
   };
   core_camera.position = Vector3(1, 2, 3);
   core_camera.eye_offset = Vector3(0, 1, 0);
@@ -149,12 +154,28 @@ TEST_F(SoundTest, SheetFindsCachesAndFallsBack) {
   EXPECT_EQ(missing, snd_sheet_fetch("Sounds\\Missing.wav"));
   EXPECT_EQ(missing->size, static_cast<int32_t>(wave16({0, 0, 0, 0}).size()));
 
-  // A name longer than the entry's field is found under its cut form.
-  std::string longname = "sounds\\" + std::string(80, 'x') + ".wav";
-  EXPECT_EQ(snd_sheet_add(longname.c_str()), 2);
-  EXPECT_EQ(snd_sheet_get(longname.c_str()), 2);
-  EXPECT_EQ(snd_sheet_fetch(longname.c_str()), snd_sheet_fetch(longname.c_str()));
-  EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), -1);  // full
+  EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), 2);
+  EXPECT_EQ(snd_sheet_add("sounds\\eight2.wav"), -1);  // full
+}
+
+// Two long paths that share their first 80 characters are two sounds.
+TEST_F(SoundTest, LongNamesNeverFindEachOthersSound) {
+  const std::string folder = "sounds\\" + std::string(80, 'x');
+  fs::create_directories(dir_ / "sounds" / std::string(80, 'x'));
+  write_file((dir_ / "sounds" / std::string(80, 'x') / "a.wav").string(), wave16({1, 1, 1, 1}));
+  write_file((dir_ / "sounds" / std::string(80, 'x') / "b.wav").string(), wave16({2, 2, 2, 2}));
+  snd_sheet_create(4);
+  const std::string a = folder + "\\a.wav", b = folder + "\\b.wav";
+  snd_sheet_entry* first = snd_sheet_fetch(a.c_str());
+  snd_sheet_entry* second = snd_sheet_fetch(b.c_str());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(snd_sheet_get(a.c_str()), 0);
+  EXPECT_EQ(snd_sheet_get(b.c_str()), 1);
+  EXPECT_TRUE(printed_line("^8SND: sound loaded: " + b));
+  snd_sound* s = make_sound(second, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(buffer_bytes(s), (std::vector<uint8_t>{2, 2, 2, 2}));
+  delete s;
 }
 
 TEST_F(SoundTest, SoundsWithoutANameAreRefused) {
@@ -215,13 +236,42 @@ TEST_F(SoundTest, ShortDataIsPaddedWithTheFormatsSilence) {
   }
 }
 
-TEST_F(SoundTest, EmptyDataMakesNoBuffer) {
+// Fewer samples than the smallest buffer (none at all included) make a
+// buffer of that size, padded with the format's silence; part of a sample
+// frame is left out.
+TEST_F(SoundTest, TinyDataMakesTheSmallestBuffer) {
   snd_sheet_create(4);
-  WAVEFORMATEX f = *snd_sheet_fetch("sounds\\click.wav")->wave.format();
-  snd_sound* silent = nullptr;
-  BYTE nothing[1] = {0};
-  EXPECT_EQ(core_sound_manager->createFromMemory(&silent, nothing, 0, &f, 0, DS3DALG_DEFAULT, 1), DSERR_INVALIDPARAM);
-  EXPECT_EQ(silent, nullptr);
+  WAVEFORMATEX mono16 = *snd_sheet_fetch("sounds\\click.wav")->wave.format();
+  WAVEFORMATEX mono8 = *snd_sheet_fetch("sounds\\eight.wav")->wave.format();
+  WAVEFORMATEX stereo16 = mono16;
+  stereo16.nChannels = 2;
+  stereo16.nBlockAlign = 4;
+  stereo16.nAvgBytesPerSec = stereo16.nSamplesPerSec * 4;
+  struct Case {
+    WAVEFORMATEX* format;
+    std::vector<BYTE> samples;
+    std::vector<uint8_t> buffer;
+  } cases[] = {
+      {&mono16, {}, {0, 0, 0, 0}},
+      {&mono16, {7, 9}, {7, 9, 0, 0}},
+      {&mono8, {}, {128, 128, 128, 128}},
+      {&mono8, {5, 6, 7}, {5, 6, 7, 128}},
+      {&stereo16, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4}},
+  };
+  for (auto& c : cases) {
+    BYTE block[8] = {};
+    std::copy(c.samples.begin(), c.samples.end(), block);
+    snd_sound* s = nullptr;
+    ASSERT_EQ(core_sound_manager->createFromMemory(&s, block, static_cast<ULONG>(c.samples.size()), c.format, 0,
+                                                   DS3DALG_DEFAULT, 1),
+              DS_OK);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(buffer_bytes(s), c.buffer);
+    delete s;
+  }
+  snd_sound* none = nullptr;
+  EXPECT_EQ(core_sound_manager->createFromMemory(&none, nullptr, 0, &mono16, 0, DS3DALG_DEFAULT, 1),
+            DSERR_INVALIDPARAM);
 }
 
 TEST_F(SoundTest, PlayUsesFreeBuffersAndKeepsFrequencyOnMinusOne) {
@@ -258,7 +308,8 @@ TEST_F(SoundTest, UnplayableFilesStillGiveCompleteEntries) {
     ASSERT_NE(e->wave.format(), nullptr) << name;
     EXPECT_GT(e->size, 0) << name;
   }
-  // A format DirectSound cannot play fails to make a buffer instead of crashing.
+  // A format DirectSound cannot play fails to make a buffer instead of crashing;
+  // made for a sound object, it becomes a short silence with a warning.
   snd_sheet_entry* adpcm = snd_sheet_fetch("sounds\\adpcm.wav");
   EXPECT_EQ(adpcm->wave.format()->wFormatTag, 2);
   snd_sound* s = nullptr;
@@ -266,6 +317,14 @@ TEST_F(SoundTest, UnplayableFilesStillGiveCompleteEntries) {
                                                  adpcm->wave.format(), 0, DS3DALG_DEFAULT, 1),
             DSERR_BADFORMAT);
   EXPECT_EQ(s, nullptr);
+  EXPECT_EQ(snd_create_playable(&s, adpcm->data, static_cast<ULONG>(adpcm->size), adpcm->wave.format(),
+                                DSBCAPS_CTRLVOLUME, "sounds\\adpcm.wav"),
+            DS_OK);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(buffer_bytes(s), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_TRUE(printed_line("^8SND: ^3Warning! sounds\\adpcm.wav cannot be played here; it stays silent.^7"));
+  EXPECT_EQ(s->play(0, 0, 0, -1, 0), DS_OK);
+  delete s;
 }
 
 }  // namespace

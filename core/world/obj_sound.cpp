@@ -16,9 +16,8 @@ constexpr LONG kOwnFrequency = -1;
 obj_snd_base::obj_snd_base(const char* name, Vector3 position_, DWORD flags)
     : obj_world(position_) {
   snd_sheet_entry* entry = snd_sheet_fetch(name);
-  if (!core_sound_manager ||
-      FAILED(core_sound_manager->createFromMemory(&sound, entry->data, static_cast<ULONG>(entry->size),
-                                                  entry->wave.format(), flags, GUID{}, 1)) ||
+  if (FAILED(snd_create_playable(&sound, entry->data, static_cast<ULONG>(entry->size), entry->wave.format(), flags,
+                                 name)) ||
       !sound)
     snd_fatal_create();
   buffer = sound->getBuffer(0);

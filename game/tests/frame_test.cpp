@@ -132,7 +132,8 @@ TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
   EXPECT_NE(at("text 18 second"), -1);
   EXPECT_NE(at("text 36 third"), -1);
 
-  draw_2d = 0;  // /draw2d 0 hides them
+  console_run("/draw2d 0");  // the command hides them
+  EXPECT_EQ(draw_2d, 0);
   fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 "), -1);

@@ -12,6 +12,7 @@
 
 #include "core/core_mox2.h"
 #include "core/core_sound.h"
+#include "core/world/obj_sound.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/console_log.h"
@@ -61,9 +62,9 @@ void post_line(HWND w, const std::string& line) {
   post_key(w, VK_RETURN);
 }
 
-bool log_has(const char* text) {
+bool log_has(const std::string& text) {
   for (int i = 0; i < LOG_LINES; i++)
-    if (std::string(con_log_line(i)) == text) return true;
+    if (con_log_line(i) == text) return true;
   return false;
 }
 
@@ -96,10 +97,39 @@ int run_game(const std::string& renderer) {
   if (!click_sound || click_sound->getType() != OBJ_SND_NOLOOP || !click_sound->next ||
       click_sound->next->getType() != OBJ_SND_NOLOOP)
     return fail("menu sounds not made");
+  // The menu's click plays only with snd_menu 1, at the effects volume.
+  auto* click = dynamic_cast<obj_snd_base*>(click_sound);
+  if (!click || !click->buffer) return fail("click sound has no buffer");
+  auto click_state = [click](DWORD& status, LONG& volume) {
+    click->buffer->GetStatus(&status);
+    click->buffer->GetVolume(&volume);
+  };
+  DWORD status = 0;
+  LONG volume = 1;
+  console_run("/seta snd_menu 0");
   gui_proc_sound();
+  click_state(status, volume);
+  if (status & DSBSTATUS_PLAYING) return fail("click played with snd_menu 0");
+  console_run("/seta snd_menu 1");
+  gui_proc_sound();
+  click_state(status, volume);
+  if (!(status & DSBSTATUS_PLAYING) || volume != 0) return fail("click not played at full volume");
   console_run("/seta snd_volume 50");
   game_apply_menu_settings();
   if (sound_settings->volume != 0.5f) return fail("sound volume not applied");
+  gui_proc_sound();
+  click_state(status, volume);
+  if (!(status & DSBSTATUS_PLAYING) || volume != -5000) return fail("click not played at half volume");
+
+  // The time scale takes only numbers it can run the game at.
+  console_run("/setp devmode 1");
+  for (const char* bad : {"nan", "-1", "1e40", "fast"}) {
+    console_run((std::string("/timescale ") + bad).c_str());
+    if (!log_has("^3Warning! timescale takes values from 0 to 10, not " + std::string(bad) + "."))
+      return fail("bad time scale taken");
+  }
+  console_run("/timescale 1");
+  console_run("/setp devmode 0");
 
   // The loop draws only when the queue is empty, so frames are drawn here
   // before the keys arrive; the loop then takes the keys one per pass.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -79,7 +82,78 @@ TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
   EXPECT_EQ(keydown[112], 1);
   key_event(KEY_WHEEL_UP);  // empty binding: still marked
   EXPECT_EQ(keydown[KEY_WHEEL_UP], 1);
-  key_event(300);  // outside the table: ignored
+
+  // Codes outside the table run nothing and mark nothing, whatever mode is on.
+  int before[KEY_COUNT];
+  std::copy(std::begin(keydown), std::end(keydown), before);
+  const std::string log_before = last_log();
+  for (int mode = 0; mode < 3; mode++) {
+    console_open = mode == 1;
+    text_input.active = mode == 2;
+    text_input.strIndex = STR_PLAYER_NAME;
+    text_input.maxLength = 30;
+    for (int key : {300, -1, 256, KEY_COUNT * 4}) key_event(key);
+  }
+  EXPECT_TRUE(std::equal(std::begin(keydown), std::end(keydown), before));
+  EXPECT_EQ(last_log(), log_before);
+  EXPECT_STREQ(con_input_line(), "");
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "default");
+  EXPECT_EQ(show_fps, 0);
+}
+
+// The console and text fields type the character the layout gives a key (its
+// character message), and key_to_char only for keys that come without one.
+TEST_F(Keys, TypedCharactersComeFromTheCharacterMessages) {
+  // A key with its character message: the message types, the key does not.
+  auto press = [](int key, int character) {
+    char_message_follows = character != 0;
+    key_event(key);
+    char_message_follows = 0;
+    if (character) char_event(static_cast<unsigned char>(character));
+  };
+  console_open = 1;
+  press('Z', 'y');      // a US board's Y key... under a layout that says y
+  press(0xBF, '/');     // the US slash key
+  press('0', 0);        // a key without a character message: key_to_char
+  press(16, 0);         // Shift
+  press(0xC0, 0xF6);    // ö
+  press(13, 13);        // Enter runs the line; its control character types nothing
+  EXPECT_EQ(last_log(), "^3Unknown command: y/0\xF6");
+  EXPECT_STREQ(con_input_line(), "");
+
+  // The key that opens the console does not type its character into it.
+  console_open = 0;
+  _console_process("bind OEM_192 /toggleconsole");
+  press(0xC0, '`');
+  EXPECT_EQ(console_open, 1);
+  EXPECT_STREQ(con_input_line(), "");
+  char_event('x');  // no key press went to the console before it
+  EXPECT_STREQ(con_input_line(), "");
+
+  // A text field takes the characters the same way, up to its length.
+  console_open = 0;
+  text_input = {};
+  text_input.active = 1;
+  text_input.strIndex = STR_PLAYER_NAME;
+  text_input.maxLength = 4;
+  press(46, 0);  // Delete empties it
+  for (int c : {'J', 'o', '"', 'e', '!'}) press('A', c);
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Jo\"e");
+}
+
+// A bound action runs nothing; a line that only looks like one is reported.
+TEST_F(Keys, ActionLinesRunNothingAndTyposAreReported) {
+  _console_process("bind W _forward");
+  const std::string before = last_log();
+  key_event('W');
+  EXPECT_EQ(keydown['W'], 1);
+  EXPECT_EQ(last_log(), before);
+  test_tree::write("script.cfg", "_forward\n_FORWARD now\n");
+  con_exec_file("script.cfg");
+  EXPECT_EQ(last_log(), before);
+  test_tree::write("script.cfg", "_forwrad\n");
+  con_exec_file("script.cfg");
+  EXPECT_EQ(last_log(), "^3Unknown command: _forwrad");
 }
 
 TEST_F(Keys, CaptureForTheMenus) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/tests/test_tree.h"
@@ -69,6 +70,110 @@ TEST_F(Settings, NamesThatAreNoSettingWarnAndChangeNothing) {
   EXPECT_EQ(last_log(), "Use: seta <id> <f val>");
   _console_process("toggle aa_lines");
   EXPECT_EQ(setting(SET_AA_LINES), 1.0f);
+}
+
+// Values a setting does not take are refused with a warning that names the
+// setting, what was typed and the value it keeps.
+TEST_F(Settings, NumbersOutsideASettingsRangeAreRefused) {
+  const struct {
+    const char* line;
+    numeric_setting setting;
+    float after;
+    const char* log;  // empty: no warning
+  } cases[] = {
+      {"seta wnd_height nan", SET_WND_HEIGHT, 480,
+       "^3Warning! wnd_height takes whole numbers from 200 to 4320, not nan; it stays 480."},
+      {"seta aniso_acc 1e40", SET_ANISO_ACC, 0,
+       "^3Warning! aniso_acc takes whole numbers from 0 to 16, not 1e40; it stays 0."},
+      {"seta wnd_width 100000", SET_WND_WIDTH, 640,
+       "^3Warning! wnd_width takes whole numbers from 320 to 7680, not 100000; it stays 640."},
+      {"seta wnd_height -5", SET_WND_HEIGHT, 480,
+       "^3Warning! wnd_height takes whole numbers from 200 to 4320, not -5; it stays 480."},
+      {"seta snd_volume 150", SET_SND_VOLUME, 100,
+       "^3Warning! snd_volume takes values from 0 to 100, not 150; it stays 100."},
+      {"seta snd_volume -inf", SET_SND_VOLUME, 100,
+       "^3Warning! snd_volume takes values from 0 to 100, not -inf; it stays 100."},
+      {"seta wnd_width 800x", SET_WND_WIDTH, 640, "^3Warning! \"800x\" is no number; wnd_width stays 640."},
+      {"seta wnd_width \"\"", SET_WND_WIDTH, 640, "^3Warning! \"\" is no number; wnd_width stays 640."},
+      {"toggle wnd_width", SET_WND_WIDTH, 640,
+       "^3Warning! wnd_width takes whole numbers from 320 to 7680, not 0; it stays 640."},
+      {"seta snd_volume 55.5", SET_SND_VOLUME, 55.5f, ""},
+      {"seta filter_min 2.4", SET_FILTER_MIN, 2, ""},  // the nearest whole number
+      {"seta wnd_width \" 1024 \"", SET_WND_WIDTH, 1024, ""},
+      {"seta alphatest 2", SET_ALPHATEST, 2, ""},
+      {"seta color_trans -0.5", SET_COLOR_TRANS, -0.5f, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string before = last_log();
+    _console_process(c.line);
+    EXPECT_EQ(setting(c.setting), c.after) << c.line;
+    EXPECT_EQ(last_log(), *c.log ? std::string(c.log) : before) << c.line;
+  }
+}
+
+// A saved configuration with values the settings do not take starts with
+// the defaults for those, says so in the log, and is written back whole.
+TEST_F(Settings, BadSavedValuesStartWithTheDefaults) {
+  test_tree::write("base/config.cfg",
+                   "seta wnd_width 100000\nseta wnd_height -5\nseta aniso_acc inf\nseta vsync 1\n"
+                   "seta wnd_depth nan\n");
+  con_printf("-- start");
+  con_exec_file(CONFIG_FILE);
+  EXPECT_EQ(setting(SET_WND_WIDTH), 640.0f);
+  EXPECT_EQ(setting(SET_WND_HEIGHT), 480.0f);
+  EXPECT_EQ(setting(SET_ANISO_ACC), 0.0f);
+  EXPECT_EQ(setting(SET_WND_DEPTH), 16.0f);
+  EXPECT_EQ(setting(SET_VSYNC), 1.0f);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(std::string(con_log_line(LOG_LINES - 4 + i)).find("^3Warning! "), 0u) << i;
+  EXPECT_EQ(std::string(con_log_line(LOG_LINES - 5)), "-- start");
+
+  // The menus write the list directly; the game reads and saves only values
+  // the setting takes.
+  numeric_list.values[SET_WND_WIDTH] = NAN;
+  numeric_list.values[SET_SND_VOLUME] = 1e30f;
+  numeric_list.values[SET_FILTER_MAG] = 2.6f;
+  EXPECT_EQ(setting(SET_WND_WIDTH), 640.0f);
+  EXPECT_EQ(setting(SET_SND_VOLUME), 100.0f);
+  EXPECT_EQ(setting(SET_FILTER_MAG), 3.0f);
+  ASSERT_EQ(config_save(CONFIG_FILE), 1);
+  const std::string text = test_tree::read("base/config.cfg");
+  for (const char* line : {"seta wnd_width 640\n", "seta wnd_height 480\n", "seta snd_volume 100\n",
+                           "seta filter_mag 3\n", "seta vsync 1\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// After a restart every action is on the key it was on, and every string a
+// player can type (quotes included) comes back as it was.
+TEST_F(Settings, BindingsAndTypedTextSurviveARestart) {
+  _console_process("bind W _forward");
+  _console_process("bind UpArrow _forward");  // forward moves to the arrow
+  _console_process("bind S _backward");
+  _console_process("bind Z _shiftdown");
+  _console_process("bind Q \"/say \"\"hi\"\"\"");
+  const std::string quotes(254, '"');
+  preflist_set_string(strings_list, STR_PLAYER_NAME, "Jo\"e \"the\" driver");
+  preflist_set_string(strings_list, STR_R_R_NAME, quotes.c_str());
+  preflist_set_string(strings_list, STR_R_L_NAME, "\"");
+  preflist_set_string(strings_list, STR_LASTRACE, "");
+  ASSERT_EQ(action_keys[ACTION_FORWARD], 38);
+  ASSERT_EQ(config_save(CONFIG_FILE), 1);
+  const std::string first = test_tree::read("base/config.cfg");
+
+  TearDown();
+  SetUp();
+  test_tree::write("base/config.cfg", first);
+  con_exec_file(CONFIG_FILE);
+  EXPECT_EQ(action_keys[ACTION_FORWARD], 38);
+  EXPECT_EQ(action_keys[ACTION_BACKWARD], 'S');
+  EXPECT_EQ(action_keys[ACTION_SHIFTDOWN], 'Z');
+  EXPECT_STREQ(keybinds['W'], "_forward");
+  EXPECT_STREQ(keybinds['Q'], "/say \"hi\"");
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Jo\"e \"the\" driver");
+  EXPECT_EQ(setting_text(STR_R_R_NAME), quotes);
+  EXPECT_STREQ(setting_text(STR_R_L_NAME), "\"");
+  EXPECT_STREQ(setting_text(STR_LASTRACE), "");
+  ASSERT_EQ(config_save(CONFIG_FILE), 1);
+  EXPECT_EQ(test_tree::read("base/config.cfg"), first);
 }
 
 TEST_F(Settings, FailedWriteReportsAndKeepsTheOldFile) {

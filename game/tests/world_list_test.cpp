@@ -129,6 +129,17 @@ TEST_F(World, UnknownKindsAndFailedFactoriesMakeNothing) {
   EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor %s%n 0 1 2 3");
 }
 
+// Words that are no number, or numbers no object can stand at, make nothing.
+TEST_F(World, SpawnerRefusesNumbersItCannotTake) {
+  for (const char* line : {"plane tree.ms3d nan 0 0", "kdx_raceorder 1e40 0 0 0 0", "decor rock.ms3d 0 1 2 abc",
+                           "kdx_car mini 0 inf 0 0", "kdx_mark cone.ms3d 1 2 3 -2e6", "static s.ms3d 1,5 0 0 0"}) {
+    last = factory_call{};
+    EXPECT_EQ(world_addobj(line), nullptr) << line;
+    EXPECT_EQ(last.kind, "") << line;  // no factory was called
+    EXPECT_NE(last_log().find("is no number from -1e+06 to 1e+06"), std::string::npos) << line;
+  }
+}
+
 TEST_F(World, AddobjNeedsCheatsAndAppends) {
   console_run("/addobj plane tree.ms3d 90 5 7");
   EXPECT_EQ(last_log(), "Cheats not avaible on this server.");

@@ -2,6 +2,8 @@
 // level and popup.
 #include <dlfcn.h>
 
+#include <climits>
+
 #include <set>
 
 #include "gui/tests/gui_fixture.h"
@@ -25,12 +27,19 @@ TEST(GuiExports, VersionNameTableAndUnderscoreForms) {
 }
 
 TEST(GuiExports, ProcListJoinsTheNineteenNames) {
-  EXPECT_STREQ(gui_getProcList(","),
-               "gui_init,gui_draw,gui_menuproc,gui_setmenulevel,gui_getmenulevel,gui_addmenu,"
-               "gui_setpreflist,gui_updatecursor,gui_setfonts,gui_settexture,gui_setinputfields,"
-               "gui_setproc_output,gui_setproc_consoleproc,gui_setproc_sound,gui_setproc_blink,"
-               "gui_setproc_convs,gui_setproc_drawtext,gui_setproc_drawrect,gui_setproc_qbxlisting");
-  EXPECT_STREQ(gui_getProcList(""), std::string(gui_getProcList("")).c_str());
+  const std::string names =
+      "gui_init,gui_draw,gui_menuproc,gui_setmenulevel,gui_getmenulevel,gui_addmenu,"
+      "gui_setpreflist,gui_updatecursor,gui_setfonts,gui_settexture,gui_setinputfields,"
+      "gui_setproc_output,gui_setproc_consoleproc,gui_setproc_sound,gui_setproc_blink,"
+      "gui_setproc_convs,gui_setproc_drawtext,gui_setproc_drawrect,gui_setproc_qbxlisting";
+  EXPECT_EQ(gui_getProcList(","), names);
+  // No separator before the first name, after the last, or in place of an
+  // empty one; a longer separator between every two names.
+  std::string bare = names, spaced;
+  std::erase(bare, ',');
+  EXPECT_EQ(gui_getProcList(""), bare);
+  for (char c : names) spaced += c == ',' ? std::string(" | ") : std::string(1, c);
+  EXPECT_EQ(gui_getProcList(" | "), spaced);
 }
 
 TEST(GuiExports, ProcListStaysInsideItsBufferWithALongSeparator) {
@@ -107,14 +116,22 @@ TEST_F(GuiTest, LevelSwitchTakesEffectAfterTheWholeList) {
   EXPECT_EQ(host.sounds, 2);
 }
 
+// Every slot of the table holds what the fixture put there, except slot 7.
+// A write to slot 64 or -1 would land next to the table, in the library's
+// own state: the level and popup must stay, and the sanitizer build reports
+// any write beside the table.
 TEST_F(GuiTest, TextureSlotsOutsideTheTableAreIgnored) {
-  gui.settexture(64, 1);
-  gui.settexture(-1, 1);
+  gui.setmenulevel(1, -1);
+  for (int slot : {64, -1, 65, -64, 1 << 20, INT_MIN}) gui.settexture(slot, 1);
   gui.settexture(7, 4242);
   load(item_def("background", {"menuID 1", "pos 0 0", "size 10 10", "backNormal 7"}));
   draw();
   ASSERT_EQ(host.rects.size(), 1u);
   EXPECT_EQ(host.rects[0].texture, 4242);
+  ASSERT_NE(host.texture_table, nullptr);
+  for (int slot = 0; slot < GUI_TEXTURE_SLOTS; ++slot)
+    EXPECT_EQ(host.texture_table[slot], slot == 7 ? 4242 : 1000 + slot) << slot;
+  EXPECT_EQ(gui.getmenulevel(), 1);
 }
 
 TEST_F(GuiTest, RectangleHandlesPassThroughWhole) {

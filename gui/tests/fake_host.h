@@ -68,6 +68,8 @@ struct fake_host {
   font_record font0{}, font1{};
   font_record* fonts[GUI_FONT_SLOTS] = {};
 
+  const int32_t* texture_table = nullptr;  // the library's own, as the last draw passed it
+
   void clear_records() {
     output.clear();
     console.clear();
@@ -118,6 +120,7 @@ inline gui_rect_handle rect_create() {
 inline void rect_set(gui_rect_handle rect, float x, float y, float w, float h) { host.placed[rect] = {x, y, w, h}; }
 inline void rect_draw(gui_rect_handle rect, const int32_t* textures, int slot) {
   host.rects.push_back({rect, slot, textures[slot]});
+  host.texture_table = textures;
 }
 // Hands out the names as the pack library does: malloc'ed 255-byte slots.
 inline int listing(int flags, file_listing* rec) {

@@ -5,6 +5,10 @@
 namespace {
 
 bool left_alt_held = false;  // plain Alt (AltGr counts as Ctrl+Alt)
+// Left Alt took part in a combination: Ctrl was held when it went down, or
+// another key went down while it was held. Its release is then a plain key-up,
+// as on Windows; only Alt pressed and let go alone gives a system key-up.
+bool alt_combination = false;
 
 WPARAM mouse_key_flags() {
   const auto& st = win32();
@@ -16,17 +20,19 @@ WPARAM mouse_key_flags() {
 
 // One key message. Keys pressed while plain Alt is held (Alt itself and F10
 // too) are system keys, unless Ctrl is down as well.
-void post_key(HWND hwnd, UINT vk, bool extended, bool down) {
+void post_key(HWND hwnd, const key_code& key, bool down, bool system_release_allowed = true) {
   auto& st = win32();
+  const UINT vk = key.vk;
   const bool was_down = st.key_down[vk];
   st.key_down[vk] = down;
   const bool ctrl = st.key_down[VK_CONTROL];
   const bool alt = left_alt_held;
-  const bool system = !ctrl && (alt || vk == VK_F10);
+  const bool system = !ctrl && (alt || vk == VK_F10) && (down || system_release_allowed);
 
   LPARAM lparam = 1;  // repeat count
-  if (extended) lparam |= 1L << 24;
-  if (alt && !ctrl) lparam |= 1L << 29;
+  lparam |= static_cast<LPARAM>(key.scan) << 16;
+  if (key.extended) lparam |= 1L << 24;
+  if (system && alt) lparam |= 1L << 29;
   if (down ? was_down : true) lparam |= 1L << 30;
   if (!down) lparam |= 1L << 31;
 
@@ -40,20 +46,25 @@ void translate_key(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   if (e.keysym.scancode == SDL_SCANCODE_RALT) {
     // AltGr: a left Ctrl, then the right Alt; both let go in the same order.
-    post_key(hwnd, VK_CONTROL, false, down);
-    post_key(hwnd, VK_MENU, true, down);
+    if (down && left_alt_held) alt_combination = true;
+    post_key(hwnd, {VK_CONTROL, false, 0x1D}, down);
+    post_key(hwnd, {VK_MENU, true, 0x38}, down);
     return;
   }
-  key_code key = win32_key_from_scancode(e.keysym.scancode, (e.keysym.mod & KMOD_NUM) != 0);
+  const key_code key =
+      win32_key_from_scancode(e.keysym.scancode, SDL_GetKeyFromScancode, (e.keysym.mod & KMOD_NUM) != 0);
   if (!key.vk) return;
   if (e.keysym.scancode == SDL_SCANCODE_LALT) {
-    // Left Alt is reported as a system key on both its press and release.
-    if (down) left_alt_held = true;
-    post_key(hwnd, key.vk, key.extended, down);
+    if (down && !e.repeat) {
+      left_alt_held = true;
+      alt_combination = win32().key_down[VK_CONTROL];
+    }
+    post_key(hwnd, key, down, !alt_combination);
     if (!down) left_alt_held = false;
     return;
   }
-  post_key(hwnd, key.vk, key.extended, down);
+  if (down && left_alt_held) alt_combination = true;
+  post_key(hwnd, key, down);
 }
 
 // Decodes one UTF-8 sequence; returns 0xFFFD for a broken one.

@@ -54,51 +54,39 @@ struct key_case {
   Uint16 mod;
   UINT vk;
   bool extended;
+  BYTE scan;
 };
 
-// Every key the game names or types with, on the Hungarian layout.
+// Keys whose codes no layout changes, with their scan codes. The codes that
+// follow the layout are checked in keys_table_test.cpp and, with real key
+// presses under two layouts, in keyboard_layout_test.cpp.
 const key_case kKeyCases[] = {
-    {SDL_SCANCODE_A, 0, 'A', false},
-    {SDL_SCANCODE_W, 0, 'W', false},
-    {SDL_SCANCODE_Y, 0, 'Z', false},  // QWERTZ
-    {SDL_SCANCODE_Z, 0, 'Y', false},
-    {SDL_SCANCODE_GRAVE, 0, '0', false},  // "0 §" left of "1"
-    {SDL_SCANCODE_1, 0, '1', false},
-    {SDL_SCANCODE_9, 0, '9', false},
-    {SDL_SCANCODE_0, 0, 192, false},             // ö
-    {SDL_SCANCODE_MINUS, 0, 191, false},         // ü
-    {SDL_SCANCODE_EQUALS, 0, 187, false},        // ó
-    {SDL_SCANCODE_LEFTBRACKET, 0, 219, false},   // ő
-    {SDL_SCANCODE_RIGHTBRACKET, 0, 221, false},  // ú
-    {SDL_SCANCODE_SEMICOLON, 0, 186, false},     // é
-    {SDL_SCANCODE_APOSTROPHE, 0, 222, false},    // á
-    {SDL_SCANCODE_BACKSLASH, 0, 220, false},     // ű
-    {SDL_SCANCODE_NONUSBACKSLASH, 0, 226, false},  // í
-    {SDL_SCANCODE_COMMA, 0, 188, false},
-    {SDL_SCANCODE_PERIOD, 0, 190, false},
-    {SDL_SCANCODE_SLASH, 0, 189, false},  // "-"
-    {SDL_SCANCODE_SPACE, 0, VK_SPACE, false},
-    {SDL_SCANCODE_RETURN, 0, VK_RETURN, false},
-    {SDL_SCANCODE_KP_ENTER, 0, VK_RETURN, true},
-    {SDL_SCANCODE_ESCAPE, 0, VK_ESCAPE, false},
-    {SDL_SCANCODE_BACKSPACE, 0, VK_BACK, false},
-    {SDL_SCANCODE_TAB, 0, VK_TAB, false},
-    {SDL_SCANCODE_DELETE, 0, VK_DELETE, true},
-    {SDL_SCANCODE_UP, 0, VK_UP, true},
-    {SDL_SCANCODE_LEFT, 0, VK_LEFT, true},
-    {SDL_SCANCODE_PAGEDOWN, 0, VK_NEXT, true},
-    {SDL_SCANCODE_LSHIFT, 0, VK_SHIFT, false},
-    {SDL_SCANCODE_RSHIFT, 0, VK_SHIFT, false},
-    {SDL_SCANCODE_LCTRL, 0, VK_CONTROL, false},
-    {SDL_SCANCODE_RCTRL, 0, VK_CONTROL, true},
-    {SDL_SCANCODE_F1, 0, VK_F1, false},
-    {SDL_SCANCODE_F12, 0, VK_F12, false},
-    {SDL_SCANCODE_KP_0, KMOD_NUM, VK_NUMPAD0, false},
-    {SDL_SCANCODE_KP_9, KMOD_NUM, VK_NUMPAD9, false},
-    {SDL_SCANCODE_KP_0, 0, VK_INSERT, false},
-    {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, VK_DECIMAL, false},
-    {SDL_SCANCODE_KP_PLUS, 0, VK_ADD, false},
-    {SDL_SCANCODE_PAUSE, 0, VK_PAUSE, false},
+    {SDL_SCANCODE_A, 0, 'A', false, 0x1E},
+    {SDL_SCANCODE_W, 0, 'W', false, 0x11},
+    {SDL_SCANCODE_1, 0, '1', false, 0x02},
+    {SDL_SCANCODE_9, 0, '9', false, 0x0A},
+    {SDL_SCANCODE_SPACE, 0, VK_SPACE, false, 0x39},
+    {SDL_SCANCODE_RETURN, 0, VK_RETURN, false, 0x1C},
+    {SDL_SCANCODE_KP_ENTER, 0, VK_RETURN, true, 0x1C},
+    {SDL_SCANCODE_ESCAPE, 0, VK_ESCAPE, false, 0x01},
+    {SDL_SCANCODE_BACKSPACE, 0, VK_BACK, false, 0x0E},
+    {SDL_SCANCODE_TAB, 0, VK_TAB, false, 0x0F},
+    {SDL_SCANCODE_DELETE, 0, VK_DELETE, true, 0x53},
+    {SDL_SCANCODE_UP, 0, VK_UP, true, 0x48},
+    {SDL_SCANCODE_LEFT, 0, VK_LEFT, true, 0x4B},
+    {SDL_SCANCODE_PAGEDOWN, 0, VK_NEXT, true, 0x51},
+    {SDL_SCANCODE_LSHIFT, 0, VK_SHIFT, false, 0x2A},
+    {SDL_SCANCODE_RSHIFT, 0, VK_SHIFT, false, 0x36},
+    {SDL_SCANCODE_LCTRL, 0, VK_CONTROL, false, 0x1D},
+    {SDL_SCANCODE_RCTRL, 0, VK_CONTROL, true, 0x1D},
+    {SDL_SCANCODE_F1, 0, VK_F1, false, 0x3B},
+    {SDL_SCANCODE_F12, 0, VK_F12, false, 0x58},
+    {SDL_SCANCODE_KP_0, KMOD_NUM, VK_NUMPAD0, false, 0x52},
+    {SDL_SCANCODE_KP_9, KMOD_NUM, VK_NUMPAD9, false, 0x49},
+    {SDL_SCANCODE_KP_0, 0, VK_INSERT, false, 0x52},
+    {SDL_SCANCODE_KP_PERIOD, KMOD_NUM, VK_DECIMAL, false, 0x53},
+    {SDL_SCANCODE_KP_PLUS, 0, VK_ADD, false, 0x4E},
+    {SDL_SCANCODE_PAUSE, 0, VK_PAUSE, false, 0x45},
 };
 
 TEST(Win32Messages, KeysArriveAsVirtualKeyCodes) {
@@ -112,8 +100,10 @@ TEST(Win32Messages, KeysArriveAsVirtualKeyCodes) {
     EXPECT_EQ(got[0].msg, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(got[0].wparam, k.vk);
     EXPECT_EQ((got[0].lparam >> 24) & 1, k.extended ? 1 : 0);
+    EXPECT_EQ((got[0].lparam >> 16) & 0xFF, k.scan);
     EXPECT_EQ(got[1].msg, static_cast<UINT>(WM_KEYUP));
     EXPECT_EQ(got[1].wparam, k.vk);
+    EXPECT_EQ((got[1].lparam >> 16) & 0xFF, k.scan);
   }
 }
 
@@ -165,8 +155,28 @@ TEST(Win32Messages, PlainAltMakesSystemKeysAndAltF4DoesNotClose) {
   EXPECT_EQ(got[2].msg, static_cast<UINT>(WM_SYSCOMMAND));  // from DefWindowProcA; the window swallows it
   EXPECT_EQ(got[2].wparam, static_cast<WPARAM>(SC_CLOSE));
   EXPECT_EQ(got[3].msg, static_cast<UINT>(WM_SYSKEYUP));
-  EXPECT_EQ(got[4].msg, static_cast<UINT>(WM_SYSKEYUP));
+  // Alt let go after a combination is a plain key-up without the context bit.
+  EXPECT_EQ(got[4].msg, static_cast<UINT>(WM_KEYUP));
   EXPECT_EQ(got[4].wparam, static_cast<WPARAM>(VK_MENU));
+  EXPECT_EQ((got[4].lparam >> 29) & 1, 0);
+}
+
+TEST(Win32Messages, AltAloneIsASystemKeyBothWays) {
+  test_window w;
+  push_key(w.sdl_id(), SDL_SCANCODE_LALT, true);
+  push_key(w.sdl_id(), SDL_SCANCODE_LALT, true, 0, 1);  // held: auto-repeat
+  push_key(w.sdl_id(), SDL_SCANCODE_LALT, false);
+  // Ctrl, then Alt, then both let go: a combination.
+  push_key(w.sdl_id(), SDL_SCANCODE_LCTRL, true);
+  push_key(w.sdl_id(), SDL_SCANCODE_LALT, true);
+  push_key(w.sdl_id(), SDL_SCANCODE_LCTRL, false);
+  push_key(w.sdl_id(), SDL_SCANCODE_LALT, false);
+  auto got = w.drain(kKeyMessages);
+  const UINT msgs[] = {WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYDOWN, WM_KEYDOWN, WM_SYSKEYUP, WM_KEYUP};
+  ASSERT_EQ(got.size(), std::size(msgs));
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].msg, msgs[i]) << i;
+  EXPECT_EQ((got[2].lparam >> 29) & 1, 1);
+  EXPECT_EQ((got[2].lparam >> 16) & 0xFF, 0x38);
 }
 
 TEST(Win32Messages, TextArrivesAsCodePage1250Characters) {
