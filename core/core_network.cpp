@@ -15,7 +15,6 @@ WSADATA nw_wsa;
 SOCKET nw_client = 0;
 SOCKET nw_listener = 0;
 std::vector<SOCKET> nw_slots;
-int nw_next_free = -1;
 int nw_next_id = 0;
 
 // The socket of a slot in use; null for a free slot or a bad number.
@@ -28,6 +27,24 @@ int first_free_slot() {
   for (size_t i = 0; i < nw_slots.size(); i++)
     if (nw_slots[i] == FREE_SLOT) return static_cast<int>(i);
   return -1;
+}
+
+// A client that has left gives its slot back: the layer has no close
+// procedure for slots, and a peer must not keep one it no longer uses.
+void drop_slot(int slot) {
+  closesocket(nw_slots[slot]);
+  nw_slots[slot] = FREE_SLOT;
+  core_output("^3WARNING^4 NW: Client on Socket #%i left.", slot);
+}
+
+// A free slot for a new client; when the table is full, the slots of clients
+// that have left are freed first.
+int claim_slot() {
+  int slot = first_free_slot();
+  if (slot >= 0) return slot;
+  for (size_t i = 0; i < nw_slots.size(); i++)
+    if (net_peer_gone(nw_slots[i])) drop_slot(static_cast<int>(i));
+  return first_free_slot();
 }
 
 // Closes the listener and every client, so that no handle is kept after
@@ -110,9 +127,9 @@ int network_host(const char* address, int port, int maxclients) {
     closesocket(listener);
     return -17;
   }
+  net_nonblocking(listener);
   nw_listener = listener;
   core_output("Socket is listening.");
-  nw_next_free = first_free_slot();
   nw_next_id = 1;
   return 1;
 }
@@ -120,7 +137,6 @@ int network_host(const char* address, int port, int maxclients) {
 int network_unhost() {
   close_server_sockets();
   nw_slots.clear();
-  nw_next_free = -1;
   return WSACleanup();
 }
 
@@ -136,19 +152,23 @@ int network_select_serverclient(int slot) {
 int network_select_client() { return net_poll(nw_client); }
 
 int network_accept() {
-  if (nw_next_free < 0 || nw_next_free >= static_cast<int>(nw_slots.size()) || !nw_listener) return -1;
-  int slot = nw_next_free;
+  if (!nw_listener) return -1;
+  int slot = claim_slot();
+  if (slot < 0) return -1;
   SOCKET s = accept(nw_listener, nullptr, nullptr);
-  if (s == INVALID_SOCKET) return -1;
+  if (s == INVALID_SOCKET) return -1;  // nobody waits: the caller is not kept
+  net_nonblocking(s);
   nw_slots[slot] = s;
   core_output("Client Connected on Socket #%i.", slot);
-  nw_next_free = first_free_slot();
   return slot;
 }
 
 int network_send_server(int slot, const char* data, int length) {
   SOCKET* s = slot_socket(slot);
-  return s ? send(*s, data, length, 0) : SOCKET_ERROR;
+  if (!s) return SOCKET_ERROR;
+  int sent = send(*s, data, length, 0);
+  if (net_send_ended(sent)) drop_slot(slot);
+  return sent;
 }
 
 int network_send_client(const char* data, int length) {
@@ -157,7 +177,10 @@ int network_send_client(const char* data, int length) {
 
 int network_recv_server(int slot, char* buffer, int size) {
   SOCKET* s = slot_socket(slot);
-  return s ? recv(*s, buffer, size, 0) : SOCKET_ERROR;
+  if (!s) return SOCKET_ERROR;
+  int got = recv(*s, buffer, size, 0);
+  if (net_recv_ended(got, size)) drop_slot(slot);
+  return got;
 }
 
 int network_recv_client(char* buffer, int size) { return nw_client ? recv(nw_client, buffer, size, 0) : SOCKET_ERROR; }

@@ -8,6 +8,12 @@
 // to close; -17 host set-up failed; -18 Winsock start-up failed. Sends and
 // receives return what the socket call returns. A slot is the handle of one
 // connected client on a server; slots outside the table are refused.
+//
+// Servers never wait on a peer: a listener or a client with nothing to give
+// answers at once (WSAEWOULDBLOCK), and a send takes what fits. A client that
+// has left gives its slot back: NW frees it once a receive has reported the
+// close; NW2 and NW3 keep it for the caller's closesocket, or give it to a
+// new client when no other slot is free.
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.

@@ -16,6 +16,43 @@ int net_wait(SOCKET s, long usec) {
   return FD_ISSET(s, &readset) ? 1 : 0;
 }
 
+void net_nonblocking(SOCKET s) {
+  u_long on = 1;
+  if (s && s != INVALID_SOCKET) ioctlsocket(s, FIONBIO, &on);
+}
+
+bool net_peer_gone(SOCKET s) {
+  if (!net_wait(s, 0)) return false;
+  u_long waiting = 0;
+  return ioctlsocket(s, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+namespace {
+
+// The errors that end a connection (rather than a bad call or a full buffer).
+bool connection_failed() {
+  switch (WSAGetLastError()) {
+    case WSAENETRESET:
+    case WSAECONNABORTED:
+    case WSAECONNRESET:
+    case WSAENOTCONN:
+    case WSAESHUTDOWN:
+    case WSAETIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool net_recv_ended(int result, int size) {
+  if (result == 0) return size > 0;
+  return result == SOCKET_ERROR && connection_failed();
+}
+
+bool net_send_ended(int result) { return result == SOCKET_ERROR && connection_failed(); }
+
 ULONG net_lookup(const char* layer, const char* host, bool* found) {
   const char* name = host ? host : "";
   hostent* entry = gethostbyname(name);

@@ -19,3 +19,17 @@ ULONG net_lookup(const char* layer, const char* host, bool* found);
 
 // An IPv4 socket address.
 sockaddr_in net_address(ULONG addr, int port);
+
+// Servers never wait on a peer: their listeners and the connections they take
+// in answer at once, with WSAEWOULDBLOCK when nothing is there.
+void net_nonblocking(SOCKET s);
+
+// True when the peer of a connection has closed it or the connection has
+// failed: the socket is readable now with nothing to read.
+bool net_peer_gone(SOCKET s);
+
+// True when a recv of `size` bytes that gave `result` means the connection
+// is over (the peer closed it or it failed), not merely that nothing waits.
+bool net_recv_ended(int result, int size);
+// The same for a send.
+bool net_send_ended(int result);

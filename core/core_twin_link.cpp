@@ -11,9 +11,9 @@ namespace {
 constexpr long ALL_EVENTS = 0x3FF;
 constexpr UINT PORT1_MESSAGE = WM_USER + 1;
 constexpr UINT PORT2_MESSAGE = WM_USER + 2;
-// How long a server waits for the second connection of a client whose first
-// one it has accepted (the client makes it right after the first).
-constexpr long SECOND_CONNECTION_WAIT_US = 2000000;
+// Connections taken in from one listener in one call; a flood waits in the
+// listener's backlog rather than holding the caller.
+constexpr int TAKEN_PER_CALL = 16;
 
 bool is_valid(SOCKET s) { return s != 0 && s != INVALID_SOCKET; }
 
@@ -28,8 +28,9 @@ int connect_to(SOCKET s, const sockaddr_in& server) {
 
 }  // namespace
 
-twin_link_layer::twin_link_layer(const char* name, const char* listen_failed, bool notifies)
-    : name_(name), listen_failed_(listen_failed), notifies_(notifies) {}
+twin_link_layer::twin_link_layer(const char* name, const char* listen_failed, bool notifies,
+                                 uint32_t pairing_limit_ms)
+    : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(pairing_limit_ms) {}
 
 int twin_link_layer::cleanup() { return WSACleanup(); }
 
@@ -117,10 +118,20 @@ int twin_link_layer::client_recv(char* buffer, int size) {
 
 bool twin_link_layer::valid_slot(int slot) const { return slot >= 0 && slot < static_cast<int>(slots1_.size()); }
 
-int twin_link_layer::first_free_slot() const {
+int twin_link_layer::claim_slot() {
+  auto find = [this] {
+    for (size_t i = 0; i < slots1_.size(); i++)
+      if (!slots1_[i] && !gone_[i]) return static_cast<int>(i);
+    for (size_t i = 0; i < slots1_.size(); i++)
+      if (gone_[i]) return static_cast<int>(i);
+    return -1;
+  };
+  int slot = find();
+  if (slot >= 0) return slot;
+  // A full table: clients may have left without the caller noticing.
   for (size_t i = 0; i < slots1_.size(); i++)
-    if (!slots1_[i]) return static_cast<int>(i);
-  return -1;
+    if (net_peer_gone(slots1_[i]) || net_peer_gone(slots2_[i])) end_link(static_cast<int>(i));
+  return find();
 }
 
 // Closes both connections of a slot and frees it, so that no closed handle
@@ -130,11 +141,34 @@ void twin_link_layer::close_slot(int slot) {
   close_if_set(slots2_[slot]);
 }
 
+void twin_link_layer::end_link(int slot) {
+  close_slot(slot);
+  gone_[slot] = 1;
+  core_output("^3WARNING^4 %s: Client on Socket #%i left.", name_, slot);
+}
+
 void twin_link_layer::close_listeners() {
   unwatch(listener1_);
   unwatch(listener2_);
   close_if_set(listener2_);
   close_if_set(listener1_);
+  pending_.close_all();
+}
+
+void twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
+  for (int i = 0; i < TAKEN_PER_CALL; i++) {
+    sockaddr_in peer{};
+    int length = sizeof peer;
+    SOCKET s = accept(listener, reinterpret_cast<sockaddr*>(&peer), &length);
+    if (!is_valid(s)) return;
+    net_nonblocking(s);
+    pending_.add(port, s, peer.sin_addr.s_addr, now_ms);
+  }
+}
+
+void twin_link_layer::drop_expired(uint32_t now_ms) {
+  if (int dropped = pending_.expire(now_ms))
+    core_output("^3WARNING^4 %s: %i unpaired connection(s) dropped.", name_, dropped);
 }
 
 int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclients) {
@@ -146,6 +180,7 @@ int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclie
   size_t count = maxclients > 0 ? static_cast<size_t>(maxclients) : 0;
   slots1_.assign(count, 0);
   slots2_.assign(count, 0);
+  gone_.assign(count, 0);
   tables_made_ = true;
   server_port1_ = port1;
   server_port2_ = port2;
@@ -188,10 +223,11 @@ int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclie
     return -17;
   }
   server_window_ = window;
+  net_nonblocking(listener1_);
+  net_nonblocking(listener2_);
   watch(listener1_, window, PORT1_MESSAGE);
   watch(listener2_, window, PORT2_MESSAGE);
   core_output("Socket is listening.");
-  next_free_ = first_free_slot();
   next_id_ = 1;
   return 1;
 }
@@ -202,6 +238,7 @@ int twin_link_layer::server_close() {
   int closed = 0;
   if (listeners_open) {
     for (size_t i = 0; i < slots1_.size(); i++) {
+      gone_[i] = 0;
       if (!slots1_[i]) continue;
       close_slot(static_cast<int>(i));
       closed++;
@@ -217,7 +254,13 @@ int twin_link_layer::server_close() {
 
 int twin_link_layer::server_getnextid() { return next_id_++; }
 
-int twin_link_layer::server_select_conn() { return net_poll(listener2_); }
+// A link is ready when a connection waits on port 2 or two connections
+// already taken in pair.
+int twin_link_layer::server_select_conn() {
+  if (!listener2_) return 0;
+  drop_expired(GetTickCount());
+  return pending_.ready() || net_poll(listener2_) ? 1 : 0;
+}
 
 int twin_link_layer::server_select_recv(int slot) {
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
@@ -225,56 +268,39 @@ int twin_link_layer::server_select_recv(int slot) {
 }
 
 int twin_link_layer::server_accept() {
-  if (next_free_ < 0 || !valid_slot(next_free_) || !listener1_ || !listener2_) return -1;
-  int slot = next_free_;
-  // Half a link is no client, and waiting for its missing half would stop
-  // the game: a port-2 connection with nothing on port 1 is dropped, and a
-  // port-1 connection whose port-2 partner does not follow soon is closed.
-  if (!net_poll(listener1_) && net_poll(listener2_)) {
-    SOCKET orphan = accept(listener2_, nullptr, nullptr);
-    if (is_valid(orphan)) closesocket(orphan);
-    return -1;
-  }
-  sockaddr_in peer1{}, peer2{};
-  int len1 = sizeof peer1, len2 = sizeof peer2;
-  SOCKET first = accept(listener1_, reinterpret_cast<sockaddr*>(&peer1), &len1);
-  if (!is_valid(first)) return -1;
-  SOCKET second = net_wait(listener2_, SECOND_CONNECTION_WAIT_US)
-                      ? accept(listener2_, reinterpret_cast<sockaddr*>(&peer2), &len2)
-                      : INVALID_SOCKET;
-  if (!is_valid(second)) {
-    closesocket(first);
-    return -1;
-  }
-  // The two connections are paired by arrival; connections from two
-  // different machines are no link.
-  if (peer1.sin_addr.s_addr != peer2.sin_addr.s_addr) {
-    core_output("^3WARNING^4 %s: Connections from different hosts refused.", name_);
-    closesocket(first);
-    closesocket(second);
-    return -1;
-  }
+  if (!listener1_ || !listener2_) return -1;
+  const uint32_t now = GetTickCount();
+  drop_expired(now);
+  int slot = claim_slot();
+  if (slot < 0) return -1;
+  take_waiting(listener1_, 1, now);
+  take_waiting(listener2_, 2, now);
+  SOCKET first, second;
+  if (!pending_.take(first, second)) return -1;
   slots1_[slot] = first;
   slots2_[slot] = second;
+  gone_[slot] = 0;
   core_output("Client Connected on Socket #%i.", slot);
-  next_free_ = first_free_slot();
   return slot;
 }
 
 int twin_link_layer::server_send(int slot, const char* data, int length) {
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
-  return send(slots1_[slot], data, length, 0);
+  int sent = send(slots1_[slot], data, length, 0);
+  if (net_send_ended(sent)) end_link(slot);
+  return sent;
 }
 
 int twin_link_layer::server_recv(int slot, char* buffer, int size) {
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
-  return recv(slots2_[slot], buffer, size, 0);
+  int got = recv(slots2_[slot], buffer, size, 0);
+  if (net_recv_ended(got, size)) end_link(slot);
+  return got;
 }
 
 void twin_link_layer::server_closesocket(int slot) {
   if (!valid_slot(slot)) return;
   if (slots1_[slot]) close_slot(slot);
-  // A full table takes new clients again once one of them has left.
-  if (next_free_ < 0 && listener2_) next_free_ = first_free_slot();
+  gone_[slot] = 0;
   core_output("^4%s: Socket #%i closed.", name_, slot);
 }

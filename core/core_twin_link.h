@@ -3,15 +3,27 @@
 // between the same client and server: the first (to port 1) carries data
 // from the server to the client, the second (to port 2) from the client to
 // the server. NW3 also registers its sockets with a window.
+//
+// The server never waits on a peer: it takes in whatever connections are
+// there, keeps each until its partner from the same address arrives (see
+// link_pairing) and hands out a slot for each complete link. A slot whose
+// client has left is free again.
+#include <cstdint>
 #include <vector>
 
 #include "core/core_network_common.h"
+#include "core/core_network_pairing.h"
 
 class twin_link_layer {
  public:
+  // An honest client makes its second connection right after the first.
+  static constexpr uint32_t kPairingLimitMs = 3000;
+
   // name: "NW2" or "NW3" in messages; listen_failed: the layer's text for a
-  // failed listen; notifies: whether sockets post their events to a window.
-  twin_link_layer(const char* name, const char* listen_failed, bool notifies);
+  // failed listen; notifies: whether sockets post their events to a window;
+  // pairing_limit_ms: how long half a link may wait for its other half.
+  twin_link_layer(const char* name, const char* listen_failed, bool notifies,
+                  uint32_t pairing_limit_ms = kPairingLimitMs);
 
   int cleanup();
 
@@ -35,9 +47,16 @@ class twin_link_layer {
   bool valid_slot(int slot) const;
   void watch(SOCKET s, HWND* window, UINT msg);
   void unwatch(SOCKET s);
-  int first_free_slot() const;
+  // A slot for a new link: a free one, else one whose client has left.
+  int claim_slot();
   void close_slot(int slot);
+  // A client that has left: its connections are closed and its slot waits for
+  // the caller's closesocket (or for a new client when no other is free).
+  void end_link(int slot);
   void close_listeners();
+  // Takes in the connections waiting on a listener.
+  void take_waiting(SOCKET listener, int port, uint32_t now_ms);
+  void drop_expired(uint32_t now_ms);
 
   const char* name_;
   const char* listen_failed_;
@@ -60,8 +79,9 @@ class twin_link_layer {
   SOCKET listener2_ = 0;
   std::vector<SOCKET> slots1_;  // each client's port-1 connection
   std::vector<SOCKET> slots2_;  // each client's port-2 connection
+  std::vector<uint8_t> gone_;   // 1: the slot's client has left
   bool tables_made_ = false;
-  int next_free_ = -1;
+  link_pairing pending_;
   int next_id_ = 0;
   int server_port1_ = 0;
   int server_port2_ = 0;

@@ -8,6 +8,7 @@
 #include "core/core_network.h"
 #include "core/core_network3.cpp"
 #include "core/core_network_common.cpp"
+#include "core/core_network_pairing.cpp"
 #include "core/core_twin_link.cpp"
 
 mox_output_proc core_output = net_record;

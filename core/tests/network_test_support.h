@@ -17,6 +17,10 @@
 
 inline std::vector<std::string> net_lines;
 
+// Longer than any call that does not wait takes, even on a loaded machine;
+// far shorter than any wait on a peer.
+constexpr auto kNoWait = std::chrono::milliseconds(250);
+
 inline int net_record(const char* format, ...) {
   char text[1024];
   va_list args;

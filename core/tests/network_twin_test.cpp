@@ -1,114 +1,10 @@
 // NW2 and NW3, the two-socket layers, over loopback: the same cases run
-// through both. NW3's sockets are registered with a window handle that no
-// message pump serves here (its notifications have their own test).
-#include "network_test_support.h"
-
-#include "core/core_network.h"
-#include "core/core_network2.cpp"
-#include "core/core_network3.cpp"
-#include "core/core_network_common.cpp"
-#include "core/core_twin_link.cpp"
+// through both. Peers that break the protocol have their own tests.
+#include "network_twin_layers.h"
 
 mox_output_proc core_output = net_record;
 
 namespace {
-
-HWND unserved_window = reinterpret_cast<HWND>(0x1);
-
-struct layer {
-  const char* name;
-  int (*connect)(const char* host, int port1, int port2);
-  int (*disconnect)();
-  int (*client_select)();
-  int (*client_send)(const char* data, int length);
-  int (*client_recv)(char* buffer, int size);
-  int (*host)(int port1, int port2, int maxclients);
-  int (*close)();
-  int (*getnextid)();
-  int (*select_conn)();
-  int (*select_recv)(int slot);
-  int (*accept)();
-  int (*send)(int slot, const char* data, int length);
-  int (*recv)(int slot, char* buffer, int size);
-  void (*closesocket)(int slot);
-};
-
-void PrintTo(const layer& l, std::ostream* out) { *out << l.name; }
-
-const layer nw2_procs = {"NW2",
-                   network2_client_connect,
-                   network2_client_disconnect,
-                   network2_client_select,
-                   network2_client_send,
-                   network2_client_recv,
-                   network2_server_host,
-                   network2_server_close,
-                   network2_server_getnextid,
-                   network2_server_select_conn,
-                   network2_server_select_recv,
-                   network2_server_accept,
-                   network2_server_send,
-                   network2_server_recv,
-                   network2_server_closesocket};
-
-const layer nw3_procs = {
-    "NW3",
-    [](const char* host, int port1, int port2) { return network3_client_connect(&unserved_window, host, port1, port2); },
-    network3_client_disconnect,
-    network3_client_select,
-    network3_client_send,
-    network3_client_recv,
-    [](int port1, int port2, int maxclients) { return network3_server_host(&unserved_window, port1, port2, maxclients); },
-    network3_server_close,
-    network3_server_getnextid,
-    network3_server_select_conn,
-    network3_server_select_recv,
-    network3_server_accept,
-    network3_server_send,
-    network3_server_recv,
-    network3_server_closesocket};
-
-class twin : public net_test, public ::testing::WithParamInterface<layer> {
- protected:
-  const layer& nw = GetParam();
-  std::string server_name;
-  const char* own_name = nullptr;
-  int port = 0;
-
-  void SetUp() override {
-    net_test::SetUp();
-    server_name = own_server_name();
-    own_name = server_name.c_str();
-  }
-  void TearDown() override {
-    nw.disconnect();
-    nw.close();
-    net_test::TearDown();
-  }
-  std::string line(const std::string& text) const {  // the text with the layer's name
-    std::string out = text;
-    out.replace(out.find("NWx"), 3, nw.name);
-    return out;
-  }
-  void host(int maxclients) {
-    port = free_port_pair();
-    ASSERT_EQ(nw.host(port, port + 1, maxclients), 1);
-    ASSERT_TRUE(printed("Socket is listening."));
-  }
-  // Connects the layer's own client and takes it in; its slot.
-  int join() {
-    EXPECT_EQ(nw.connect(own_name, port, port + 1), 1);
-    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
-    return nw.accept();
-  }
-  // A client made of two raw sockets, port 1 first.
-  int join_raw(SOCKET& first, SOCKET& second) {
-    first = raw_connect(own_name, port);
-    second = raw_connect(own_name, port + 1);
-    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
-    return nw.accept();
-  }
-};
 
 TEST_P(twin, ConnectsDisconnectsAndConnectsAgain) {
   host(1);
@@ -251,7 +147,7 @@ TEST_P(twin, HostingAgainReplacesTheOldServer) {
   closesocket(a2);
 }
 
-TEST_P(twin, PairsOnlyConnectionsFromOneHost) {
+TEST_P(twin, PairsOnlyConnectionsFromOneAddress) {
   host(2);
   SOCKET first = raw_connect(own_name, port, "127.0.0.2");
   if (first == INVALID_SOCKET) GTEST_SKIP() << "no second loopback address to connect from";
@@ -259,25 +155,22 @@ TEST_P(twin, PairsOnlyConnectionsFromOneHost) {
   ASSERT_NE(second, INVALID_SOCKET);
   ASSERT_EQ(poll_until(nw.select_conn, 1), 1);
   EXPECT_EQ(nw.accept(), -1);
-  EXPECT_TRUE(peer_closed(first));
-  EXPECT_TRUE(peer_closed(second));
-  EXPECT_EQ(join(), 0);  // the slot was not used up
+  EXPECT_EQ(join(), 0);  // the slot was not used up, and the halves stay apart
+  EXPECT_EQ(nw.accept(), -1);
+  EXPECT_EQ(nw.select_conn(), 0);
   closesocket(first);
   closesocket(second);
 }
 
-TEST_P(twin, HalfALinkIsDroppedWithoutStoppingTheServer) {
+TEST_P(twin, HalfALinkNeverHoldsTheCaller) {
   host(2);
   SOCKET only2 = raw_connect(own_name, port + 1);
   ASSERT_EQ(poll_until(nw.select_conn, 1), 1);
-  EXPECT_EQ(nw.accept(), -1);
-  EXPECT_TRUE(peer_closed(only2));
-
-  SOCKET only1 = raw_connect(own_name, port);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(nw.accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_TRUE(peer_closed(only1));
+  SOCKET only1 = raw_connect(own_name, port);  // after its "partner": no link
+  for (int i = 0; i < 20; i++) EXPECT_EQ(nw.accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
   EXPECT_EQ(join(), 0);
   closesocket(only1);
   closesocket(only2);

@@ -1,0 +1,368 @@
+// Peers that break the protocol, against the three layers' servers over
+// loopback: half links, orphans from this or another address, peers that
+// leave, send nothing, send a megabyte at once, close in mid-message or
+// connect again and again. The server never waits on them, never crashes and
+// keeps serving its honest clients.
+#include "network_twin_layers.h"
+
+#include "core/core_network.cpp"
+
+mox_output_proc core_output = net_record;
+
+namespace {
+
+// A client of a two-socket server made of raw sockets, port 1 first.
+struct raw_link {
+  SOCKET first = INVALID_SOCKET, second = INVALID_SOCKET;
+  void close() {
+    for (SOCKET* s : {&first, &second})
+      if (*s != INVALID_SOCKET) closesocket(*s);
+    first = second = INVALID_SOCKET;
+  }
+};
+
+// Up to 64 bytes that arrive on s within `wait_ms`; "" when none do.
+std::string receive(SOCKET s, long wait_ms = 1000) {
+  std::string got(64, '\0');
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  timeval wait = {wait_ms / 1000, wait_ms % 1000 * 1000};
+  if (select(0, &set, nullptr, nullptr, &wait) != 1) return "";
+  int n = recv(s, got.data(), static_cast<int>(got.size()), 0);
+  return got.substr(0, n > 0 ? n : 0);
+}
+
+// A connection begun without waiting for it to complete, as a flood makes them.
+SOCKET connect_nowait(const char* host, int port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+  hostent* h = gethostbyname(host);
+  sockaddr_in a = {};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<u_short>(port));
+  if (h) memcpy(&a.sin_addr.s_addr, h->h_addr_list[0], 4);
+  connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  return s;
+}
+
+// Calls `step` until `done` holds or five seconds have passed; whether it
+// held. (A connection the listener's backlog had no room for is tried again
+// by the peer's system after a second.)
+template <typename Step, typename Done>
+bool step_until(Step step, Done done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class hostile : public twin {
+ protected:
+  raw_link link_from(const char* from = nullptr) {
+    raw_link l;
+    l.first = raw_connect(own_name, port, from);
+    l.second = raw_connect(own_name, port + 1, from);
+    return l;
+  }
+  // A link begun without waiting, for when the listeners' backlogs may be
+  // full of a flood's connections.
+  raw_link link_nowait() {
+    raw_link l;
+    l.first = connect_nowait(own_name, port);
+    l.second = connect_nowait(own_name, port + 1);
+    return l;
+  }
+  // Accepts the next link, polling as a game would; its slot or -1.
+  int accept_next() {
+    int slot = -1;
+    step_until([&] { slot = nw.select_conn() ? nw.accept() : -1; }, [&] { return slot >= 0; });
+    return slot;
+  }
+  // Data goes both ways between the slot and the raw client.
+  void expect_served(int slot, raw_link& l) {
+    const std::string down = "down" + std::to_string(slot);
+    EXPECT_EQ(nw.send(slot, down.data(), static_cast<int>(down.size())), static_cast<int>(down.size()));
+    EXPECT_EQ(receive(l.first), down);
+    ASSERT_EQ(send(l.second, "up", 2, 0), 2);
+    char buf[8] = {};
+    ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
+    EXPECT_EQ(nw.recv(slot, buf, sizeof buf), 2);
+    EXPECT_EQ(std::string(buf, 2), "up");
+  }
+};
+
+TEST_P(hostile, AForeignOrphanShiftsNobody) {
+  host(4);
+  SOCKET orphan = raw_connect(own_name, port, "127.0.0.9");
+  if (orphan == INVALID_SOCKET) GTEST_SKIP() << "no other loopback addresses to connect from";
+  closesocket(orphan);
+  raw_link clients[3];
+  const char* from[3] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+  for (int k = 0; k < 3; k++) {
+    clients[k] = link_from(from[k]);
+    EXPECT_EQ(accept_next(), k);
+  }
+  for (int k = 0; k < 3; k++) expect_served(k, clients[k]);
+  for (raw_link& l : clients) l.close();
+}
+
+TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
+  host(2);
+  SOCKET orphan = raw_connect(own_name, port);  // port 1 only, left open
+  raw_link honest = link_from();
+  ASSERT_EQ(accept_next(), 0);
+  expect_served(0, honest);
+  EXPECT_FALSE(net_wait(orphan, 0));  // what slot 0 was sent reached the honest client only
+  closesocket(orphan);
+  honest.close();
+}
+
+TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
+  host(2);
+  // Clients that leave unnoticed: the caller never reads from them.
+  for (int round = 0; round < 5; round++) {
+    SCOPED_TRACE(round);
+    raw_link l = link_from();
+    EXPECT_GE(accept_next(), 0);
+    l.close();
+  }
+  // A client whose leaving the caller reads: its slot is empty at once.
+  raw_link leaving = link_from();
+  int slot = accept_next();
+  ASSERT_GE(slot, 0);
+  leaving.close();
+  ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
+  char c;
+  EXPECT_EQ(nw.recv(slot, &c, 1), 0);
+  EXPECT_TRUE(printed(line("^3WARNING^4 NWx: Client on Socket #") + std::to_string(slot) + " left."));
+  EXPECT_EQ(nw.select_recv(slot), -1);
+  EXPECT_EQ(nw.send(slot, "x", 1), -1);
+
+  raw_link honest = link_from();
+  int honest_slot = accept_next();
+  ASSERT_GE(honest_slot, 0);
+  expect_served(honest_slot, honest);
+  honest.close();
+}
+
+TEST_P(hostile, RudePeersDoNotStopTheServer) {
+  host(4);
+  raw_link honest = link_from();
+  const int h = accept_next();
+  ASSERT_EQ(h, 0);
+
+  raw_link silent = link_from();  // sends nothing at all
+  const int s = accept_next();
+  ASSERT_GE(s, 0);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nw.select_recv(s), -2);
+  char buf[4096];
+  EXPECT_EQ(nw.recv(s, buf, sizeof buf), SOCKET_ERROR);  // no data: no wait either
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+
+  raw_link mid = link_from();  // closes in mid-message
+  const int m = accept_next();
+  ASSERT_GE(m, 0);
+  ASSERT_EQ(send(mid.second, "HALF", 4, 0), 4);
+  mid.close();
+  int got = 0, last = 1;
+  ASSERT_TRUE(step_until(
+      [&] {
+        if (nw.select_recv(m) == 1 && (last = nw.recv(m, buf, sizeof buf)) > 0) got += last;
+      },
+      [&] { return last == 0; }));
+  EXPECT_EQ(got, 4);
+
+  raw_link big = link_from();  // a megabyte at once
+  const int b = accept_next();
+  ASSERT_GE(b, 0);
+  u_long on = 1;
+  ioctlsocket(big.second, FIONBIO, &on);
+  const std::string megabyte(1 << 20, 'm');
+  size_t sent = 0, received = 0;
+  ASSERT_TRUE(step_until(
+      [&] {
+        int n = send(big.second, megabyte.data() + sent, static_cast<int>(megabyte.size() - sent), 0);
+        if (n > 0) sent += n;
+        while (nw.select_recv(b) == 1 && (n = nw.recv(b, buf, sizeof buf)) > 0) received += n;
+      },
+      [&] { return received == megabyte.size(); }));
+
+  // The server sends far more than a client that never reads takes in: its
+  // sends take what fits and return.
+  start = std::chrono::steady_clock::now();
+  int accepted = 0;
+  for (int i = 0; i < 64; i++) accepted += std::max(0, nw.send(s, megabyte.data(), static_cast<int>(megabyte.size())));
+  EXPECT_LT(accepted, 64 << 20);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait * 4);
+
+  expect_served(h, honest);
+  for (raw_link* l : {&honest, &silent, &big}) l->close();
+}
+
+TEST_P(hostile, AFloodFillsTheTableAndLeavesWithoutTakingIt) {
+  const int maxclients = 3;
+  host(maxclients);
+  raw_link honest = link_from();
+  ASSERT_EQ(accept_next(), 0);
+  std::vector<SOCKET> flood;
+  for (int i = 0; i < maxclients + 10; i++) {
+    flood.push_back(connect_nowait(own_name, port));
+    flood.push_back(connect_nowait(own_name, port + 1));
+  }
+  // The table fills; once it is full, accepting answers at once.
+  step_until([&] { nw.accept(); }, [&] {
+    return std::count_if(net_lines.begin(), net_lines.end(),
+                         [](auto& l) { return l.starts_with("Client Connected"); }) == maxclients;
+  });
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; i++) EXPECT_EQ(nw.accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  expect_served(0, honest);
+
+  for (SOCKET s : flood) closesocket(s);
+  raw_link late = link_nowait();
+  int slot = accept_next();
+  ASSERT_GT(slot, 0);
+  expect_served(slot, late);
+  expect_served(0, honest);
+  honest.close();
+  late.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(layers, hostile, ::testing::Values(nw2_procs, nw3_procs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Half links wait for their other half for a limited time only.
+TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
+  twin_link_layer server("NWt", "", false, 50);
+  const std::string own = own_server_name();
+  int port = free_port_pair();
+  ASSERT_EQ(server.server_host(nullptr, port, port + 1, 2), 1);
+  // A port-2 connection, then a port-1 connection: a client connects port 1
+  // first, so these two are no link.
+  SOCKET second = raw_connect(own.c_str(), port + 1);
+  ASSERT_EQ(poll_until([&] { return server.server_select_conn(); }, 1), 1);
+  EXPECT_EQ(server.server_accept(), -1);
+  SOCKET first = raw_connect(own.c_str(), port);
+  EXPECT_TRUE(step_until([&] { server.server_accept(); }, [&] { return net_wait(first, 0) == 1; }));
+  EXPECT_TRUE(step_until([&] { server.server_select_conn(); }, [&] { return net_wait(second, 0) == 1; }));
+  // Both were closed once the limit had passed.
+  EXPECT_TRUE(peer_closed(first));
+  EXPECT_TRUE(peer_closed(second));
+  EXPECT_TRUE(std::any_of(net_lines.begin(), net_lines.end(),
+                          [](auto& l) { return l.find("unpaired connection(s) dropped.") != l.npos; }));
+  EXPECT_FALSE(printed("Client Connected on Socket #0."));
+  EXPECT_EQ(server.server_close(), -15);
+  closesocket(first);
+  closesocket(second);
+}
+
+// NW, the one-socket layer, with the same kinds of peer.
+class nw_hostile : public net_test {
+ protected:
+  int port = 0;
+  void SetUp() override {
+    net_test::SetUp();
+    port = free_port_pair();
+    ASSERT_EQ(network_host("127.0.0.1", port, 2), 1);
+  }
+  void TearDown() override {
+    network_unhost();
+    net_test::TearDown();
+  }
+  int accept_next() {
+    int slot = -1;
+    step_until([&] { slot = network_select_server() ? network_accept() : -1; }, [&] { return slot >= 0; });
+    return slot;
+  }
+};
+
+TEST_F(nw_hostile, AcceptingWithNobodyWaitingAnswersAtOnce) {
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; i++) EXPECT_EQ(network_accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+}
+
+TEST_F(nw_hostile, SlotsOfClientsThatLeftComeBack) {
+  for (int round = 0; round < 5; round++) {  // unnoticed by the caller
+    SOCKET s = raw_connect("127.0.0.1", port);
+    EXPECT_GE(accept_next(), 0);
+    closesocket(s);
+  }
+  SOCKET leaving = raw_connect("127.0.0.1", port);
+  int slot = accept_next();
+  ASSERT_GE(slot, 0);
+  ASSERT_EQ(send(leaving, "HALF", 4, 0), 4);  // then gone in mid-message
+  closesocket(leaving);
+  char buf[8];
+  int got = 0, last = 1;
+  ASSERT_TRUE(step_until(
+      [&] {
+        if (network_select_serverclient(slot) && (last = network_recv_server(slot, buf, sizeof buf)) > 0) got += last;
+      },
+      [&] { return last == 0; }));
+  EXPECT_EQ(got, 4);
+  EXPECT_TRUE(printed("^3WARNING^4 NW: Client on Socket #" + std::to_string(slot) + " left."));
+  EXPECT_EQ(network_recv_server(slot, buf, sizeof buf), SOCKET_ERROR);  // the slot is free
+
+  SOCKET honest = raw_connect("127.0.0.1", port);
+  int h = accept_next();
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(network_send_server(h, "hi", 2), 2);
+  EXPECT_EQ(receive(honest), "hi");
+  closesocket(honest);
+}
+
+TEST_F(nw_hostile, AFloodAndABigSenderLeaveTheHonestClientServed) {
+  SOCKET honest = raw_connect("127.0.0.1", port);
+  ASSERT_EQ(accept_next(), 0);
+  std::vector<SOCKET> flood;
+  for (int i = 0; i < 12; i++) flood.push_back(connect_nowait("127.0.0.1", port));
+  const int taken = accept_next();
+  ASSERT_EQ(taken, 1);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; i++) EXPECT_EQ(network_accept(), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+
+  // Whichever flood connection got the slot sends a megabyte; the server
+  // reads it in pieces as it comes.
+  const std::string megabyte(1 << 20, 'm');
+  size_t received = 0;
+  char buf[4096];
+  std::vector<size_t> sent(flood.size());
+  ASSERT_TRUE(step_until(
+      [&] {
+        for (size_t i = 0; i < flood.size(); i++) {
+          int n = send(flood[i], megabyte.data() + sent[i], static_cast<int>(megabyte.size() - sent[i]), 0);
+          if (n > 0) sent[i] += n;
+        }
+        int n;
+        while (network_select_serverclient(taken) && (n = network_recv_server(taken, buf, sizeof buf)) > 0)
+          received += n;
+      },
+      [&] { return received == megabyte.size(); }));
+  EXPECT_EQ(network_send_server(0, "still", 5), 5);
+  EXPECT_EQ(receive(honest), "still");
+
+  // The flood leaves; the caller reads what it left (as a game reads every
+  // slot) and its slot goes to the next client.
+  for (SOCKET s : flood) closesocket(s);
+  SOCKET late = connect_nowait("127.0.0.1", port);
+  EXPECT_TRUE(step_until([&] { while (network_select_serverclient(1) && network_recv_server(1, buf, sizeof buf) > 0) {} },
+                         [&] {
+                           int slot = network_select_server() ? network_accept() : -1;
+                           // a flood leftover may get the slot first: it takes the data
+                           return slot == 1 && network_send_server(1, "late", 4) == 4 &&
+                                  receive(late, 100) == "late";
+                         }));
+  closesocket(late);
+  closesocket(honest);
+}
+
+}  // namespace
