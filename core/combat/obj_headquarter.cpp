@@ -91,6 +91,7 @@ float obj_headquarter::getFloat(int id) {
     case ATTR_HEALTH: return health;
     case ATTR_HEALTH_MAX: return healthMax;
     case ATTR_RADIUS: return asset_model_radius(currentModel);
+    case ATTR_YAW: return yaw;  // what turns its model for those standing on it
     default: return 0.0f;
   }
 }

@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "common/text_utils.h"
-#include "core/combat/obj_brick.h"
-#include "core/combat/obj_gate.h"
-#include "core/combat/obj_headquarter.h"
-#include "core/combat/obj_npc.h"
+#include "core/combat/ground_gathering.h"
 #include "core/combat/object_assets.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -21,38 +18,12 @@
 namespace {
 
 constexpr float kDegrees = 57.29578f;
-constexpr float kRadians = 0.017453292f;
 constexpr int kWalkFirst = 0, kWalkLast = 8;
 constexpr int kDeathFirst = 25, kDeathLast = 29;
 constexpr float kMaxSlope = 60.0f;
 constexpr float kFlySpeed = 25.0f;
-constexpr float kWaterExtent = 100000.0f;
-
-// Model space of an object turned by yaw degrees and standing at `at`, and
-// back, with the placement matrix's sense of turning.
-Vector3 to_model(const Vector3& p, const Vector3& at, float yaw) {
-  const float c = std::cos(yaw * kRadians), s = std::sin(yaw * kRadians);
-  const Vector3 d = p - at;
-  return Vector3(d.x * c - d.z * s, d.y, d.x * s + d.z * c);
-}
-
-Vector3 to_world(const float* p, const Vector3& at, float yaw) {
-  const float c = std::cos(yaw * kRadians), s = std::sin(yaw * kRadians);
-  return Vector3(p[0] * c + p[2] * s, p[1], -p[0] * s + p[2] * c) + at;
-}
-
-bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
 
 }  // namespace
-
-const Model* walker_surface_model(obj_world* obj) {
-  if (auto* p = dynamic_cast<obj_networkplayer*>(obj)) return p->model;
-  if (auto* n = dynamic_cast<obj_npc*>(obj)) return n->model;
-  if (auto* b = dynamic_cast<obj_brick*>(obj)) return b->model;
-  if (auto* h = dynamic_cast<obj_headquarter*>(obj)) return h->currentModel;
-  if (auto* g = dynamic_cast<obj_gate*>(obj)) return g->model;
-  return nullptr;
-}
 
 obj_networkplayer::obj_networkplayer(const char* file, const char* player_name, float health_,
                                      int team_, float x, float y, float z, Vector3)
@@ -218,72 +189,14 @@ void obj_networkplayer::command(int code) {
   }
 }
 
-void obj_networkplayer::gatherModel(obj_world* other, const Model* source, const Vector3& velocity) {
-  if (!model || !source) return;
-  const Vector3 motion = fallStep + walkDisplacement;
-  const float reach = motion.length() * 0.7072f + groundOffset * 1.1f;
-  if ((other->position - position).length() > reach + asset_model_radius(source)) return;
-  const float yaw = other->getFloat(ATTR_YAW);
-  Vector3 centre = to_model(position + motion * 0.5f, other->position, yaw);
-  centre.y += groundOffset;
-  for (int32_t t = 0; t < source->numTriangles; ++t) {
-    const int32_t* v = source->triangles[t].vertexIndices;
-    if (!in_range(v[0], source->numVertices) || !in_range(v[1], source->numVertices) ||
-        !in_range(v[2], source->numVertices))
-      continue;
-    const Vector3 a(source->vertices[v[0]].animatedPosition[0], source->vertices[v[0]].animatedPosition[1],
-                    source->vertices[v[0]].animatedPosition[2]);
-    const Vector3 b(source->vertices[v[1]].animatedPosition[0], source->vertices[v[1]].animatedPosition[1],
-                    source->vertices[v[1]].animatedPosition[2]);
-    const Vector3 c(source->vertices[v[2]].animatedPosition[0], source->vertices[v[2]].animatedPosition[1],
-                    source->vertices[v[2]].animatedPosition[2]);
-    if (!coll_sphere_triangle(centre, reach, a, b, c, coll_triangle_normal(a, b, c))) continue;
-    contact_triangle tri;
-    tri.a = to_world(a, other->position, yaw);
-    tri.b = to_world(b, other->position, yaw);
-    tri.c = to_world(c, other->position, yaw);
-    tri.normal = coll_triangle_normal(tri.a, tri.b, tri.c);
-    tri.velocity = velocity;
-    contacts.push_back(tri);
-  }
-}
-
-void obj_networkplayer::gatherWater(obj_world* water) {
-  const float level = water->getFloat(ATTR_WATER_LEVEL) - 1.0f;
-  const float e = kWaterExtent;
-  const Vector3 up(0, 1, 0);
-  contacts.push_back({Vector3(-e, level, -e), Vector3(e, level, e), Vector3(e, level, -e), up, Vector3()});
-  contacts.push_back({Vector3(-e, level, -e), Vector3(e, level, e), Vector3(-e, level, e), up, Vector3()});
-}
-
 void obj_networkplayer::collide(obj_world* other) {
   if (other == this) return;
-  switch (other->getType()) {
-    case OBJ_NPC:
-    case OBJ_VEHICLE:
-    case OBJ_NETWORKPLAYER:
-    case OBJ_BRICK:
-    case OBJ_HEADQUARTER:
-    case OBJ_GATE:
-    case OBJ_HOUSE:
-      if (other->getFloat(ATTR_HEALTH) > 0.0f)
-        gatherModel(other, walker_surface_model(other), Vector3());
-      break;
-    case OBJ_DECOR:
-    case OBJ_STATIC:
-      gatherModel(other, walker_surface_model(other), Vector3());
-      break;
-    case OBJ_SHIP:
-      if (other->getFloat(ATTR_HEALTH) > 0.0f)
-        gatherModel(other, walker_surface_model(other),
-                    other->direction * (other->getFloat(ATTR_SPEED) * core_time_scale));
-      break;
-    case OBJ_WATER:
-      gatherWater(other);
-      break;
-    default:
-      break;
-  }
+  ground_gathering ground(contacts, position, fallStep + walkDisplacement, groundOffset, model != nullptr);
+  const int type = other->getType();
+  if (type == OBJ_VEHICLE || type == OBJ_NETWORKPLAYER)
+    ground.from_living(other);
+  else
+    ground.from_object(other);
 }
 
 const char* obj_networkplayer::getString(int id) {
@@ -311,6 +224,7 @@ float obj_networkplayer::getFloat(int id) {
     case ATTR_SPEED: return currentSpeed;
     case ATTR_HEALTH_MAX: return healthMax;
     case ATTR_RADIUS: return asset_model_radius(model);
+    case ATTR_YAW:  // what turns its model for those standing on it
     case ATTR_YAW2: return viewYaw;
     case ATTR_GROUND_OFFSET: return groundOffset;
     default: return 0.0f;

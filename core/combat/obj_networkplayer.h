@@ -68,10 +68,4 @@ class MOX_EXPORT obj_networkplayer : public obj_world {
 
  private:
   void walk(const Vector3& axis, float x, bool flatten);
-  void gatherModel(obj_world* other, const Model* source, const Vector3& velocity);
-  void gatherWater(obj_world* water);
 };
-
-// The model whose triangles a walker stands on, for the object classes that
-// have one; null for the others.
-MOX_EXPORT const Model* walker_surface_model(obj_world* obj);

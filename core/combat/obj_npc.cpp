@@ -142,5 +142,6 @@ float obj_npc::getFloat(int id) {
   if (id == ATTR_RADIUS) return asset_model_radius(model);
   // Answered so that walkers stand on a living NPC only, as they ask.
   if (id == ATTR_HEALTH) return health;
+  if (id == ATTR_YAW) return yaw;  // what turns its model for those standing on it
   return 0.0f;
 }

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "core/combat/drive_file.h"
+#include "core/combat/ground_gathering.h"
 #include "core/world/contact_triangle.h"
 #include "core/world/obj_world.h"
 
 class Model;
 class obj_snd_loop3d;
 class obj_snd_noloop3d;
-
-// The model another object shows to a vehicle gathering ground from it; null
-// for the classes this file does not know.
-MOX_EXPORT Model* vehicle_model_of(obj_world* other);
 
 class MOX_EXPORT obj_vehicle : public obj_world {
  public:
@@ -54,11 +51,7 @@ class MOX_EXPORT obj_vehicle : public obj_world {
   template <class Triangle>
   void vehicle_gather_terrain(const std::vector<Triangle>& triangles, Vector3 terrain_position,
                               float terrain_yaw) {
-    const float reach = contact_reach();
-    const float w = terrain_yaw * 0.017453292f;
-    const Vector3 probe = probe_centre(terrain_position, w);
-    for (const Triangle& t : triangles)
-      gather_triangle(t.a, t.b, t.c, t.normal, probe, reach, terrain_position, w, Vector3());
+    gathering().from_terrain(triangles, terrain_position, terrain_yaw);
   }
 
   obj_snd_loop3d* engine_sound_1();  // idle: the attached object
@@ -103,12 +96,6 @@ class MOX_EXPORT obj_vehicle : public obj_world {
   void spawn_projectile(obj_world* list, Vector3 offset);
   void bump(obj_world* other);
   void release_sounds();
-  // Gathering: the radius around the probe centre this frame, the centre in
-  // another object's frame, and one triangle tested and kept in world space.
-  float contact_reach() const;
-  Vector3 probe_centre(Vector3 origin, float yaw_radians) const;
-  void gather_triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 probe, float reach,
-                       Vector3 origin, float yaw_radians, Vector3 velocity);
-  // A heightmap's triangles, when its class is known here.
-  void gather_terrain_of(obj_world* terrain);
+  // The gathering of this frame, from the motion of the last step.
+  ground_gathering gathering();
 };

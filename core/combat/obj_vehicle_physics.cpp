@@ -10,24 +10,12 @@
 #include "core/world/contact_triangle.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_sound.h"
-#include "modellib/modellib.h"
 
 namespace {
 
-constexpr float kDegToRad = 3.1415927f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.1415927f;
-constexpr float kReachShare = 0.7072f;  // of the frame's displacement
-constexpr float kReachOffsets = 1.1f;   // of the ground offset
-constexpr float kMaxSlope = 60.0f;      // degrees
+constexpr float kMaxSlope = 60.0f;  // degrees
 constexpr float kLeastBounce = 4.0f;
-constexpr float kWaterHalfSize = 100000.0f;
-
-Vector3 corner(const Model* model, int32_t vertex) {
-  const float* p = model->vertices[vertex].animatedPosition;
-  return Vector3(p[0], p[1], p[2]);
-}
-
-bool valid_vertex(const Model* model, int32_t v) { return v >= 0 && v < model->numVertices; }
 
 // Turns a horizontal direction by a radians about the vertical axis.
 Vector3 turn_about_y(Vector3 d, float a) {
@@ -118,49 +106,17 @@ void obj_vehicle::vehicle_physics() {
 
 // ---- gathering ------------------------------------------------------------------
 
+ground_gathering obj_vehicle::gathering() {
+  return ground_gathering(contacts, position, step_displacement + fall_velocity, ground_offset,
+                          model != nullptr);
+}
+
 void obj_vehicle::collide(obj_world* other) {
   if (!other || other == this) return;
-  const Vector3 still;
-  auto gather_if_standing = [&](Vector3 velocity) {
-    if (other->getFloat(ATTR_HEALTH) > 0.0f)
-      vehicle_gather_contacts(vehicle_model_of(other), other->position, other->getFloat(ATTR_YAW),
-                              velocity);
-  };
-  switch (other->getType()) {
-    case OBJ_VEHICLE:
-      bump(other);
-      break;
-    case OBJ_NPC:
-    case OBJ_BRICK:
-    case OBJ_HEADQUARTER:
-    case OBJ_GATE:
-    case OBJ_HOUSE:
-      gather_if_standing(still);
-      break;
-    case OBJ_SHIP:
-      gather_if_standing(other->direction * other->getFloat(ATTR_SPEED) * core_time_scale);
-      break;
-    case OBJ_DECOR:
-    case OBJ_STATIC:
-      vehicle_gather_contacts(vehicle_model_of(other), other->position, other->getFloat(ATTR_YAW),
-                              still);
-      break;
-    case OBJ_WATER: {
-      const float level = other->getFloat(ATTR_WATER_LEVEL) - 1.0f;
-      const float h = kWaterHalfSize;
-      const Vector3 up(0, 1, 0);
-      contacts.push_back({Vector3(-h, level, -h), Vector3(h, level, h), Vector3(h, level, -h), up,
-                          still});
-      contacts.push_back({Vector3(-h, level, -h), Vector3(h, level, h), Vector3(-h, level, h), up,
-                          still});
-      break;
-    }
-    case OBJ_HEIGHTMAP:
-      gather_terrain_of(other);
-      break;
-    default:
-      break;
-  }
+  if (other->getType() == OBJ_VEHICLE)
+    bump(other);
+  else
+    gathering().from_object(other);
 }
 
 void obj_vehicle::bump(obj_world* other) {
@@ -177,48 +133,7 @@ void obj_vehicle::bump(obj_world* other) {
   if (view) view->position += shift;
 }
 
-float obj_vehicle::contact_reach() const {
-  return (step_displacement + fall_velocity).length() * kReachShare + ground_offset * kReachOffsets;
-}
-
-void obj_vehicle::gather_triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 probe,
-                                  float reach, Vector3 origin, float yaw_radians,
-                                  Vector3 velocity) {
-  if (!coll_sphere_triangle(probe, reach, a, b, c, n)) return;
-  const float s = std::sin(-yaw_radians), co = std::cos(-yaw_radians);
-  contacts.push_back({vec_rotate_y_sc(a, s, co) + origin, vec_rotate_y_sc(b, s, co) + origin,
-                      vec_rotate_y_sc(c, s, co) + origin, vec_rotate_y_sc(n, s, co), velocity});
-}
-
-Vector3 obj_vehicle::probe_centre(Vector3 origin, float yaw_radians) const {
-  Vector3 q = position + (step_displacement + fall_velocity) * 0.5f;
-  q = vec_rotate_y_sc(q - origin, std::sin(yaw_radians), std::cos(yaw_radians));
-  q.y += ground_offset;
-  return q;
-}
-
 void obj_vehicle::vehicle_gather_contacts(Model* other_model, Vector3 other_position,
                                           float other_yaw, Vector3 surface_velocity) {
-  if (!model || !other_model) return;
-  const float reach = contact_reach();
-  if ((other_position - position).length() > reach + other_model->bound_radius) return;
-  const float w = other_yaw * kDegToRad;
-  const Vector3 probe = probe_centre(other_position, w);
-  for (int32_t m = 0; m < other_model->numMeshes; ++m) {
-    const ModelMesh& mesh = other_model->meshes[m];
-    for (int32_t t = 0; t < mesh.numTriangles; ++t) {
-      const int32_t tri = mesh.triangleIndices[t];
-      if (tri < 0 || tri >= other_model->numTriangles) continue;
-      const int32_t* v = other_model->triangles[tri].vertexIndices;
-      if (!valid_vertex(other_model, v[0]) || !valid_vertex(other_model, v[1]) ||
-          !valid_vertex(other_model, v[2]))
-        continue;
-      const Vector3 a = corner(other_model, v[0]), b = corner(other_model, v[1]),
-                    c = corner(other_model, v[2]);
-      Vector3 n = (b - a).cross(c - a);
-      n.normalize();
-      gather_triangle(a, b, c, n, probe, reach, other_position, w, surface_velocity);
-    }
-  }
+  gathering().from_model(other_model, other_position, other_yaw, surface_velocity);
 }
-
