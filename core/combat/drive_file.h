@@ -26,6 +26,7 @@ struct drive_specs {
 enum class drive_kind { vehicle, ship };
 
 // Reads the file into specs; keys the kind does not know are ignored, later
-// lines overwrite earlier ones (gun pipes and towers add up). False when the
-// file cannot be read.
+// lines overwrite earlier ones (gun pipes and towers add up, to at most
+// kMaxGunPipes and kMaxTowers); a number that is not finite is refused with a
+// warning. False when the file cannot be read.
 bool drive_read_file(const char* path, drive_kind kind, drive_specs& specs);

@@ -1,5 +1,6 @@
 #include "core/combat/obj_brick.h"
 
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
@@ -12,7 +13,7 @@ obj_brick::obj_brick(const char* model_name, float health_, float yaw_, float x,
   buildCollision();
   asset_model_prepare(model);
   yaw = yaw_;
-  health = healthMax = health_;
+  health = healthMax = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
   lastTime = asset_now();
   animLast = asset_model_frames(model) - 1;
   placeCollision();
@@ -26,7 +27,7 @@ void obj_brick::kill() {
 }
 
 void obj_brick::damage(float amount) {
-  if (health <= 0.0f) return;
+  if (health <= 0.0f || !combat_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;
@@ -71,6 +72,7 @@ float obj_brick::getFloat(int id) {
 }
 
 void obj_brick::setFloat(int id, float value) {
+  if (!combat_accepts(this, id, value)) return;
   if (id == ATTR_SPEED) speed = value;
   obj_set_yaw_attr(yaw, id, value);
 }

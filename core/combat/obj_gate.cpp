@@ -1,5 +1,6 @@
 #include "core/combat/obj_gate.h"
 
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
@@ -13,7 +14,7 @@ obj_gate::obj_gate(const char* model_name, int team_, float yaw_, float health_,
   asset_model_prepare(model);
   yaw = yaw_;
   team = team_;
-  health = health_;
+  health = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
   lastTime = asset_now();
   animFirst = 0;
   animLast = asset_model_frames(model) - 1;
@@ -42,7 +43,9 @@ void obj_gate::kill() {
   state = OBJ_DEAD;
 }
 
-void obj_gate::damage(float amount) { obj_statue_damage(this, health, amount); }
+void obj_gate::damage(float amount) {
+  if (combat_accepts_damage(this, amount)) obj_statue_damage(this, health, amount);
+}
 
 void obj_gate::command(int code) {
   if (code == CMD_OPEN) {
@@ -114,5 +117,5 @@ float obj_gate::getFloat(int id) {
 }
 
 void obj_gate::setFloat(int id, float value) {
-  if (id == ATTR_HEALTH) health = value;
+  if (id == ATTR_HEALTH && combat_accepts(this, id, value)) health = value;
 }

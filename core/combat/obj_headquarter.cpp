@@ -1,6 +1,7 @@
 #include "core/combat/obj_headquarter.h"
 
 #include "common/text_utils.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
@@ -33,7 +34,7 @@ obj_headquarter::obj_headquarter(const char* file, int team_, int indestructible
   yaw = yaw_;
   indestructible = indestructible_;
   team = team_;
-  health = healthMax = health_;
+  health = healthMax = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
   currentModel = teamModel();
   buildCollision();
   placeCollision();
@@ -47,7 +48,7 @@ void obj_headquarter::kill() {
 }
 
 void obj_headquarter::damage(float amount) {
-  if (indestructible == 1) return;
+  if (indestructible == 1 || !combat_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     currentModel = ruinModel;
@@ -97,9 +98,9 @@ float obj_headquarter::getFloat(int id) {
 }
 
 void obj_headquarter::setInt(int id, intptr_t value) {
-  if (id == ATTR_TEAM) team = static_cast<int>(value);
+  if (id == ATTR_TEAM) team = combat_int(value);
 }
 
 void obj_headquarter::setFloat(int id, float value) {
-  if (id == ATTR_HEALTH) health = value;
+  if (id == ATTR_HEALTH && combat_accepts(this, id, value)) health = value;
 }

@@ -1,9 +1,11 @@
+#include "core/combat/combat_values.h"
 #include "core/combat/obj_npc.h"
 
 #include <cmath>
 #include <cstdlib>
 
 #include "common/text_utils.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/free_camera.h"
 #include "core/world/obj_colmodel.h"
@@ -31,11 +33,11 @@ obj_npc::obj_npc(const char* file, float x, float y, float z) : obj_world(Vector
     else if (str_equal_nocase(line.name, "model"))
       str_copy_pad(value, model_name, sizeof model_name);
     else if (str_equal_nocase(line.name, "speed"))
-      speed = str_to_float(value);
+      speed = combat_file_real(path, line, 0, speed);
     else if (str_equal_nocase(line.name, "head"))
-      head = Vector3(0, str_to_float(value), 0);
+      head.y = combat_file_real(path, line, 0, head.y);
     else if (str_equal_nocase(line.name, "health"))
-      health = str_to_float(value);
+      health = combat_file_real(path, line, 0, health);
   });
   model = asset_model(model_name);
   buildCollision();
@@ -60,6 +62,7 @@ void obj_npc::kill() {
 
 void obj_npc::damage(float amount) {
   if (state == OBJ_DEAD) return;  // a dead NPC does not rise again as a dying one
+  if (!combat_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;

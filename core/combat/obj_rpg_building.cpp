@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-void read_levels(const parsed_line& line, int first_arg, float (&out)[kRpgLevels]) {
-  for (int i = 0; i < kRpgLevels; ++i) out[i] = str_to_float(line.arg[first_arg + i]);
+void read_levels(const char* path, const parsed_line& line, int first_arg, float (&out)[kRpgLevels]) {
+  for (int i = 0; i < kRpgLevels; ++i) out[i] = combat_file_real(path, line, first_arg + i, out[i]);
 }
 
 void read_levels(const parsed_line& line, int (&out)[kRpgLevels]) {
@@ -56,15 +57,15 @@ void obj_rpg_building::readData(const char* file) {
                str_equal_nocase(key, "model2")) {
       str_copy_pad(value, model_names[key[5] - '0'], sizeof model_names[0]);
     } else if (str_equal_nocase(key, "health")) {
-      read_levels(line, 0, healthMax);
+      read_levels(path, line, 0, healthMax);
     } else if (str_equal_nocase(key, "replenish_life")) {
-      replenishLife = str_to_float(value);
+      replenishLife = combat_file_real(path, line, 0, replenishLife);
     } else if (str_equal_nocase(key, "missle_range")) {
-      missileRange = str_to_float(value);
+      missileRange = combat_file_real(path, line, 0, missileRange);
     } else if (str_equal_nocase(key, "damage_min")) {
-      read_levels(line, 0, damageMin);
+      read_levels(path, line, 0, damageMin);
     } else if (str_equal_nocase(key, "damage_max")) {
-      read_levels(line, 0, damageMax);
+      read_levels(path, line, 0, damageMax);
     } else if (str_equal_nocase(key, "damage_type")) {
       damageType = str_to_int(value);
     } else if (str_equal_nocase(key, "building_id")) {
@@ -77,11 +78,11 @@ void obj_rpg_building::readData(const char* file) {
         core_output("^1%s: no armour kind %d", path, kind);
         continue;
       }
-      read_levels(line, 1, armor[kind]);
+      read_levels(path, line, 1, armor[kind]);
     } else if (str_equal_nocase(key, "attack_delay")) {
       attackDelay = str_to_int(value);
     } else if (str_equal_nocase(key, "missle_speed")) {
-      missileSpeed = str_to_float(value);
+      missileSpeed = combat_file_real(path, line, 0, missileSpeed);
     } else if (str_equal_nocase(key, "farm")) {
       farm = str_to_int(value);
     } else if (str_equal_nocase(key, "farm_res")) {
@@ -98,6 +99,13 @@ void obj_rpg_building::readData(const char* file) {
 
 // Sunk into the ground by that share of its own height.
 void obj_rpg_building::sinkBy(float share) { position.y = -asset_model_top(currentModel) * share; }
+
+bool obj_rpg_building::outsideTheWorld(obj_world* unit) {
+  if (unit == this || unit->next) return false;
+  for (obj_world* o = next; o; o = o->next)
+    if (o == unit) return false;
+  return true;
+}
 
 void obj_rpg_building::kill() {
   if (state != OBJ_ALIVE) return;
@@ -131,7 +139,7 @@ void obj_rpg_building::standingUpdate(int ms) {
     farmTimer += ms;
     if (farmTimer >= farmTime[level - 1]) {
       farmTimer = 0;  // time beyond the harvest is dropped
-      if (resourceCounter) *resourceCounter += farmResources[level - 1];
+      if (resourceCounter) *resourceCounter = combat_add_saturated(*resourceCounter, farmResources[level - 1]);
     }
   }
   hitRecoveryLeft -= ms;
@@ -143,7 +151,7 @@ void obj_rpg_building::standingUpdate(int ms) {
   if (producing) {
     if (productionLeft <= 0) {
       productionLeft = 0;
-      if (pendingUnit) append(pendingUnit);
+      if (obj_world* unit = pendingUnit.get(); unit && outsideTheWorld(unit)) append(unit);
       pendingUnit = nullptr;
       producing = 0;
     } else {
@@ -159,8 +167,8 @@ void obj_rpg_building::shootAt(obj_world* other) {
   const Vector3 start(position.x, asset_model_top(currentModel), position.z);
   Vector3 aim = other->position - start;
   aim.normalize();
-  const float damage = static_cast<float>(rand_range(static_cast<int>(damageMin[level - 1]),
-                                                     static_cast<int>(damageMax[level - 1])));
+  const float damage = static_cast<float>(rand_range(combat_trunc(damageMin[level - 1]),
+                                                     combat_trunc(damageMax[level - 1])));
   asset_launch_arrow(this, damage, damageType, missileSpeed, start, aim);
 }
 
@@ -198,8 +206,8 @@ void obj_rpg_building::command(int code) {
       break;
     case CMD_PRODUCE:
       // Nothing to produce until a unit is handed over.
-      if (phase == 0 || producing || !pendingUnit) break;
-      productionLeft = pendingUnit->getInt(ATTR_CREATETIME);
+      if (phase == 0 || producing || !pendingUnit.get()) break;
+      productionLeft = pendingUnit.get()->getInt(ATTR_CREATETIME);
       producing = 1;
       break;
     case CMD_CANCEL_PRODUCTION:
@@ -231,9 +239,9 @@ void obj_rpg_building::drawHud() {
   mox23_text* text = core_engine ? core_engine->text : nullptr;
   if (!text) return;
   char line[64];
-  std::snprintf(line, sizeof line, "Max HP: %i", static_cast<int>(healthMax[level - 1]));
+  std::snprintf(line, sizeof line, "Max HP: %i", combat_trunc(healthMax[level - 1]));
   text->draw_text(0, 1020, 50, line, 2);
-  std::snprintf(line, sizeof line, "%i", static_cast<int>(health));
+  std::snprintf(line, sizeof line, "%i", combat_trunc(health));
   text->draw_text(0, 1020, 70, line, 2);
   if (phase == 0) {
     const int built = buildTotal > 0 ? 100 - buildLeft * 100 / buildTotal : 100;
@@ -248,7 +256,7 @@ void obj_rpg_building::placeCollision() { obj_place_colmodel_yaw(colModel, posit
 
 const char* obj_rpg_building::getString(int id) {
   if (id == ATTR_NAME) return name;
-  if (id == ATTR_PENDING_NAME) return pendingUnit ? pendingUnit->getString(ATTR_NAME) : nullptr;
+  if (id == ATTR_PENDING_NAME) return pendingUnit.get() ? pendingUnit.get()->getString(ATTR_NAME) : nullptr;
   return nullptr;
 }
 
@@ -257,7 +265,7 @@ int obj_rpg_building::getInt(int id) {
     case ATTR_TEAM: return team;
     case ATTR_ID: return buildingId;
     case ATTR_LEVEL: return level;
-    case ATTR_CREATETIME: return pendingUnit ? pendingUnit->getInt(ATTR_CREATETIME) : 0;
+    case ATTR_CREATETIME: return pendingUnit.get() ? pendingUnit.get()->getInt(ATTR_CREATETIME) : 0;
     case ATTR_PRODUCTION_LEFT: return productionLeft;
     default: return 0;
   }
@@ -276,8 +284,17 @@ void obj_rpg_building::setInt(int id, intptr_t value) {
   if (id == ATTR_RESOURCE_PTR) {
     resourceCounter = reinterpret_cast<int32_t*>(value);
   } else if (id == ATTR_PENDING_UNIT && !producing) {
-    pendingUnit = reinterpret_cast<obj_world*>(value);
+    // The address comes in as a number: only a live squad waiting outside
+    // the world is taken (0 hands none).
+    obj_world* unit = obj_world::live_at(value);
+    if (value && !(unit && unit->getType() == OBJ_RPG_UNIT && outsideTheWorld(unit))) {
+      core_output("^3WARNING^4 OBJ_RPG_BUILDING %s: pending unit refused, not a squad waiting outside the world", name);
+      return;
+    }
+    pendingUnit = unit;
   }
 }
 
-void obj_rpg_building::setFloat(int id, float value) { obj_set_yaw_attr(yaw, id, value); }
+void obj_rpg_building::setFloat(int id, float value) {
+  if (combat_accepts(this, id, value)) obj_set_yaw_attr(yaw, id, value);
+}

@@ -63,7 +63,9 @@ class MOX_EXPORT obj_rpg_building : public obj_world {
   int farmResources[kRpgLevels] = {};
   int farmTime[kRpgLevels] = {};
   int farmTimer = 0;
-  obj_world* pendingUnit = nullptr;  // not owned until it enters the world
+  // The squad to produce: the controller's until it enters the world, and
+  // forgotten should the controller delete it first.
+  obj_weak_link pendingUnit;
   int productionLeft = 0;
   uint8_t producing = 0;
 
@@ -72,4 +74,7 @@ class MOX_EXPORT obj_rpg_building : public obj_world {
   void standingUpdate(int ms);
   void shootAt(obj_world* other);
   void sinkBy(float share);
+  // Whether a squad waits outside the world list (so that appending it
+  // links it once, at the tail).
+  bool outsideTheWorld(obj_world* unit);
 };

@@ -7,10 +7,12 @@
 #include "common/text_utils.h"
 #include "core/combat/combat_factories_a.h"
 #include "core/combat/combat_shared.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/drive_file.h"
 #include "core/combat/obj_rocket2.h"
 #include "core/core_globals.h"
 #include "core/free_camera.h"
+#include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
 #include "core/world/obj_sound.h"
@@ -23,11 +25,14 @@ namespace {
 constexpr float kDegToRad = 3.1415927f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.1415927f;
 
-// The vehicle named by a tower line ("tank 0 3 -10"), placed on the ship.
-obj_world* make_tower(const std::string& line, float ship_yaw, Vector3 ship_position) {
+// The vehicle named by a tower line ("tank 0 3 -10") of the ship's file,
+// placed on the ship.
+obj_world* make_tower(const std::string& path, const std::string& line, float ship_yaw,
+                      Vector3 ship_position) {
   const parsed_line tower = parse_line(line.c_str());
-  const Vector3 offset(str_to_float(tower.arg[0]), str_to_float(tower.arg[1]),
-                       str_to_float(tower.arg[2]));
+  const Vector3 offset(combat_file_real(path.c_str(), tower, 0, 0.0f),
+                       combat_file_real(path.c_str(), tower, 1, 0.0f),
+                       combat_file_real(path.c_str(), tower, 2, 0.0f));
   const Vector3 at = ship_position + vec_rotate_y(offset, -ship_yaw * kDegToRad);
   obj_world* vehicle = new_vehicle(tower.name, ship_yaw, at);
   if (!vehicle) throw std::runtime_error("no memory for the tower " + std::string(tower.name));
@@ -89,7 +94,7 @@ obj_ship::obj_ship(const char* ship_name, float yaw_degrees, Vector3 position_)
   // The towers ride behind the ship in the list; a tower that cannot be made
   // fails the ship, and what was made so far goes with it.
   try {
-    for (const std::string& tower : specs.towers) append(make_tower(tower, yaw, position));
+    for (const std::string& tower : specs.towers) append(make_tower(path, tower, yaw, position));
   } catch (...) {
     while (next) {
       obj_world* made = next;
@@ -135,7 +140,7 @@ void obj_ship::kill() {
 }
 
 void obj_ship::damage(float amount) {
-  if (state == OBJ_DEAD) return;
+  if (state == OBJ_DEAD || !combat_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= health_max * 0.1f && engine_sound_1() && engine_sound_2() && !alarm_played) {
     engine_sound_2()->command(CMD_PLAY);
@@ -169,16 +174,27 @@ void obj_ship::buildCollision() {
 
 void obj_ship::placeCollision() { combat_place(colModel, position + sink_offset, yaw, pitch, roll); }
 
+// The collision model takes the matrix of the draw's own calls. They turn
+// about y, x and z in this order: the back-ends that build the matrix from
+// the angles turn a point about z, then x, then y whatever the order, and the
+// fixed-function OpenGL one, which turns in call order, then does the same,
+// so a heeling hull lies alike everywhere and where its shape collides.
 void obj_ship::draw() {
   mox23_render* render = combat_render();
   if (!colModel || !model || !render) return;
   const Vector3 at = position + sink_offset;
+  coll_placement placement;
   render->push_state();
   render->translate(at.x, at.y, at.z);
-  render->rotate(pitch, 1, 0, 0);
-  render->rotate(yaw, 0, 1, 0);
-  render->rotate(roll, 0, 0, 1);
-  combat_place(colModel, at, yaw, pitch, roll);
+  placement.translate(at);
+  const float turns[3][4] = {{yaw, 0, 1, 0}, {pitch, 1, 0, 0}, {roll, 0, 0, 1}};
+  for (const float* t : turns) {
+    render->rotate(t[0], t[1], t[2], t[3]);
+    placement.rotate(t[0], t[1], t[2], t[3]);
+  }
+  float matrix[16];
+  placement.world_matrix(matrix);
+  obj_colmodel_set_transform(colModel, matrix);
   if (cam_in_front(position, model->bound_radius)) model->draw();
   render->pop_state();
 }
@@ -188,9 +204,9 @@ void obj_ship::drawHud() {
   if (!text) return;
   auto line = [&](float y, const char* s) { text->draw_text(0, 800.0f, y, s, MOX23_ALIGN_LEFT); };
   line(620, name);
-  line(640, va_format("%i km/h", static_cast<int>(speed * 3.6f + 0.4f)));
-  line(660, va_format("\xDCzemanyag: %i l", static_cast<int>(fuel)));
-  line(680, va_format("P\xE1nc\xE9l: %i", static_cast<int>(health)));
+  line(640, va_format("%i km/h", combat_trunc(speed * 3.6f + 0.4f)));
+  line(660, va_format("\xDCzemanyag: %i l", combat_trunc(fuel)));
+  line(680, va_format("P\xE1nc\xE9l: %i", combat_trunc(health)));
   if (weapon_type != 0) {
     line(700, va_format("Sebz\xE9s: %i - %i", damage_min, damage_max));
     line(720, va_format("T\xF6lt\xE9ny: %i", ammunition));
@@ -321,6 +337,7 @@ float obj_ship::getFloat(int id) {
 }
 
 void obj_ship::setFloat(int id, float value) {
+  if (!combat_accepts(this, id, value)) return;
   switch (id) {
     case ATTR_HEALTH: health = value; break;
     case ATTR_SPEED: speed = value; break;

@@ -1,6 +1,7 @@
 #include "core/combat/obj_wpn_world.h"
 
 #include "common/text_utils.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/object_assets.h"
 #include "core/core_globals.h"
 #include "core/world/coll_placement.h"
@@ -47,7 +48,7 @@ void obj_wpn_world::update() {
   if (state == OBJ_DEAD) return;
   timeStep = asset_time_step(lastTime, false);
   // Life is counted in game time.
-  timeToLive -= static_cast<int>(core_time_scale * timeStep * 1000.0f);
+  timeToLive -= combat_trunc(core_time_scale * timeStep * 1000.0f);
   if (timeToLive <= 0) kill();
 }
 
@@ -86,6 +87,6 @@ void obj_wpn_world::setString(int id, const char* text) {
 }
 
 void obj_wpn_world::setInt(int id, intptr_t value) {
-  if (id == ATTR_WPN_ID) weaponId = static_cast<int>(value);
-  if (id == ATTR_AMMO) ammo = static_cast<int>(value);
+  if (id == ATTR_WPN_ID) weaponId = combat_int(value);
+  if (id == ATTR_AMMO) ammo = combat_int(value);
 }

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Squads and buildings shoot the projectile arrows.
-arrow_maker current_arrow_maker = new_arrow;
-
 bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
 
 }  // namespace
@@ -104,12 +101,8 @@ float asset_time_step(uint32_t& last_time, bool scaled) {
   return step;
 }
 
-void combat_set_arrow_maker(arrow_maker maker) { current_arrow_maker = maker; }
-
 void asset_launch_arrow(obj_world* owner, float damage, int kind, float speed, Vector3 start,
                         Vector3 aim) {
-  if (!current_arrow_maker) return;
-  if (obj_world* arrow =
-          current_arrow_maker("models\\arrow.ms3d", owner, damage, kind, 1, speed, start, aim))
+  if (obj_world* arrow = new_arrow("models\\arrow.ms3d", owner, damage, kind, 1, speed, start, aim))
     owner->append(arrow);
 }

@@ -55,14 +55,8 @@ uint32_t asset_now();
 // The render interface of the core's engine, null before the engine exists.
 mox23_render* asset_render();
 
-// The arrow maker: the projectile factory `new_arrow` with its argument list
-// (model, owner, damage, kind, visible flag, speed, position, direction).
-// Squads and buildings shoot through it; it is `new_arrow` unless a test sets another.
-using arrow_maker = obj_world* (*)(const char* model, obj_world* owner, float damage, int kind,
-                                   int visible, float speed, Vector3 position, Vector3 direction);
-MOX_EXPORT void combat_set_arrow_maker(arrow_maker maker);
-
-// Makes an arrow of the given owner from `start` along `aim` and links it at
-// the tail of the owner's world list.
+// Makes an arrow ("models\arrow.ms3d", through the factory `new_arrow`) of
+// the given owner from `start` along `aim` and links it at the tail of the
+// owner's world list.
 void asset_launch_arrow(obj_world* owner, float damage, int kind, float speed, Vector3 start,
                         Vector3 aim);

@@ -145,9 +145,9 @@ class CombatTest : public ::testing::Test {
 // A stand-in of another class: answers its type, health, speed, yaw, remote
 // flag, score and names, and notes the damage it takes. It may carry a box
 // collision model placed at its position.
-class fake_target : public obj_world {
+class stand_in : public obj_world {
  public:
-  fake_target(int type, Vector3 at) : obj_world(at), type_(type) {}
+  stand_in(int type, Vector3 at) : obj_world(at), type_(type) {}
   int getType() override { return type_; }
   void damage(float d) override { taken += d; }
   int getInt(int id) override {

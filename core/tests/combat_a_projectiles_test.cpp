@@ -139,7 +139,7 @@ TEST_F(Projectiles, ContactRuleHurtsLiveVictimsOnly) {
     } else {
       p = keep(new obj_bullet("models\\bullet.ms3d", nullptr, 7, 1, 0, Vector3(), Vector3(0, 0, 0.001f)));
     }
-    auto* victim = keep(new fake_target(c.victim_type, p->position));
+    auto* victim = keep(new stand_in(c.victim_type, p->position));
     victim->state = c.victim_state;
     victim->give_box("models\\target.ms3d");
     p->collide(p);
@@ -150,14 +150,14 @@ TEST_F(Projectiles, ContactRuleHurtsLiveVictimsOnly) {
   }
   // Out of reach nothing happens.
   auto* b = keep(new obj_bullet("models\\bullet.ms3d", nullptr, 7, 1, 0, Vector3(), Vector3(0, 0, 1)));
-  auto* far_house = keep(new fake_target(OBJ_HOUSE, Vector3(50, 0, 0)));
+  auto* far_house = keep(new stand_in(OBJ_HOUSE, Vector3(50, 0, 0)));
   far_house->give_box("models\\target.ms3d");
   b->collide(far_house);
   EXPECT_EQ(far_house->taken, 0.0f);
 }
 
 TEST_F(Projectiles, NetworkPlayersCreditTheOwnerOnEveryLiveHit) {
-  fake_target* shooter = keep(new fake_target(OBJ_VEHICLE, Vector3(0, 0, -50)));
+  stand_in* shooter = keep(new stand_in(OBJ_VEHICLE, Vector3(0, 0, -50)));
   shooter->name = "tank";
   struct Case {
     const char* what;
@@ -174,7 +174,7 @@ TEST_F(Projectiles, NetworkPlayersCreditTheOwnerOnEveryLiveHit) {
     shooter->score = 0;
     auto* r = keep(new obj_rocket("models\\rocket.ms3d", c.owned ? shooter : nullptr, 20, 0,
                                   Vector3(), Vector3(0, 0, 0.001f)));
-    auto* player = keep(new fake_target(OBJ_NETWORKPLAYER, r->position));
+    auto* player = keep(new stand_in(OBJ_NETWORKPLAYER, r->position));
     player->remote = c.remote;
     player->give_box("models\\target.ms3d");
     r->collide(player);
@@ -187,7 +187,7 @@ TEST_F(Projectiles, NetworkPlayersCreditTheOwnerOnEveryLiveHit) {
 }
 
 TEST_F(Projectiles, RocketExplodesIntoSoundFragmentsAndSphere) {
-  fake_target* shooter = keep(new fake_target(OBJ_VEHICLE, Vector3(0, 0, -50)));
+  stand_in* shooter = keep(new stand_in(OBJ_VEHICLE, Vector3(0, 0, -50)));
   auto* r = keep(new obj_rocket("models\\rocket.ms3d", shooter, 30, 10, Vector3(), Vector3(0, 0, 1)));
   auto* flight = dynamic_cast<obj_snd_loop3d*>(r->attached);
   ASSERT_NE(flight, nullptr);
@@ -221,7 +221,7 @@ TEST_F(Projectiles, RocketExplodesIntoSoundFragmentsAndSphere) {
 }
 
 TEST_F(Projectiles, DeletedOwnerLeavesNoDanglingLink) {
-  auto* shooter = new fake_target(OBJ_VEHICLE, Vector3());
+  auto* shooter = new stand_in(OBJ_VEHICLE, Vector3());
   auto* b = keep(new obj_bullet("models\\bullet.ms3d", shooter, 5, 1, 1, Vector3(), Vector3(0, 0, 1)));
   auto* s = keep(new obj_killingsphere(shooter, 5, 3, 1, Vector3()));
   delete shooter;
@@ -230,17 +230,17 @@ TEST_F(Projectiles, DeletedOwnerLeavesNoDanglingLink) {
 }
 
 TEST_F(Projectiles, KillingSphereHurtsByStepAndPaysPerFrame) {
-  fake_target* shooter = keep(new fake_target(OBJ_VEHICLE, Vector3(0, 0, -50)));
+  stand_in* shooter = keep(new stand_in(OBJ_VEHICLE, Vector3(0, 0, -50)));
   auto* s = keep(new obj_killingsphere(shooter, 10, 5, 1.0f, Vector3()));
   advance(20);
   s->update();
-  auto* npc = keep(new fake_target(OBJ_NPC, Vector3(3, 0, 4)));          // distance 5: inside
-  auto* far_npc = keep(new fake_target(OBJ_NPC, Vector3(3, 0, 4.1f)));   // outside
-  auto* decor = keep(new fake_target(OBJ_DECOR, Vector3()));             // no victim
-  auto* dead_brick = keep(new fake_target(OBJ_BRICK, Vector3()));        // state not asked
+  auto* npc = keep(new stand_in(OBJ_NPC, Vector3(3, 0, 4)));          // distance 5: inside
+  auto* far_npc = keep(new stand_in(OBJ_NPC, Vector3(3, 0, 4.1f)));   // outside
+  auto* decor = keep(new stand_in(OBJ_DECOR, Vector3()));             // no victim
+  auto* dead_brick = keep(new stand_in(OBJ_BRICK, Vector3()));        // state not asked
   dead_brick->state = OBJ_DEAD;
-  auto* player = keep(new fake_target(OBJ_NETWORKPLAYER, Vector3(1, 0, 0)));
-  auto* remote = keep(new fake_target(OBJ_NETWORKPLAYER, Vector3(1, 0, 0)));
+  auto* player = keep(new stand_in(OBJ_NETWORKPLAYER, Vector3(1, 0, 0)));
+  auto* remote = keep(new stand_in(OBJ_NETWORKPLAYER, Vector3(1, 0, 0)));
   remote->remote = 1;
   for (int frame = 0; frame < 3; ++frame)
     for (obj_world* o : {static_cast<obj_world*>(npc), static_cast<obj_world*>(far_npc),
@@ -319,7 +319,7 @@ TEST_F(Projectiles, MissingModelGivesAHarmlessProjectile) {
   auto* b = keep(new obj_bullet("models\\nothing.ms3d", nullptr, 5, 1, 10, Vector3(), Vector3(0, 0, 1)));
   EXPECT_EQ(b->model, nullptr);
   EXPECT_EQ(b->getFloat(ATTR_RADIUS), 0.0f);
-  auto* house = keep(new fake_target(OBJ_HOUSE, b->position));
+  auto* house = keep(new stand_in(OBJ_HOUSE, b->position));
   house->give_box("models\\target.ms3d");
   b->collide(house);
   calls().clear();

@@ -1,4 +1,6 @@
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "combat_a_fixture.h"
@@ -7,7 +9,10 @@
 #include "core/combat/obj_killingsphere.h"
 #include "core/combat/obj_rocket.h"
 #include "core/combat/obj_ship.h"
+#include "core/combat/combat_values.h"
 #include "core/combat/obj_vehicle.h"
+#include "core/world/coll_placement.h"
+#include "core/world/obj_colmodel.h"
 #include "core/world/obj_sound.h"
 #include "core/world/terrain_triangle.h"
 
@@ -79,6 +84,32 @@ TEST_F(Vehicles, DataFileFillsTheVehicle) {
   EXPECT_NEAR(plain->direction.z, 0.0f, 1e-6f);
 
   EXPECT_THROW(obj_vehicle("nothing", 0, Vector3()), std::runtime_error);
+}
+
+TEST_F(Vehicles, FileNumbersMustBeFiniteAndPipesAndTowersHaveACap) {
+  std::string pipes;
+  for (int i = 0; i < 40; ++i) pipes += "gpipe " + std::to_string(i) + "\n";
+  write_text("vehicles/odd.dat", "name Odd\nmodel models\\target.ms3d\nspeed 30\nspeed nan\nhealth inf\n"
+                                 "fuel 50\n" + pipes);
+  obj_vehicle* v = keep(new obj_vehicle("odd", 0, Vector3()));
+  EXPECT_EQ(v->getFloat(ATTR_SPEED_MAX), 30.0f);
+  EXPECT_EQ(v->getFloat(ATTR_HEALTH), 0.0f);
+  ASSERT_EQ(v->gun_pipes.size(), static_cast<size_t>(kMaxGunPipes));
+  EXPECT_EQ(v->gun_pipes.back(), kMaxGunPipes - 1.0f);
+
+  std::string towers;
+  for (int i = 0; i < 20; ++i) towers += "newtower \"plain 0 3 " + std::to_string(i) + "\"\n";
+  write_text("ships/fleet.dat", "name Fleet\nmodel models\\target.ms3d\nhealth 100\n" + towers);
+  auto* ship = new obj_ship("fleet", 0, Vector3());
+  EXPECT_EQ(chain(ship).size(), static_cast<size_t>(kMaxTowers));
+  keep_chain(ship);
+  keep(ship);
+
+  // What the HUD shows of values beyond the range of an int.
+  v->setFloat(ATTR_HEALTH, 1e30f);
+  calls().clear();
+  v->drawHud();
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "text 0 800 680 0 P\xE1nc\xE9l: 2147483647"), calls().end());
 }
 
 TEST_F(Vehicles, FiresEveryPipeWaitsForReloadAndRunsDry) {
@@ -200,7 +231,7 @@ TEST_F(Vehicles, FallsInTheAirAndRestsOnWater) {
     EXPECT_NEAR(v->position.y, y + v->fall_velocity.y, 1e-4f);
     y = v->position.y;
   }
-  fake_target water(OBJ_WATER, Vector3());
+  stand_in water(OBJ_WATER, Vector3());
   water.water_level = 10;
   obj_vehicle* floating = tank(0, Vector3(0, 9, 0));
   for (int i = 0; i < 10; ++i) {
@@ -254,7 +285,7 @@ TEST_F(Vehicles, SteeringGrowsWithSpeedAndStayYawTurnsInPlace) {
 
 TEST_F(Vehicles, ThrottleGainsAccelerateAndTimeScaleCountsTwice) {
   obj_vehicle* v = tank();
-  fake_target water(OBJ_WATER, Vector3());
+  stand_in water(OBJ_WATER, Vector3());
   water.water_level = 1;
   v->time_step = 0.02f;
   v->speed = 20;
@@ -382,11 +413,62 @@ TEST_F(Ships, AlarmOnceThenHeelSinkAndVanish) {
   EXPECT_EQ(ship->fire_sound, nullptr);
 }
 
+// Where a model point ends up when the recorded calls ("translate x y z",
+// "rotate a x y z") are applied in call order, as the fixed-function OpenGL
+// back-end applies them: the last call turns the point first.
+Vector3 placed_in_call_order(const std::vector<std::string>& calls, Vector3 p) {
+  Vector3 move;
+  std::vector<std::array<float, 4>> turns;
+  for (const std::string& c : calls) {
+    float a, x, y, z;
+    if (std::sscanf(c.c_str(), "rotate %f %f %f %f", &a, &x, &y, &z) == 4) turns.push_back({a, x, y, z});
+    if (std::sscanf(c.c_str(), "translate %f %f %f", &x, &y, &z) == 3) move = Vector3(x, y, z);
+  }
+  for (auto t = turns.rbegin(); t != turns.rend(); ++t) {
+    coll_placement one;
+    one.rotate((*t)[0], (*t)[1], (*t)[2], (*t)[3]);
+    float m[16];
+    one.world_matrix(m);
+    p = Vector3(p.x * m[0] + p.y * m[4] + p.z * m[8], p.x * m[1] + p.y * m[5] + p.z * m[9],
+                p.x * m[2] + p.y * m[6] + p.z * m[10]);
+  }
+  return p + move;
+}
+
+TEST_F(Ships, AHeelingHullIsDrawnWhereItsShapeCollides) {
+  obj_ship* ship = keep(new obj_ship("boat", 90, Vector3()));
+  keep_chain(ship);
+  ship->pitch = 30;  // heeled over while sinking
+  ship->roll = -10;
+  calls().clear();
+  ship->draw();
+  // The back-ends that build the matrix from the angles (as the collision
+  // placement does) and the one that turns in call order put a corner of
+  // the hull in the same place.
+  const Vector3 corner(-2, 4, -2);
+  coll_placement angles;
+  angles.rotate(30, 1, 0, 0), angles.rotate(90, 0, 1, 0), angles.rotate(-10, 0, 0, 1);
+  float m[16];
+  angles.world_matrix(m);
+  const Vector3 by_angles(corner.x * m[0] + corner.y * m[4] + corner.z * m[8],
+                          corner.x * m[1] + corner.y * m[5] + corner.z * m[9],
+                          corner.x * m[2] + corner.y * m[6] + corner.z * m[10]);
+  const Vector3 by_calls = placed_in_call_order(calls(), corner);
+  EXPECT_LT((by_calls - by_angles).length(), 1e-4f);
+  // The collision shape has its corner there too.
+  auto* probe = keep(new stand_in(OBJ_HOUSE, by_calls - Vector3(0, 0.1f, 0)));
+  probe->give_box("models\\fragment.ms3d");
+  EXPECT_TRUE(obj_colmodel_collides(ship->colModel, probe->colModel));
+  auto* upright = keep(new stand_in(OBJ_HOUSE, Vector3(-2, 4, 2) - Vector3(0, 0.1f, 0)));  // the corner unheeled
+  upright->give_box("models\\fragment.ms3d");
+  EXPECT_FALSE(obj_colmodel_collides(ship->colModel, upright->colModel));
+}
+
 TEST_F(Ships, RunsAgroundAndFiresOnlyRocket2s) {
   obj_ship* ship = keep(new obj_ship("boat", 0, Vector3()));
   keep_chain(ship);
   ship->speed = 8;
-  auto* land = keep(new fake_target(OBJ_HEIGHTMAP, Vector3()));
+  auto* land = keep(new stand_in(OBJ_HEIGHTMAP, Vector3()));
   land->give_box("models\\target.ms3d");
   auto* other = keep(new obj_ship("boat", 0, Vector3()));
   keep_chain(other);

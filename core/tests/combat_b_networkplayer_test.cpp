@@ -171,18 +171,35 @@ TEST_F(Player, DrawsOnlyWhenVisible) {
 }
 
 TEST_F(Player, MissingFileOrTeamLeavesAHarmlessPlayer) {
-  obj_world* nobody = new_networkplayer("nobody", "X", 10, 1, Vector3(), Vector3());
-  obj_networkplayer odd("soldier", "Y", 10, 7, 0, 0, 0, Vector3());
-  for (obj_world* p : {nobody, static_cast<obj_world*>(&odd)}) {
-    p->setView(&cam_);
-    p->setInt(ATTR_VISIBLE, 1);
-    p->update();
-    p->draw();
-    p->collide(&floor_);
-    p->move(1);
+  std::unique_ptr<obj_world> nobody(new_networkplayer("nobody", "X", 10, 1, Vector3(0, 2, 0), Vector3()));
+  obj_networkplayer odd("soldier", "Y", 10, 7, 0, 2, 0, Vector3());  // no model for team 7
+  obj_brick brick("models\\box.ms3d", 10, 0, 0, 0, 0);               // top at y = 2
+  for (obj_world* p : {nobody.get(), static_cast<obj_world*>(&odd)}) {
+    SCOPED_TRACE(p->getString(ATTR_NAME));
+    EXPECT_EQ(p->getType(), OBJ_NETWORKPLAYER);
     EXPECT_EQ(p->getFloat(ATTR_RADIUS), 0);
+    // It draws nothing, though visible, and places no shape.
+    p->setInt(ATTR_VISIBLE, 1);
+    fake::calls().clear();
+    p->draw();
+    EXPECT_EQ(fake::calls(), (std::vector<std::string>{"push", "translate 0 2 0", "rotate 0 0 1 0", "pop"}));
+    // Without a model of its own it takes no ground from models.
+    p->collide(&brick);
+    EXPECT_TRUE(static_cast<obj_networkplayer*>(p)->contacts.empty());
+    // It walks with its camera and takes damage as any player does.
+    p->setView(&cam_);
+    cam_.position = Vector3(0, 2, 0);
+    tick(*p, 20);
+    p->move(1);
+    tick(*p, 20);
+    EXPECT_EQ(p->state, OBJ_ALIVE);
+    p->damage(4);
+    EXPECT_FLOAT_EQ(p->getFloat(ATTR_HEALTH), 6);
+    p->damage(6);
+    EXPECT_EQ(p->state, OBJ_DYING);
+    p->setView(nullptr);
   }
-  delete nobody;
+  EXPECT_FLOAT_EQ(odd.getFloat(ATTR_SPEED), 5);  // its file was read all the same
 }
 
 }  // namespace

@@ -186,16 +186,27 @@ TEST_F(Npc, DrawsAtItsPlaceTurnedByItsYaw) {
 
 TEST_F(Npc, MissingFileFailsMissingModelIsHarmless) {
   EXPECT_THROW(new_npc("nobody", Vector3()), std::runtime_error);
-  put("npc/ghost", "name ghost\nmodel models\\none.ms3d\nspeed 1\n");
-  obj_world* ghost = new_npc("ghost", Vector3());
+  put("npc/ghost", "name ghost\nmodel models\\none.ms3d\nspeed 1\nhealth 5\n");
+  std::unique_ptr<obj_world> ghost(new_npc("ghost", Vector3()));
   ASSERT_NE(ghost, nullptr);
-  EXPECT_FALSE(combat_test::messages().empty());
-  ghost->update();
-  ghost->draw();
-  ghost->turn(1);
-  ghost->damage(1);
+  EXPECT_TRUE(object_test::said("^1Model not loaded: models\\none.ms3d"));
+  EXPECT_EQ(ghost->getType(), OBJ_NPC);
+  EXPECT_STREQ(ghost->getString(ATTR_NAME), "ghost");
   EXPECT_EQ(ghost->getFloat(ATTR_RADIUS), 0);
-  delete ghost;
+  // It walks as its file says but draws nothing at all.
+  tick(*ghost, 1000);
+  EXPECT_NEAR(ghost->position.z, 1, 1e-5);
+  fake::calls().clear();
+  ghost->draw();
+  EXPECT_TRUE(fake::calls().empty());
+  // It is hurt and dies as an NPC does.
+  ghost->damage(2);
+  EXPECT_FLOAT_EQ(ghost->getFloat(ATTR_HEALTH), 3);
+  EXPECT_EQ(ghost->state, OBJ_ALIVE);
+  ghost->damage(3);
+  EXPECT_EQ(ghost->state, OBJ_DYING);
+  ghost->damage(1000);
+  EXPECT_EQ(ghost->state, OBJ_DEAD);
 }
 
 }  // namespace

@@ -125,16 +125,30 @@ TEST_F(Props, PickupDrawsLyingDown) {
 TEST_F(Props, MissingFilesFailAndMissingModelsAreHarmless) {
   EXPECT_THROW(new_headquarter("none", 1, 0, 10, 0, Vector3()), std::runtime_error);
   EXPECT_THROW(new_wpn_world("none", Vector3()), std::runtime_error);
-  obj_world* brick = new_brick("models\\none.ms3d", 10, 0, Vector3());
-  obj_world* gate = new_gate("models\\none.ms3d", 1, 0, 10, Vector3());
-  for (obj_world* o : {brick, gate}) {
-    o->command(CMD_OPEN);
-    o->damage(20);
-    o->update();
-    o->draw();
+  std::unique_ptr<obj_world> brick(new_brick("models\\none.ms3d", 10, 0, Vector3()));
+  std::unique_ptr<obj_world> gate(new_gate("models\\none.ms3d", 1, 0, 10, Vector3()));
+  EXPECT_EQ(brick->getType(), OBJ_BRICK);
+  EXPECT_EQ(gate->getType(), OBJ_GATE);
+  for (obj_world* o : {brick.get(), gate.get()}) {
     EXPECT_EQ(o->getFloat(ATTR_RADIUS), 0);
-    delete o;
+    EXPECT_FLOAT_EQ(o->getFloat(ATTR_HEALTH), 10);
+    o->command(CMD_OPEN);
+    tick(*o, 100);
+    fake::calls().clear();
+    o->draw();
+    EXPECT_TRUE(fake::calls().empty());  // nothing to draw
+    o->damage(4);
+    EXPECT_FLOAT_EQ(o->getFloat(ATTR_HEALTH), 6);
+    EXPECT_EQ(o->state, OBJ_ALIVE);
   }
+  // Destroyed as with a model: the gate at once, the brick after its (empty)
+  // destruction animation.
+  gate->damage(6);
+  EXPECT_EQ(gate->state, OBJ_DEAD);
+  brick->damage(6);
+  EXPECT_EQ(brick->state, OBJ_DYING);
+  tick(*brick, 100);
+  EXPECT_EQ(brick->state, OBJ_DEAD);
 }
 
 }  // namespace

@@ -34,12 +34,6 @@ class Building : public World {
     put("rpg_buildings/instant", std::string(kTower) + "buildtime 0\n");
     put("rpg_units/squad", "num_soldiers 1\nname Spearmen\nmodel0 models\\small.ms3d\n"
                            "health 10 10 10\ncreatetime 3000\n");
-    arrows_made().clear();
-    combat_set_arrow_maker(make_fake_arrow);
-  }
-  void TearDown() override {
-    combat_set_arrow_maker(nullptr);
-    World::TearDown();
   }
   // Runs updates of `ms` until `total` milliseconds have passed.
   void run(obj_rpg_building& b, int total, int ms = 100) {
@@ -76,7 +70,7 @@ TEST_F(Building, NoBuildTimeStandsAtOnce) {
 
 TEST_F(Building, WoundedWhileBuiltDiesOnceItStands) {
   obj_rpg_building tower("tower", 1, 0, 0, 0);
-  fake_arrow arrow(nullptr, 200, 0, Vector3(0, 0, 0));
+  obj_arrow arrow = arrow_at(nullptr, 200, 0, Vector3(0, 0, 0));
   tower.collide(&arrow);
   EXPECT_FLOAT_EQ(tower.health, -50);
   run(tower, 9900);
@@ -121,7 +115,7 @@ TEST_F(Building, ProducesOneSquadAtATime) {
   EXPECT_EQ(tower.getInt(ATTR_PRODUCTION_LEFT), 3000);
   EXPECT_STREQ(tower.getString(ATTR_PENDING_NAME), "Spearmen");
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&other));
-  EXPECT_EQ(tower.pendingUnit, &squad);
+  EXPECT_EQ(tower.pendingUnit.get(), &squad);
   tower.command(CMD_UPGRADE);
   EXPECT_EQ(tower.getInt(ATTR_LEVEL), 1);
 
@@ -136,6 +130,43 @@ TEST_F(Building, ProducesOneSquadAtATime) {
   tower.next = nullptr;
 }
 
+TEST_F(Building, APendingSquadDeletedElsewhereIsForgotten) {
+  obj_rpg_building tower("tower", 1, 0, 0, 0);
+  tower.command(CMD_FINISH_BUILD);
+  auto* squad = new obj_rpg_unit("squad", 1, 5, 0, 5);
+  tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(squad));
+  tower.command(CMD_PRODUCE);
+  delete squad;  // the controller lets it go
+  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+  EXPECT_EQ(tower.getString(ATTR_PENDING_NAME), nullptr);
+  EXPECT_EQ(tower.getInt(ATTR_CREATETIME), 0);
+  run(tower, 4000);
+  EXPECT_EQ(tower.next, nullptr);
+  EXPECT_EQ(tower.producing, 0);
+}
+
+TEST_F(Building, OnlyASquadWaitingOutsideTheWorldIsTakenAsPending) {
+  obj_rpg_building tower("tower", 1, 0, 0, 0);
+  obj_rpg_unit squad("squad", 1, 5, 0, 5);
+  obj_rpg_unit in_world("squad", 1, 6, 0, 6);
+  obj_rpg_building other("tower", 2, 9, 0, 9);
+  tower.next = &in_world;  // already linked behind the building
+  const intptr_t not_an_object = reinterpret_cast<intptr_t>(&squad) + 1;
+  for (intptr_t value : {not_an_object, intptr_t{12345}, reinterpret_cast<intptr_t>(&tower),
+                         reinterpret_cast<intptr_t>(&other), reinterpret_cast<intptr_t>(&in_world)}) {
+    messages().clear();
+    tower.setInt(ATTR_PENDING_UNIT, value);
+    EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+    EXPECT_TRUE(object_test::said(
+        "^3WARNING^4 OBJ_RPG_BUILDING Tower: pending unit refused, not a squad waiting outside the world"));
+  }
+  tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&squad));
+  EXPECT_EQ(tower.pendingUnit.get(), &squad);
+  tower.setInt(ATTR_PENDING_UNIT, 0);  // none
+  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+  tower.next = nullptr;
+}
+
 TEST_F(Building, CancelForgetsThePendingSquad) {
   obj_rpg_building tower("tower", 1, 0, 0, 0);
   obj_rpg_unit squad("squad", 1, 5, 0, 5);
@@ -143,7 +174,7 @@ TEST_F(Building, CancelForgetsThePendingSquad) {
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&squad));
   tower.command(CMD_PRODUCE);
   tower.command(CMD_CANCEL_PRODUCTION);
-  EXPECT_EQ(tower.pendingUnit, nullptr);
+  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
   EXPECT_EQ(tower.getInt(ATTR_PRODUCTION_LEFT), 0);
   run(tower, 4000);
   EXPECT_EQ(tower.next, nullptr);
@@ -164,36 +195,38 @@ TEST_F(Building, UpgradeRebuildsAtTheNextLevel) {
 
 TEST_F(Building, ShootsEnemiesInRangeOncePerDelay) {
   obj_rpg_building tower("tower", 1, 0, 0, 0);
-  fake_target own(OBJ_RPG_UNIT, 1, Vector3(0, 0, 10));
-  fake_target enemy(OBJ_RPG_UNIT, 2, Vector3(0, 0, 10));
-  fake_target far_enemy(OBJ_RPG_BUILDING, 2, Vector3(0, 0, 100));
+  list_tail shots(tower);
+  team_target own(OBJ_RPG_UNIT, 1, Vector3(0, 0, 10));
+  team_target enemy(OBJ_RPG_UNIT, 2, Vector3(0, 0, 10));
+  team_target far_enemy(OBJ_RPG_BUILDING, 2, Vector3(0, 0, 100));
   tower.command(CMD_FINISH_BUILD);
   tower.collide(&enemy);
-  EXPECT_TRUE(arrows_made().empty());  // first one delay after standing
+  EXPECT_TRUE(arrows_behind(tower).empty());  // first one delay after standing
   run(tower, 2000);
   tower.collide(&own);
   tower.collide(&far_enemy);
-  EXPECT_TRUE(arrows_made().empty());
+  EXPECT_TRUE(arrows_behind(tower).empty());
   tower.collide(&enemy);
   tower.collide(&enemy);
-  ASSERT_EQ(arrows_made().size(), 1u);
-  const fake_arrow& a = *arrows_made()[0];
+  ASSERT_EQ(arrows_behind(tower).size(), 1u);
+  const obj_arrow& a = *arrows_behind(tower)[0];
   EXPECT_EQ(a.owner, &tower);
-  EXPECT_FLOAT_EQ(a.position.y, 4);
+  EXPECT_FLOAT_EQ((a.position - a.direction * 3).y, 4);  // shot from the model's top
   EXPECT_FLOAT_EQ(a.speed, 40);
+  EXPECT_EQ(a.kind, 0);
   EXPECT_NEAR(a.direction.z, 10 / std::sqrt(116.0f), 1e-5);
   run(tower, 2000);
   tower.collide(&enemy);
-  EXPECT_EQ(arrows_made().size(), 2u);
+  EXPECT_EQ(arrows_behind(tower).size(), 2u);
 }
 
 TEST_F(Building, ArrowsWoundThroughArmourAndPauseHealing) {
   obj_rpg_building tower("tower", 1, 0, 0, 0);
   tower.command(CMD_FINISH_BUILD);
-  fake_arrow own(&tower, 20, 0, Vector3());
+  obj_arrow own = arrow_at(&tower, 20, 0, Vector3());
   tower.collide(&own);
   EXPECT_EQ(own.state, OBJ_ALIVE);
-  fake_arrow arrow(nullptr, 20, 0, Vector3(1, 0, 0));
+  obj_arrow arrow = arrow_at(nullptr, 20, 0, Vector3(1, 0, 0));
   tower.collide(&arrow);
   EXPECT_EQ(arrow.state, OBJ_DEAD);
   EXPECT_FLOAT_EQ(tower.health, 85);
@@ -209,9 +242,9 @@ TEST_F(Building, WithoutAFileNothingBreaks) {
   shed.drawHud();
   run(shed, 1000);
   EXPECT_EQ(shed.state, OBJ_DEAD);  // no health
-  fake_target enemy(OBJ_RPG_UNIT, 2, Vector3());
+  team_target enemy(OBJ_RPG_UNIT, 2, Vector3());
   shed.collide(&enemy);
-  EXPECT_TRUE(arrows_made().empty());
+  EXPECT_TRUE(arrows_behind(shed).empty());
 }
 
 }  // namespace

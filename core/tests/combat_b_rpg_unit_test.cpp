@@ -36,12 +36,6 @@ class Squad : public World {
   void SetUp() override {
     World::SetUp();
     put("rpg_units/archers", kArchers);
-    arrows_made().clear();
-    combat_set_arrow_maker(make_fake_arrow);
-  }
-  void TearDown() override {
-    combat_set_arrow_maker(nullptr);
-    World::TearDown();
   }
 };
 
@@ -103,28 +97,28 @@ TEST_F(Squad, ArrowsHitBySoldierAndArmour) {
   obj_rpg_unit squad("archers", 1, 0, 0, 0);
   squad.command(CMD_UPGRADE);  // level 2: full soldiers go to 80
   ASSERT_FLOAT_EQ(squad.soldiers[0].health, 80);
-  fake_arrow own(&squad, 10, 3, Vector3());
+  obj_arrow own = arrow_at(&squad, 10, 3, Vector3());
   squad.collide(&own);
   EXPECT_EQ(own.state, OBJ_ALIVE);
 
   obj_rpg_unit other("archers", 1, 50, 0, 0);  // same team: still hits
-  fake_arrow hit(&other, 10, 3, Vector3(0.1f, 0, 0));
+  obj_arrow hit = arrow_at(&other, 10, 3, Vector3(0.1f, 0, 0));
   squad.collide(&hit);
   EXPECT_EQ(hit.state, OBJ_DEAD);
   EXPECT_FLOAT_EQ(squad.soldiers[0].health, 75);
   EXPECT_FLOAT_EQ(squad.soldiers[1].health, 80);
   EXPECT_EQ(squad.hitRecoveryLeft, 2000);
 
-  fake_arrow odd_kind(&other, 10, 42, Vector3(4, 0, 0));  // no armour for it
+  obj_arrow odd_kind = arrow_at(&other, 10, 42, Vector3(4, 0, 0));  // no armour for it
   squad.collide(&odd_kind);
   EXPECT_FLOAT_EQ(squad.soldiers[1].health, 70);
 }
 
 TEST_F(Squad, HitPauseHidesTheCountAndStopsHealing) {
   obj_rpg_unit squad("archers", 1, 0, 0, 0);
-  fake_arrow hit(nullptr, 60, 0, Vector3());
+  obj_arrow hit = arrow_at(nullptr, 60, 0, Vector3());
   squad.collide(&hit);  // soldier 0 falls
-  fake_arrow graze(nullptr, 10, 0, Vector3(2, 0, 0));
+  obj_arrow graze = arrow_at(nullptr, 10, 0, Vector3(2, 0, 0));
   squad.collide(&graze);
   tick(squad, 1000);
   EXPECT_EQ(squad.getFloat(ATTR_HEALTH), 0.0f);
@@ -156,31 +150,33 @@ TEST_F(Squad, UpgradesUpToLevelThree) {
 
 TEST_F(Squad, AttacksEnemiesInRangeOnly) {
   obj_rpg_unit squad("archers", 1, 0, 0, 0);
-  fake_target friend_(OBJ_RPG_UNIT, 1, Vector3(0, 0, 5));
+  list_tail shots(squad);
+  team_target friend_(OBJ_RPG_UNIT, 1, Vector3(0, 0, 5));
   squad.attached = &friend_;
   squad.command(CMD_ATTACK);
   EXPECT_EQ(squad.mode, 0);
 
-  fake_target enemy(OBJ_RPG_UNIT, 2, Vector3(0, 0, 10));
+  team_target enemy(OBJ_RPG_UNIT, 2, Vector3(0, 0, 10));
   squad.attached = &enemy;
   squad.command(CMD_ATTACK);
   EXPECT_EQ(squad.mode, 2);
   tick(squad, 100);
-  ASSERT_EQ(arrows_made().size(), 2u);  // one per soldier
-  const fake_arrow& a = *arrows_made()[0];
+  ASSERT_EQ(arrows_behind(squad).size(), 2u);  // one per soldier
+  obj_arrow& a = *arrows_behind(squad)[0];
   EXPECT_EQ(a.owner, &squad);
-  EXPECT_EQ(a.kind, 1);
-  EXPECT_FLOAT_EQ(a.speed, 30);
-  EXPECT_GE(a.damage, 5);
-  EXPECT_LT(a.damage, 10);
-  EXPECT_FLOAT_EQ(a.position.y, 1);  // the model's top
-  EXPECT_EQ(squad.next, arrows_made()[0].get());
+  EXPECT_EQ(a.getInt(ATTR_ARROW_KIND), 1);
+  EXPECT_FLOAT_EQ(a.getFloat(ATTR_SPEED), 30);
+  EXPECT_GE(a.getFloat(ATTR_DAMAGE), 5);
+  EXPECT_LT(a.getFloat(ATTR_DAMAGE), 10);
+  EXPECT_FLOAT_EQ((a.position - a.direction * 3).y, 1);  // shot from the model's top
+  EXPECT_GT(a.getFloat(ATTR_RADIUS), 0);                  // the arrow's own model
+  EXPECT_EQ(squad.next, &a);
   tick(squad, 100);
-  EXPECT_EQ(arrows_made().size(), 2u);  // cooling down
+  EXPECT_EQ(arrows_behind(squad).size(), 2u);  // cooling down
 
   enemy.health = 0;
   tick(squad, 1000);
-  EXPECT_EQ(arrows_made().size(), 4u);
+  EXPECT_EQ(arrows_behind(squad).size(), 4u);
   EXPECT_EQ(squad.attached, nullptr);
   EXPECT_EQ(squad.mode, 0);
 }
@@ -196,7 +192,7 @@ TEST_F(Squad, HudListsEverySoldier) {
 TEST_F(Squad, WithoutAFileItHasNoSoldiersAndGoes) {
   obj_rpg_unit squad("nobody", 1, 0, 0, 0);
   EXPECT_TRUE(squad.soldiers.empty());
-  fake_arrow hit(nullptr, 10, 0, Vector3());
+  obj_arrow hit = arrow_at(nullptr, 10, 0, Vector3());
   squad.collide(&hit);
   squad.draw();
   squad.drawHud();

@@ -48,6 +48,7 @@ class World : public ::testing::Test {
     object_test::write_model("models/tall.ms3d", modelgen::box_model(4));
     object_test::write_model("models/robot.ms3d", modelgen::jointed_model());
     object_test::write_model("models/gate.ms3d", eleven_frames());
+    object_test::write_model("models/arrow.ms3d", modelgen::box_model(0.2f));
     modellib_init(256);
     // Data files read through the pack reader come from disk through the packs.
     std::filesystem::create_directories("base");

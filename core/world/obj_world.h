@@ -12,6 +12,26 @@
 
 class CollisionModel3D;
 class free_camera;
+class obj_world;
+
+// A link to a world object that does not own it (a building's pending unit):
+// it reads null from the moment the object is deleted.
+class MOX_EXPORT obj_weak_link {
+ public:
+  obj_weak_link() = default;
+  obj_weak_link(const obj_weak_link&) = delete;
+  obj_weak_link& operator=(const obj_weak_link&) = delete;
+  ~obj_weak_link() { *this = nullptr; }
+
+  obj_weak_link& operator=(obj_world* target);
+  obj_world* get() const { return target_; }
+
+ private:
+  friend class obj_world;
+  obj_world* target_ = nullptr;
+  obj_weak_link* prev_ = nullptr;  // the links that are set
+  obj_weak_link* next_ = nullptr;
+};
 
 class MOX_EXPORT obj_base {
  public:
@@ -65,10 +85,14 @@ class MOX_EXPORT obj_world : public obj_base {
   virtual void setInt(int, intptr_t) {}
   virtual void setFloat(int, float) {}                  // 19
 
-  // Every owner and attached link that points at the object is cleared, so
-  // nothing is left pointing at freed memory. A collision model that kill did
-  // not release goes too.
+  // Every owner, attached and weak link that points at the object is cleared,
+  // so nothing is left pointing at freed memory. A collision model that kill
+  // did not release goes too.
   virtual ~obj_world();
+
+  // The object alive at this address, or null when none is: an address that
+  // came in as a number is checked here before it is used.
+  static obj_world* live_at(intptr_t address);
 
   // Links obj behind the last object of the list that starts here and returns
   // that former tail. obj's own next link is kept, so a whole chain can be
