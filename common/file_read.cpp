@@ -1,21 +1,54 @@
 #include "common/file_read.h"
 
-#include <cstdio>
-
 #include "common/path_map.h"
 
-bool file_read_all(const char* path, std::vector<unsigned char>& out) {
+namespace {
+
+bool fail(std::vector<unsigned char>& out, file_read_status* why, file_read_status status) {
   out.clear();
+  if (why) *why = status;
+  return false;
+}
+
+}  // namespace
+
+long long file_length(FILE* f) {
+  if (!f) return -1;
+  const long here = std::ftell(f);
+  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+  const long end = std::ftell(f);
+  if (std::fseek(f, here, SEEK_SET) != 0) return -1;
+  return end;
+}
+
+bool file_read_stream(FILE* f, std::vector<unsigned char>& out, size_t max_bytes,
+                      file_read_status* why) {
+  const long long length = file_length(f);
+  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) return fail(out, why, file_read_status::failed);
+  if (static_cast<unsigned long long>(length) > max_bytes)
+    return fail(out, why, file_read_status::too_large);
+  out.resize(static_cast<size_t>(length));
+  if (!out.empty() && std::fread(out.data(), 1, out.size(), f) != out.size())
+    return fail(out, why, file_read_status::failed);
+  if (why) *why = file_read_status::ok;
+  return true;
+}
+
+bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max_bytes,
+                   file_read_status* why) {
   FILE* f = path ? mox_fopen(path, "rb") : nullptr;
-  if (!f) return false;
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  const long length = ok ? std::ftell(f) : -1;
-  ok = ok && length >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(length));
-    ok = out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
+  if (!f) return fail(out, why, file_read_status::missing);
+  const bool ok = file_read_stream(f, out, max_bytes, why);
   std::fclose(f);
-  if (!ok) out.clear();
   return ok;
+}
+
+const char* file_read_reason(file_read_status status) {
+  switch (status) {
+    case file_read_status::ok: return "read";
+    case file_read_status::missing: return "cannot open the file";
+    case file_read_status::too_large: return "the file is too large";
+    case file_read_status::failed: return "cannot read the file";
+  }
+  return "cannot read the file";
 }

@@ -1,64 +1,39 @@
 #include "engine/engine_files.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
-#include "common/path_map.h"
+#include "common/file_read.h"
 
 namespace {
 
-// Length of an open stream, or -1. Files beyond the 32-bit range count as
-// unreadable.
-long stream_length(FILE* f) {
-  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
-  long size = std::ftell(f);
-  if (size < 0 || size > INT32_MAX - 1) return -1;
-  if (std::fseek(f, 0, SEEK_SET) != 0) return -1;
-  return size;
-}
-
-// Reads the whole file into a new buffer with `extra` spare bytes at its end.
-unsigned char* read_whole(const char* path, long extra, long* length) {
-  if (!path) return nullptr;
-  FILE* f = mox_fopen(path, "rb");
-  if (!f) return nullptr;
-  long size = stream_length(f);
-  unsigned char* data = nullptr;
-  if (size >= 0) data = static_cast<unsigned char*>(std::calloc(size + extra > 0 ? size + extra : 1, 1));
-  if (data) {
-    size_t got = std::fread(data, 1, size, f);
-    *length = static_cast<long>(got);
-  }
-  std::fclose(f);
-  return data;
-}
+// Sizes are handed around as 32-bit numbers: longer files count as unreadable.
+constexpr size_t kMaxEngineFile = INT32_MAX - 1;
 
 }  // namespace
 
-int32_t file_size(const char* path) {
-  if (!path) return -1;
-  FILE* f = mox_fopen(path, "rb");
-  if (!f) return -1;
-  long size = stream_length(f);
-  std::fclose(f);
-  return static_cast<int32_t>(size);
-}
-
 char* read_text_file(const char* path) {
-  long length = 0;
-  unsigned char* data = read_whole(path, 1, &length);
-  if (!data) return nullptr;
+  std::vector<unsigned char> bytes;
+  if (!file_read_all(path, bytes, kMaxEngineFile)) return nullptr;
+  char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
+  if (!text) return nullptr;
   // Text mode: a carriage return that precedes a line feed is dropped.
-  long out = 0;
-  for (long i = 0; i < length; ++i) {
-    if (data[i] == '\r' && i + 1 < length && data[i + 1] == '\n') continue;
-    data[out++] = data[i];
+  size_t out = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text[out++] = char(bytes[i]);
   }
-  data[out] = 0;
-  return reinterpret_cast<char*>(data);
+  text[out] = 0;
+  return text;
 }
 
-unsigned char* read_binary_file(const char* path) {
-  long length = 0;
-  return read_whole(path, 0, &length);
+unsigned char* read_binary_file(const char* path, int32_t* size) {
+  std::vector<unsigned char> bytes;
+  if (!file_read_all(path, bytes, kMaxEngineFile)) return nullptr;
+  unsigned char* data = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+  if (!data) return nullptr;
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  if (size) *size = static_cast<int32_t>(bytes.size());
+  return data;
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/path_map.h"
+#include "common/file_read.h"
 #include "modellib/model_internal.h"
 
 void mlib_log(const char* format, ...) {
@@ -26,28 +26,10 @@ char* copy_text(const char* text) {
 }
 
 bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size) {
-  FILE* f = mox_fopen(file, "rb");
-  if (!f) {
-    std::snprintf(why, why_size, "cannot open the file");
-    return false;
-  }
-  bool ok = std::fseek(f, 0, SEEK_END) == 0;
-  long size = ok ? std::ftell(f) : -1;
-  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
-    std::snprintf(why, why_size, "cannot take the file's size");
-    std::fclose(f);
-    return false;
-  }
-  if (static_cast<unsigned long>(size) > kMaxModelFileSize) {
-    std::snprintf(why, why_size, "file of %ld bytes is too large", size);
-    std::fclose(f);
-    return false;
-  }
-  out.resize(static_cast<size_t>(size));
-  ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-  std::fclose(f);
-  if (!ok) std::snprintf(why, why_size, "cannot read the file");
-  return ok;
+  file_read_status status;
+  if (file_read_all(file, out, kMaxModelFileSize, &status)) return true;
+  std::snprintf(why, why_size, "%s", file_read_reason(status));
+  return false;
 }
 
 void compute_bounds(Model& m) {

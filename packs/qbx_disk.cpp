@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-
 #include "common/path_map.h"
 
 FILE* qbx_disk_open(const char* name) {
@@ -16,10 +14,4 @@ FILE* qbx_disk_open(const char* name) {
     return nullptr;
   }
   return f;
-}
-
-int qbx_disk_length(FILE* f) {
-  struct stat st;
-  if (::fstat(::fileno(f), &st) != 0 || st.st_size < 0 || st.st_size > INT_MAX) return -1;
-  return static_cast<int>(st.st_size);
 }

@@ -5,6 +5,3 @@
 // Opens `name` (a game path) for reading when it names a regular file; null
 // otherwise. A folder of that name is not a file, as on Windows.
 FILE* qbx_disk_open(const char* name);
-
-// Length of an open file, or -1 when it cannot be told or does not fit an int.
-int qbx_disk_length(FILE* f);

@@ -1,5 +1,8 @@
 // Game files resolved to a real file name: the file itself on disk, or the
 // scratch file holding the entry from the first pack that has it.
+#include <climits>
+
+#include "common/file_read.h"
 #include "packs/qbx_disk.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -35,9 +38,9 @@ const char* qbx_getfilename(const char* name, qbx_packlist* list) {
 int qbx_getfilesize(const char* name, qbx_packlist* list) {
   if (!name) return -1;
   if (FILE* f = qbx_disk_open(name)) {
-    const int length = qbx_disk_length(f);
+    const long long length = file_length(f);
     std::fclose(f);
-    return length;
+    return length >= 0 && length <= INT_MAX ? static_cast<int>(length) : -1;
   }
   const int pack = extract_from_packs(name, list);
   return pack < 0 ? -1 : qbx_rar_entrysize(list->packs[pack].path, name);

@@ -3,6 +3,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/file_read.h"
 
 #include "packs/qbx_disk.h"
 #include "packs/qbx_procs.h"
@@ -12,21 +16,26 @@ namespace {
 
 constexpr int line_buffer_size = 4096;
 
-// Reads a whole disk file into a new malloc'd block. False when it cannot.
+// Reads a whole disk file into a new malloc'd block (the pack file's owner
+// frees it). False when it cannot.
 bool read_disk_file(FILE* f, const char* name, qbx_file* out) {
-  const int length = qbx_disk_length(f);
-  if (length < 0) {
-    qbx_output("ERROR: Cannot read %s: too large.", name);
+  std::vector<unsigned char> bytes;
+  file_read_status why;
+  if (!file_read_stream(f, bytes, INT_MAX, &why)) {
+    if (why == file_read_status::too_large)
+      qbx_output("ERROR: Cannot read %s: too large.", name);
+    else
+      qbx_output("ERROR: Cannot read %s.", name);
     return false;
   }
-  auto* data = static_cast<unsigned char*>(std::malloc(length ? length : 1));
-  if (!data || std::fread(data, 1, length, f) != static_cast<size_t>(length)) {
+  auto* data = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+  if (!data) {
     qbx_output("ERROR: Cannot read %s.", name);
-    std::free(data);
     return false;
   }
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   out->data = data;
-  out->size = length;
+  out->size = static_cast<int>(bytes.size());
   return true;
 }
 

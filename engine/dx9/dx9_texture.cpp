@@ -74,15 +74,15 @@ void dx9_texture_base::free_textures(uint32_t* ids, int32_t count) {
 void dx9_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index, char) {
   IDirect3DDevice9* dev = device_of(engine);
   if (!ids || !path || index < 0 || !dev) return;
-  const int32_t size = file_size(path);
-  unsigned char* data = size > 0 ? read_binary_file(path) : nullptr;
+  int32_t size = 0;
+  unsigned char* data = read_binary_file(path, &size);
   IDirect3DTexture9* t = nullptr;
-  if (data) D3DXCreateTextureFromFileInMemory(dev, data, UINT(size), &t);
+  if (data && size > 0) D3DXCreateTextureFromFileInMemory(dev, data, UINT(size), &t);
   std::free(data);
   if (t)
     texture_pool.set(ids[index], t);
   else
-    engine->log("^1Error:^7 Texture file is missing or bad: %s\n", path);
+    engine->log("^1Error:^7 Texture file is missing or bad: %s", path);
 
   dev->SetSamplerState(0, D3DSAMP_ADDRESSU, address_u());
   dev->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);

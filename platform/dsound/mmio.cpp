@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -44,7 +45,8 @@ HMMIO mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
     f->data = info->pchBuffer;
     f->size = static_cast<size_t>(info->cchBuffer);
   } else {
-    if (!name || !file_read_all(name, f->owned)) {
+    // MMIO sizes are LONG: a longer file cannot be described.
+    if (!name || !file_read_all(name, f->owned, INT32_MAX)) {
       delete f;
       if (info) info->wErrorRet = MMIOERR_CANNOTOPEN;
       return nullptr;

@@ -1,0 +1,49 @@
+#include "common/file_read.h"
+
+#include <fstream>
+
+#include "common/tests/game_tree.h"
+
+namespace {
+
+class FileReadTest : public GameTreeTest {};
+
+TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
+  std::filesystem::create_directories("Models");
+  std::ofstream("Models/Car.ms3d", std::ios::binary) << std::string("ab\0cd", 5);
+  std::ofstream("empty.txt");
+  std::vector<unsigned char> bytes{1, 2, 3};
+  file_read_status why = file_read_status::failed;
+
+  ASSERT_TRUE(file_read_all("models\\CAR.MS3D", bytes, 5, &why));
+  EXPECT_EQ(bytes, (std::vector<unsigned char>{'a', 'b', 0, 'c', 'd'}));
+  EXPECT_EQ(why, file_read_status::ok);
+  EXPECT_TRUE(file_read_all("empty.txt", bytes, 0));
+  EXPECT_TRUE(bytes.empty());
+
+  const struct {
+    const char* path;
+    size_t limit;
+    file_read_status why;
+  } refused[] = {{"models/car.ms3d", 4, file_read_status::too_large},
+                 {"models/bus.ms3d", 100, file_read_status::missing},
+                 {nullptr, 100, file_read_status::missing}};
+  for (const auto& r : refused) {
+    bytes = {9};
+    EXPECT_FALSE(file_read_all(r.path, bytes, r.limit, &why)) << r.limit;
+    EXPECT_EQ(why, r.why) << r.limit;
+    EXPECT_TRUE(bytes.empty());
+  }
+  EXPECT_STREQ(file_read_reason(file_read_status::too_large), "the file is too large");
+
+  // An open file is read from its start, whatever was read of it before.
+  FILE* f = std::fopen("Models/Car.ms3d", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fgetc(f);
+  EXPECT_EQ(file_length(f), 5);
+  EXPECT_TRUE(file_read_stream(f, bytes, 5));
+  EXPECT_EQ(bytes.size(), 5u);
+  std::fclose(f);
+}
+
+}  // namespace
