@@ -5,29 +5,25 @@
 #include <cstring>
 #include <vector>
 
-#include "common/path_map.h"
+#include "common/file_read.h"
 
 namespace {
 
 constexpr size_t kHeaderSize = 18;
 constexpr int kTypeRunLength = 10;
 
+// The longest file a supported image can need: header, identification field,
+// the largest colour map and the largest image in run-length packets of one
+// pixel each.
+constexpr size_t kMaxFileSize =
+    kHeaderSize + 255 + 65535 * 4 + size_t(kTgaMaxSide) * kTgaMaxSide * 5;
+
 char g_error[512];
 
-tga_image* fail(FILE* f, tga_image* image, const char* path, const char* why) {
-  std::snprintf(g_error, sizeof g_error, "%s: %s", path ? path : "(null)", why);
-  if (f) std::fclose(f);
+tga_image* fail(tga_image* image, const char* name, const char* why) {
+  std::snprintf(g_error, sizeof g_error, "%s: %s", name ? name : "(null)", why);
   tga_free(image);
   return nullptr;
-}
-
-// Bytes between the current position and the end of the file, or -1.
-long bytes_left(FILE* f) {
-  const long here = std::ftell(f);
-  if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-  const long end = std::ftell(f);
-  if (end < 0 || std::fseek(f, here, SEEK_SET) != 0) return -1;
-  return end - here;
 }
 
 // One file pixel (blue, green, red[, alpha]) as red, green, blue[, alpha].
@@ -36,15 +32,6 @@ inline void store_pixel(unsigned char* out, const unsigned char* in, int bpp) {
   out[1] = in[1];
   out[2] = in[0];
   if (bpp == 4) out[3] = in[3];
-}
-
-// Exchanges the first and third byte of every pixel in place.
-void swap_red_blue(unsigned char* data, size_t pixels, int bpp) {
-  for (size_t i = 0; i < pixels; ++i, data += bpp) {
-    const unsigned char b = data[0];
-    data[0] = data[2];
-    data[2] = b;
-  }
 }
 
 // 16-bit words (x1r5g5b5, little-endian) to red, green, blue bytes.
@@ -85,65 +72,66 @@ bool decode_run_length(const unsigned char* in, size_t in_size, unsigned char* o
 
 }  // namespace
 
-tga_image* tga_load(const char* path) {
+tga_image* tga_decode(const unsigned char* data, size_t size, const char* name) {
   g_error[0] = '\0';
-  FILE* f = mox_fopen(path, "rb");
-  if (!f) return fail(nullptr, nullptr, path, "cannot open the file");
-
-  unsigned char header[kHeaderSize];
-  if (std::fread(header, 1, kHeaderSize, f) != kHeaderSize) return fail(f, nullptr, path, "truncated header");
-  const int id_length = header[0];
-  const bool run_length = header[2] == kTypeRunLength;
-  const int32_t width = header[12] | (header[13] << 8);
-  const int32_t height = header[14] | (header[15] << 8);
-  const int depth = header[16];
+  if (!data || size < kHeaderSize) return fail(nullptr, name, "truncated header");
+  const size_t id_length = data[0];
+  const bool colour_map = data[1] == 1;
+  const bool run_length = data[2] == kTypeRunLength;
+  const int32_t width = data[12] | (data[13] << 8);
+  const int32_t height = data[14] | (data[15] << 8);
+  const int depth = data[16];
 
   if (run_length ? (depth != 24 && depth != 32) : (depth != 16 && depth != 24 && depth != 32)) {
     char why[64];
     std::snprintf(why, sizeof why, "unsupported %s pixel depth %d", run_length ? "run-length" : "uncompressed", depth);
-    return fail(f, nullptr, path, why);
+    return fail(nullptr, name, why);
   }
-  if (width == 0 || height == 0) return fail(f, nullptr, path, "empty image");
-  if (width > kTgaMaxSide || height > kTgaMaxSide) return fail(f, nullptr, path, "image too large");
-  const long after_header = bytes_left(f);
-  if (after_header < 0) return fail(f, nullptr, path, "cannot read the file");
-  if (after_header < id_length || std::fseek(f, id_length, SEEK_CUR) != 0)
-    return fail(f, nullptr, path, "truncated header");
-  const long available = after_header - id_length;
+  if (width == 0 || height == 0) return fail(nullptr, name, "empty image");
+  if (width > kTgaMaxSide || height > kTgaMaxSide) return fail(nullptr, name, "image too large");
+  // The pixels follow the identification field and, when there is one, the
+  // colour map, which a true-colour image does not use.
+  size_t pos = kHeaderSize + id_length;
+  if (colour_map) pos += size_t(data[5] | (data[6] << 8)) * ((data[7] + 7u) / 8u);
+  if (pos > size) return fail(nullptr, name, "truncated header");
+  const size_t available = size - pos;
 
   const int file_bpp = depth / 8;
   const int bpp = depth == 16 ? 3 : file_bpp;
   const size_t pixels = size_t(width) * size_t(height);  // at most 2^28: no overflow below
   // Even a file of nothing but full 128-pixel runs needs this much.
   const size_t least = run_length ? (pixels + 127) / 128 * (1 + file_bpp) : pixels * file_bpp;
-  if (size_t(available) < least) return fail(f, nullptr, path, "truncated pixel data");
+  if (available < least) return fail(nullptr, name, "truncated pixel data");
 
   auto* image = static_cast<tga_image*>(std::calloc(1, sizeof(tga_image)));
-  if (!image) return fail(f, nullptr, path, "out of memory");
+  if (!image) return fail(nullptr, name, "out of memory");
   image->bytes_per_pixel = bpp;
   image->width = width;
   image->height = height;
+  image->descriptor = data[17];
   image->data = static_cast<unsigned char*>(std::malloc(pixels * bpp));
-  if (!image->data) return fail(f, image, path, "out of memory");
+  if (!image->data) return fail(image, name, "out of memory");
 
-  if (!run_length && depth != 16) {
-    if (std::fread(image->data, 1, pixels * bpp, f) != pixels * bpp)
-      return fail(f, image, path, "truncated pixel data");
-    swap_red_blue(image->data, pixels, bpp);
+  const unsigned char* in = data + pos;
+  if (run_length) {
+    if (!decode_run_length(in, available, image->data, pixels, bpp))
+      return fail(image, name, "truncated run-length data");
+  } else if (depth == 16) {
+    widen_16(in, image->data, pixels);
   } else {
-    // Worst case of run-length data: one header byte per pixel.
-    const size_t most = run_length ? pixels * (1 + file_bpp) : pixels * 2;
-    const size_t want = size_t(available) < most ? size_t(available) : most;
-    std::vector<unsigned char> packed(want);
-    if (std::fread(packed.data(), 1, want, f) != want) return fail(f, image, path, "truncated pixel data");
-    if (!run_length) {
-      widen_16(packed.data(), image->data, pixels);
-    } else if (!decode_run_length(packed.data(), want, image->data, pixels, bpp)) {
-      return fail(f, image, path, "truncated run-length data");
-    }
+    for (size_t i = 0; i < pixels; ++i) store_pixel(image->data + i * bpp, in + i * bpp, bpp);
   }
-  std::fclose(f);
   return image;
+}
+
+tga_image* tga_load(const char* path) {
+  std::vector<unsigned char> bytes;
+  file_read_status why;
+  if (!file_read_all(path, bytes, kMaxFileSize, &why)) {
+    g_error[0] = '\0';
+    return fail(nullptr, path, why == file_read_status::too_large ? "file too large" : "cannot open the file");
+  }
+  return tga_decode(bytes.data(), bytes.size(), path);
 }
 
 void tga_free(tga_image* image) {

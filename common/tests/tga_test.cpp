@@ -94,6 +94,24 @@ TEST_F(TgaTest, PacketPastTheLastPixelIsCut) {
   EXPECT_EQ(pixels_of(*raw), (Bytes{3, 2, 1, 4, 7, 6, 5, 8}));
 }
 
+TEST_F(TgaTest, ColourMapIsPassedOverAndTheDescriptorKept) {
+  Bytes file = header(2, 1, 1, 24);
+  file[1] = 1;               // a colour map of two 24-bit entries
+  file[5] = 2, file[7] = 24;
+  file[17] = 0x20;           // rows stored from the top
+  ImagePtr image = load(join(file, {9, 9, 9, 8, 8, 8, 1, 2, 3}));
+  ASSERT_TRUE(image) << tga_last_error();
+  EXPECT_EQ(pixels_of(*image), (Bytes{3, 2, 1}));
+  EXPECT_EQ(image->descriptor, 0x20);
+  // Decoding from memory gives the same image.
+  const Bytes bytes = join(header(2, 2, 1, 24), {1, 2, 3, 4, 5, 6});
+  ImagePtr decoded(tga_decode(bytes.data(), bytes.size(), "memory"));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(pixels_of(*decoded), (Bytes{3, 2, 1, 6, 5, 4}));
+  EXPECT_EQ(tga_decode(bytes.data(), 17, "memory"), nullptr);
+  EXPECT_STREQ(tga_last_error(), "memory: truncated header");
+}
+
 TEST_F(TgaTest, BadFilesAreRefusedWithAReason) {
   struct Case {
     const char* what;

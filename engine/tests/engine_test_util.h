@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tests/dds_fixture.h"
+
+using dds_fixture::make_dds;
+
 // Makes a fresh temporary folder, enters it for the test and removes it after.
 class game_tree_test : public ::testing::Test {
  protected:
@@ -38,29 +42,6 @@ class game_tree_test : public ::testing::Test {
 
   std::filesystem::path dir_, old_;
 };
-
-inline void put_u32(std::string& s, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
-}
-
-// A DDS header for a DXT-compressed image followed by `data_bytes` bytes of
-// the value `fill`.
-inline std::string make_dds(uint32_t width, uint32_t height, uint32_t mip_count, const char* fourcc,
-                            size_t data_bytes, char fill = 0, uint32_t linear_size = 1) {
-  std::string s = "DDS ";
-  put_u32(s, 124);
-  put_u32(s, 0);
-  put_u32(s, height);
-  put_u32(s, width);
-  put_u32(s, linear_size);
-  put_u32(s, 0);
-  put_u32(s, mip_count);
-  s.append(52, '\0');
-  s.append(fourcc, 4);
-  s.append(40, '\0');
-  s.append(data_bytes, fill);
-  return s;
-}
 
 // An uncompressed TGA image (bottom-up rows as in the file) from RGBA pixels.
 inline std::string make_tga(int width, int height, const std::vector<uint32_t>& rgba, int bpp = 32) {

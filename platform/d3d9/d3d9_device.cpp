@@ -5,16 +5,11 @@
 
 #include <Cg/cgGL.h>
 
+#include "common/matrix4.h"
+
 namespace mox_d3d9 {
 
 namespace {
-
-D3DMATRIX identity_matrix() {
-  D3DMATRIX m;
-  std::memset(&m, 0, sizeof m);
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
-  return m;
-}
 
 GLenum gl_compare(DWORD func) {
   switch (func) {
@@ -227,7 +222,8 @@ void device::set_default_states() {
   }
   stage_dirty_ = true;
 
-  world_ = view_ = projection_ = identity_matrix();
+  mat4_identity(&world_._11);
+  view_ = projection_ = world_;
   transforms_dirty_ = projection_dirty_ = true;
   viewport_ = {0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
   apply_gl_viewport();

@@ -1,4 +1,5 @@
 // The Direct3D object: one adapter, its display modes and what it supports.
+#include "common/tga.h"
 #include "d3d9_device.h"
 
 namespace mox_d3d9 {
@@ -81,8 +82,9 @@ class direct3d final : public com_object<IDirect3D9> {
     caps->DeviceType = D3DDEVTYPE_HAL;
     caps->AdapterOrdinal = adapter;
     caps->PresentationIntervals = D3DPRESENT_INTERVAL_CAPS;
-    caps->MaxTextureWidth = 8192;
-    caps->MaxTextureHeight = 8192;
+    // The image readers' limit, the same for both sides of the engine.
+    caps->MaxTextureWidth = UINT(kTgaMaxSide);
+    caps->MaxTextureHeight = UINT(kTgaMaxSide);
     caps->MaxAnisotropy = 16;  // the device clamps to what OpenGL allows
     caps->MaxTextureBlendStages = 1;
     caps->MaxSimultaneousTextures = kStages;

@@ -1,20 +1,12 @@
 // Clearing and drawing: the Direct3D state in effect is handed to OpenGL.
 #include <algorithm>
 
+#include "common/matrix4.h"
 #include "d3d9_device.h"
 
 namespace mox_d3d9 {
 
 namespace {
-
-D3DMATRIX multiply(const D3DMATRIX& a, const D3DMATRIX& b) {
-  D3DMATRIX r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] +
-                  a.m[i][3] * b.m[3][j];
-  return r;
-}
 
 // Vertices drawn for a primitive count, 0 for an unknown type.
 UINT vertex_count(D3DPRIMITIVETYPE type, UINT primitives) {
@@ -274,7 +266,8 @@ void device::apply_transforms() {
     projection_dirty_ = false;
   }
   if (transforms_dirty_) {
-    D3DMATRIX model_view = multiply(world_, view_);
+    D3DMATRIX model_view;
+    mat4_multiply(&model_view._11, &world_._11, &view_._11);
     glLoadMatrixf(&model_view._11);
     transforms_dirty_ = false;
   }
