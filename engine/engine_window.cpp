@@ -29,6 +29,10 @@ HWND create_engine_window(mox23_window& w, const char* class_name) {
   return h;
 }
 
+float window_aspect(const mox23_window& w) {
+  return float(w.width > 0 ? w.width : 1) / float(w.height > 0 ? w.height : 1);
+}
+
 void update_sprite_scale(const mox23_window& w, mox23_sprite* sprite) {
   if (!sprite) return;
   sprite->scale_x = float(w.width) / 1024.0f;

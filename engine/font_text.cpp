@@ -45,7 +45,7 @@ bool font_text::prepare_font(int32_t font) {
   font_record* f = font_at(font);
   if (!f) return false;
   if (f->texture_size <= 0 || f->width_size <= 0 || f->height <= 0) {
-    engine->log("^1Error:^7 font %i has no texture_size, width_size or height\n", font);
+    engine->log("^1Error:^7 font %i has no texture_size, width_size or height", font);
     return false;
   }
   f->scale = float(f->texture_size) / float(f->width_size);

@@ -10,16 +10,15 @@ const material_colors default_material = {
 shader_slot* create_shader_slots() {
   shader_slot* slots = new (std::nothrow) shader_slot[MOX23_SHADER_SLOTS]();
   if (!slots) return nullptr;
-  for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) {
-    clear_shader_slot(slots[i]);
-    slots[i].textures[0] = slots[i].textures[1] = MOX23_NO_TEXTURE;
-  }
+  for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) clear_shader_slot(slots[i]);
   return slots;
 }
 
 void clear_shader_slot(shader_slot& slot) {
+  slot = shader_slot{};
   slot.free = 1;
   str_copy_pad("???", slot.name, sizeof slot.name);
+  slot.textures[0] = slot.textures[1] = MOX23_NO_TEXTURE;
 }
 
 int32_t find_free_shader_slot(const shader_slot* slots) {

@@ -14,8 +14,9 @@ inline bool shader_slot_valid(int32_t slot) { return slot >= 0 && slot < MOX23_S
 
 // A new block of 512 free slots named "???".
 shader_slot* create_shader_slots();
-// Marks the slot free and names it "???" (programs and textures are the
-// caller's to release first).
+// Marks the slot free, names it "???" and forgets its textures, programs,
+// parameters and vertex declaration (the caller releases them first), so
+// that nothing of what it held can be used again.
 void clear_shader_slot(shader_slot& slot);
 int32_t find_free_shader_slot(const shader_slot* slots);
 // First slot whose name equals `name` ignoring case (free slots too), or -1.

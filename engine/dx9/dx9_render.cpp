@@ -103,7 +103,12 @@ void dx9_render_base::draw_mesh(mox23_mesh* m) {
   if (!mesh) return;
   IDirect3DDevice9* d = device();
   if (d && mesh->vertex_buffer) {
-    before_draw();
+    // The fixed-function stages place the mesh by the world matrix: a mesh
+    // drawn outside a shader slot, or by the back-end without programs, lands
+    // where the object is. Programs take their matrices in begin_shader.
+    draw_world_matrix = transforms.world();
+    D3DXMATRIX w = to_d3dx(draw_world_matrix);
+    d->SetTransform(D3DTS_WORLD, &w);
     d->SetStreamSource(0, mesh->vertex_buffer, 0, UINT(vertex_stride));
     d->SetFVF(DWORD(mesh->vertex_format));
     d->DrawPrimitive(mesh->mesh_type == MOX23_TRIANGLE_STRIP ? D3DPT_TRIANGLESTRIP

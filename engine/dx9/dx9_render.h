@@ -52,6 +52,7 @@ class dx9_render_base : public mox23_render {
   transform_stack transforms;
   mox23_matrix model_matrix = {};
   mox23_matrix view_matrix = {};
+  mox23_matrix draw_world_matrix = {};  // the world matrix set for the last draw_mesh
   Vector3 look_eye, look_target, look_up;
 
  protected:
@@ -59,8 +60,6 @@ class dx9_render_base : public mox23_render {
   // Fills the vertex colours before the upload: packed tangent frames for the
   // Cg programs, or the colour the fixed-function stages modulate with.
   virtual void fill_vertex_colors(dx9_mesh& mesh) = 0;
-  // Called before a mesh is drawn.
-  virtual void before_draw() {}
 };
 
 class dx9_render : public dx9_render_base {

@@ -66,6 +66,10 @@ void dx9_sprite::draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy
   enter_2d(d, ortho, view, saved_projection, saved_view);
   engine->render->set_culling(0);
   texture->bind_texture(texture_id);
+  // The image's own colour, whatever the binding, the lighting or an earlier
+  // draw left in the stage.
+  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
 
   D3DXMATRIX r, t, w;
   D3DXMatrixRotationYawPitchRoll(&r, 0, 0, 0);
@@ -82,17 +86,20 @@ void dx9_sprite::draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy
   leave_2d(d, saved_projection, saved_view);
 }
 
-void dx9_sprite::draw_quad(mox23_quad* q, const uint32_t* ids, int32_t index) {
+void dx9_sprite::set_sampler() {
   IDirect3DDevice9* d = device_of(engine);
   mox23_texture* t = engine->texture;
-  if (!d || !ids || index < 0) return;
   d->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
   d->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
   d->SetSamplerState(0, D3DSAMP_MINFILTER, DWORD(t->min_filter(t->min_filter_mode)));
   d->SetSamplerState(0, D3DSAMP_MIPFILTER, DWORD(t->min_filter(t->min_filter_mode)));
   d->SetSamplerState(0, D3DSAMP_MAGFILTER, DWORD(t->mag_filter(t->mag_filter_mode)));
   d->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, DWORD(t->aniso_on * t->aniso_level));
-  d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+}
+
+void dx9_sprite::draw_quad(mox23_quad* q, const uint32_t* ids, int32_t index) {
+  if (!device_of(engine) || !ids || index < 0) return;
+  set_sampler();
   draw_at(static_cast<dx9_quad*>(q), ids[index], 0, 0);
 }
 
@@ -115,6 +122,9 @@ void dx9_sprite::draw_cursor(const uint32_t* ids, int32_t index, int32_t size) {
   rebuild(cursor_quad, cursor_size, size, 0, 0, float(size));
   POINT p = {};
   GetCursorPos(&p);
+  // The cursor may be the first image of a frame: it sets up its sampler
+  // itself rather than living on what an earlier draw left.
+  set_sampler();
   overlay_blend_on(device_of(engine));
   draw_at(static_cast<dx9_quad*>(cursor_quad), ids[index], float(p.x), float(-p.y));
   overlay_blend_off(device_of(engine));

@@ -31,7 +31,10 @@ class dx9_sprite : public mox23_sprite {
   int32_t reserved(int32_t, int32_t) override { return -1; }
 
  private:
-  // The quad drawn with the 2-D projection at an offset in pixels.
+  // Stage 0's addressing, filters and anisotropy for a screen image.
+  void set_sampler();
+  // The quad drawn with the 2-D projection at an offset in pixels, showing
+  // its texture's own colour.
   void draw_at(dx9_quad* quad, uint32_t texture_id, float dx, float dy);
   // A cached pixel quad of the given side, rebuilt when the side changes.
   void rebuild(mox23_quad*& quad, int32_t& cached, int32_t size, float x, float y, float h);

@@ -40,8 +40,7 @@ void dx9_texture::free_shader(int32_t slot) {
 
 int32_t dx9_texture::load_shader_program(int32_t slot, const char* path, int32_t kind) {
   shader_slot* s = slot_at(slot);
-  if (kind != MOX23_VERTEX_PROGRAM && kind != MOX23_FRAGMENT_PROGRAM) return -1;
-  if (!s || !path) return -4;
+  if (!s || (kind != MOX23_VERTEX_PROGRAM && kind != MOX23_FRAGMENT_PROGRAM)) return -1;
   char* text = read_text_file(path);
   if (!text) return -4;
   mox23_shader* sh = engine->shader;
@@ -56,7 +55,7 @@ int32_t dx9_texture::load_shader_program(int32_t slot, const char* path, int32_t
   }
   s->vertex_program = program;
   if (!cgD3D9ValidateVertexDeclaration(program, kMeshDeclaration))
-    engine->log("^1CG ERROR: Vertex declaration cannot be validated!\n");
+    engine->log("^1CG ERROR: Vertex declaration cannot be validated!");
   IDirect3DDevice9* dev = device_of(engine);
   IDirect3DVertexDeclaration9* declaration = nullptr;
   if (dev) dev->CreateVertexDeclaration(kMeshDeclaration, &declaration);

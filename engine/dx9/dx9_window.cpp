@@ -17,7 +17,7 @@ HWND dx9_window::create_window() {
 
 int32_t dx9_window::init() {
   engine->api_type = API_DIRECT3D9;
-  aspect = height ? float(width) / float(height) : 0.0f;
+  aspect = window_aspect(*this);
   d3d = Direct3DCreate9(31);
   if (!d3d) return d3d_init_failure("D3D9\nFailed to create D3D9!");
 
@@ -46,7 +46,7 @@ int32_t dx9_window::init() {
   if (!fixed_function_) {
     depth = D3DFMT_D24X8;
     if (!depth_supported(depth)) {
-      engine->log("^3WARNING! ^7D3D9: Handle lack of support for a 24-bit z-buffer...\n");
+      engine->log("^3WARNING! ^7D3D9: Handle lack of support for a 24-bit z-buffer...");
       depth = D3DFMT_D16;
     }
   }
@@ -91,7 +91,7 @@ void dx9_window::release() {
 }
 
 void dx9_window::resize() {
-  aspect = height ? float(width) / float(height) : 0.0f;
+  aspect = window_aspect(*this);
   GetClientRect(hwnd, &client_rect);
   const float fov_degrees = engine->render ? engine->render->fov : 45.0f;
   D3DXMATRIX p;

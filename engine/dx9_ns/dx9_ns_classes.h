@@ -42,10 +42,7 @@ class dx9_ns_render : public dx9_render_base {
  public:
   void set_lighting(uint8_t on) override;
   void reset_state() override { transforms.reset(true); }
-  // The world matrix of the last draw_mesh.
-  mox23_matrix draw_world_matrix = {};
 
  protected:
   void fill_vertex_colors(dx9_mesh& mesh) override;
-  void before_draw() override;
 };

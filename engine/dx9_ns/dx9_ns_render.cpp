@@ -13,9 +13,3 @@ void dx9_ns_render::fill_vertex_colors(dx9_mesh& mesh) {
   for (int32_t i = 0; i < mesh.vertex_count; ++i)
     v[i].color[0] = v[i].color[1] = v[i].color[2] = v[i].color[3] = 255;
 }
-
-void dx9_ns_render::before_draw() {
-  draw_world_matrix = transforms.world();
-  D3DXMATRIX w = to_d3dx(draw_world_matrix);
-  device()->SetTransform(D3DTS_WORLD, &w);
-}

@@ -2,6 +2,8 @@
 // OpenGL 1.1, GLU and the extension names the OpenGL back-ends use.
 #include <windows.h>
 
+#include <cstdint>
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -17,6 +19,9 @@
 #ifndef GL_TEXTURE_MAX_LEVEL
 #define GL_TEXTURE_MAX_LEVEL 0x813D
 #endif
+
+// The OpenGL name of a texture id: MOX23_NO_TEXTURE binds none.
+inline GLuint gl_texture_name(uint32_t id) { return id == 0xFFFFFFFFu ? 0 : GLuint(id); }
 
 // glCompressedTexImage2DARB, fetched at run time.
 typedef void(APIENTRY* compressed_tex_image_2d_proc)(GLenum target, GLint level, GLenum format,

@@ -121,6 +121,21 @@ void gl_render::set_camera(float ex, float ey, float ez, float tx, float ty, flo
 
 mox23_mesh* gl_render::create_mesh() { return new (std::nothrow) gl_mesh; }
 
+// The programs take their matrices in begin_shader; outside a shader slot
+// the fixed-function pipeline draws the mesh, so it gets the same matrices
+// and the mesh lands where the object is. Row-major matrices for row vectors
+// load unchanged as OpenGL's column-major ones.
+void gl_render::draw_mesh(mox23_mesh* mesh) {
+  mox23_matrix projection;
+  engine->window->get_projection(projection.m);
+  const mox23_matrix model_view = matrix_multiply(transforms.world(), view_matrix);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixf(projection.m);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(model_view.m);
+  gl_render_base::draw_mesh(mesh);
+}
+
 void gl_render::upload_mesh(mox23_mesh* m) {
   gl_mesh* mesh = static_cast<gl_mesh*>(m);
   if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;

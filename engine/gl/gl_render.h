@@ -50,6 +50,7 @@ class gl_render : public gl_render_base {
   void translate(float x, float y, float z) override { transforms.translate(x, y, z); }
   void get_model_matrix(float* out) override;
   void upload_mesh(mox23_mesh* mesh) override;
+  void draw_mesh(mox23_mesh* mesh) override;
   mox23_mesh* create_mesh() override;
   void set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
                   float uz) override;

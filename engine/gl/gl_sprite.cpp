@@ -32,13 +32,14 @@ void gl_sprite::draw_at(mox23_quad* q, const uint32_t* ids, int32_t index, float
   glDisable(GL_DEPTH_TEST);
   push_pixel_projection(w->width, w->height);
   glTranslatef(dx, dy, 0);
-  glBindTexture(GL_TEXTURE_2D, ids[index]);
+  glBindTexture(GL_TEXTURE_2D, gl_texture_name(ids[index]));
   glBegin(GL_QUADS);
   for (int32_t i = 0; i < quad->vertex_count; ++i) {
     glTexCoord2f(quad->vertices[i].u, quad->vertices[i].v);
     glVertex2f(quad->vertices[i].x, quad->vertices[i].y);
   }
   glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
   pop_pixel_projection();
   glEnable(GL_DEPTH_TEST);
 }

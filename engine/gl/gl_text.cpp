@@ -63,7 +63,7 @@ void gl_text::draw_text(int32_t font, float x, float y, const char* text, int32_
   glDisable(GL_DEPTH_TEST);
   push_pixel_projection(w->width, w->height);
   engine->texture->set_texturing(1);
-  glBindTexture(GL_TEXTURE_2D, f->texture_id);
+  glBindTexture(GL_TEXTURE_2D, gl_texture_name(f->texture_id));
   glListBase(f->list_base);
   use_color(7);
 
@@ -102,6 +102,8 @@ void gl_text::draw_text(int32_t font, float x, float y, const char* text, int32_
   flush();
 
   engine->texture->set_texturing(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glListBase(0);
   glEnable(GL_DEPTH_TEST);
   pop_pixel_projection();
   glDisable(GL_BLEND);

@@ -19,7 +19,7 @@ int32_t gl_texture_base::init() {
         wglGetProcAddress("glCompressedTexImage2DARB"));
     if (!extensions || !std::strstr(extensions, "ARB_texture_compression") || !compressed_upload) {
       compressed_upload = nullptr;
-      engine->log("^1Error:^7 OpenGL: compressed textures are not supported\n");
+      engine->log("^1Error:^7 OpenGL: compressed textures are not supported");
       return 0;
     }
   }
@@ -88,7 +88,7 @@ void gl_texture_base::free_textures(uint32_t* ids, int32_t count) {
 
 void gl_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index,
                                    char type_letter) {
-  if (!ids || index < 0) return;
+  if (!ids || index < 0 || ids[index] == MOX23_NO_TEXTURE) return;
   switch (type_letter) {
     case 'a': case 'A': case 'g': case 'G': case 't': case 'T':
       load_tga_texture(ids, path, index);
@@ -112,14 +112,18 @@ void gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t 
   if (!path) return;
   tga_image* image = tga_load(path);
   if (!image) {
-    engine->log("^1Error:^7 TGA file is missing or bad: %s\n", path);
+    engine->log("^1Error:^7 TGA file is missing or bad: %s", path);
     return;
   }
   glBindTexture(GL_TEXTURE_2D, ids[index]);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 3-byte pixels are not padded
+  // Rows of 3-byte pixels are not padded; the alignment is put back after.
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLenum format = image->bytes_per_pixel == 4 ? GL_RGBA : GL_RGB;
   gluBuild2DMipmaps(GL_TEXTURE_2D, image->bytes_per_pixel, image->width, image->height, format,
                     GL_UNSIGNED_BYTE, image->data);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   bind_with_filters(ids[index]);
   tga_free(image);
 }
@@ -127,11 +131,11 @@ void gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t 
 void gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t index) {
   dds_image* image = load_dds(path);
   if (!image) {
-    engine->log("^1Error:^7 DDS file is missing or bad: %s\n", path ? path : "");
+    engine->log("^1Error:^7 DDS file is missing or bad: %s", path ? path : "");
     return;
   }
   if (!compressed_upload) {
-    engine->log("^1Error:^7 compressed textures are not available: %s\n", path);
+    engine->log("^1Error:^7 compressed textures are not available: %s", path);
     free_dds(image);
     return;
   }

@@ -17,7 +17,6 @@ void gl_texture::free_shader(int32_t slot) {
     free_textures(s->textures, 2);
     if (s->vertex_program) cgDestroyProgram(s->vertex_program);
     if (s->fragment_program) cgDestroyProgram(s->fragment_program);
-    s->vertex_program = s->fragment_program = nullptr;
   }
   clear_shader_slot(*s);
 }
@@ -78,11 +77,11 @@ void gl_texture::begin_shader(int32_t slot) {
   mox23_shader* shader = engine->shader;
   set_texturing(1);
   if (s->param_texture1) {
-    cgGLSetTextureParameter(s->param_texture1, s->textures[0]);
+    cgGLSetTextureParameter(s->param_texture1, gl_texture_name(s->textures[0]));
     cgGLEnableTextureParameter(s->param_texture1);
   }
   if (s->param_texture2) {
-    cgGLSetTextureParameter(s->param_texture2, s->textures[1]);
+    cgGLSetTextureParameter(s->param_texture2, gl_texture_name(s->textures[1]));
     cgGLEnableTextureParameter(s->param_texture2);
   }
 

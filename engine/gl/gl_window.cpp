@@ -39,17 +39,17 @@ int32_t gl_window::set_display_mode() {
 }
 
 int32_t gl_window::init() {
-  aspect = float(width) / float(height);
+  aspect = window_aspect(*this);
   hdc = GetDC(hwnd);
   if (!set_pixel_format()) return 0;
   // Without a current context nothing can be drawn: report it as a failure.
   hglrc = wglCreateContext(hdc);
   if (!hglrc) {
-    engine->log("^1Error:^7 OpenGL: the rendering context cannot be created\n");
+    engine->log("^1Error:^7 OpenGL: the rendering context cannot be created");
     return 0;
   }
   if (!wglMakeCurrent(hdc, hglrc)) {
-    engine->log("^1Error:^7 OpenGL: the rendering context cannot be made current\n");
+    engine->log("^1Error:^7 OpenGL: the rendering context cannot be made current");
     return 0;
   }
   glClearColor(0, 0, 0, 1);
@@ -72,12 +72,12 @@ int32_t gl_window::init() {
   auto swap_interval =
       reinterpret_cast<swap_interval_proc>(wglGetProcAddress("wglSwapIntervalEXT"));
   if (!swap_interval || !swap_interval(interval))
-    engine->log("Failed to set SwapInterval param to %i\n", interval);
+    engine->log("Failed to set SwapInterval param to %i", interval);
   return 1;
 }
 
 void gl_window::resize() {
-  aspect = float(width) / float(height);
+  aspect = window_aspect(*this);
   const float fov = engine->render ? engine->render->get_fov() : 45.0f;
   if (fixed_function_) {
     glViewport(0, 0, GLsizei(width), GLsizei(height));

@@ -13,7 +13,7 @@ void gl_ns_texture::begin_shader(int32_t slot) {
   const shader_slot* s = slot_at(slot);
   if (!s) return;
   set_texturing(1);
-  glBindTexture(GL_TEXTURE_2D, s->textures[0]);
+  glBindTexture(GL_TEXTURE_2D, gl_texture_name(s->textures[0]));
 }
 
 void gl_ns_texture::end_shader(int32_t slot) {

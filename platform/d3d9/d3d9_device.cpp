@@ -291,9 +291,14 @@ HRESULT device::GetViewport(D3DVIEWPORT9* viewport) {
 }
 
 void device::apply_gl_viewport() {
-  // Direct3D counts rows from the top, OpenGL from the bottom.
-  GLint y = GLint(back_buffer_height()) - GLint(viewport_.Y + viewport_.Height);
-  glViewport(GLint(viewport_.X), y, GLsizei(viewport_.Width), GLsizei(viewport_.Height));
+  // Direct3D counts rows from the top, OpenGL from the bottom. Direct3D 9
+  // samples pixel (i, j) at (i, j) where OpenGL takes (i + 0.5, j + 0.5):
+  // moving the viewport half a pixel right and down (in rows from the top)
+  // makes OpenGL cover and sample the pixels Direct3D 9 would, with or
+  // without programs.
+  const float y = float(back_buffer_height()) - float(viewport_.Y + viewport_.Height);
+  glViewportIndexedf(0, float(viewport_.X) + 0.5f, y - 0.5f, float(viewport_.Width),
+                     float(viewport_.Height));
   glDepthRange(viewport_.MinZ, viewport_.MaxZ);
 }
 

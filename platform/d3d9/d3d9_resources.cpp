@@ -60,10 +60,16 @@ HRESULT texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
 
 void texture::upload_rgba(UINT level, UINT width, UINT height, const uint8_t* pixels) {
   upload_binding bind(name_);
+  // Rows follow each other unpadded; the context's unpacking is put back.
+  GLint alignment = 4, row_length = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_UNPACK_ROW_LENGTH, &row_length);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, row_length);
 }
 
 void texture::upload_compressed(UINT level, UINT width, UINT height, const uint8_t* blocks,
