@@ -11,9 +11,11 @@
 //
 // Servers never wait on a peer: a listener or a client with nothing to give
 // answers at once (WSAEWOULDBLOCK), and a send takes what fits. A client that
-// has left gives its slot back: NW frees it once a receive has reported the
-// close; NW2 and NW3 keep it for the caller's closesocket, or give it to a
-// new client when no other slot is free.
+// has left gives its slot back. NW, which has no procedure to close a slot,
+// frees it as soon as a receive or send meets the close; NW2 and NW3 then
+// keep it for the caller's closesocket, or give it to a new client when no
+// other slot is free. A full table also frees the slots of clients that left
+// unnoticed before it turns a newcomer away.
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.

@@ -270,12 +270,14 @@ int twin_link_layer::server_select_recv(int slot) {
 int twin_link_layer::server_accept() {
   if (!listener1_ || !listener2_) return -1;
   const uint32_t now = GetTickCount();
-  drop_expired(now);
   int slot = claim_slot();
-  if (slot < 0) return -1;
-  take_waiting(listener1_, 1, now);
-  take_waiting(listener2_, 2, now);
+  if (slot >= 0) {  // a full table leaves newcomers in the listeners' backlogs
+    take_waiting(listener1_, 1, now);
+    take_waiting(listener2_, 2, now);
+  }
+  drop_expired(now);  // also what left before it could be paired
   SOCKET first, second;
+  if (slot < 0) return -1;
   if (!pending_.take(first, second)) return -1;
   slots1_[slot] = first;
   slots2_[slot] = second;
