@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "common/number_check.h"
 #include "common/parse_line.h"
 #include "common/text_utils.h"
 #include "core/world/obj_world.h"
@@ -64,7 +65,9 @@ obj_world* make(const parsed_line& l, bool& known) {
   if (!numbers_fit(l, str_equal_nocase(kind, "kdx_raceorder") ? 0 : 1)) return nullptr;
   if (str_equal_nocase(kind, "kdx_mark")) {
     auto f = factory<mark_factory>(corep.new_kdx_mark);
-    return f ? f(model_path(l.arg[0]).text, num(l, 1), num(l, 2), Vector3(num(l, 3), 0, num(l, 4))) : nullptr;
+    // Two marks share their speeds by their masses, so a mark needs one.
+    const float mass = checked_float(l.arg[1], 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
+    return f ? f(model_path(l.arg[0]).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4))) : nullptr;
   }
   if (str_equal_nocase(kind, "kdx_raceorder")) {
     auto f = factory<raceorder_factory>(corep.new_kdx_raceorder);

@@ -6,6 +6,7 @@
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/messages.h"
+#include "game/race.h"
 
 obj_world* world_root = nullptr;
 obj_world* player_car = nullptr;
@@ -114,6 +115,10 @@ void world_command_type(int type, int code) {
 }
 
 void world_unload() {
+  // Nothing may point into the world once it is gone: the player's car and
+  // the race's finishers go with it.
+  player_car = nullptr;
+  race.finishers.clear();
   if (!world_root) return;
   for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);
   int errors = 0;

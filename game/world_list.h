@@ -24,6 +24,7 @@ void world_kill_type(int type);
 // Unlinks and deletes every object behind the root whose state is dead.
 void world_remove_dead();
 void world_command_type(int type, int code);
-// Kills and deletes every object behind the root. When deletes fail the root
-// goes too, and the next world_create_root makes a new one.
+// Kills and deletes every object behind the root, and forgets the player's
+// car and the race's finishers with them. When deletes fail the root goes
+// too, and the next world_create_root makes a new one.
 void world_unload();

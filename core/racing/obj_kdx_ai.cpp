@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/number_check.h"
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/coll_placement.h"
-
-// The marker is a plain prop; until the props are part of the core there is
-// none, and the driver goes without.
-obj_world* new_plane(const char* model, float yaw, Vector3 position) __attribute__((weak));
+#include "core/world/scenery_factories.h"
 
 namespace {
 
@@ -56,8 +54,10 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
   }
   returning = 0;
 
+  // The marker is a plain prop, made without a model too (it then draws
+  // nothing).
   marker = nullptr;
-  if (driver_car && new_plane) {
+  if (driver_car) {
     obj_world* next_cp = driver_car->next_checkpoint();
     try {
       marker = new_plane("models_we\\kdx_raceorder.ms3d", 0.0f,
@@ -79,32 +79,36 @@ void obj_kdx_ai::read_driver_file(const char* driver) {
   std::snprintf(path, sizeof path, "kdx_ai\\%s.dat", driver ? driver : "");
   core_packfile file;
   if (file.open(path) <= 0) core_output("^3Warning! driver file %s not found or empty.", path);
-  auto angle = [](const char* text, float& degrees, float& cosine) {
-    degrees = str_to_float(text);
-    cosine = std::cos(degrees * 0.017453292f);
-  };
   while (file.hasMore()) {
     const parsed_line line = file.readRecord();
     const char* key = line.name;
-    const char* arg = line.arg[0];
     auto is = [key](const char* k) { return str_equal_nocase(key, k) != 0; };
+    // A number out of range or not a number at all is named with its file
+    // and key, and leaves the value the driver had.
+    auto number = [&](float lo, float hi, float& into) {
+      into = checked_float(line.arg[0], lo, hi, into, core_output, path, key);
+    };
+    auto angle = [&](float& degrees, float& cosine) {
+      number(0, 180, degrees);
+      cosine = std::cos(degrees * 0.017453292f);
+    };
     if (is("angle_fear")) {
-      angle(arg, angle_fear, angle_fear_cos);
+      angle(angle_fear, angle_fear_cos);
     } else if (is("angle_slow")) {
-      angle(arg, angle_slow, angle_slow_cos);
+      angle(angle_slow, angle_slow_cos);
     } else if (is("angle_down")) {
-      angle(arg, angle_down, angle_down_cos);
+      angle(angle_down, angle_down_cos);
     } else if (is("rpm_up_percent")) {
-      rpm_up_percent = str_to_float(arg);
+      number(0, 1e6f, rpm_up_percent);
     } else if (is("rpm_down_percent")) {
-      rpm_down_percent = str_to_float(arg);
+      number(0, 1e6f, rpm_down_percent);
     } else if (is("turn_dist_fear")) {
-      turn_dist_fear = str_to_float(arg);
+      number(0, 1e6f, turn_dist_fear);
       turn_dist_fear_sq = turn_dist_fear * turn_dist_fear;
     } else if (is("speed_min")) {
-      speed_min = str_to_float(arg);
+      number(0, 1e6f, speed_min);
     } else if (is("speed_max_percent")) {
-      speed_max_percent = str_to_float(arg);
+      number(0, 1e6f, speed_max_percent);
     }
   }
   file.close();

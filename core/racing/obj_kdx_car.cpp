@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/number_check.h"
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -28,9 +29,8 @@ void fetch_models(const parsed_line& line, Model* out[4]) {
   for (int i = 0; i < 4; ++i) out[i] = i < line.argc ? fetch_model(line.arg[i]) : nullptr;
 }
 
-Vector3 line_vector(const parsed_line& line) {
-  return Vector3(str_to_float(line.arg[0]), str_to_float(line.arg[1]), str_to_float(line.arg[2]));
-}
+// How far from the car a wheel or a camera may be.
+constexpr float kLongestReach = 1000.0f;
 
 // The looping engine sound at the car's place, or null (with a warning) when
 // the sound system cannot make one.
@@ -144,6 +144,19 @@ void obj_kdx_car::read_car_file(const char* car) {
     const char* key = line.name;
     const char* arg = line.arg[0];
     auto is = [key](const char* k) { return str_equal_nocase(key, k) != 0; };
+    // A number out of range or not a number at all is named with its file
+    // and key, and leaves the value the car had.
+    auto number = [&](int i, float lo, float hi, float& into) {
+      into = checked_float(line.arg[i], lo, hi, into, core_output, path, key);
+    };
+    // A position near the car; a bad component counts as 0.
+    auto near_car = [&]() {
+      Vector3 p;
+      number(0, -kLongestReach, kLongestReach, p.x);
+      number(1, -kLongestReach, kLongestReach, p.y);
+      number(2, -kLongestReach, kLongestReach, p.z);
+      return p;
+    };
     if (is("name")) {
       str_copy_pad(arg, name, sizeof name);
     } else if (is("model")) {
@@ -154,43 +167,51 @@ void obj_kdx_car::read_car_file(const char* car) {
       drop_engine_sound();
       engine_sound = make_engine_sound(arg, position);
     } else if (is("mass")) {
-      mass = str_to_float(arg);
+      number(0, 0.001f, 1e9f, mass);
     } else if (is("wheel_lf")) {
-      wheels[KDX_LF].position = line_vector(line);
+      wheels[KDX_LF].position = near_car();
     } else if (is("wheel_lr")) {
-      wheels[KDX_LR].position = line_vector(line);
+      wheels[KDX_LR].position = near_car();
     } else if (is("wheel_rf")) {
-      wheels[KDX_RF].position = line_vector(line);
+      wheels[KDX_RF].position = near_car();
     } else if (is("wheel_rr")) {
-      wheels[KDX_RR].position = line_vector(line);
+      wheels[KDX_RR].position = near_car();
     } else if (is("camera")) {
-      cameras.push_back(line_vector(line));
+      cameras.push_back(near_car());
     } else if (is("wheelaccel")) {
       // Case matters: "r" is not "R".
       if (arg[0] == '4') wheelaccel = KDX_WHEELS_ALL;
       else if (arg[0] == 'F') wheelaccel = KDX_WHEELS_FRONT;
       else if (arg[0] == 'R') wheelaccel = KDX_WHEELS_REAR;
     } else if (is("gear")) {
-      gears.push_back(kdx_gear{str_to_float(arg), str_to_float(line.arg[1])});
+      kdx_gear g{5.0f, 20.0f};
+      number(0, 0, 1e5f, g.acceleration);
+      number(1, 0.001f, 1e5f, g.top_speed);  // rpm divides by it
+      gears.push_back(g);
     } else if (is("rpm_min")) {
-      rpm_min = str_to_float(arg);
+      number(0, 0, 1e6f, rpm_min);
     } else if (is("rpm_max")) {
-      rpm_max = str_to_float(arg);
+      number(0, 0, 1e6f, rpm_max);
     } else if (is("steer_max")) {
-      steer_max = str_to_float(arg);
+      number(0, 0, 1e5f, steer_max);
     } else if (is("steer_back")) {
-      steer_back = str_to_float(arg);
+      number(0, 0, 1e5f, steer_back);
     } else if (is("steer_user")) {
-      steer_user = str_to_float(arg);
+      number(0, 0, 1e5f, steer_user);
     } else if (is("angle_borderline")) {
-      angle_borderline = str_to_float(arg);
+      number(0, 0.001f, 1e5f, angle_borderline);
     } else if (is("wheel_absorb")) {
-      wheel_absorb = str_to_float(arg);
+      number(0, 0.001f, 1e9f, wheel_absorb);  // the lean divides by it
     }
     // "differential", "rpm_accel", "ratio_min", "ratio_max" and
     // "wheel_suspension" are accepted and have no effect.
   }
   file.close();
+  if (rpm_max <= rpm_min) {
+    core_output("^3Warning! %s: rpm_max %g is not above rpm_min %g; %g is used.", path, rpm_max, rpm_min,
+                rpm_min + 1000.0f);
+    rpm_max = rpm_min + 1000.0f;
+  }
 }
 
 void obj_kdx_car::drop_engine_sound() {

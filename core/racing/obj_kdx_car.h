@@ -123,13 +123,14 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   Model* wheel_model = nullptr;
   Model* body_models[4] = {};
   Model* wheel_models[4] = {};
-  // Car files give every number; these stand for the ones a file leaves out.
+  // Car files give every number; these stand for the ones a file leaves out
+  // or gives out of range.
   float mass = 1000;
   float wheel_radius = 0;
-  float wheel_absorb = 1;
+  float wheel_absorb = 50;
   float throttle = 0;
   float steer_input = 0;
-  float steer_max = 0, steer_back = 0, steer_user = 0;
+  float steer_max = 40, steer_back = 60, steer_user = 80;
   float steer_sign = 0;
   int wheelaccel = KDX_WHEELS_REAR;
   float wheel_spin = 0;

@@ -24,6 +24,15 @@ float one_wheel_pull(int wheelaccel, int wheel) {
   return wheel == KDX_LF ? -0.25f : 0.25f;
 }
 
+// The engine sound's frequency, 7 Hz a revolution, at most what a sound
+// buffer plays (and never a conversion of something that is no number).
+int engine_frequency(float rpm) {
+  const float hz = 7.0f * rpm;
+  if (!(hz > 0.0f)) return 0;
+  if (hz > 200000.0f) return 200000;
+  return static_cast<int>(hz);
+}
+
 }  // namespace
 
 void obj_kdx_car::kdx_car_update() {
@@ -86,7 +95,7 @@ void obj_kdx_car::kdx_car_update() {
   if (engine_sound) {
     engine_sound->position = position;
     engine_sound->update();
-    engine_sound->setInt(ATTR_FREQUENCY, static_cast<int>(7.0f * rpm));
+    engine_sound->setInt(ATTR_FREQUENCY, engine_frequency(rpm));
   }
 
   if (view) view->position = position + cameras[camera_current];

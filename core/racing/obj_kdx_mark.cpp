@@ -126,7 +126,10 @@ void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
     direction = away * (blocked ? 0.0f : 1.0f);
     // Both sides move on with the speed of the momentum exchange.
     const float vo = other->getFloat(ATTR_SPEED), mo = other->getFloat(ATTR_MASS);
-    const float v = (vo * mo + speed * mass) / (mo + mass);
+    float v = (vo * mo + speed * mass) / (mo + mass);
+    // Masses of nothing (set from outside; files give none) share evenly.
+    if (!std::isfinite(v)) v = (vo + speed) * 0.5f;
+    if (!std::isfinite(v)) v = 0;
     speed = blocked ? 0.0f : v;
     other->setFloat(ATTR_SPEED, v);
     if (!fallen && !blocked) yaw = heading_of(direction);

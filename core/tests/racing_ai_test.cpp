@@ -2,10 +2,12 @@
 // and release.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/racing/obj_kdx_ai.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/racing/racing_factories.h"
+#include "core/world/coll_placement.h"
 #include "racing_support.h"
 
 namespace racing_test {
@@ -51,11 +53,11 @@ TEST_F(Driver, BuildsItsCarFacingTheCourse) {
   expect_near(car->direction, Vector3(0, 0, 1));
   expect_near(car->position, Vector3(2, 0, 0));
   expect_near(ai->start_position, Vector3(2, 0, 0));
-  if (ai->marker) {
-    expect_near(ai->marker->position, b_.position);
-  } else {
-    EXPECT_TRUE(said("^3Warning! plane not created"));
-  }
+  // The marker stands over the car's next checkpoint, its model or not.
+  ASSERT_NE(ai->marker, nullptr);
+  EXPECT_EQ(ai->marker->getType(), OBJ_PLANE);
+  expect_near(ai->marker->position, b_.position);
+  EXPECT_FALSE(said("^3Warning! plane not created"));
   EXPECT_EQ(ai->getFloat(ATTR_SPEED), 0);
 }
 
@@ -131,6 +133,51 @@ TEST_F(Driver, ForgetsADeletedCarAndReleasesOnce) {
   EXPECT_EQ(ai->state, OBJ_DEAD);
   EXPECT_EQ(ai->marker, nullptr);
   ai->kill();
+}
+
+// A course of six checkpoints on flat ground, turning right and left,
+// started in several directions: the driver takes its car through every
+// checkpoint in order to the finish.
+TEST_F(Driver, DrivesACourseWithTurnsBothWaysToItsFinish) {
+  // The course for a start towards +z; each run turns it as a whole.
+  const Vector3 course[] = {{0, 0, 0}, {0, 0, 40}, {-30, 0, 70}, {-30, 0, 110}, {10, 0, 140}, {10, 0, 180}};
+  constexpr int kCount = 6;
+  for (float start_heading : {0.0f, 90.0f, 225.0f, -120.0f}) {
+    SCOPED_TRACE(start_heading);
+    const heading_turn turn(start_heading);
+    thing ground(OBJ_WATER, Vector3());
+    ground.water_level = 1;  // the car drives at height 0
+    std::vector<std::unique_ptr<obj_kdx_raceorder>> checkpoints;
+    obj_world* tail = &ground;
+    for (int i = 0; i < kCount; ++i) {
+      const Vector3 p = turn.to_world(course[i]) + Vector3(300, 0, -200);
+      checkpoints.push_back(std::make_unique<obj_kdx_raceorder>(i, i == kCount - 1, p.x, p.y, p.z));
+      tail->next = checkpoints.back().get();
+      tail = tail->next;
+    }
+    std::unique_ptr<obj_kdx_ai> ai(
+        static_cast<obj_kdx_ai*>(new_kdx_ai("drv", "test", checkpoints[0].get(), Vector3(0, 0, 0))));
+    tail->next = ai.get();  // its car behind it
+    obj_kdx_car* car = ai->driver_car;
+    ASSERT_NE(car, nullptr);
+    for (obj_world* o = &ground; o; o = o->next) o->command(CMD_START);
+
+    std::vector<obj_world*> reached = {checkpoints[0].get()};
+    for (int frame = 0; frame < 6000 && !car->finished; ++frame) {
+      for (obj_world* p = &ground; p; p = p->next)
+        for (obj_world* q = &ground; q; q = q->next) q->collide(p);
+      clock_.now += 20;
+      for (obj_world* o = &ground; o; o = o->next) o->update();
+      if (car->prev_checkpoint.get() != reached.back()) reached.push_back(car->prev_checkpoint.get());
+      ASSERT_EQ(car->rolled, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(car->getInt(ATTR_FINISHED), 1);
+    EXPECT_LT((car->position - checkpoints.back()->position).length(), 5.0f);
+    std::vector<obj_world*> in_order;
+    for (int i = 0; i < kCount - 1; ++i) in_order.push_back(checkpoints[i].get());
+    EXPECT_EQ(reached, in_order);
+    delete ai->driver_car.get();
+  }
 }
 
 }  // namespace

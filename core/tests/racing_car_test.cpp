@@ -128,6 +128,46 @@ TEST_F(RaceCar, MissingLinesTakeTheirDefaults) {
   }
 }
 
+// Numbers a car file gives out of range or not at all are named with the
+// file and key, and the car drives on safe values: nothing that is not a
+// number reaches its movement, its drawing or its engine sound.
+TEST_F(RaceCar, BadNumbersInTheCarFileAreNamedAndReplaced) {
+  car_file("broken", std::string(kCarFile) +
+                         "wheel_absorb 0\nmass nan\ngear 5 0\nrpm_max 500\nwheel_lf 1e40 0 -1\ncamera inf 1 2\n"
+                         "angle_borderline -5\nsteer_user 1e39\n");
+  Car car = make("broken");
+  const char* expected[] = {
+      "^3Warning! vehicles\\broken.kdx: wheel_absorb \"0\" is not a number from 0.001 to 1e+09; 50 is used.",
+      "^3Warning! vehicles\\broken.kdx: mass \"nan\" is not a number from 0.001 to 1e+09; 1000 is used.",
+      "^3Warning! vehicles\\broken.kdx: gear \"0\" is not a number from 0.001 to 100000; 20 is used.",
+      "^3Warning! vehicles\\broken.kdx: wheel_lf \"1e40\" is not a number from -1000 to 1000; 0 is used.",
+      "^3Warning! vehicles\\broken.kdx: camera \"inf\" is not a number from -1000 to 1000; 0 is used.",
+      "^3Warning! vehicles\\broken.kdx: angle_borderline \"-5\" is not a number from 0.001 to 100000; 30 is used.",
+      "^3Warning! vehicles\\broken.kdx: steer_user \"1e39\" is not a number from 0 to 100000; 80 is used.",
+      "^3Warning! vehicles\\broken.kdx: rpm_max 500 is not above rpm_min 1000; 2000 is used.",
+  };
+  for (const char* line : expected) EXPECT_TRUE(said(line)) << line;
+  EXPECT_FLOAT_EQ(car->wheel_absorb, 50);
+  EXPECT_FLOAT_EQ(car->mass, 1000);
+  ASSERT_EQ(car->gears.size(), 3u);
+  EXPECT_FLOAT_EQ(car->gears[2].top_speed, 20);
+
+  // Flat out, full lock, through a long frame: every value stays a number.
+  thing water(OBJ_WATER, Vector3());
+  water.water_level = 1;
+  car->command(CMD_START);
+  car->gear = 2;
+  for (int i = 0; i < 100; ++i) {
+    car->collide(&water);
+    car->move(1);
+    car->turn(1);
+    tick(*car, i == 50 ? 3000 : 20);
+    for (float v : {car->position.x, car->position.y, car->position.z, car->lean, car->roll, car->pitch, car->rpm,
+                    car->speed, car->yaw, car->wheel_spin})
+      ASSERT_TRUE(std::isfinite(v)) << "frame " << i;
+  }
+}
+
 TEST_F(RaceCar, NoWheelModelOrThirdBodyModelFailsConstruction) {
   car_file("nowheel", "model models\\body.ms3d models\\body.ms3d models\\body.ms3d\n");
   car_file("nobody", "model models\\body.ms3d models\\body.ms3d\nwheel_model models\\wheel.ms3d\n");

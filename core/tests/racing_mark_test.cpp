@@ -6,6 +6,7 @@
 #include "core/racing/racing_factories.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
+#include "core/world/scenery_factories.h"
 #include "racing_support.h"
 
 namespace racing_test {
@@ -58,6 +59,16 @@ TEST_F(TrackMark, PushExchangesMomentumBothWays) {
   a->collide(b.get());
   EXPECT_FLOAT_EQ(a->speed, 7);
   EXPECT_FLOAT_EQ(b->speed, 7);
+
+  // Two marks of no mass share their speeds evenly, and move on as numbers.
+  Mark light = make(0), feather = make(0, Vector3(1, 0, 0));
+  light->speed = 2;
+  feather->speed = 6;
+  light->collide(feather.get());
+  EXPECT_FLOAT_EQ(light->speed, 4);
+  EXPECT_FLOAT_EQ(feather->speed, 4);
+  tick(*light, 20);
+  EXPECT_TRUE(std::isfinite(light->position.x));
 
   // Too far apart, itself, other kinds, or paused: nothing.
   Mark lone = make(5);
@@ -150,6 +161,28 @@ TEST_F(TrackMark, CollidesWhereItIsWithNoOneLooking) {
   EXPECT_EQ(pushed->hit, 0);
   pushed->collide(there.get());
   EXPECT_EQ(pushed->hit, 1);
+}
+
+// A wall (the box stretched along the model's x) turned after it was made
+// blocks a mark where it now stands, as drawn, without being drawn.
+TEST_F(TrackMark, TurnedStaticBlocksWhereItNowStands) {
+  core_camera.direction = Vector3(0, 0, -1);
+  modelgen::Ms3dModel long_box = modelgen::box_model(2);
+  for (auto& v : long_box.vertices) v.x *= 6;
+  object_test::write_model("models/long.ms3d", long_box);
+  std::unique_ptr<obj_world> wall(new_static("models\\long.ms3d", 0, Vector3()));
+  Mark on_z = make(5, Vector3(0, 0, 5)), on_x = make(5, Vector3(5, 0, 0));
+  on_z->collide(wall.get());
+  on_x->collide(wall.get());
+  EXPECT_EQ(on_z->blocked, 0);
+  EXPECT_EQ(on_x->blocked, 1);
+  // Turned by 90 the wall's +x lies at the world's -z.
+  wall->setFloat(ATTR_YAW, 90);
+  Mark on_minus_z = make(5, Vector3(0, 0, -5)), on_x_again = make(5, Vector3(5, 0, 0));
+  on_minus_z->collide(wall.get());
+  on_x_again->collide(wall.get());
+  EXPECT_EQ(on_minus_z->blocked, 1);
+  EXPECT_EQ(on_x_again->blocked, 0);
 }
 
 TEST_F(TrackMark, DrawsTiltedAndLifted) {

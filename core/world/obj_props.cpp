@@ -46,7 +46,6 @@ void obj_animated_prop::draw_posed(Model* extra_model) {
   render->push_state();
   render->translate(position.x, position.y, position.z);
   render->rotate(yaw, 0, 1, 0);
-  obj_place_colmodel_yaw(colModel, position, yaw);
   model->drawFrame(currentFrame, nextFrame, frameFraction);
   if (extra_model) extra_model->draw();
   render->pop_state();
@@ -120,7 +119,10 @@ void obj_house::buildCollision() {
 
 void obj_house::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
 
+// The heightmap puts a house on the ground in the collision pass; its
+// collision model follows here, whether or not it is drawn.
 void obj_house::update() {
+  if (state == OBJ_ALIVE) placeCollision();
   if (state != OBJ_DYING) return;
   advance_frames();
   if (nextFrame > animLast) kill();
@@ -204,6 +206,7 @@ float obj_statue::getFloat(int id) {
 void obj_statue::setFloat(int id, float value) {
   if (id == ATTR_HEALTH) health = value;
   obj_set_yaw_attr(yaw, id, value);
+  if (id == ATTR_YAW) placeCollision();
 }
 
 // ----- obj_decor and obj_static
@@ -240,4 +243,7 @@ void obj_decor::placeCollision() { obj_place_colmodel_yaw(colModel, position, ya
 
 int obj_decor::getInt(int id) { return id == ATTR_TRANSPARENT ? 1 : 0; }
 
-void obj_decor::setFloat(int id, float value) { obj_set_yaw_attr(yaw, id, value); }
+void obj_decor::setFloat(int id, float value) {
+  obj_set_yaw_attr(yaw, id, value);
+  if (id == ATTR_YAW) placeCollision();
+}

@@ -47,8 +47,8 @@ class MOX_EXPORT obj_animated_prop : public obj_prop {
   obj_animated_prop(float yaw, Vector3 position) : obj_prop(yaw, position) {}
   // Moves the frames on by the model's frames per second over the time step.
   void advance_frames();
-  // Draws the model at the current frames, moving the collision model with
-  // it; `extra` is drawn too when given.
+  // Draws the model at the current frames; `extra` is drawn too when given.
+  // The collision model is placed where the prop is put, not here.
   void draw_posed(Model* extra);
 };
 

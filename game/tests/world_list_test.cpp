@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/media_commands.h"
+#include "game/race.h"
 #include "game/settings.h"
 #include "game/spawner.h"
 #include "game/tests/test_tree.h"
@@ -71,11 +72,16 @@ TEST_F(World, FindKillCommandAndUnload) {
   EXPECT_EQ(count(), 2);
   EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 0), nullptr);
 
+  // The player's car and the race's finishers go with the world.
+  player_car = add(OBJ_KDX_CAR, "car");
+  race.finishers.push_back({player_car, 12.5f});
   obj_world* root = world_root;
   world_unload();
   EXPECT_EQ(world_root, root);
   EXPECT_EQ(world_root->next, nullptr);
-  EXPECT_EQ(deleted, 4);
+  EXPECT_EQ(deleted, 5);
+  EXPECT_EQ(player_car, nullptr);
+  EXPECT_TRUE(race.finishers.empty());
 }
 
 struct spawn_case {
@@ -111,6 +117,15 @@ TEST_F(World, SpawnerLineForms) {
     EXPECT_EQ(last.at.z, c.at.z);
     delete obj;
   }
+}
+
+// A mark without mass would share speeds by dividing by nothing.
+TEST_F(World, MarkWithoutMassTakesOne) {
+  obj_world* mark = world_addobj("kdx_mark cone.ms3d 0 45 1 2");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(last.a, 1);
+  EXPECT_EQ(last_log(), "^3Warning! addobj kdx_mark: mass \"0\" is not a number from 0.001 to 1e+06; 1 is used.");
+  delete mark;
 }
 
 TEST_F(World, CarStartsAtTheFirstCheckpointWhenThereIsOne) {
