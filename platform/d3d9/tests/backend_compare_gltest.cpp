@@ -1,7 +1,9 @@
 // The Direct3D back-ends against the OpenGL ones: the same scene through
 // "DirectX9_noshader" and "OpenGL_noshader" (and "DirectX9" and "OpenGL")
-// gives the same picture within a small per-pixel tolerance. Also the
-// Direct3D start-up failures.
+// gives the same picture but for what Direct3D 9's pixel centres make of it:
+// Direct3D samples pixel (i, j) at (i, j), OpenGL at (i + 0.5, j + 0.5), so
+// each Direct3D pixel shows what OpenGL shows at it or half a pixel up and
+// left. Also the Direct3D start-up failures.
 //
 // Engine records live until the process ends, as in the game: the tests keep
 // them reachable instead of dropping them.
@@ -197,7 +199,12 @@ class BackendCompare : public ::testing::Test {
   // glyphs' opaque rows at the top of each line.
   static void expect_text(const std::vector<uint8_t>& p) {
     // Left at 25 px: red "A" (10 px), red "B" (5), green "B", green "A",
-    // white "A"; glyph rows are 10 px, the top 6 opaque.
+    // white "A"; glyph rows are 10 px from 12.5 px down, the top 6 opaque
+    // (rows 13 to 18 with either API's pixel centres).
+    const int top = 13;
+    for (int y = top; y < top + 6; ++y) EXPECT_EQ(at(p, 30, y), 0xFF0000u) << y;
+    EXPECT_EQ(at(p, 30, top - 1), 0u);
+    EXPECT_EQ(at(p, 30, top + 6), 0u);
     EXPECT_EQ(at(p, 30, 15), 0xFF0000u);
     EXPECT_EQ(at(p, 37, 15), 0xFF0000u);
     EXPECT_EQ(at(p, 42, 15), 0x00FF00u);
@@ -223,17 +230,63 @@ class BackendCompare : public ::testing::Test {
     EXPECT_EQ(at(p, 252, 25), 0u);
   }
 
-  // Pixels whose colour differs by more than `tolerance` in some channel.
-  static size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
-                          int tolerance) {
+  static bool near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 8) return false;
+    return true;
+  }
+
+  // Direct3D pixels that differ from OpenGL's and are not explained by the
+  // half pixel: neither the OpenGL pixel to the left, above, nor above left
+  // shows their colour. Also counts the pixels that differ at all.
+  static size_t unexplained(const std::vector<uint8_t>& gl, const std::vector<uint8_t>& dx,
+                            size_t* differing) {
     size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size(); i += 4)
-      for (int c = 0; c < 3; ++c)
-        if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
-          ++n;
-          break;
-        }
+    *differing = 0;
+    for (int y = 0; y < int(kHeight); ++y)
+      for (int x = 0; x < int(kWidth); ++x) {
+        const uint32_t d = at(dx, x, y);
+        if (near(d, at(gl, x, y))) continue;
+        ++*differing;
+        const bool left = x > 0 && near(d, at(gl, x - 1, y));
+        const bool up = y > 0 && near(d, at(gl, x, y - 1));
+        const bool up_left = x > 0 && y > 0 && near(d, at(gl, x - 1, y - 1));
+        if (!left && !up && !up_left) ++n;
+      }
     return n;
+  }
+
+  // The screen quad's columns and rows: [437.5, 562.5) by [25, 118.75)
+  // window pixels, its top 0.005 lower under Direct3D.
+  static void expect_quad_extent(const std::vector<uint8_t>& p, bool d3d) {
+    const int first_col = d3d ? 438 : 437, last_col = d3d ? 562 : 561;
+    const int first_row = d3d ? 26 : 25, last_row = 118;
+    // Looked at where nothing else is drawn next to it.
+    EXPECT_NE(at(p, first_col, 30), 0u);
+    EXPECT_EQ(at(p, first_col - 1, 30), 0u);
+    EXPECT_NE(at(p, last_col, 30), 0u);
+    EXPECT_EQ(at(p, last_col + 1, 30), 0u);
+    EXPECT_NE(at(p, 555, first_row), 0u);
+    EXPECT_EQ(at(p, 555, first_row - 1), 0u);
+    EXPECT_NE(at(p, 555, last_row), 0u);
+    EXPECT_EQ(at(p, 555, last_row + 1), 0u);
+  }
+
+  // Both pictures agree up to the half pixel, which shows.
+  static void expect_same_but_for_pixel_centres(const std::vector<uint8_t>& gl,
+                                                const std::vector<uint8_t>& dx) {
+    ASSERT_EQ(gl.size(), dx.size());
+    EXPECT_GT(lit(gl), gl.size() / 4 / 10);
+    size_t differing = 0;
+    // A sample point that falls on a wrapped face's very edge may read the
+    // texel across the wrap: at most a corner pixel of a mesh.
+    EXPECT_LE(unexplained(gl, dx, &differing), 4u);
+    EXPECT_GT(differing, 0u);
+    EXPECT_LT(differing, gl.size() / 4 / 100);  // seams along edges only
+    expect_quad_extent(gl, false);
+    expect_quad_extent(dx, true);
+    expect_text(gl);
+    expect_text(dx);
   }
 
   static size_t lit(const std::vector<uint8_t>& a) {
@@ -252,12 +305,7 @@ TEST_F(BackendCompare, FixedFunctionBackEndsDrawTheSamePicture) {
   mox23_engine* dx = start(getEngine23API("DirectX9_noshader"));
   ASSERT_NE(dx, nullptr);
   std::vector<uint8_t> dx_picture = draw_scene(dx);
-  ASSERT_EQ(gl_picture.size(), dx_picture.size());
-  // Something was drawn, and at most a thin seam of edge pixels differs.
-  EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
-  EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
-  expect_text(gl_picture);
-  expect_text(dx_picture);
+  expect_same_but_for_pixel_centres(gl_picture, dx_picture);
   // Neither has programs, and each says so in its own words.
   EXPECT_STREQ(gl->shader->get_error(), "NoShader mode is active (OpenGL)");
   EXPECT_STREQ(dx->shader->get_error(), "NoShader mode is active (DirectX9)");
@@ -272,11 +320,7 @@ TEST_F(BackendCompare, CgBackEndsDrawTheSamePicture) {
   ASSERT_NE(dx, nullptr);
   std::vector<uint8_t> dx_picture = draw_scene(dx);
   EXPECT_STREQ(dx->shader->get_error(), "No error has occurred.");
-  ASSERT_EQ(gl_picture.size(), dx_picture.size());
-  EXPECT_GT(lit(gl_picture), gl_picture.size() / 4 / 10);
-  EXPECT_LT(differing(gl_picture, dx_picture, 8), gl_picture.size() / 4 / 200);
-  expect_text(gl_picture);
-  expect_text(dx_picture);
+  expect_same_but_for_pixel_centres(gl_picture, dx_picture);
 }
 
 TEST_F(BackendCompare, Direct3DInitFailsForAModeTheAdapterLacks) {
