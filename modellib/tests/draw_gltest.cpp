@@ -51,6 +51,12 @@ std::string red_tga() {
 
 mox23_engine* g_engine = nullptr;
 
+// Engine records live until the process ends, as in the game: kept reachable.
+std::vector<mox23_engine*>& engines_kept() {
+  static auto* kept = new std::vector<mox23_engine*>;
+  return *kept;
+}
+
 // A slot per material with the plain programs, as the core's loader fills it.
 int load_material(char* name) {
   mox23_texture* t = g_engine->texture;
@@ -101,6 +107,7 @@ class ModelDrawTest : public testing::TestWithParam<const char*> {
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
   mox23_engine* e = getEngine23API(GetParam());
   ASSERT_NE(e, nullptr);
+  engines_kept().push_back(e);
   e->log = quiet;
   ASSERT_TRUE(start_like_game(e, 1024, 768, "model draw"));
   g_engine = e;
