@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "common/text_utils.h"
 #include "console/preflist.h"
@@ -19,6 +20,7 @@
 #include "game/media_commands.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/startup_wait.h"
 
 namespace {
 
@@ -201,6 +203,22 @@ const con_command game_commands[] = {
 };
 const int game_command_count = sizeof game_commands / sizeof game_commands[0];
 
+namespace {
+
+// Every command passes the start-up wait first (game/startup_wait.h).
+template <size_t I>
+void waiting_handler(con_args a) {
+  if (!startup_wait(a)) game_commands[I].handler(a);
+}
+
+template <size_t... I>
+void register_in_order(con_addCmd_proc add, std::index_sequence<I...>) {
+  static const con_command entries[] = {{game_commands[I].name, waiting_handler<I>}...};
+  for (const con_command& e : entries) add(&e);
+}
+
+}  // namespace
+
 void cmd_register_all(con_addCmd_proc add) {
-  for (int i = 0; i < game_command_count; i++) add(&game_commands[i]);
+  register_in_order(add, std::make_index_sequence<sizeof game_commands / sizeof game_commands[0]>{});
 }

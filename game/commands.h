@@ -6,7 +6,8 @@
 extern const con_command game_commands[];
 extern const int game_command_count;
 
-// Registers every command of the table with the console library.
+// Registers every command of the table with the console library, each behind
+// the start-up wait (game/startup_wait.h).
 void cmd_register_all(con_addCmd_proc add);
 
 // The settings steps of /applyvis: shader options and line smoothing.

@@ -127,7 +127,7 @@ void game_input_proc() {
     if (!menu_active) {
       engine->input->get_cursor(saved_cursor, 1);
     } else {
-      gui.setmenulevel(0, -1);
+      gui.setmenulevel(MENU_LEVEL_RACE, -1);
       // The cursor was saved in virtual-screen units; the system wants pixels.
       engine->input->set_cursor(static_cast<int32_t>(saved_cursor[0] * engine->sprite->scale_x),
                                 static_cast<int32_t>(saved_cursor[1] * engine->sprite->scale_y));

@@ -46,5 +46,10 @@ void snd_apply_settings();
 // Settings step after each menu click.
 void game_apply_menu_settings();
 
+// The menu level Esc opens during a race: the race menu (resume, restart,
+// leave the race). Level 0 holds the items every level shows, so it cannot be
+// a page of its own.
+constexpr int MENU_LEVEL_RACE = 5;
+
 // Per-frame input: menu clicks, Esc, and the action keys.
 void game_input_proc();

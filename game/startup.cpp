@@ -26,6 +26,7 @@
 #include "game/packfile.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/startup_wait.h"
 #include "game/world_list.h"
 
 namespace {
@@ -350,6 +351,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   if (!file_exists(SCRATCH_FILE)) file_clear(SCRATCH_FILE);
 
   if (!load_console_library()) return 0;
+  startup_wait_begin();
   read_configuration(command_line ? command_line : "");
 
   char name[32];
@@ -357,6 +359,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   try {
     start_engine(name, instance);
   } catch (...) {
+    startup_wait_cancel();
     report_engine_failure();
     return 0;
   }
@@ -368,13 +371,17 @@ int game_init(HINSTANCE instance, const char* command_line) {
   console_quad = engine->sprite->create_quad();
   gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(console_quad), 0, 0, 1024, 496);
 
-  if (!load_menu_library()) return 0;
+  if (!load_menu_library()) {
+    startup_wait_cancel();
+    return 0;
+  }
   load_cursor();
   load_menu_textures();
   load_fonts();
   try {
     load_menus();
   } catch (...) {
+    startup_wait_cancel();
     return 0;
   }
   first_picture();
@@ -400,6 +407,9 @@ int game_init(HINSTANCE instance, const char* command_line) {
   engine->shader->light[1] = 5;
   engine->shader->light[2] = 0;
   engine->shader->light[3] = 0;
+  // A race or any other command of the command line that needs the game
+  // runs now, on the finished start-up.
+  startup_wait_end();
   return 1;
 }
 

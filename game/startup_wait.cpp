@@ -1,0 +1,63 @@
+#include "game/startup_wait.h"
+
+#include <string>
+#include <vector>
+
+#include "common/text_utils.h"
+#include "game/game_state.h"
+
+namespace {
+
+bool starting = false;
+std::vector<std::string> waiting;
+
+// Commands that need the engine or the world, or whose effect on the screen
+// state start-up would undo.
+bool needs_the_game(const char* name) {
+  static const char* const names[] = {
+      "/loadrace", "/unloadrace", "/resetrace", "/stoprace",    "/resumerace",     "/heightmap",
+      "/skybox",   "/addobj",     "/music",     "/model_info",  "/showMenu",       "/toggleconsole",
+      "/com_showfps", "/com_showstat", "/draw2d", "/togglewireframe", "/applyvis"};
+  const char* bare = name[0] == '/' ? name + 1 : name;
+  for (const char* n : names)
+    if (str_equal_nocase(bare, n + 1)) return true;
+  return false;
+}
+
+// The line again, every word quoted: a word holds no double quote (the
+// console drops them), so the words come back as they were.
+std::string line_of(const con_args& a) {
+  std::string line = a.tokens[0];
+  for (int i = 1; i <= a.argc && i < 17; i++) {
+    line += " \"";
+    line += a.tokens[i];
+    line += '"';
+  }
+  return line;
+}
+
+}  // namespace
+
+void startup_wait_begin() {
+  starting = true;
+  waiting.clear();
+}
+
+void startup_wait_end() {
+  starting = false;
+  std::vector<std::string> lines;
+  lines.swap(waiting);
+  for (const std::string& line : lines) console_run(line.c_str());
+}
+
+void startup_wait_cancel() {
+  starting = false;
+  waiting.clear();
+}
+
+int startup_wait(const con_args& args) {
+  if (!starting) return 0;
+  if (waiting.empty() && !needs_the_game(args.tokens[0])) return 0;
+  waiting.push_back(line_of(args));
+  return 1;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Commands given while the game starts up. The configuration and the command
+// line run before the engine exists, so that their settings choose the
+// renderer and the window; a command that needs the engine, the world or the
+// screen state that start-up sets up later (a race, the menus, the console)
+// waits until start-up has finished, and so does every command after it, so
+// that a script keeps its order.
+#include "console/console_mox2.h"
+
+// Start-up begins: commands that need the game wait from now on.
+void startup_wait_begin();
+
+// Start-up has finished: the waiting commands run in the order they came.
+void startup_wait_end();
+
+// Start-up failed: the waiting commands are dropped.
+void startup_wait_cancel();
+
+// Called by every command handler before it acts: 1 when the command has been
+// put aside to run once start-up has finished, 0 when it is to run now.
+int startup_wait(const con_args& args);
