@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,34 @@ int tokenize(const char* line, con_args& out) {
   return out.argc;
 }
 
+// The entry of a list called `name` (any case), -1 when there is none.
+int named(const preflist* list, const char* name) {
+  if (!list) return -1;
+  for (int k = 0; k < list->count; k++)
+    if (strcasecmp(list->names[k], name) == 0) return k;
+  return -1;
+}
+
+// A word "$name" after the command stands for the value of the setting of
+// that name (string settings first), so that a menu item can hand a value it
+// has just stored to a command: "/loadrace $lastrace". The value stays one
+// word whatever it holds; other words, and names of no setting, stay as typed.
+void put_settings(con_args& args) {
+  for (int i = 1; i <= args.argc; i++) {
+    char* word = args.tokens[i];
+    if (word[0] != '$') continue;
+    const char* name = word + 1;
+    char value[255];
+    if (const int k = named(string_list, name); k >= 0)
+      snprintf(value, sizeof value, "%s", string_list->strings[k]);
+    else if (const int n = named(numeric_list, name); n >= 0)
+      snprintf(value, sizeof value, "%g", numeric_list->values[n]);
+    else
+      continue;
+    memcpy(word, value, sizeof value);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -93,6 +122,7 @@ MOX_EXPORT void _console_setlists(preflist* numeric, preflist* strings) {
 MOX_EXPORT void _console_process(const char* line) {
   con_args args;
   if (tokenize(line, args) < 0) return;
+  put_settings(args);
   const con_command* command = find_command(args.tokens[0]);
   if (!command) {
     output("^3Unknown command: %s", args.tokens[0]);

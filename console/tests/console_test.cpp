@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console_exports.h"
+#include "console/preflist.h"
 
 namespace {
 
@@ -148,3 +149,28 @@ TEST_F(Console, RejectsBrokenEntries) {
 }
 
 }  // namespace
+
+// "$name" words take the value of the setting of that name, as one word.
+TEST(ConsoleSettings, DollarWordsTakeTheValueOfASetting) {
+  calls.clear();
+  _console_init();
+  _console_addCmd(&echo_cmd);
+  preflist numeric{}, strings{};
+  preflist_create(numeric, 1);
+  preflist_set(numeric, 0, "snd_volume", 42.5f);
+  preflist_create_strings(strings, 2);
+  preflist_define_string(strings, 0, "lastrace", "hill climb");
+  preflist_define_string(strings, 1, "player_name", "a \"quoted\" /quit");
+  _console_setlists(&numeric, &strings);
+  _console_process("/echo $LASTRACE $snd_volume $nosuch $ x$lastrace $player_name");
+  ASSERT_EQ(calls.size(), 1u);
+  const std::vector<std::string> words = {"/echo", "hill climb", "42.5", "$nosuch", "$", "x$lastrace",
+                                          "a \"quoted\" /quit"};
+  EXPECT_EQ(calls[0].argc, static_cast<int>(words.size()) - 1);
+  for (size_t i = 0; i < words.size(); i++) EXPECT_EQ(calls[0].tokens[i], words[i]);
+  _console_setlists(nullptr, nullptr);
+  free(numeric.names);
+  free(numeric.values);
+  free(strings.names);
+  free(strings.strings);
+}

@@ -1,10 +1,11 @@
 // Writes the binary files of the demo game tree: the font atlases with their
 // description files (rasterised from DejaVu Sans with FreeType), the mouse
-// cursor and the menu images. Usage: demogen <game folder>
+// cursor, the menu images and the menu sounds. Usage: demogen <game folder>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,34 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/image.h"
+#include "tools/assetgen/sound.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct image {
-  int w, h;
-  std::vector<uint8_t> bgra;  // top row first
-  image(int w_, int h_) : w(w_), h(h_), bgra(static_cast<size_t>(w_) * h_ * 4, 0) {}
-  void set(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    uint8_t* p = &bgra[(static_cast<size_t>(y) * w + x) * 4];
-    p[0] = b, p[1] = g, p[2] = r, p[3] = a;
-  }
-};
-
-// Uncompressed 32-bit TGA stored bottom-up, the usual order: the readers
-// ignore the origin bit and take the first row in the file as the bottom.
-bool write_tga(const fs::path& path, const image& img) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              static_cast<uint8_t>(img.w), static_cast<uint8_t>(img.w >> 8),
-                              static_cast<uint8_t>(img.h), static_cast<uint8_t>(img.h >> 8), 32, 0x08};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  const size_t row = static_cast<size_t>(img.w) * 4;
-  for (int y = img.h - 1; y >= 0; y--)
-    out.write(reinterpret_cast<const char*>(&img.bgra[y * row]), static_cast<std::streamsize>(row));
-  return static_cast<bool>(out);
-}
+using assetgen::image;
+using assetgen::rgba;
 
 // The Unicode character of a code-page 1250 byte, 0 when it has none.
 uint32_t cp1250_to_unicode(iconv_t cd, unsigned char c) {
@@ -61,7 +43,7 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
   const int cell = size / 16;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(cell * 3 / 4));
   iconv_t cd = iconv_open("UTF-32LE", "CP1250");
-  image atlas(size, size);
+  image atlas(size, size, rgba{0, 0, 0, 0});  // top row first
   std::string dat = "mox23_font " + name + "\ntexture_src fonts\\" + name + ".tga\ntexture_size " +
                     std::to_string(size) + "\nwidth_size " + std::to_string(size) + "\nheight " +
                     std::to_string(cell) + "\nwidths\n";
@@ -78,7 +60,7 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
           const int px = cx + g->bitmap_left + static_cast<int>(x);
           const int py = cy + baseline - g->bitmap_top + static_cast<int>(y);
           if (px < cx || px >= cx + cell || py < cy || py >= cy + cell) continue;
-          atlas.set(px, py, 255, 255, 255, g->bitmap.buffer[y * g->bitmap.pitch + x]);
+          atlas.at(px, py) = rgba{1, 1, 1, g->bitmap.buffer[y * g->bitmap.pitch + x] / 255.0f};
         }
     }
     dat += " " + std::to_string(cx) + " " + std::to_string(cx + advance) + "\n";
@@ -87,68 +69,91 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
   iconv_close(cd);
   FT_Done_Face(face);
   std::ofstream(root / "fonts" / (name + ".dat"), std::ios::binary) << dat;
-  return write_tga(root / "fonts" / (name + ".tga"), atlas);
+  return assetgen::write_tga(root / "fonts" / (name + ".tga"), atlas.flipped(), true);
 }
 
-image filled(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a, bool frame) {
-  image img(w, h);
+// A rounded box of the given colours: a vertical gradient from `top` to
+// `bottom` inside a border one or two pixels wide; outside the corners is
+// transparent. Drawn top row first.
+image box(int w, int h, rgba top, rgba bottom, rgba border, int radius = 4, int line = 2) {
+  image img(w, h, rgba{0, 0, 0, 0});
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) {
-      const bool edge = frame && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
-      img.set(x, y, edge ? 255 : r, edge ? 255 : g, edge ? 255 : b, edge ? 255 : a);
+      const int dx = std::max({radius - x, x - (w - 1 - radius), 0});
+      const int dy = std::max({radius - y, y - (h - 1 - radius), 0});
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      if (d > radius) continue;
+      const bool edge = x < line || y < line || x >= w - line || y >= h - line || d > radius - line;
+      img.at(x, y) = edge ? border : assetgen::mix(top, bottom, static_cast<float>(y) / (h - 1));
     }
   return img;
 }
 
-// An arrow pointing to the top-left corner.
+// The menu background: a dark blue sky over a track, with a few racing
+// stripes sweeping across the lower right.
+image background() {
+  const int w = 256, h = 192;
+  image img(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      const float t = static_cast<float>(y) / h;
+      const float grain = assetgen::fractal_noise(static_cast<float>(x), static_cast<float>(y), 32, 3, 5);
+      img.at(x, y) = assetgen::shade(assetgen::mix(rgba{0.05f, 0.08f, 0.16f}, rgba{0.12f, 0.20f, 0.34f}, t),
+                                     0.85f + 0.3f * grain);
+      // Stripes across the lower right corner: orange, white and orange
+      // bands, their edges blended over a pixel so that they stay smooth
+      // when stretched.
+      const float band = (static_cast<float>(x) + 1.6f * static_cast<float>(y) - 470.0f) / 6.0f;
+      const rgba colours[] = {{0.95f, 0.55f, 0.12f}, {0.95f, 0.55f, 0.12f}, {0, 0, 0, 0},
+                              {0.9f, 0.9f, 0.9f},    {0, 0, 0, 0},          {0.95f, 0.55f, 0.12f},
+                              {0.95f, 0.55f, 0.12f}};
+      for (int k = 0; k < 7; k++) {
+        const float inside = std::min(band - static_cast<float>(k), static_cast<float>(k + 1) - band) * 6.0f / 1.9f;
+        const float cover = std::clamp(inside + 0.5f, 0.0f, 1.0f) * 0.8f;
+        if (cover > 0) img.blend(x, y, colours[k], cover);
+      }
+    }
+  return img;
+}
+
+// The mouse cursor: an arrow pointing to the top-left corner.
 image cursor() {
-  image img(16, 16);
+  image img(16, 16, rgba{0, 0, 0, 0});
   for (int y = 0; y < 16; y++)
-    for (int x = 0; x <= y / 1 && x < 16; x++)
+    for (int x = 0; x <= y && x < 16; x++)
       if (x < 12 - y / 3 || x <= y / 2) {
         const bool edge = x == 0 || x == y;
-        img.set(x, y, 255, edge ? 255 : 220, edge ? 255 : 40, 255);
+        img.at(x, y) = edge ? rgba{1, 1, 1} : rgba{1, 0.86f, 0.16f};
       }
   return img;
 }
 
-void put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-// A short tone as a 16-bit mono WAV file at 22050 Hz, fading out; a
-// frequency of 0 gives silence.
-bool write_wav(const fs::path& path, double frequency, double seconds) {
-  const uint32_t rate = 22050;
-  const uint32_t samples = static_cast<uint32_t>(rate * seconds);
-  std::string data;
-  for (uint32_t i = 0; i < samples; i++) {
-    const double fade = 1.0 - static_cast<double>(i) / samples;
-    const double v = 0.3 * fade * std::sin(2 * M_PI * frequency * i / rate);
-    put16(data, static_cast<uint16_t>(static_cast<int16_t>(v * 32767)));
-  }
-  std::string file = "RIFF";
-  put32(file, 36 + static_cast<uint32_t>(data.size()));
-  file += "WAVEfmt ";
-  put32(file, 16);
-  put16(file, 1);         // PCM
-  put16(file, 1);         // mono
-  put32(file, rate);
-  put32(file, rate * 2);  // bytes per second
-  put16(file, 2);         // block align
-  put16(file, 16);        // bits per sample
-  file += "data";
-  put32(file, static_cast<uint32_t>(data.size()));
-  file += data;
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(file.data(), static_cast<std::streamsize>(file.size()));
-  return static_cast<bool>(out);
+// The images of gui\assets\texturelist, in its order (the menus name them
+// by these slots).
+bool menu_images(const fs::path& assets) {
+  const rgba white{1, 1, 1}, light{0.75f, 0.82f, 0.95f}, dark{0, 0, 0, 0.8f};
+  const rgba orange{1.0f, 0.62f, 0.15f}, deep_orange{0.78f, 0.36f, 0.05f};
+  const struct {
+    const char* name;
+    image img;
+  } images[] = {
+      {"background", background()},
+      {"button", box(128, 32, {0.18f, 0.30f, 0.52f}, {0.09f, 0.16f, 0.30f}, light)},
+      {"button_sel", box(128, 32, orange, deep_orange, white)},
+      {"popup", box(128, 32, {0.05f, 0.05f, 0.08f, 0.9f}, {0.05f, 0.05f, 0.08f, 0.9f}, orange)},
+      {"console", box(64, 64, {0, 0, 0, 0.8f}, {0, 0, 0, 0.8f}, {0, 0, 0, 0.8f}, 0, 0)},
+      {"panel", box(128, 128, {0.04f, 0.07f, 0.14f, 0.82f}, {0.04f, 0.07f, 0.14f, 0.82f}, light, 6)},
+      {"gauge_bar", box(128, 16, {0.02f, 0.03f, 0.06f}, {0.10f, 0.12f, 0.18f}, light, 3)},
+      {"gauge_fill", box(128, 16, {1.0f, 0.85f, 0.3f}, orange, {0, 0, 0, 0}, 3, 0)},
+      {"list", box(128, 128, {0.03f, 0.05f, 0.10f, 0.85f}, {0.03f, 0.05f, 0.10f, 0.85f}, light, 4)},
+      {"list_row", box(128, 16, {1.0f, 0.62f, 0.15f, 0.8f}, {0.78f, 0.36f, 0.05f, 0.8f}, {0, 0, 0, 0}, 2, 0)},
+      {"button_on", box(128, 32, {0.25f, 0.70f, 0.30f}, {0.10f, 0.40f, 0.15f}, white)},
+      {"button_off", box(128, 32, {0.35f, 0.35f, 0.38f}, {0.20f, 0.20f, 0.22f}, dark)},
+  };
+  bool ok = true;
+  for (const auto& i : images)
+    ok = assetgen::write_tga(assets / (std::string(i.name) + ".tga"), i.img.flipped(), true) && ok;
+  return ok;
 }
 
 }  // namespace
@@ -172,16 +177,13 @@ int main(int argc, char** argv) {
     }
   FT_Done_FreeType(ft);
   const fs::path assets = root / "gui" / "assets";
-  bool ok = write_tga(assets / "gamecursor.tga", cursor());
-  ok = ok && write_tga(assets / "background.tga", filled(64, 64, 20, 40, 70, 255, false));
-  ok = ok && write_tga(assets / "button.tga", filled(64, 16, 40, 80, 140, 255, true));
-  ok = ok && write_tga(assets / "button_sel.tga", filled(64, 16, 200, 120, 30, 255, true));
-  ok = ok && write_tga(assets / "popup.tga", filled(64, 16, 10, 10, 10, 220, true));
-  ok = ok && write_tga(assets / "console.tga", filled(64, 64, 0, 0, 0, 200, false));
+  bool ok = assetgen::write_tga(assets / "gamecursor.tga", cursor().flipped(), true);
+  ok = menu_images(assets) && ok;
   // The menu sounds listed in game\sounds, and the stand-in for any sound
   // that is missing.
-  ok = ok && write_wav(assets / "click.wav", 880, 0.06);
-  ok = ok && write_wav(assets / "select.wav", 660, 0.12);
-  ok = ok && write_wav(root / "null.wav", 0, 0.05);
+  const int rate = 22050;
+  ok = ok && assetgen::write_wav(assets / "click.wav", assetgen::tone(880, 0.06, rate), rate);
+  ok = ok && assetgen::write_wav(assets / "select.wav", assetgen::tone(660, 0.12, rate), rate);
+  ok = ok && assetgen::write_wav(root / "null.wav", assetgen::tone(0, 0.05, rate), rate);
   return ok ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // modelgen: writes one of the generator's models to a file.
 //   modelgen box|wheel|jointed|prop|nomaterial|twomaterial <file>
+//   modelgen car0..car3|carwheel|cone|fir|tree|barrier|gate|finish|rock|tent <file>
 //   modelgen grid-ms3d|grid-3ds <triangles> <file>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tools/modelgen/demo_models.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: modelgen box|wheel|jointed|prop|nomaterial|twomaterial <file>\n"
+               "       modelgen car0..car3|carwheel|cone|fir|tree|barrier|gate|finish|rock|tent <file>\n"
                "       modelgen grid-ms3d|grid-3ds <triangles> <file>\n");
   return 2;
 }
@@ -42,6 +45,24 @@ int main(int argc, char** argv) {
     data = write_ms3d(no_material_model());
   } else if (kind == "twomaterial") {
     data = write_3ds(two_material_scene());
+  } else if (kind.size() == 4 && kind.starts_with("car") && kind[3] >= '0' && kind[3] <= '3') {
+    data = write_ms3d(car_body_model(kind[3] - '0'));
+  } else if (kind == "carwheel") {
+    data = write_ms3d(car_wheel_model(0, 0.36f, 0.26f));
+  } else if (kind == "cone") {
+    data = write_ms3d(cone_model());
+  } else if (kind == "fir") {
+    data = write_ms3d(fir_model());
+  } else if (kind == "tree") {
+    data = write_ms3d(leafy_tree_model(1));
+  } else if (kind == "barrier") {
+    data = write_ms3d(barrier_model());
+  } else if (kind == "gate" || kind == "finish") {
+    data = write_ms3d(gate_model(kind == "finish"));
+  } else if (kind == "rock") {
+    data = write_ms3d(rock_model(1));
+  } else if (kind == "tent") {
+    data = write_ms3d(tent_model());
   } else {
     return usage();
   }

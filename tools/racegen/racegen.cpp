@@ -1,56 +1,34 @@
-// Writes the demo race into a game tree: the material loader's fall-backs
-// (texture, normal map, default shader programs), a gently rolling heightmap with its
-// description, a sky dome, the car "mini" (car file, body and wheel models),
-// the checkpoint markers and races\demo.dat, which lays four checkpoints out
-// as a square course with the finish at the last.
+// Writes the demo races into a game tree: the material loader's fall-backs
+// and the Cg programs; the land (height image, description with its lake,
+// the terrain's painted texture, the water); the sky dome; the car "mini"
+// (car file, four levels of detail of body and wheels, engine sound); the
+// props; the music; and two race files: races\demo.dat, a lap of ten
+// checkpoints round the lake and over the ridge, and races\hillclimb.dat, a
+// short run up from the lake to the top of the ridge.
 // Usage: racegen <game folder>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "common/tga.h"
-#include "tools/modelgen/modelgen.h"
+#include "tools/assetgen/image.h"
+#include "tools/assetgen/sound.h"
+#include "tools/modelgen/demo_models.h"
+#include "tools/racegen/land.h"
+#include "tools/racegen/paint.h"
+#include "tools/racegen/scenery.h"
+#include "tools/racegen/shaders.h"
 
 namespace fs = std::filesystem;
 using namespace modelgen;
+using namespace racegen;
+using assetgen::image;
+using assetgen::rgba;
+using assetgen::write_tga;
 
 namespace {
-
-// Uncompressed 24-bit TGA, first row in the file at the bottom; the height
-// reader takes the first byte of each pixel as the height sample.
-bool write_tga(const fs::path& path, int w, int h, const std::vector<uint8_t>& bgr) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(w),
-                              static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8),
-                              24, 0};
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(bgr.data()), static_cast<std::streamsize>(bgr.size()));
-  return static_cast<bool>(out);
-}
-
-bool plain_tga(const fs::path& path, uint8_t r, uint8_t g, uint8_t b, int size = 8) {
-  std::vector<uint8_t> px;
-  for (int i = 0; i < size * size; i++) px.insert(px.end(), {b, g, r});
-  return write_tga(path, size, size, px);
-}
-
-// A checker of two colours, so that movement over a surface shows.
-bool checker_tga(const fs::path& path, uint8_t r, uint8_t g, uint8_t b, int size = 16) {
-  std::vector<uint8_t> px;
-  for (int y = 0; y < size; y++)
-    for (int x = 0; x < size; x++) {
-      const bool dark = ((x / 4) + (y / 4)) % 2;
-      const uint8_t k = dark ? 3 : 4;
-      px.insert(px.end(), {static_cast<uint8_t>(b * k / 4), static_cast<uint8_t>(g * k / 4),
-                           static_cast<uint8_t>(r * k / 4)});
-    }
-  return write_tga(path, size, size, px);
-}
 
 bool write_text(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -59,33 +37,127 @@ bool write_text(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-// Scales and lifts every vertex of a model.
-void reshape(Ms3dModel& m, float sx, float sy, float sz, float lift) {
-  for (auto& v : m.vertices) {
-    v.x *= sx;
-    v.y = v.y * sy + lift;
-    v.z *= sz;
+bool write_model(const fs::path& root, const std::string& name, const Ms3dModel& m) {
+  fs::create_directories(root / "models");
+  return write_file((root / "models" / name).string(), write_ms3d(m));
+}
+
+// The course on the land's map (east, north pairs; see land::hills): a loop
+// round the lake with the start on the straight in the south, a sweep past
+// the lake's east shore, the climb to the ridge in the north and an S-bend
+// down the west side.
+const std::vector<float> kCourseMap = {-40, -140, 40,  -140, 100, -122, 128, -78, 112, -28, 62,   2,
+                                       72,  52,   124, 92,   78,  146,  10,  128, -60, 150, -122, 112,
+                                       -96, 52,   -138, 0,   -124, -72, -88, -122};
+
+// The map turned into the world: map east is world -x, map north world -z.
+std::vector<float> world_course() {
+  std::vector<float> xz;
+  for (size_t i = 0; i + 1 < kCourseMap.size(); i += 2) xz.insert(xz.end(), {-kCourseMap[i], -kCourseMap[i + 1]});
+  return xz;
+}
+
+bool land_files(const fs::path& root, const land& ground) {
+  const land_shape& shape = ground.shape();
+  char description[600];
+  snprintf(description, sizeof description,
+           "name \"Lake hills\"\n"
+           "tga_map demo_hills\n"
+           "texture terrain.tga\n"
+           "height %g\n"
+           "size %g %g\n"
+           "texturescale 1\n"
+           "water_name \"The lake\"\n"
+           "water_texture water.tga\n"
+           "water_texturescale 6\n"
+           "water_size %g %g\n"
+           "water_level %g\n"
+           "water_slices 24 24\n"
+           "water_speed 1.5\n"
+           "water_wave 2\n"
+           "water_damage 0\n",
+           shape.scale, shape.size, shape.size, shape.water_size, shape.water_size, shape.water_level);
+  bool ok = write_text(root / "heightmaps" / "demo.dat", description);
+  ok = ok && write_tga(root / "heightmaps" / "demo_hills.tga", ground.height_image());
+  // The terrain reads its samples through the shared TGA reader by game
+  // path: check that it takes the image as written.
+  if (ok) {
+    const fs::path here = fs::current_path();
+    fs::current_path(root);
+    tga_image* back = tga_load("heightmaps\\demo_hills.tga");
+    fs::current_path(here);
+    ok = back && back->width == shape.samples && back->height == shape.samples && back->bytes_per_pixel == 3;
+    tga_free(back);
   }
+  ok = ok && write_tga(root / "textures" / "terrain.tga", paint_terrain(ground, 1024, 0));
+  ok = ok && write_tga(root / "textures" / "water.tga", paint_water(128));
+  return ok;
 }
 
-void rename_materials(Ms3dModel& m, const std::vector<std::string>& names) {
-  for (size_t i = 0; i < m.materials.size() && i < names.size(); i++)
-    m.materials[i].name = m.materials[i].texture = names[i];
+bool sky_files(const fs::path& root) {
+  bool ok = write_text(root / "skyboxes" / "demo.sb2",
+                       "name \"Summer sky\"\n"
+                       "texture sky.tga\n"
+                       "size_up 300\nsize_down 900\nsize_xx 200\nsize_zz -20\ntexture_scale 1\n"
+                       "origo 0 0 0\n"
+                       "color_up 0.20 0.40 0.80\n"
+                       "color_down 0.72 0.83 0.95\n"
+                       "color_clouds 1 1 1 0.9\n"
+                       "speed 0.6 0.3 0.9 -0.4\n");
+  ok = ok && write_tga(root / "textures" / "sky.tga", paint_sky(512), true);
+  return ok;
 }
 
-// Terrain heights: flat over the course in the middle, rising gently toward
-// the edges. Red value v gives height v x H / 256.
-std::vector<uint8_t> terrain(int n) {
-  std::vector<uint8_t> px;
-  for (int j = 0; j < n; j++)
-    for (int i = 0; i < n; i++) {
-      const float dx = (i - (n - 1) / 2.0f) / (n / 2.0f), dz = (j - (n - 1) / 2.0f) / (n / 2.0f);
-      const float r = std::sqrt(dx * dx + dz * dz);
-      const float rise = r < 0.6f ? 0.0f : (r - 0.6f) / 0.8f;
-      const auto v = static_cast<uint8_t>(std::fmin(255.0f, rise * 255.0f));
-      px.insert(px.end(), {v, v, v});
-    }
-  return px;
+bool car_files(const fs::path& root) {
+  const float wheel_radius = 0.36f, wheel_width = 0.26f;
+  bool ok = true;
+  for (int lod = 0; lod < 4; lod++) {
+    ok = ok && write_model(root, "mini_body" + std::to_string(lod) + ".ms3d", car_body_model(lod));
+    ok = ok && write_model(root, "mini_wheel" + std::to_string(lod) + ".ms3d",
+                           car_wheel_model(lod, wheel_radius, wheel_width));
+  }
+  ok = ok && write_tga(root / "textures" / "car_body.tga", paint_car_body().flipped());
+  ok = ok && write_tga(root / "textures" / "car_wheel.tga", paint_car_wheel().flipped());
+  // The engine: 160 samples a firing, so the 7 x rpm the car plays it at
+  // sounds from 35 Hz at idle to 280 Hz at the limiter.
+  ok = ok && assetgen::write_wav(root / "vehicles" / "mini_engine.wav", assetgen::engine_loop(160, 16), 11025);
+  ok = ok && write_text(root / "vehicles" / "mini.kdx",
+                        "name \"Demo Mini\"\n"
+                        "model models\\mini_body0.ms3d models\\mini_body1.ms3d models\\mini_body2.ms3d "
+                        "models\\mini_body3.ms3d\n"
+                        "wheel_model models\\mini_wheel0.ms3d models\\mini_wheel1.ms3d models\\mini_wheel2.ms3d "
+                        "models\\mini_wheel3.ms3d\n"
+                        "sound_engine vehicles\\mini_engine.wav\n"
+                        "mass 900\n"
+                        "wheel_lf 1.3 0 -0.82\nwheel_lr -1.3 0 -0.82\nwheel_rf 1.3 0 0.82\nwheel_rr -1.3 0 0.82\n"
+                        "camera -7 2.6 0\ncamera -4.5 1.9 0\ncamera 0.2 1.2 0\n"
+                        "wheelaccel R\n"
+                        "gear 6 14\ngear 5 24\ngear 4 34\ngear 3 44\n"
+                        "rpm_min 800\nrpm_max 6500\n"
+                        "steer_max 60\nsteer_back 120\nsteer_user 90\n"
+                        "angle_borderline 60\n"
+                        "wheel_absorb 45\n");
+  return ok;
+}
+
+bool prop_files(const fs::path& root) {
+  const fs::path t = root / "textures";
+  bool ok = write_model(root, "cone.ms3d", cone_model());
+  ok = ok && write_model(root, "fir.ms3d", fir_model());
+  ok = ok && write_model(root, "tree.ms3d", leafy_tree_model(7));
+  ok = ok && write_model(root, "barrier.ms3d", barrier_model());
+  ok = ok && write_model(root, "gate.ms3d", gate_model(false));
+  ok = ok && write_model(root, "gate_finish.ms3d", gate_model(true));
+  ok = ok && write_model(root, "rock.ms3d", rock_model(3));
+  ok = ok && write_model(root, "tent.ms3d", tent_model());
+  ok = ok && write_tga(t / "cone.tga", racegen::paint_cone().flipped());
+  ok = ok && write_tga(t / "tree.tga", racegen::paint_tree().flipped());
+  ok = ok && write_tga(t / "barrier.tga", racegen::paint_barrier().flipped());
+  ok = ok && write_tga(t / "gate.tga", racegen::paint_gate(false).flipped());
+  ok = ok && write_tga(t / "gate_finish.tga", racegen::paint_gate(true).flipped());
+  ok = ok && write_tga(t / "rock.tga", racegen::paint_rock().flipped());
+  ok = ok && write_tga(t / "tent.tga", racegen::paint_tent().flipped());
+  return ok;
 }
 
 }  // namespace
@@ -96,126 +168,38 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path root = argv[1];
-  const fs::path textures = root / "textures";
-  bool ok = true;
-  std::error_code made;
-  fs::create_directories(root / "models", made);
+  // Fall-backs of the material loader: a texture and a flat normal map.
+  bool ok = write_tga(root / "textures" / "notex.tga", image(8, 8, rgba{1, 0, 1}));
+  ok = ok && write_tga(root / "normals" / "notex.tga", image(8, 8, rgba{0.5f, 0.5f, 1}));
+  ok = ok && racegen::write_shaders(root);
 
-  // Fall-backs of the material loader: a texture, a flat normal map and the
-  // default programs, which draw the texture as it is.
-  ok = ok && plain_tga(textures / "notex.tga", 255, 0, 255);
-  ok = ok && plain_tga(root / "normals" / "notex.tga", 128, 128, 255);
-  ok = ok && write_text(root / "shaders" / "default.vs",
-                        "void main(float4 pos : POSITION, float2 uv : TEXCOORD0, uniform float4x4 MVPM,\n"
-                        "          out float4 opos : POSITION, out float2 ouv : TEXCOORD0) {\n"
-                        "  opos = mul(MVPM, pos);\n"
-                        "  ouv = uv;\n"
-                        "}\n");
-  ok = ok && write_text(root / "shaders" / "default.fs",
-                        "float4 main(float2 uv : TEXCOORD0, uniform sampler2D Texture1) : COLOR {\n"
-                        "  return tex2D(Texture1, uv);\n"
-                        "}\n");
+  const racegen::course road(world_course(), 1.0f);
+  const racegen::land ground(road, racegen::land_shape{});
+  ok = ok && land_files(root, ground);
+  ok = ok && sky_files(root);
+  ok = ok && car_files(root);
+  ok = ok && prop_files(root);
+  const int rate = 11025;
+  ok = ok && assetgen::write_wav(root / "music" / "demo.wav", assetgen::music_loop(rate, 124), rate);
 
-  // Terrain: 400 x 400 units, 33 x 33 samples, heights up to 12 units.
-  const int n = 33;
-  ok = ok && write_tga(root / "heightmaps" / "demo_hills.tga", n, n, terrain(n));
-  ok = ok && write_text(root / "heightmaps" / "demo.dat",
-                        "name \"Demo hills\"\n"
-                        "tga_map demo_hills\n"
-                        "texture grass.tga\n"
-                        "height 12\n"
-                        "size 400 400\n"
-                        "texturescale 40\n"
-                        "water_name \"Demo pond\"\n"
-                        "water_texture water.tga\n"
-                        "water_texturescale 4\n"
-                        "water_size 40 40\n"
-                        "water_level -20\n"
-                        "water_slices 4 4\n");
-  // The terrain reads its samples through the shared TGA reader by game
-  // path: check that it takes the image as written.
-  if (ok) {
-    const fs::path here = fs::current_path();
-    fs::current_path(root);
-    tga_image* back = tga_load("heightmaps\\demo_hills.tga");
-    fs::current_path(here);
-    ok = back && back->width == n && back->height == n && back->bytes_per_pixel == 3;
-    tga_free(back);
-  }
-  ok = ok && checker_tga(textures / "grass.tga", 70, 150, 60);
-  ok = ok && plain_tga(textures / "water.tga", 40, 90, 170);
-
-  // Sky: a dome above a blue-to-haze gradient, and the same sky as a box.
-  ok = ok && write_text(root / "skyboxes" / "demo.sb2",
-                        "name \"Demo sky\"\n"
-                        "texture sky.tga\n"
-                        "size_up 300\nsize_down 900\nsize_xx 200\nsize_zz -20\ntexture_scale 2\n"
-                        "origo 0 0 0\n"
-                        "color_up 0.25 0.45 0.85\n"
-                        "color_down 0.75 0.85 0.95\n"
-                        "color_clouds 1 1 1 0.5\n"
-                        "speed 1 2 3 4\n");
-  ok = ok && write_text(root / "skyboxes" / "demo.dat",
-                        "name \"Demo sky\"\n"
-                        "texture_up sky_up.tga\ntexture_bk sky_side.tga\ntexture_lf sky_side.tga\n"
-                        "texture_ft sky_side.tga\ntexture_rt sky_side.tga\n"
-                        "size 500\norigo 0 0 0\n");
-  ok = ok && plain_tga(textures / "sky.tga", 120, 170, 235);
-  ok = ok && plain_tga(textures / "sky_up.tga", 70, 120, 220);
-  ok = ok && plain_tga(textures / "sky_side.tga", 150, 190, 240);
-
-  // The car: a box body 3.6 long, 1.8 wide, and four wheels of radius 0.4.
-  // Models face +z, as the game turns them; the car file gives the wheels and
-  // cameras of the car facing +x (front +x, left -z).
-  Ms3dModel body = box_model(2);
-  reshape(body, 0.9f, 0.35f, 1.8f, 0.3f);
-  rename_materials(body, {"mini_body.tga"});
-  Ms3dModel wheel = wheel_model(16, 0.4f, 0.3f);
-  rename_materials(wheel, {"mini_wheel.tga"});
-  ok = ok && write_file((root / "models" / "mini_body.ms3d").string(), write_ms3d(body));
-  ok = ok && write_file((root / "models" / "mini_wheel.ms3d").string(), write_ms3d(wheel));
-  ok = ok && plain_tga(textures / "mini_body.tga", 200, 40, 30);
-  ok = ok && plain_tga(textures / "mini_wheel.tga", 30, 30, 30);
-  ok = ok && write_text(root / "vehicles" / "mini.kdx",
-                        "name \"Demo Mini\"\n"
-                        "model models\\mini_body.ms3d models\\mini_body.ms3d models\\mini_body.ms3d "
-                        "models\\mini_body.ms3d\n"
-                        "wheel_model models\\mini_wheel.ms3d models\\mini_wheel.ms3d models\\mini_wheel.ms3d "
-                        "models\\mini_wheel.ms3d\n"
-                        "mass 900\n"
-                        "wheel_lf 1.3 0 -0.9\nwheel_lr -1.3 0 -0.9\nwheel_rf 1.3 0 0.9\nwheel_rr -1.3 0 0.9\n"
-                        "camera -8 3 0\ncamera -4 2 0\ncamera 0.5 1.4 0\n"
-                        "wheelaccel R\n"
-                        "gear 6 14\ngear 5 24\ngear 4 34\ngear 3 44\n"
-                        "rpm_min 800\nrpm_max 6500\n"
-                        "steer_max 60\nsteer_back 120\nsteer_user 90\n"
-                        "angle_borderline 60\n"
-                        "wheel_absorb 20\n");
-
-  // Checkpoint markers: a sign on a post beside each checkpoint.
-  Ms3dModel marker = prop_model();
-  rename_materials(marker, {"checkpoint_post.tga", "checkpoint_sign.tga"});
-  ok = ok && write_file((root / "models" / "checkpoint.ms3d").string(), write_ms3d(marker));
-  ok = ok && plain_tga(textures / "checkpoint_post.tga", 220, 220, 220);
-  ok = ok && plain_tga(textures / "checkpoint_sign.tga", 240, 200, 20);
-
-  // The course: a square of four checkpoints on the flat middle, the last
-  // the finish; the player's car is put on the first by the game.
-  const float course[4][2] = {{-40, -40}, {40, -40}, {40, 40}, {-40, 40}};
-  std::string race = "/heightmap demo\n/skybox demo\n";
-  for (int i = 0; i < 4; i++) {
-    char line[160];
-    snprintf(line, sizeof line, "/addobj kdx_raceorder %d %d %g 1 %g\n", i, i == 3 ? 1 : 0, course[i][0],
-             course[i][1]);
-    race += line;
-    snprintf(line, sizeof line, "/addobj decor checkpoint.ms3d 0 %g 0 %g\n", course[i][0], course[i][1] - 8);
-    race += line;
-  }
-  ok = ok && write_text(root / "races" / "demo.dat", race);
+  // The lap: the first checkpoint straight ahead of the start, the others
+  // spread round the course; the finish is the start line.
+  const float l = road.length();
+  racegen::race_plan lap;
+  lap.lap = true;
+  lap.checkpoints = {0, 60};
+  for (float f : {0.17f, 0.27f, 0.38f, 0.50f, 0.62f, 0.74f, 0.86f}) lap.checkpoints.push_back(f * l);
+  lap.checkpoints.push_back(l);
+  ok = ok && write_text(root / "races" / "demo.dat", racegen::race_file(ground, lap));
+  // The hill climb: from the lake up to the ridge.
+  racegen::race_plan climb;
+  for (float f : {0.30f, 0.35f, 0.41f, 0.47f, 0.53f, 0.58f}) climb.checkpoints.push_back(f * l);
+  ok = ok && write_text(root / "races" / "hillclimb.dat", racegen::race_file(ground, climb));
 
   if (!ok) {
-    fprintf(stderr, "racegen: cannot write the demo race into %s\n", root.string().c_str());
+    fprintf(stderr, "racegen: cannot write the demo races into %s\n", root.string().c_str());
     return 1;
   }
+  printf("racegen: course %.0f units long\n", l);
   return 0;
 }

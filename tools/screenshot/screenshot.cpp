@@ -1,0 +1,137 @@
+// Pictures of the running game for the README: starts the game on the game
+// tree in the working folder, shows the main menu, the race menu and the demo
+// race a few seconds after the start, and writes each frame as it was drawn
+// (read back from the front buffer after present) into a PNG file.
+// Usage, inside a game tree under X:  screenshot <renderer> <output folder>
+#include <GL/gl.h>
+#include <png.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/mox23.h"
+#include "game/console_log.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+#include "game/host_procs.h"
+#include "game/startup.h"
+
+namespace {
+
+using steady = std::chrono::steady_clock;
+
+// Handles the queued messages, then draws one frame, as the loop does.
+void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  game_frame();
+}
+
+void run_for(double seconds) {
+  const auto end = steady::now() + std::chrono::duration<double>(seconds);
+  while (steady::now() < end) pump();
+}
+
+// The mouse cursor at a point of the 1024 x 768 virtual screen.
+void cursor_at(int x, int y) {
+  engine->input->set_cursor(static_cast<int32_t>(x * engine->sprite->scale_x),
+                            static_cast<int32_t>(y * engine->sprite->scale_y));
+}
+
+bool write_png(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb_bottom_up) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_compression_level(png, 9);
+  png_write_info(png, info);
+  for (int y = h - 1; y >= 0; y--)
+    png_write_row(png, const_cast<png_bytep>(&rgb_bottom_up[static_cast<size_t>(y) * w * 3]));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return fclose(f) == 0;
+}
+
+// The last presented frame, as the window shows it.
+bool save_frame(const std::string& path) {
+  const int w = static_cast<int>(engine->window->width), h = static_cast<int>(engine->window->height);
+  std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  const bool ok = write_png(path, w, h, rgb);
+  printf("%s %s\n", ok ? "wrote" : "could not write", path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: screenshot <renderer> <output folder>\n");
+    return 2;
+  }
+  setenv("MOX_NONINTERACTIVE", "1", 1);
+  const std::string out = argv[2];
+  const std::string command = std::string("/sets renderer ") + argv[1];
+  if (!game_init(nullptr, command.c_str())) return 1;
+  bool ok = true;
+
+  // The main menu, with the cursor on the race button.
+  cursor_at(430, 252);
+  run_for(0.5);
+  ok = save_frame(out + "/main_menu.png") && ok;
+
+  // The race menu with its list of races.
+  gui.setmenulevel(2, -1);
+  cursor_at(330, 204);
+  run_for(0.5);
+  ok = save_frame(out + "/race_menu.png") && ok;
+
+  // The settings and the controls.
+  gui.setmenulevel(3, -1);
+  cursor_at(200, 286);
+  run_for(0.5);
+  ok = save_frame(out + "/settings.png") && ok;
+  gui.setmenulevel(4, -1);
+  cursor_at(200, 190);
+  run_for(0.5);
+  ok = save_frame(out + "/controls.png") && ok;
+
+  // The demo race: the countdown, then full throttle for a few seconds.
+  console_run("/loadrace demo");
+  run_for(5.2);
+  PostMessageA(engine->window->hwnd, WM_KEYDOWN, VK_UP, 0);
+  run_for(3.0);
+  ok = save_frame(out + "/race.png") && ok;
+  PostMessageA(engine->window->hwnd, WM_KEYUP, VK_UP, 0);
+
+  // Errors and warnings on the way are shown: the pictures should not hide
+  // a fault.
+  for (int i = 0; i < LOG_LINES; i++) {
+    const std::string line = con_log_line(i);
+    if (line.find("^1") != std::string::npos || line.find("Warning") != std::string::npos) {
+      fprintf(stderr, "log: %s\n", line.c_str());
+      ok = false;
+    }
+  }
+  console_run("/quit");
+  game_message_loop();
+  game_shutdown();
+  return ok ? 0 : 1;
+}
