@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -186,7 +187,9 @@ int run_close_box_and_cursor() {
   std::string config = read_text("game/default.cfg");
   config += "\nseta wnd_width 800\nseta wnd_height 600\nsets renderer OpenGL\n";
   append_text("base/config.cfg", config);
-  for (int i = 0; i < 65; i++) append_text("gui/assets/texturelist", "gui\\assets\\popup.tga\n");
+  const std::string textures = read_text("gui/assets/texturelist");
+  const int listed = static_cast<int>(std::count(textures.begin(), textures.end(), '\n'));
+  for (int i = listed; i < 70; i++) append_text("gui/assets/texturelist", "gui\\assets\\popup.tga\n");
   for (int i = 0; i < 12; i++) append_text("fonts/fontlist", "console\n");
   if (!game_init(nullptr, "")) return fail("start-up");
   if (menu_texture_count != 64) return fail("texture list not capped at 64");

@@ -1,0 +1,164 @@
+// The demo tree played as a player plays it, in the real game started in its
+// own process: the menus driven by mouse clicks and keys, a race picked from
+// the race list and driven past its first checkpoint, the race menu's restart
+// and leave, a volume set with a gauge, a key captured for an action, the
+// configuration saved and the game left with its Quit button. Also a race
+// given on the command line, which must start once the game is up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "core/core_sound.h"
+#include "core/world/obj_world.h"
+#include "game/host_procs.h"
+#include "game/keys.h"
+#include "game/race.h"
+#include "game/settings.h"
+#include "game/startup.h"
+#include "game/tests/running_game.h"
+#include "game/world_list.h"
+
+namespace {
+
+using namespace running_game;
+
+// Where the menus of the demo tree put their items (virtual screen).
+struct point {
+  int x, y;
+};
+constexpr point kMainRace{500, 252}, kMainSettings{500, 308}, kMainControls{500, 364}, kMainQuit{500, 476};
+constexpr point kFirstListedRace{330, 204};
+constexpr point kRaceMenuRestart{500, 318}, kRaceMenuLeave{500, 486};
+constexpr point kVolumeGaugeMiddle{300, 286};  // the gauge runs 0 to 100 over x 110 to 490
+constexpr point kForwardKey{300, 189}, kSaveSettings{850, 640}, kMainMenu{150, 720};
+
+// The n-th checkpoint of the world list (0 the start).
+obj_world* checkpoint(int n) {
+  obj_world* c = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  for (int i = 0; c && i < n; i++) c = world_find_type(OBJ_KDX_RACEORDER, c->next, 0);
+  return c;
+}
+
+float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
+
+int play_the_demo() {
+  const std::string tree = make_tree("kordax_play");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  if (!game_init(nullptr, "")) return fail("start-up");
+  if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+
+  // The race menu, and the demo race picked from its list.
+  click_at(kMainRace.x, kMainRace.y);
+  if (gui.getmenulevel() != 2) return fail("race menu not opened");
+  click_at(kFirstListedRace.x, kFirstListedRace.y);
+  if (!race_loaded || menu_active || !player_car) return fail("the race from the list did not start");
+  if (std::string(setting_text(STR_LASTRACE)) != "demo") return fail("the list did not pick the demo race");
+  if (!log_has("Race loaded: demo at races\\demo.dat")) return fail("no race loaded line");
+  obj_world* start = checkpoint(0);
+  if (!start || !checkpoint(5) || distance(player_car->position, start->position) > 1) return fail("car not at the start");
+
+  // Full throttle once the countdown is over, until the car has passed the
+  // checkpoint ahead of the start and makes for the next one.
+  if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
+  key_down(VK_UP);
+  const bool passed = pump_until([] { return player_car->owner == checkpoint(2); }, 25);
+  key_up(VK_UP);
+  pump();
+  if (!passed) {
+    fprintf(stderr, "car at %g %g %g\n", player_car->position.x, player_car->position.y, player_car->position.z);
+    return fail("the car did not pass the first checkpoint");
+  }
+
+  // Esc brings the race menu; Restart puts the car back on the start with a
+  // new countdown.
+  press(VK_ESCAPE);
+  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
+  click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
+  if (menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
+  if (distance(player_car->position, start->position) > 1) return fail("restart left the car where it was");
+  // Standing on the start, the car makes for the checkpoint after it again.
+  if (player_car->owner != start && player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
+
+  // Leave the race: back to the main menu, the world empty.
+  press(VK_ESCAPE);
+  click_at(kRaceMenuLeave.x, kRaceMenuLeave.y);
+  if (race_loaded || player_car || !menu_active || gui.getmenulevel() != 1) return fail("leaving did not end the race");
+
+  // The effects volume set to a half with its gauge; it takes effect at once.
+  click_at(kMainSettings.x, kMainSettings.y);
+  if (gui.getmenulevel() != 3) return fail("settings not opened");
+  click_at(kVolumeGaugeMiddle.x, kVolumeGaugeMiddle.y);
+  if (setting(SET_SND_VOLUME) != 50.0f || sound_settings->volume != 0.5f) return fail("the gauge did not set the volume");
+
+  // W captured for driving forward.
+  click_at(kMainMenu.x, kMainMenu.y);
+  click_at(kMainControls.x, kMainControls.y);
+  if (gui.getmenulevel() != 4) return fail("controls not opened");
+  click_at(kForwardKey.x, kForwardKey.y);
+  if (!key_input.active) return fail("the key item did not ask for a key");
+  press('W');
+  if (key_input.active || action_keys[ACTION_FORWARD] != 'W') return fail("W was not captured for forward");
+
+  // Saved, then quit with the main menu's button.
+  click_at(kSaveSettings.x, kSaveSettings.y);
+  click_at(kMainMenu.x, kMainMenu.y);
+  click_at(kMainQuit.x, kMainQuit.y);
+  if (!quit_taken) return fail("Quit did not end the game");
+  game_shutdown();
+
+  const std::string config = read_text("base/config.cfg");
+  if (config.find("seta snd_volume 50\n") == std::string::npos) return fail("the volume was not saved");
+  if (config.find("bind W \"_forward\"\n") == std::string::npos) return fail("the binding was not saved");
+  if (config.find("bind UpArrow") != std::string::npos) return fail("forward still on the arrow key");
+  const std::string problem = log_problem();
+  if (!problem.empty()) {
+    fprintf(stderr, "log: %s\n", problem.c_str());
+    return fail("an error or a warning in the log");
+  }
+  std::filesystem::remove_all(tree);
+  return 0;
+}
+
+// The command line runs before the engine starts: its settings choose the
+// renderer, and the race it asks for waits until the game is up.
+int race_from_the_command_line() {
+  const std::string tree = make_tree("kordax_cmdline");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  if (FILE* f = fopen("scripts/hill.cfg", "wb")) {
+    fputs("sets renderer OpenGL_noshader\n/loadrace hillclimb\n/com_showstat 0\n", f);
+    fclose(f);
+  }
+  if (!game_init(nullptr, "/exec scripts\\hill.cfg")) return fail("start-up");
+  if (std::string(engine->shader->get_error()) != "NoShader mode is active (OpenGL)")
+    return fail("the renderer of the command line not used");
+  if (!log_has("Race loaded: hillclimb at races\\hillclimb.dat")) return fail("the race did not load");
+  if (!race_loaded || menu_active || !player_car || show_statistics != 0) return fail("not in the race");
+  if (!race.active || race.started || race.countdown < 4.5f) return fail("no countdown");
+  if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
+  press(VK_ESCAPE);
+  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
+  const std::string problem = log_problem();
+  if (!problem.empty()) {
+    fprintf(stderr, "log: %s\n", problem.c_str());
+    return fail("an error or a warning in the log");
+  }
+  console_run("/quit");
+  game_message_loop();
+  game_shutdown();
+  std::filesystem::remove_all(tree);
+  return 0;
+}
+
+TEST(DemoPlay, RaceFromTheMenusRestartLeaveVolumeKeySaveAndQuit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(play_the_demo()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DemoPlay, RaceOnTheCommandLineStartsOnceTheGameIsUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(race_from_the_command_line()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// Support for tests that start the real game in their own process on a copy
+// of the built demo tree and play it with window messages: a fresh tree, the
+// message pump, keys and mouse clicks as a player makes them, and the log.
+#include <stdlib.h>
+#include <unistd.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/mox23.h"
+#include "game/console_log.h"
+#include "game/frame.h"
+#include "game/game_state.h"
+
+namespace running_game {
+
+// Copies the built game tree into a fresh folder named after `prefix`; the
+// libraries are linked, not copied, so the loader sees the ones the test
+// already uses. The saved configuration and log stay behind.
+inline std::string make_tree(const char* prefix) {
+  namespace fs = std::filesystem;
+  std::string templ = std::string("/tmp/") + prefix + "_XXXXXX";
+  if (!mkdtemp(templ.data())) return "";
+  const fs::path from(MOX_GAME_DIR);
+  for (const auto& e : fs::recursive_directory_iterator(from)) {
+    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
+    if (e.is_directory()) fs::create_directories(to);
+    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
+    else if (e.is_regular_file() && e.path().filename() != "config.cfg" && e.path().filename() != "console.log")
+      fs::copy_file(e.path(), to);
+  }
+  return templ;
+}
+
+inline int fail(const char* what) {
+  fprintf(stderr, "FAILED: %s\n", what);
+  return 1;
+}
+
+// Set when the pump has taken the quit message, which ends the game's loop.
+inline bool quit_taken = false;
+
+// Handles every queued message, then draws one frame, as the loop does.
+inline void pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      quit_taken = true;
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  game_frame();
+}
+
+// Pumps until `done` holds or `seconds` of real time have passed; true when
+// it held.
+inline bool pump_until(const std::function<bool()>& done, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    pump();
+  }
+  return true;
+}
+
+inline HWND window() { return engine->window->hwnd; }
+
+inline void key_down(int key) { PostMessageA(window(), WM_KEYDOWN, static_cast<WPARAM>(key), 0); }
+inline void key_up(int key) { PostMessageA(window(), WM_KEYUP, static_cast<WPARAM>(key), 0); }
+
+// A key pressed and let go, each taken by a frame of its own.
+inline void press(int key) {
+  key_down(key);
+  pump();
+  key_up(key);
+  pump();
+}
+
+// The mouse moved to a point of the 1024 x 768 virtual screen and clicked
+// with the left button, as the player's mouse does it.
+inline void click_at(int x, int y) {
+  const int px = static_cast<int>(x * engine->sprite->scale_x), py = static_cast<int>(y * engine->sprite->scale_y);
+  engine->input->set_cursor(px, py);
+  PostMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+  pump();
+  PostMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
+  pump();
+  PostMessageA(window(), WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+  pump();
+}
+
+inline bool log_has(const char* text) {
+  for (int i = 0; i < LOG_LINES; i++)
+    if (std::string(con_log_line(i)) == text) return true;
+  return false;
+}
+
+// The first log line that reports an error or a warning, "" when none.
+inline std::string log_problem() {
+  for (int i = 0; i < LOG_LINES; i++) {
+    const std::string line = con_log_line(i);
+    if (line.find("^1") != std::string::npos || line.find("Warning") != std::string::npos ||
+        line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos)
+      return line;
+  }
+  return "";
+}
+
+inline std::string read_text(const char* path) {
+  std::string text;
+  if (FILE* f = fopen(path, "rb")) {
+    for (int c; (c = fgetc(f)) != EOF;) text += static_cast<char>(c);
+    fclose(f);
+  }
+  return text;
+}
+
+}  // namespace running_game
