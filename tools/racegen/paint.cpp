@@ -121,6 +121,18 @@ image paint_terrain(const land& ground, int size, float start_s) {
   return img;
 }
 
+image paint_grass(int size) {
+  image img(size, size);
+  for (int y = 0; y < size; y++)
+    for (int x = 0; x < size; x++) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float patch = fractal_noise(fx, fy, static_cast<float>(size) / 4, 3, 81, 4);
+      const float blade = value_noise(fx, fy, 2, 83, size / 2);
+      img.at(x, y) = shade(mix(rgba{0.30f, 0.52f, 0.20f}, rgba{0.46f, 0.60f, 0.24f}, patch), 0.85f + 0.3f * blade);
+    }
+  return img;
+}
+
 image paint_water(int size) {
   image img(size, size);
   for (int y = 0; y < size; y++)

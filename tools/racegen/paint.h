@@ -12,6 +12,8 @@ namespace racegen {
 // the road with its markings and kerbs, the start line at `start_s`, and the
 // light of the sun on the slopes.
 assetgen::image paint_terrain(const land& ground, int size, float start_s);
+// Tiling grass.
+assetgen::image paint_grass(int size);
 // Tiling water with ripples.
 assetgen::image paint_water(int size);
 // The sky seen from below, the zenith in the middle and the horizon round the

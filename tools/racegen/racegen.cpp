@@ -157,6 +157,14 @@ bool prop_files(const fs::path& root) {
   ok = ok && write_tga(t / "gate_finish.tga", racegen::paint_gate(true).flipped());
   ok = ok && write_tga(t / "rock.tga", racegen::paint_rock().flipped());
   ok = ok && write_tga(t / "tent.tga", racegen::paint_tent().flipped());
+  // A sign on a post and a tiling grass, which the race benchmarks place.
+  Ms3dModel sign = prop_model();
+  sign.materials[0].name = sign.materials[0].texture = "checkpoint_post.tga";
+  sign.materials[1].name = sign.materials[1].texture = "checkpoint_sign.tga";
+  ok = ok && write_model(root, "checkpoint.ms3d", sign);
+  ok = ok && write_tga(t / "checkpoint_post.tga", image(8, 8, rgba{0.86f, 0.86f, 0.86f}));
+  ok = ok && write_tga(t / "checkpoint_sign.tga", image(8, 8, rgba{0.94f, 0.78f, 0.08f}));
+  ok = ok && write_tga(t / "grass.tga", racegen::paint_grass(128));
   return ok;
 }
 
