@@ -28,7 +28,7 @@ PACKAGES=(
   libfcl-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   x11-xkb-utils libxtst-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libpng-dev
   libassimp-dev
 )
 

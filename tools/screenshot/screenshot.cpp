@@ -1,6 +1,6 @@
 // Pictures of the running game for the README: starts the game on the game
-// tree in the working folder, shows the main menu, the race menu and the demo
-// race a few seconds after the start, and writes each frame as it was drawn
+// tree in the working folder, shows the main menu, the race list, the
+// settings, the controls and both demo races a few seconds after the start, and writes each frame as it was drawn
 // (read back from the front buffer after present) into a PNG file.
 // Usage, inside a game tree under X:  screenshot <renderer> <output folder>
 #include <GL/gl.h>
@@ -113,13 +113,15 @@ int main(int argc, char** argv) {
   run_for(0.5);
   ok = save_frame(out + "/controls.png") && ok;
 
-  // The demo race: the countdown, then full throttle for a few seconds.
-  console_run("/loadrace demo");
-  run_for(5.2);
-  PostMessageA(engine->window->hwnd, WM_KEYDOWN, VK_UP, 0);
-  run_for(3.0);
-  ok = save_frame(out + "/race.png") && ok;
-  PostMessageA(engine->window->hwnd, WM_KEYUP, VK_UP, 0);
+  // Both races: the countdown, then full throttle for a few seconds.
+  for (const char* race : {"demo", "hillclimb"}) {
+    console_run((std::string("/loadrace ") + race).c_str());
+    run_for(5.2);
+    PostMessageA(engine->window->hwnd, WM_KEYDOWN, VK_UP, 0);
+    run_for(3.0);
+    ok = save_frame(out + "/" + (std::string(race) == "demo" ? "race" : race) + ".png") && ok;
+    PostMessageA(engine->window->hwnd, WM_KEYUP, VK_UP, 0);
+  }
 
   // Errors and warnings on the way are shown: the pictures should not hide
   // a fault.
