@@ -44,7 +44,7 @@ obj_world* checkpoint(int n) {
 float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
 
 int play_the_demo() {
-  const std::string tree = make_tree("kordax_play");
+  const std::string tree = race_world::copy_game_tree("kordax_play");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!game_init(nullptr, "")) return fail("start-up");
   if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
@@ -124,7 +124,7 @@ int play_the_demo() {
 // The command line runs before the engine starts: its settings choose the
 // renderer, and the race it asks for waits until the game is up.
 int race_from_the_command_line() {
-  const std::string tree = make_tree("kordax_cmdline");
+  const std::string tree = race_world::copy_game_tree("kordax_cmdline");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (FILE* f = fopen("scripts/hill.cfg", "wb")) {
     fputs("sets renderer OpenGL_noshader\n/loadrace hillclimb\n/com_showstat 0\n", f);

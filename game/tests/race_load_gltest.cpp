@@ -44,7 +44,7 @@ int check_track(const char* race, int checkpoints) {
 // Runs in a child process: the game keeps its state in globals and starts
 // once per process.
 int run_race(const std::string& renderer) {
-  const std::string tree = make_tree("kordax_race");
+  const std::string tree = race_world::copy_game_tree("kordax_race");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (FILE* f = fopen("scripts/race.cfg", "wb")) {
     fputs("/loadrace demo\n", f);

@@ -1,41 +1,24 @@
 #pragma once
 // Support for tests that start the real game in their own process on a copy
-// of the built demo tree and play it with window messages: a fresh tree, the
-// message pump, keys and mouse clicks as a player makes them, and the log.
+// of the built demo tree (race_world::copy_game_tree) and play it with window
+// messages: the message pump, keys and mouse clicks as a player makes them,
+// and the log.
 #include <stdlib.h>
 #include <unistd.h>
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "engine/mox23.h"
+#include "game/bench/race_world.h"
 #include "game/console_log.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 
 namespace running_game {
-
-// Copies the built game tree into a fresh folder named after `prefix`; the
-// libraries are linked, not copied, so the loader sees the ones the test
-// already uses. The saved configuration and log stay behind.
-inline std::string make_tree(const char* prefix) {
-  namespace fs = std::filesystem;
-  std::string templ = std::string("/tmp/") + prefix + "_XXXXXX";
-  if (!mkdtemp(templ.data())) return "";
-  const fs::path from(MOX_GAME_DIR);
-  for (const auto& e : fs::recursive_directory_iterator(from)) {
-    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
-    if (e.is_directory()) fs::create_directories(to);
-    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
-    else if (e.is_regular_file() && e.path().filename() != "config.cfg" && e.path().filename() != "console.log")
-      fs::copy_file(e.path(), to);
-  }
-  return templ;
-}
 
 inline int fail(const char* what) {
   fprintf(stderr, "FAILED: %s\n", what);
