@@ -112,11 +112,7 @@ int play_the_demo() {
   if (config.find("seta snd_volume 50\n") == std::string::npos) return fail("the volume was not saved");
   if (config.find("bind W \"_forward\"\n") == std::string::npos) return fail("the binding was not saved");
   if (config.find("bind UpArrow") != std::string::npos) return fail("forward still on the arrow key");
-  const std::string problem = log_problem();
-  if (!problem.empty()) {
-    fprintf(stderr, "log: %s\n", problem.c_str());
-    return fail("an error or a warning in the log");
-  }
+  if (log_clean() != 0) return 1;
   std::filesystem::remove_all(tree);
   return 0;
 }
@@ -139,11 +135,7 @@ int race_from_the_command_line() {
   if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
   press(VK_ESCAPE);
   if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
-  const std::string problem = log_problem();
-  if (!problem.empty()) {
-    fprintf(stderr, "log: %s\n", problem.c_str());
-    return fail("an error or a warning in the log");
-  }
+  if (log_clean() != 0) return 1;
   console_run("/quit");
   game_message_loop();
   game_shutdown();

@@ -70,11 +70,7 @@ int run_race(const std::string& renderer) {
                            "^8SND: sound loaded: vehicles\\mini_engine.wav",
                            "Race loaded: demo at races\\demo.dat", "Race loaded: hillclimb at races\\hillclimb.dat"})
     if (!log_has(line)) return fail(line);
-  const std::string problem = log_problem();
-  if (!problem.empty()) {
-    fprintf(stderr, "log: %s\n", problem.c_str());
-    return fail("an error or a warning in the log");
-  }
+  if (log_clean() != 0) return 1;
   std::filesystem::remove_all(tree);
   return 0;
 }

@@ -96,6 +96,15 @@ inline std::string log_problem() {
   return "";
 }
 
+// 0 when the log holds no error and no warning; otherwise prints the first
+// such line and fails.
+inline int log_clean() {
+  const std::string problem = log_problem();
+  if (problem.empty()) return 0;
+  fprintf(stderr, "log: %s\n", problem.c_str());
+  return fail("an error or a warning in the log");
+}
+
 inline std::string read_text(const char* path) {
   std::string text;
   if (FILE* f = fopen(path, "rb")) {

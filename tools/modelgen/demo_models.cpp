@@ -155,13 +155,21 @@ void lump(model_builder& b, int n, int rings, vec3 centre, vec3 scale, uint32_t 
     }
 }
 
+// A model drawn with one texture, and the builder that makes it.
+struct one_texture_model {
+  Ms3dModel model;
+  model_builder build{model};
+  explicit one_texture_model(const std::string& texture) {
+    model.totalFrames = 1;
+    build.material(texture);
+  }
+};
+
 }  // namespace
 
 Ms3dModel car_body_model(int lod) {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("car_body.tga");
+  one_texture_model made("car_body.tga");
+  model_builder& b = made.build;
   static const std::vector<station> detailed = {
       {1.95f, 0.32f, 0.62f, 0.80f}, {1.85f, 0.26f, 0.76f, 0.86f}, {1.55f, 0.25f, 0.84f, 0.875f},
       {0.80f, 0.25f, 0.88f, 0.875f}, {-0.60f, 0.25f, 0.88f, 0.875f}, {-1.45f, 0.25f, 0.86f, 0.875f},
@@ -182,14 +190,12 @@ Ms3dModel car_body_model(int lod) {
     lower_body(b, plain, 4);
     cabin(b, 0.82f, 1.30f, 0.60f, 0.10f, -0.95f, -1.30f, 0.78f, 0.70f);
   }
-  return m;
+  return made.model;
 }
 
 Ms3dModel car_wheel_model(int lod, float radius, float width) {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("car_wheel.tga");
+  one_texture_model made("car_wheel.tga");
+  model_builder& b = made.build;
   const int n = lod <= 0 ? 16 : lod == 1 ? 12 : lod == 2 ? 8 : 6;
   const float hw = width * 0.5f;
   // The tyre's round face about the x axis: y and z around, x across.
@@ -214,24 +220,20 @@ Ms3dModel car_wheel_model(int lod, float radius, float width) {
   const vec3 lo{0, -radius, -radius}, hi{0, radius, radius};
   face_out(b, outer, {0, 0, 0}, wheel_atlas::rim, 2, 1, lo, hi);
   face_out(b, inner, {0, 0, 0}, region{0.24f, 0.02f, 0.26f, 0.04f}, 2, 1, lo, hi);  // the tyre's black
-  return m;
+  return made.model;
 }
 
 Ms3dModel cone_model() {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("cone.tga");
+  one_texture_model made("cone.tga");
+  model_builder& b = made.build;
   frustum(b, 8, 0.22f, 0.05f, 0.03f, 0.72f, prop_atlas::first, true);
   b.box({-0.26f, 0.0f, -0.26f}, {0.26f, 0.05f, 0.26f}, prop_atlas::second);
-  return m;
+  return made.model;
 }
 
 Ms3dModel fir_model() {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("tree.tga");
+  one_texture_model made("tree.tga");
+  model_builder& b = made.build;
   frustum(b, 6, 0.28f, 0.0f, 0.18f, 1.6f, prop_atlas::second, false);
   frustum(b, 7, 2.2f, 1.2f, 0.0f, 3.8f, prop_atlas::first, false, 0.0f);
   frustum(b, 7, 1.7f, 2.7f, 0.0f, 5.0f, prop_atlas::first, false, 0.5f);
@@ -239,24 +241,20 @@ Ms3dModel fir_model() {
   for (float y : {1.2f, 2.7f, 4.0f})  // the undersides of the three layers
     face_out(b, ring(7, y == 1.2f ? 2.2f : y == 2.7f ? 1.7f : 1.1f, y, y == 1.2f ? 0.0f : y == 2.7f ? 0.5f : 0.25f),
              {0, y + 1, 0}, prop_atlas::first, 0, 2, {-2.2f, 0, -2.2f}, {2.2f, 0, 2.2f});
-  return m;
+  return made.model;
 }
 
 Ms3dModel leafy_tree_model(uint32_t seed) {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("tree.tga");
+  one_texture_model made("tree.tga");
+  model_builder& b = made.build;
   frustum(b, 6, 0.30f, 0.0f, 0.20f, 2.4f, prop_atlas::second, false);
   lump(b, 8, 5, {0, 3.4f, 0}, {2.0f, 1.7f, 2.0f}, seed, prop_atlas::first);
-  return m;
+  return made.model;
 }
 
 Ms3dModel barrier_model() {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("barrier.tga");
+  one_texture_model made("barrier.tga");
+  model_builder& b = made.build;
   // The profile across the barrier (z, y), extruded along x.
   const float half = 2.0f;
   const float pz[] = {0.32f, 0.26f, 0.11f, -0.11f, -0.26f, -0.32f};
@@ -274,14 +272,12 @@ Ms3dModel barrier_model() {
     for (int i = 0; i < 6; i++) cap.push_back({x, py[i], pz[i]});
     face_out(b, cap, inside, prop_atlas::second, 2, 1, lo, hi);
   }
-  return m;
+  return made.model;
 }
 
 Ms3dModel gate_model(bool finish) {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material(finish ? "gate_finish.tga" : "gate.tga");
+  one_texture_model made(finish ? "gate_finish.tga" : "gate.tga");
+  model_builder& b = made.build;
   const float post = 5.4f, w = 0.18f, top = 5.6f;
   // The posts take a narrow strip of their picture, as narrow as they are.
   const region strip{0.0f, 0.5f, 0.06f, 1.0f};
@@ -297,23 +293,19 @@ Ms3dModel gate_model(bool finish) {
            lo, hi);
   face_out(b, {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}, inside, strip, 0, 2,
            lo, hi);
-  return m;
+  return made.model;
 }
 
 Ms3dModel rock_model(uint32_t seed) {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("rock.tga");
+  one_texture_model made("rock.tga");
+  model_builder& b = made.build;
   lump(b, 7, 4, {0, 0.3f, 0}, {1.1f, 0.9f, 0.9f}, seed, region{0, 0, 1, 1});
-  return m;
+  return made.model;
 }
 
 Ms3dModel tent_model() {
-  Ms3dModel m;
-  m.totalFrames = 1;
-  model_builder b(m);
-  b.material("tent.tga");
+  one_texture_model made("tent.tga");
+  model_builder& b = made.build;
   const float h = 1.5f, w = 1.5f;
   const vec3 inside{0, 1, 0};
   const vec3 lo{-w, 0, -w}, hi{w, 3, w};
@@ -325,7 +317,7 @@ Ms3dModel tent_model() {
     face_out(b, {at(-1, 0), at(1, 0), at(1, h), at(-1, h)}, inside, prop_atlas::second, side % 2 ? 2 : 0, 1, lo, hi);
     face_out(b, {at(-1, h), at(1, h), {0, 3.0f, 0}}, inside, prop_atlas::first, side % 2 ? 2 : 0, 1, lo, hi);
   }
-  return m;
+  return made.model;
 }
 
 }  // namespace modelgen

@@ -16,8 +16,6 @@ using assetgen::value_noise;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 float smoothstep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
@@ -45,6 +43,7 @@ struct pixels {
   }
 };
 
+const modelgen::region kWhole{0, 0, 1, 1};
 const rgba kPaint{0.80f, 0.10f, 0.08f};
 const rgba kWhite{0.95f, 0.95f, 0.93f};
 const rgba kBlack{0.05f, 0.05f, 0.06f};
@@ -123,45 +122,41 @@ image paint_terrain(const land& ground, int size, float start_s) {
 
 image paint_grass(int size) {
   image img(size, size);
-  for (int y = 0; y < size; y++)
-    for (int x = 0; x < size; x++) {
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const float patch = fractal_noise(fx, fy, static_cast<float>(size) / 4, 3, 81, 4);
-      const float blade = value_noise(fx, fy, 2, 83, size / 2);
-      img.at(x, y) = shade(mix(rgba{0.30f, 0.52f, 0.20f}, rgba{0.46f, 0.60f, 0.24f}, patch), 0.85f + 0.3f * blade);
-    }
+  const float s = static_cast<float>(size);
+  pixels(kWhole, size, size).each([&](int x, int y, float u, float v) {
+    const float patch = fractal_noise(u * s, v * s, s / 4, 3, 81, 4);
+    const float blade = value_noise(u * s, v * s, 2, 83, size / 2);
+    img.at(x, y) = shade(mix(rgba{0.30f, 0.52f, 0.20f}, rgba{0.46f, 0.60f, 0.24f}, patch), 0.85f + 0.3f * blade);
+  });
   return img;
 }
 
 image paint_water(int size) {
   image img(size, size);
-  for (int y = 0; y < size; y++)
-    for (int x = 0; x < size; x++) {
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const float ripple = fractal_noise(fx, fy, static_cast<float>(size) / 4, 3, 31, 4);
-      const float glint = smoothstep(0.62f, 0.75f, fractal_noise(fx, fy, static_cast<float>(size) / 8, 2, 37, 8));
-      rgba c = mix(rgba{0.10f, 0.26f, 0.42f}, rgba{0.18f, 0.40f, 0.55f}, ripple);
-      img.at(x, y) = mix(c, rgba{0.75f, 0.85f, 0.92f}, glint * 0.6f);
-    }
+  const float s = static_cast<float>(size);
+  pixels(kWhole, size, size).each([&](int x, int y, float u, float v) {
+    const float ripple = fractal_noise(u * s, v * s, s / 4, 3, 31, 4);
+    const float glint = smoothstep(0.62f, 0.75f, fractal_noise(u * s, v * s, s / 8, 2, 37, 8));
+    const rgba c = mix(rgba{0.10f, 0.26f, 0.42f}, rgba{0.18f, 0.40f, 0.55f}, ripple);
+    img.at(x, y) = mix(c, rgba{0.75f, 0.85f, 0.92f}, glint * 0.6f);
+  });
   return img;
 }
 
 image paint_sky(int size) {
   image img(size, size);
-  const float c = static_cast<float>(size) / 2;
+  const float s = static_cast<float>(size);
   const rgba zenith{0.20f, 0.40f, 0.80f}, horizon{0.72f, 0.83f, 0.95f};
-  for (int y = 0; y < size; y++)
-    for (int x = 0; x < size; x++) {
-      const float dx = (static_cast<float>(x) + 0.5f - c) / c, dy = (static_cast<float>(y) + 0.5f - c) / c;
-      const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
-      const rgba sky = mix(zenith, horizon, std::pow(r, 2.2f));
-      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-      const float cloud = smoothstep(0.48f, 0.72f, fractal_noise(fx, fy, static_cast<float>(size) / 4, 5, 41, 4));
-      const float lit = 0.82f + 0.18f * fractal_noise(fx + 7, fy + 5, static_cast<float>(size) / 16, 2, 43, 16);
-      rgba out = mix(sky, shade(rgba{1, 1, 1}, lit), cloud * 0.85f * (1 - smoothstep(0.93f, 1.0f, r)));
-      out.a = cloud;
-      img.at(x, y) = out;
-    }
+  pixels(kWhole, size, size).each([&](int x, int y, float u, float v) {
+    const float dx = u * 2 - 1, dy = v * 2 - 1;
+    const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+    const rgba sky = mix(zenith, horizon, std::pow(r, 2.2f));
+    const float cloud = smoothstep(0.48f, 0.72f, fractal_noise(u * s, v * s, s / 4, 5, 41, 4));
+    const float lit = 0.82f + 0.18f * fractal_noise(u * s + 7, v * s + 5, s / 16, 2, 43, 16);
+    rgba out = mix(sky, shade(rgba{1, 1, 1}, lit), cloud * 0.85f * (1 - smoothstep(0.93f, 1.0f, r)));
+    out.a = cloud;
+    img.at(x, y) = out;
+  });
   return img;
 }
 
@@ -293,11 +288,9 @@ image paint_gate(bool finish) {
 
 image paint_rock() {
   image img(64, 64);
-  for (int y = 0; y < 64; y++)
-    for (int x = 0; x < 64; x++) {
-      const float n = fractal_noise(static_cast<float>(x), static_cast<float>(y), 16, 4, 71);
-      img.at(x, y) = mix(rgba{0.36f, 0.34f, 0.32f}, rgba{0.62f, 0.60f, 0.56f}, n);
-    }
+  pixels(kWhole, 64, 64).each([&](int x, int y, float u, float v) {
+    img.at(x, y) = mix(rgba{0.36f, 0.34f, 0.32f}, rgba{0.62f, 0.60f, 0.56f}, fractal_noise(u * 64, v * 64, 16, 4, 71));
+  });
   return img;
 }
 

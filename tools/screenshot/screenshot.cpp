@@ -19,24 +19,15 @@
 #include "game/game_state.h"
 #include "game/host_procs.h"
 #include "game/startup.h"
+#include "game/tests/running_game.h"
 
 namespace {
 
 using steady = std::chrono::steady_clock;
 
-// Handles the queued messages, then draws one frame, as the loop does.
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  game_frame();
-}
-
 void run_for(double seconds) {
   const auto end = steady::now() + std::chrono::duration<double>(seconds);
-  while (steady::now() < end) pump();
+  running_game::pump_until([&] { return steady::now() >= end; }, seconds + 1);
 }
 
 // The mouse cursor at a point of the 1024 x 768 virtual screen.
@@ -79,6 +70,14 @@ bool save_frame(const std::string& path) {
   return ok;
 }
 
+// A menu page with the cursor at a point of it.
+bool menu_page(int level, int x, int y, const std::string& path) {
+  gui.setmenulevel(level, -1);
+  cursor_at(x, y);
+  run_for(0.5);
+  return save_frame(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,26 +91,14 @@ int main(int argc, char** argv) {
   if (!game_init(nullptr, command.c_str())) return 1;
   bool ok = true;
 
-  // The main menu, with the cursor on the race button.
-  cursor_at(430, 252);
-  run_for(0.5);
-  ok = save_frame(out + "/main_menu.png") && ok;
-
-  // The race menu with its list of races.
-  gui.setmenulevel(2, -1);
-  cursor_at(330, 204);
-  run_for(0.5);
-  ok = save_frame(out + "/race_menu.png") && ok;
+  // The main menu, with the cursor on the race button, and the race menu
+  // with its list of races.
+  ok = menu_page(1, 430, 252, out + "/main_menu.png") && ok;
+  ok = menu_page(2, 330, 204, out + "/race_menu.png") && ok;
 
   // The settings and the controls.
-  gui.setmenulevel(3, -1);
-  cursor_at(200, 286);
-  run_for(0.5);
-  ok = save_frame(out + "/settings.png") && ok;
-  gui.setmenulevel(4, -1);
-  cursor_at(200, 190);
-  run_for(0.5);
-  ok = save_frame(out + "/controls.png") && ok;
+  ok = menu_page(3, 200, 286, out + "/settings.png") && ok;
+  ok = menu_page(4, 200, 190, out + "/controls.png") && ok;
 
   // Both races: the countdown, then full throttle for a few seconds.
   for (const char* race : {"demo", "hillclimb"}) {
@@ -123,15 +110,9 @@ int main(int argc, char** argv) {
     PostMessageA(engine->window->hwnd, WM_KEYUP, VK_UP, 0);
   }
 
-  // Errors and warnings on the way are shown: the pictures should not hide
-  // a fault.
-  for (int i = 0; i < LOG_LINES; i++) {
-    const std::string line = con_log_line(i);
-    if (line.find("^1") != std::string::npos || line.find("Warning") != std::string::npos) {
-      fprintf(stderr, "log: %s\n", line.c_str());
-      ok = false;
-    }
-  }
+  // An error or a warning on the way fails the run: the pictures should not
+  // hide a fault.
+  ok = running_game::log_clean() == 0 && ok;
   console_run("/quit");
   game_message_loop();
   game_shutdown();
