@@ -1,7 +1,7 @@
 // The demo tree played as a player plays it, in the real game started in its
 // own process: the menus driven by mouse clicks and keys, a race picked from
-// the race list and driven past its first checkpoint, the race menu's restart
-// and leave, a volume set with a gauge, a key captured for an action, the
+// the race list and driven past its first checkpoint, the race menu's resume,
+// restart and leave, a volume set with a gauge, a key captured for an action, the
 // configuration saved and the game left with its Quit button. Also a race
 // given on the command line, which must start once the game is up.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct point {
 };
 constexpr point kMainRace{500, 252}, kMainSettings{500, 308}, kMainControls{500, 364}, kMainQuit{500, 476};
 constexpr point kFirstListedRace{330, 204};
-constexpr point kRaceMenuRestart{500, 318}, kRaceMenuLeave{500, 486};
+constexpr point kRaceMenuResume{500, 262}, kRaceMenuRestart{500, 318}, kRaceMenuLeave{500, 486};
 constexpr point kVolumeGaugeMiddle{300, 286};  // the gauge runs 0 to 100 over x 110 to 490
 constexpr point kForwardKey{300, 189}, kSaveSettings{850, 640}, kMainMenu{150, 720};
 
@@ -71,10 +71,15 @@ int play_the_demo() {
     return fail("the car did not pass the first checkpoint");
   }
 
-  // Esc brings the race menu; Restart puts the car back on the start with a
-  // new countdown.
+  // Esc brings the race menu; Resume goes back to the race as it was.
   press(VK_ESCAPE);
   if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
+  click_at(kRaceMenuResume.x, kRaceMenuResume.y);
+  if (menu_active || !race.started || player_car->owner != checkpoint(2)) return fail("resume did not go back to the race");
+
+  // Restart puts the car back on the start with a new countdown.
+  press(VK_ESCAPE);
+  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
   click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
   if (menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
   if (distance(player_car->position, start->position) > 1) return fail("restart left the car where it was");
