@@ -171,8 +171,10 @@ image paint_car_body() {
   pixels(atlas::side, w, h).each([&](int x, int y, float u, float v) {
     rgba c = shade(kPaint, 1.05f - 0.25f * v);
     if (std::fabs(u - 0.42f) < 0.004f || std::fabs(u - 0.66f) < 0.004f) c = shade(kPaint, 0.5f);  // door seams
-    const float dx = (u - 0.54f) * 4.0f, dy = (v - 0.45f) * 1.6f;  // a white roundel on the doors
-    if (dx * dx + dy * dy < 0.06f) c = kWhite;
+    // A white roundel on the doors, on the band of the flank between the
+    // body's rounded edges (0.37 to 0.78 high).
+    const float dx = (u - 0.54f) * 9.4f, dy = (v - 0.59f) * 3.3f;
+    if (dx * dx + dy * dy < 0.2f) c = kWhite;
     if (v > 0.84f) c = kBlack;  // the sill
     img.at(x, y) = c;
   });
