@@ -9,6 +9,13 @@ SECONDS_EACH="${FUZZ_SECONDS:-30}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
+# The seeds come from the demo game tree, which the normal build makes.
+export MOX_DEMO_TREE="$PWD/build/default/game"
+if [ ! -f "$MOX_DEMO_TREE/vehicles/mini.kdx" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target demo_tree -j "$(nproc)"
+fi
+
 BIN=build/fuzz/fuzz
 [ -d "$BIN" ] || { echo "no fuzz targets yet"; exit 0; }
 targets=("$@")
@@ -18,11 +25,13 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 MOX_NONINTERACTIVE=1
+# Sound on OpenAL Soft's null output; Mesa draws on the calling thread.
+export ALSOFT_DRIVERS=null LP_NUM_THREADS=0
 for t in "${targets[@]}"; do
   corpus="build/fuzz/corpus/$t"
   mkdir -p "$corpus"
   if [ -x "build/fuzz/fuzz-seeds/${t}_seeds" ]; then
-    "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus"
+    "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus" || { echo "seeds of $t could not be written"; exit 1; }
   fi
   echo "-- $t (${SECONDS_EACH}s, $(ls "$corpus" | wc -l) seeds)"
   "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 "$corpus" 2>&1 | tail -4

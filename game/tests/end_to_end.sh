@@ -65,4 +65,14 @@ printf 'sets renderer NoSuchRenderer\n' > scripts/renderer.cfg
 grep -q 'NoSuchRenderer fel' stderr.txt
 grep -q 'DirectX9 m' stderr.txt
 grep -q '^\[Kordax\] Failed to init game!' stderr.txt
+# A configuration a player broke, with a window the engine cannot make and
+# numbers that are none: the game starts with the defaults for those settings
+# and says so in the log.
+printf 'seta wnd_fullscreen 0\nseta wnd_width 100000\nseta wnd_height -5\nseta aniso_acc 1e40\nseta wnd_depth nan\nsets renderer OpenGL\nbind Tab /toggleconsole\n' > base/config.cfg
+printf '/logconsole\n/quit\n' > scripts/broken.cfg
+run 'scripts\broken.cfg'
+grep -q '^\^3Warning! wnd_width takes whole numbers from 320 to 7680, not 100000; it stays 640.$' console.log
+grep -q '^\^3Warning! wnd_height takes whole numbers from 200 to 4320, not -5; it stays 480.$' console.log
+grep -q '^\^3Warning! aniso_acc takes whole numbers from 0 to 16, not 1e40; it stays 0.$' console.log
+echo "started with a broken configuration"
 echo "end-to-end check passed"

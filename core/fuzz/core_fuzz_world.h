@@ -1,0 +1,124 @@
+#pragma once
+// The world the core's fuzz targets build objects in: a scratch game tree
+// with box models and a silent "null.wav", the core's packs on it, sound on
+// OpenAL Soft's null output, a model table and a recording engine. Made once
+// per process; each run writes its data file, builds one object from it,
+// runs it a few frames and deletes it with everything it made.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/core_globals.h"
+#include "core/core_packs.h"
+#include "core/core_sheet.h"
+#include "core/core_sound.h"
+#include "core/world/obj_world.h"
+#include "engine/tests/support/fake_engine.h"
+#include "modellib/modellib.h"
+#include "tools/modelgen/modelgen.h"
+
+namespace core_fuzz {
+
+inline int quiet(const char*, ...) { return 0; }
+
+// A 16-bit mono WAV of `samples` zero samples.
+inline std::vector<uint8_t> silent_wav(uint32_t samples) {
+  std::vector<uint8_t> w(44 + samples * 2, 0);
+  auto put = [&w](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; i++) w[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  std::copy_n("RIFF", 4, w.begin());
+  put(4, static_cast<uint32_t>(w.size() - 8), 4);
+  std::copy_n("WAVEfmt ", 8, w.begin() + 8);
+  put(16, 16, 4);
+  put(20, 1, 2);
+  put(22, 1, 2);
+  put(24, 22050, 4);
+  put(28, 44100, 4);
+  put(32, 2, 2);
+  put(34, 16, 2);
+  std::copy_n("data", 4, w.begin() + 36);
+  put(40, samples * 2, 4);
+  return w;
+}
+
+inline void write_bytes(const std::filesystem::path& path, const uint8_t* data, size_t size) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  modelgen::write_file(path.string(), modelgen::bytes(data, data + size));
+}
+
+class world {
+ public:
+  // The models every seed names, loaded once and kept; later slots are
+  // emptied after each run so the table never fills.
+  static constexpr int kKeptModels = 8;
+
+  world() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("MOX_NONINTERACTIVE", "1", 1);
+    dir_ = std::filesystem::temp_directory_path() / ("mox_core_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "base");
+    home_ = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (home_ < 0 || ::chdir(dir_.c_str()) != 0) std::abort();
+    const std::vector<uint8_t> wav = silent_wav(64);
+    write_bytes("null.wav", wav.data(), wav.size());
+    const modelgen::bytes box = modelgen::write_ms3d(modelgen::box_model(1));
+    for (const char* name : {"models/box.ms3d", "models/mini_body.ms3d", "models/mini_wheel.ms3d"})
+      write_bytes(name, box.data(), box.size());
+    core_output = quiet;
+    core_init_packs();
+    snd_init();
+    core_sound_manager->device()->SetCooperativeLevel(reinterpret_cast<HWND>(1), DSSCL_PRIORITY);
+    modellib_init(256);
+    core_engine = &engine_.record;
+    engine_.record.log = quiet;
+    mlib_setEngineMOX23(&engine_.record);
+    core_time_scale = 1.0f;
+    for (const char* name : {"models\\box.ms3d", "models\\mini_body.ms3d", "models\\mini_wheel.ms3d"})
+      modellib_get(name);
+    if (::fchdir(home_) != 0) std::abort();
+  }
+
+  // Writes the data file, then runs `make` inside the tree: the object it
+  // returns, and everything linked behind it, runs three frames and is
+  // deleted. A constructor that throws has refused the file.
+  template <typename Make>
+  void run(const char* file, const uint8_t* data, size_t size, Make make) {
+    if (::chdir(dir_.c_str()) != 0) std::abort();
+    write_bytes(file, data, size);
+    snd_sheet_create(64);
+    obj_world* made = nullptr;
+    try {
+      made = make();
+    } catch (...) {
+      made = nullptr;
+    }
+    for (int frame = 0; frame < 3 && made; frame++) {
+      engine_.i.now += 16;
+      for (obj_world* o = made; o; o = o->next) o->collide(made);
+      for (obj_world* o = made; o; o = o->next) o->update();
+      for (obj_world* o = made; o; o = o->next) o->draw();
+    }
+    while (made) {
+      obj_world* next = made->next;
+      delete made;
+      made = next;
+    }
+    snd_sheet_destroy();
+    for (int slot = kKeptModels; slot < 256; slot++) modellib_remove(slot);
+    fake::calls().clear();
+    if (::fchdir(home_) != 0) std::abort();
+  }
+
+ private:
+  std::filesystem::path dir_;
+  int home_ = -1;
+  fake::engine engine_;
+};
+
+}  // namespace core_fuzz
