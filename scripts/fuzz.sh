@@ -34,6 +34,15 @@ for t in "${targets[@]}"; do
     "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus" || { echo "seeds of $t could not be written"; exit 1; }
   fi
   echo "-- $t (${SECONDS_EACH}s, $(ls "$corpus" | wc -l) seeds)"
-  "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 "$corpus" 2>&1 | tail -4
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $t found a fault"; exit 1; }
+  # The whole output goes to a log; a fault's input is kept beside it.
+  log="build/fuzz/logs/$t.log"
+  mkdir -p build/fuzz/logs build/fuzz/artifacts
+  if "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+       -artifact_prefix="build/fuzz/artifacts/$t-" "$corpus" >"$log" 2>&1; then
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log"
+  else
+    tail -60 "$log"
+    echo "fuzz target $t found a fault (input in build/fuzz/artifacts, log in $log)"
+    exit 1
+  fi
 done

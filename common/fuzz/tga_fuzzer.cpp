@@ -1,47 +1,19 @@
 // Any bytes as a TGA file: either a complete image comes back or null with a
 // reason; nothing is read or written outside the buffers.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
+#include "common/fuzz/scratch_dir.h"
 #include "common/tga.h"
 
 namespace {
 
 constexpr const char* kFile = "fuzz.tga";
 
-// tga_load takes game paths, relative to the working directory. The input is
-// written into a scratch folder of this process, entered only around the load
-// (libFuzzer keeps its corpus paths relative to the starting directory).
-struct ScratchDir {
-  std::filesystem::path dir;
-  int home = -1;
-  ScratchDir() {
-    dir = std::filesystem::temp_directory_path() / ("mox_tga_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    home = ::open(".", O_RDONLY | O_DIRECTORY);
-    if (home < 0) std::abort();
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  void enter() const {
-    if (::chdir(dir.c_str()) != 0) std::abort();
-  }
-  void leave() const {
-    if (::fchdir(home) != 0) std::abort();
-  }
-};
-
-ScratchDir& scratch() {
-  static ScratchDir s;
+// tga_load takes game paths, relative to the working directory.
+const scratch_dir& scratch() {
+  static const scratch_dir s("mox_tga_fuzz");
   return s;
 }
 
@@ -49,10 +21,7 @@ ScratchDir& scratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch().enter();
-  FILE* f = std::fopen(kFile, "wb");
-  if (!f) std::abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  scratch_dir::write(kFile, data, size);
 
   tga_image* image = tga_load(kFile);
   scratch().leave();

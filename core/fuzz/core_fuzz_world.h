@@ -4,15 +4,14 @@
 // OpenAL Soft's null output, a model table and a recording engine. Made once
 // per process; each run writes its data file, builds one object from it,
 // runs it a few frames and deletes it with everything it made.
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/fuzz/scratch_dir.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
@@ -47,11 +46,6 @@ inline std::vector<uint8_t> silent_wav(uint32_t samples) {
   return w;
 }
 
-inline void write_bytes(const std::filesystem::path& path, const uint8_t* data, size_t size) {
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-  modelgen::write_file(path.string(), modelgen::bytes(data, data + size));
-}
-
 class world {
  public:
   // The models every seed names, loaded once and kept; later slots are
@@ -61,15 +55,13 @@ class world {
   world() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("MOX_NONINTERACTIVE", "1", 1);
-    dir_ = std::filesystem::temp_directory_path() / ("mox_core_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "base");
-    home_ = ::open(".", O_RDONLY | O_DIRECTORY);
-    if (home_ < 0 || ::chdir(dir_.c_str()) != 0) std::abort();
+    scratch_.enter();
+    std::filesystem::create_directories("base");
     const std::vector<uint8_t> wav = silent_wav(64);
-    write_bytes("null.wav", wav.data(), wav.size());
+    scratch_dir::write("null.wav", wav.data(), wav.size());
     const modelgen::bytes box = modelgen::write_ms3d(modelgen::box_model(1));
     for (const char* name : {"models/box.ms3d", "models/mini_body.ms3d", "models/mini_wheel.ms3d"})
-      write_bytes(name, box.data(), box.size());
+      scratch_dir::write(name, box.data(), box.size());
     core_output = quiet;
     core_init_packs();
     snd_init();
@@ -81,7 +73,7 @@ class world {
     core_time_scale = 1.0f;
     for (const char* name : {"models\\box.ms3d", "models\\mini_body.ms3d", "models\\mini_wheel.ms3d"})
       modellib_get(name);
-    if (::fchdir(home_) != 0) std::abort();
+    scratch_.leave();
   }
 
   // Writes the data file, then runs `make` inside the tree: the object it
@@ -89,8 +81,8 @@ class world {
   // deleted. A constructor that throws has refused the file.
   template <typename Make>
   void run(const char* file, const uint8_t* data, size_t size, Make make) {
-    if (::chdir(dir_.c_str()) != 0) std::abort();
-    write_bytes(file, data, size);
+    scratch_.enter();
+    scratch_dir::write(file, data, size);
     snd_sheet_create(64);
     obj_world* made = nullptr;
     try {
@@ -112,12 +104,11 @@ class world {
     snd_sheet_destroy();
     for (int slot = kKeptModels; slot < 256; slot++) modellib_remove(slot);
     fake::calls().clear();
-    if (::fchdir(home_) != 0) std::abort();
+    scratch_.leave();
   }
 
  private:
-  std::filesystem::path dir_;
-  int home_ = -1;
+  scratch_dir scratch_{"mox_core_fuzz"};
   fake::engine engine_;
 };
 

@@ -5,14 +5,15 @@
 #include <cstdlib>
 
 #include "engine/dds_file.h"
-#include "engine/fuzz/scratch_file.h"
+#include "common/fuzz/scratch_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const scratch_file file("fuzz.dds");
-  file.enter(data, size);
+  static const scratch_dir scratch("mox_dds_fuzz");
+  scratch.enter();
+  scratch_dir::write("fuzz.dds", data, size);
   const char* error = nullptr;
-  dds_image* image = load_dds(file.name(), &error);
-  file.leave();
+  dds_image* image = load_dds("fuzz.dds", &error);
+  scratch.leave();
   if (!image) {
     if (!error) std::abort();  // a refusal always says why
     return 0;

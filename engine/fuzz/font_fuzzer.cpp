@@ -6,20 +6,21 @@
 #include <string>
 
 #include "engine/font_file.h"
-#include "engine/fuzz/scratch_file.h"
+#include "common/fuzz/scratch_dir.h"
 #include "engine/text_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const scratch_file file("fuzz.dat");
+  static const scratch_dir scratch("mox_font_fuzz");
   static const std::string every_code = [] {
     std::string text;
     for (int c = 1; c < 256; c++) text += static_cast<char>(c);
     return text + "^1^Z^\xA4^";
   }();
-  file.enter(data, size);
+  scratch.enter();
+  scratch_dir::write("fuzz.dat", data, size);
   font_record font{};
-  const int32_t read = read_font_file(&font, file.name(), nullptr);
-  file.leave();
+  const int32_t read = read_font_file(&font, "fuzz.dat", nullptr);
+  scratch.leave();
   if (read != 1) return 0;
   volatile float sink = text_width_pixels(font, every_code.c_str(), 1.0f);
   sink = text_height_units(font, every_code.c_str());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "common/path_map.h"
@@ -34,12 +35,14 @@ std::string run_and_save(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const game_fuzz::scratch_dir scratch("mox_config_fuzz");
+  static const scratch_dir scratch("mox_config_fuzz");
   static const bool registered = (game_fuzz::register_commands(
                                       {"/seta", "/sets", "/bind", "/unbind", "/unbindall", "/toggle", "/echo"}),
                                   true);
   (void)registered;
   scratch.enter();
+  static const bool made_base = std::filesystem::create_directories("base") || true;
+  (void)made_base;
   const std::string first = run_and_save(data, size);
   const std::string second =
       run_and_save(reinterpret_cast<const uint8_t*>(first.data()), first.size());

@@ -1,48 +1,21 @@
 #pragma once
-// What the game's fuzz targets share: a scratch folder of this process that
-// the target enters around each run (libFuzzer keeps its corpus paths
-// relative to where it started), the game's settings and keys started from
-// their defaults, and the console library wired to the game's commands.
-#include <fcntl.h>
-#include <unistd.h>
-
+// What the game's fuzz targets share: the game's settings and keys started
+// from their defaults, the console library wired to the game's commands, and
+// the input split into lines.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/fuzz/scratch_dir.h"
 #include "console/console_exports.h"
 #include "game/commands.h"
 #include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/settings.h"
+#include "game/tests/game_defaults.h"
 
 namespace game_fuzz {
-
-class scratch_dir {
- public:
-  explicit scratch_dir(const char* name) {
-    dir_ = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "base");
-    home_ = ::open(".", O_RDONLY | O_DIRECTORY);
-    if (home_ < 0) std::abort();
-  }
-  ~scratch_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  void enter() const {
-    if (::chdir(dir_.c_str()) != 0) std::abort();
-  }
-  void leave() const {
-    if (::fchdir(home_) != 0) std::abort();
-  }
-
- private:
-  std::filesystem::path dir_;
-  int home_ = -1;
-};
 
 // Registers the commands of the game's table named in `names` (all of them
 // when empty) with the console library.
@@ -57,22 +30,10 @@ inline void register_commands(const std::vector<std::string>& names) {
   console_process = _console_process;
 }
 
-// Settings, key names, actions and bindings as at start-up.
+// Settings, key names, actions and bindings as at start-up, lent to the
+// console library.
 inline void reset_settings() {
-  for (preflist* p : {&numeric_list, &strings_list, &action_list, &gamekey_list}) {
-    std::free(p->names);
-    std::free(p->values);
-    *p = preflist{};
-  }
-  settings_define(numeric_list, strings_list);
-  keynames_fill();
-  game_actions_init();
-  key_unbind_all();
-  for (int& a : action_keys) a = 0;
-  for (int& k : keydown) k = 0;
-  key_input = {};
-  text_input = {};
-  console_open = 0;
+  game_defaults_reset();
   _console_setlists(&numeric_list, &strings_list);
 }
 

@@ -12,7 +12,7 @@
 #include "game/world_commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const game_fuzz::scratch_dir scratch("mox_race_fuzz");
+  static const scratch_dir scratch("mox_race_fuzz");
   static const bool registered = (game_fuzz::register_commands({}), true);
   (void)registered;
   scratch.enter();

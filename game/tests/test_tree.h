@@ -21,6 +21,7 @@
 #include "game/keys.h"
 #include "game/packfile.h"
 #include "game/settings.h"
+#include "game/tests/game_defaults.h"
 
 namespace test_tree {
 
@@ -88,15 +89,7 @@ class GameTree : public ::testing::Test {
     packfile.ftell = test_tree::tell_file;
     packfile.fsize = test_tree::size_file;
     packfile.freadln = test_tree::read_line;
-    settings_define(numeric_list, strings_list);
-    keynames_fill();
-    game_actions_init();
-    key_unbind_all();
-    for (int& a : action_keys) a = 0;
-    for (int& k : keydown) k = 0;
-    key_input = {};
-    text_input = {};
-    console_open = 0;
+    game_defaults_reset();
     _console_setOutput(con_printf);
     _console_init();
     cmd_register_all(_console_addCmd);
@@ -104,11 +97,7 @@ class GameTree : public ::testing::Test {
     console_process = _console_process;
   }
   void TearDown() override {
-    for (preflist* p : {&numeric_list, &strings_list, &action_list, &gamekey_list}) {
-      free(p->names);
-      free(p->values);
-      *p = preflist{};
-    }
+    game_defaults_release();
     console_process = nullptr;
     if (chdir("/") != 0) return;
     std::filesystem::remove_all(dir_);

@@ -1,0 +1,31 @@
+#pragma once
+// The game's settings, key names, actions and key state as start-up leaves
+// them, for tests and fuzz targets that start over between cases.
+#include <cstdlib>
+
+#include "game/game_state.h"
+#include "game/keys.h"
+#include "game/settings.h"
+
+// Releases the four lists start-up makes.
+inline void game_defaults_release() {
+  for (preflist* p : {&numeric_list, &strings_list, &action_list, &gamekey_list}) {
+    std::free(p->names);
+    std::free(p->values);
+    *p = preflist{};
+  }
+}
+
+// Makes them again with their defaults; no key is bound, held or captured.
+inline void game_defaults_reset() {
+  game_defaults_release();
+  settings_define(numeric_list, strings_list);
+  keynames_fill();
+  game_actions_init();
+  key_unbind_all();
+  for (int& a : action_keys) a = 0;
+  for (int& k : keydown) k = 0;
+  key_input = {};
+  text_input = {};
+  console_open = 0;
+}
