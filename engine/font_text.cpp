@@ -58,8 +58,8 @@ glyph_cell font_text::cell_of(const font_record& f, int32_t code) const {
   const float left = f.scale * f.glyphs[code][0], right = f.scale * f.glyphs[code][1];
   return {left / size,
           right / size,
-          row * f.height / size,
-          (row + 1) * f.height / size,
+          float(row) * float(f.height) / size,
+          float(row + 1) * float(f.height) / size,
           (right - left) * engine->sprite->scale_x,
           f.height * engine->sprite->scale_y};
 }

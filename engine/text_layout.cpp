@@ -34,7 +34,8 @@ bool alignment_factor(int32_t alignment, float* factor) {
 }
 
 float glyph_advance(const font_record& font, unsigned char code, float scale_x) {
-  return static_cast<float>(font.glyphs[code][1] - font.glyphs[code][0]) * font.scale * scale_x;
+  // In floats: a font file may give any span.
+  return (static_cast<float>(font.glyphs[code][1]) - static_cast<float>(font.glyphs[code][0])) * font.scale * scale_x;
 }
 
 float line_width(const font_record& font, const char* text, int32_t start, float scale_x) {
@@ -66,5 +67,5 @@ float text_height_units(const font_record& font, const char* text) {
   int32_t lines = 1;
   for (int32_t i = 0; text[i] != 0; ++i)
     if (static_cast<unsigned char>(text[i]) == 0xA4) ++lines;
-  return static_cast<float>(lines * font.height);
+  return static_cast<float>(lines) * static_cast<float>(font.height);  // any height a font file gives
 }

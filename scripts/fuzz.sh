@@ -38,7 +38,7 @@ for t in "${targets[@]}"; do
   log="build/fuzz/logs/$t.log"
   mkdir -p build/fuzz/logs build/fuzz/artifacts
   if "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
-       -artifact_prefix="build/fuzz/artifacts/$t-" "$corpus" >"$log" 2>&1; then
+       -artifact_prefix="$PWD/build/fuzz/artifacts/$t-" "$corpus" >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log"
   else
     tail -60 "$log"

@@ -43,7 +43,7 @@ void obj_kdx_car::kdx_car_update() {
 
   // Rev limiter.
   if (rpm > rpm_max) throttle = -2.0f;
-  if (static_cast<int>(rpm) == static_cast<int>(rpm_max)) throttle = -0.01f;
+  if (std::trunc(rpm) == std::trunc(rpm_max)) throttle = -0.01f;
   if (rpm < rpm_min) rpm = rpm_min;
 
   if (rolled)

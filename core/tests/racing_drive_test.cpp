@@ -165,6 +165,20 @@ TEST_F(Driving, RevLimiterAndNoReverse) {
   EXPECT_EQ(car->speed, 0);
 }
 
+// A car file whose first gear has no top speed leaves the revs undefined;
+// the car still drives, and nothing converts them to a whole number.
+TEST_F(Driving, GearWithoutTopSpeedDrivesOn) {
+  car_file("notop", std::string(kCarFile).replace(std::string(kCarFile).find("gear 5 20"), 9, "gear 5 0"));
+  Car car(new obj_kdx_car("notop", nullptr, 0, 0, 0, 0));
+  car->command(CMD_START);
+  for (int i = 0; i < 5; i++) {
+    car->move(1);
+    tick(*car, 50);
+  }
+  EXPECT_TRUE(std::isfinite(car->speed));
+  EXPECT_TRUE(std::isfinite(car->position.x) && std::isfinite(car->position.z));
+}
+
 TEST_F(Driving, SteeringRisesToItsLimitAndReturns) {
   Car car = make();
   car->command(CMD_START);

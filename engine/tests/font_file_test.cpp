@@ -56,6 +56,16 @@ TEST_F(FontFileTest, ListLongerThan256EndsAtCode255) {
   EXPECT_EQ(font.glyphs[255][1], 256);
 }
 
+// Any number a font file gives is measured without overflow.
+TEST_F(FontFileTest, ExtremeSizesAndSpansMeasureWithoutOverflow) {
+  write_file("huge.dat", "mox23_font Huge\nheight 2147483647\nwidths\n -2147483648 2147483647\n}\n");
+  ASSERT_EQ(read_font_file(&font, "huge.dat", nullptr), 1);
+  font.scale = 1;
+  const char text[] = {1, static_cast<char>(0xA4), 1, 0};
+  EXPECT_FLOAT_EQ(text_height_units(font, text), 2.0f * 2147483647.0f);
+  EXPECT_FLOAT_EQ(glyph_advance(font, 0, 1.0f), 4294967295.0f);
+}
+
 TEST_F(FontFileTest, MissingFileOrWrongMagicGivesMinusOne) {
   EXPECT_EQ(read_font_file(&font, "nothing.dat", nullptr), -1);
   write_file("bad.dat", "font Tiny\nheight 16\n");
