@@ -16,6 +16,7 @@
 #include "tools/assetgen/image.h"
 #include "tools/assetgen/sound.h"
 #include "tools/modelgen/demo_models.h"
+#include "tools/racegen/demo_races.h"
 #include "tools/racegen/land.h"
 #include "tools/racegen/paint.h"
 #include "tools/racegen/scenery.h"
@@ -40,21 +41,6 @@ bool write_text(const fs::path& path, const std::string& text) {
 bool write_model(const fs::path& root, const std::string& name, const Ms3dModel& m) {
   fs::create_directories(root / "models");
   return write_file((root / "models" / name).string(), write_ms3d(m));
-}
-
-// The course on the land's map (east, north pairs; see land::hills): a loop
-// round the lake with the start on the straight in the south, a sweep past
-// the lake's east shore, the climb to the ridge in the north and an S-bend
-// down the west side.
-const std::vector<float> kCourseMap = {-40, -140, 40,  -140, 100, -122, 128, -78, 112, -28, 62,   2,
-                                       72,  52,   124, 92,   78,  146,  10,  128, -60, 150, -122, 112,
-                                       -96, 52,   -138, 0,   -124, -72, -88, -122};
-
-// The map turned into the world: map east is world -x, map north world -z.
-std::vector<float> world_course() {
-  std::vector<float> xz;
-  for (size_t i = 0; i + 1 < kCourseMap.size(); i += 2) xz.insert(xz.end(), {-kCourseMap[i], -kCourseMap[i + 1]});
-  return xz;
 }
 
 bool land_files(const fs::path& root, const land& ground) {
@@ -181,7 +167,7 @@ int main(int argc, char** argv) {
   ok = ok && write_tga(root / "normals" / "notex.tga", image(8, 8, rgba{0.5f, 0.5f, 1}));
   ok = ok && racegen::write_shaders(root);
 
-  const racegen::course road(world_course(), 1.0f);
+  const racegen::course road = racegen::demo_course();
   const racegen::land ground(road, racegen::land_shape{});
   ok = ok && land_files(root, ground);
   ok = ok && sky_files(root);
@@ -190,24 +176,13 @@ int main(int argc, char** argv) {
   const int rate = 11025;
   ok = ok && assetgen::write_wav(root / "music" / "demo.wav", assetgen::music_loop(rate, 124), rate);
 
-  // The lap: the first checkpoint straight ahead of the start, the others
-  // spread round the course; the finish is the start line.
-  const float l = road.length();
-  racegen::race_plan lap;
-  lap.lap = true;
-  lap.checkpoints = {0, 60};
-  for (float f : {0.17f, 0.27f, 0.38f, 0.50f, 0.62f, 0.74f, 0.86f}) lap.checkpoints.push_back(f * l);
-  lap.checkpoints.push_back(l);
-  ok = ok && write_text(root / "races" / "demo.dat", racegen::race_file(ground, lap));
-  // The hill climb: from the lake up to the ridge.
-  racegen::race_plan climb;
-  for (float f : {0.30f, 0.35f, 0.41f, 0.47f, 0.53f, 0.58f}) climb.checkpoints.push_back(f * l);
-  ok = ok && write_text(root / "races" / "hillclimb.dat", racegen::race_file(ground, climb));
+  ok = ok && write_text(root / "races" / "demo.dat", racegen::race_file(ground, racegen::demo_lap(road)));
+  ok = ok && write_text(root / "races" / "hillclimb.dat", racegen::race_file(ground, racegen::hill_climb(road)));
 
   if (!ok) {
     fprintf(stderr, "racegen: cannot write the demo races into %s\n", root.string().c_str());
     return 1;
   }
-  printf("racegen: course %.0f units long\n", l);
+  printf("racegen: course %.0f units long\n", road.length());
   return 0;
 }
