@@ -108,6 +108,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 
   // Drawing.
   void kdx_car_draw();
+  Vector3 drawn_wheel_offset(const kdx_wheel& w) const;
   void kdx_car_debug_hud();
 
   world_link<obj_world> prev_checkpoint;

@@ -105,10 +105,13 @@ void obj_kdx_car::kdx_car_build_colmodel() {
 }
 
 // The body's place: lifted by the roll-over, turned by the heading, the
-// lean, the body roll and the pitch. The drawing and the collision model take
-// the same turns, in this order.
+// body roll and the pitch the wheels give, and, once it rolls over, the lean.
+// The lean of a car still on its wheels only measures how near it is to
+// rolling over: drawn, it would swing the body round wheels that stay put.
+// The drawing and the collision model take the same turns, in this order.
 void obj_kdx_car::body_turns(float out[4][4]) const {
-  const float turns[4][4] = {{yaw, 0, 1, 0}, {lean, 0, 0, 1}, {roll, 0, 0, 1}, {pitch, 1, 0, 0}};
+  const float turns[4][4] = {
+      {yaw, 0, 1, 0}, {rolled ? lean : 0.0f, 0, 0, 1}, {roll, 0, 0, 1}, {pitch, 1, 0, 0}};
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) out[i][j] = turns[i][j];
 }

@@ -3,6 +3,7 @@
 #include "common/text_utils.h"
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_car.h"
+#include "core/world/coll_placement.h"
 #include "core/world/world_draw.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
@@ -20,6 +21,20 @@ void draw_model(Model* m) { m->draw(); }
 
 }  // namespace
 
+// Where a wheel is drawn: its rest place in the car, turned with the body's
+// roll and pitch, so the wheels stay where the body has them.
+Vector3 obj_kdx_car::drawn_wheel_offset(const kdx_wheel& w) const {
+  const heading_turn turn(yaw);
+  Vector3 p = turn.to_model(w.rest_position);
+  p = vec_rotate_z(p, roll * 0.017453292f);
+  p = vec_rotate_x(p, pitch * 0.017453292f);
+  return turn.to_world(p);
+}
+
+// Body and wheels are one body: the wheels sit where the body's turns put
+// them and share its heading and pitch (the roll turns their places only:
+// the render interface would turn a rolled wheel about the wrong axis as it
+// spins).
 void obj_kdx_car::kdx_car_draw() {
   if (state == OBJ_DEAD || !colModel || !body_model || !wheel_model) return;
   if (!core_engine || !core_engine->render) return;
@@ -30,18 +45,20 @@ void obj_kdx_car::kdx_car_draw() {
   for (int wheel : kWheelOrder) {
     const kdx_wheel& w = wheels[wheel];
     r->push_state();
-    r->translate(position.x + w.position.x, position.y + w.position.y, position.z + w.position.z);
     if (rolled) {
       // Rolling over, the wheels follow the lean without spinning or steering.
+      r->translate(position.x + w.position.x, position.y + w.position.y, position.z + w.position.z);
       r->rotate(yaw, 0, 1, 0);
       r->rotate(is_left(wheel) ? lean + 180.0f : lean, 0, 0, 1);
     } else {
       // The left wheels are the same model turned round; the front ones show
       // half the turning rate as their steering angle.
+      const Vector3 at = position + drawn_wheel_offset(w);
+      r->translate(at.x, at.y, at.z);
       if (is_left(wheel)) r->rotate(180.0f, 0, 1, 0);
       r->rotate(yaw, 0, 1, 0);
       if (is_front(wheel)) r->rotate(-steer * 0.5f, 0, 1, 0);
-      r->rotate(is_left(wheel) ? -wheel_spin : wheel_spin, 1, 0, 0);
+      r->rotate(is_left(wheel) ? -(wheel_spin + pitch) : wheel_spin + pitch, 1, 0, 0);
     }
     draw_model(wheel_model);
     r->pop_state();

@@ -402,6 +402,51 @@ TEST_F(RaceCar, DrawsWheelsThenBody) {
   EXPECT_EQ(calls(), expected);
 }
 
+// Drawn, the car is one body: each wheel stands where the body's own turns
+// put its place in the car, whatever the heading, lean, roll and pitch, so in
+// a chase view the body does not swing round its wheels while it corners.
+TEST_F(RaceCar, DrawnAsOneBodyWithItsWheels) {
+  for (float heading : {0.0f, 30.0f, 200.0f}) {
+    SCOPED_TRACE(heading);
+    Car car = make("test", nullptr, heading);
+    car->speed = 15;
+    car->steer = 40;
+    car->lean = -12;  // cornering
+    car->roll = 8;
+    car->pitch = -5;
+    calls().clear();
+    car->draw();
+    // The body: translate, lift, then the turns.
+    std::vector<std::string> c = calls();
+    ASSERT_GE(c.size(), 9u);
+    coll_placement body;
+    const std::vector<std::string> body_calls(c.end() - 9, c.end() - 2);
+    for (const std::string& call : body_calls) {
+      float a, x, y, z;
+      if (std::sscanf(call.c_str(), "translate %f %f %f", &x, &y, &z) == 3) body.translate(x, y, z);
+      if (std::sscanf(call.c_str(), "rotate %f %f %f %f", &a, &x, &y, &z) == 4) body.rotate(a, x, y, z);
+    }
+    float m[16];
+    body.world_matrix(m);
+    auto place = [&m](Vector3 v) {
+      return Vector3(v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12], v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
+                     v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14]);
+    };
+    // The wheels, in drawing order LR, LF, RR, RF, each at its place in the
+    // car (facing +z: left +x, front +z) as the body's turns put it.
+    const Vector3 in_car[4] = {{1, 0.4f, -1.5f}, {1, 0.4f, 1.5f}, {-1, 0.4f, -1.5f}, {-1, 0.4f, 1.5f}};
+    int wheel = 0;
+    for (size_t i = 0; i + 1 < c.size() && wheel < 4; ++i) {
+      float x, y, z;
+      if (c[i] != "push" || std::sscanf(c[i + 1].c_str(), "translate %f %f %f", &x, &y, &z) != 3) continue;
+      if (i + 9 >= c.size() - 1) break;  // the body's own
+      expect_near(Vector3(x, y, z), place(in_car[wheel]), 1e-3f);
+      ++wheel;
+    }
+    EXPECT_EQ(wheel, 4);
+  }
+}
+
 TEST_F(RaceCar, RolledCarLiftsItsBodyAndLeansItsWheels) {
   Car car = make();
   car->rolled = 1;
