@@ -27,18 +27,6 @@ void kill_guarded(obj_world* obj) {
   }
 }
 
-// Deletes an unlinked object; false when its destructor threw.
-bool delete_guarded(obj_world* obj) {
-  const char* name = type_name(obj);
-  try {
-    delete obj;
-    return true;
-  } catch (...) {
-    con_printf("^3WARNING! Object %s couldn't be removed.", name);
-    return false;
-  }
-}
-
 bool in_list(obj_world* obj) {
   for (obj_world* o = world_root; o; o = o->next)
     if (o == obj) return true;
@@ -105,7 +93,7 @@ void world_remove_dead() {
       continue;
     }
     cursor->next = o->next;
-    delete_guarded(o);
+    delete o;
   }
 }
 
@@ -114,6 +102,12 @@ void world_command_type(int type, int code) {
     if (o->getType() == type) o->command(code);
 }
 
+// A delete cannot fail: destructors only release and never throw (one that
+// did would end the program before any handler here could report it). So
+// unloading never leaves objects behind, and the root stays.
+// A delete cannot fail: destructors only release and never throw (one that
+// did would end the program before any handler here could report it). So
+// unloading never leaves objects behind, and the root stays.
 void world_unload() {
   // Nothing may point into the world once it is gone: the player's car and
   // the race's finishers go with it.
@@ -121,15 +115,8 @@ void world_unload() {
   race.finishers.clear();
   if (!world_root) return;
   for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);
-  int errors = 0;
   while (obj_world* o = world_root->next) {
     world_root->next = o->next;
-    if (!delete_guarded(o)) errors++;
-  }
-  if (errors > 0) {
-    con_printf("^3Warning! There were %i error(s). The world must be rebuilt!", errors);
-    kill_guarded(world_root);
-    delete_guarded(world_root);
-    world_root = nullptr;
+    delete o;
   }
 }

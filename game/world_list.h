@@ -25,6 +25,5 @@ void world_kill_type(int type);
 void world_remove_dead();
 void world_command_type(int type, int code);
 // Kills and deletes every object behind the root, and forgets the player's
-// car and the race's finishers with them. When deletes fail the root goes
-// too, and the next world_create_root makes a new one.
+// car and the race's finishers with them; the root stays.
 void world_unload();

@@ -65,7 +65,7 @@ class MOX_EXPORT obj_rpg_building : public obj_world {
   int farmTimer = 0;
   // The squad to produce: the controller's until it enters the world, and
   // forgotten should the controller delete it first.
-  obj_weak_link pendingUnit;
+  world_link<obj_world> pendingUnit;
   int productionLeft = 0;
   uint8_t producing = 0;
 

@@ -108,7 +108,7 @@ obj_ship::obj_ship(const char* ship_name, float yaw_degrees, Vector3 position_)
 
 obj_ship::~obj_ship() { release_sounds(); }
 
-obj_snd_loop3d* obj_ship::engine_sound_1() { return static_cast<obj_snd_loop3d*>(attached); }
+obj_snd_loop3d* obj_ship::engine_sound_1() { return static_cast<obj_snd_loop3d*>(attached.get()); }
 
 obj_snd_loop3d* obj_ship::engine_sound_2() {
   return attached ? static_cast<obj_snd_loop3d*>(attached->next) : nullptr;

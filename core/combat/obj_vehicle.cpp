@@ -90,7 +90,7 @@ obj_vehicle::obj_vehicle(const char* vehicle_name, float yaw_degrees, Vector3 po
 
 obj_vehicle::~obj_vehicle() { release_sounds(); }
 
-obj_snd_loop3d* obj_vehicle::engine_sound_1() { return static_cast<obj_snd_loop3d*>(attached); }
+obj_snd_loop3d* obj_vehicle::engine_sound_1() { return static_cast<obj_snd_loop3d*>(attached.get()); }
 
 obj_snd_loop3d* obj_vehicle::engine_sound_2() {
   return attached ? static_cast<obj_snd_loop3d*>(attached->next) : nullptr;

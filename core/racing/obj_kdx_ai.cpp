@@ -69,10 +69,7 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
   if (!marker) core_output("^3Warning! plane not created");
 }
 
-obj_kdx_ai::~obj_kdx_ai() {
-  delete marker;
-  world_link_forget(this);
-}
+obj_kdx_ai::~obj_kdx_ai() { delete marker; }
 
 void obj_kdx_ai::read_driver_file(const char* driver) {
   char path[255];

@@ -7,7 +7,6 @@
 
 #include "common/export.h"
 #include "core/racing/obj_kdx_car.h"
-#include "core/racing/racing_link.h"
 #include "core/world/obj_world.h"
 
 class MOX_EXPORT obj_kdx_ai : public obj_world {

@@ -129,10 +129,7 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
   kdx_car_place_colmodel();
 }
 
-obj_kdx_car::~obj_kdx_car() {
-  drop_engine_sound();
-  world_link_forget(this);
-}
+obj_kdx_car::~obj_kdx_car() { drop_engine_sound(); }
 
 void obj_kdx_car::read_car_file(const char* car) {
   char path[255];

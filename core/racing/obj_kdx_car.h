@@ -9,7 +9,6 @@
 
 #include "common/export.h"
 #include "common/vector3.h"
-#include "core/racing/racing_link.h"
 #include "core/world/coll_placement.h"
 #include "core/world/contact_triangle.h"
 #include "core/world/obj_world.h"

@@ -5,7 +5,6 @@
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/racing/racing_clock.h"
-#include "core/racing/racing_link.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_shared.h"
@@ -53,8 +52,6 @@ obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
   mass = mass_;
   kdx_mark_place_colmodel();
 }
-
-obj_kdx_mark::~obj_kdx_mark() { world_link_forget(this); }
 
 void obj_kdx_mark::kill() {
   if (state == OBJ_DEAD) return;

@@ -13,7 +13,6 @@ class MOX_EXPORT obj_kdx_mark : public obj_world {
  public:
   // A model that cannot be found leaves a mark that never draws or collides.
   obj_kdx_mark(const char* model_name, float mass, float yaw, float x, float y, float z);
-  ~obj_kdx_mark() override;
 
   int getType() override { return OBJ_KDX_MARK; }
   void kill() override;

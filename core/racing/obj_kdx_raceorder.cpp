@@ -1,11 +1,7 @@
 #include "core/racing/obj_kdx_raceorder.h"
 
-#include "core/racing/racing_link.h"
-
 obj_kdx_raceorder::obj_kdx_raceorder(int order_, int is_finish_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)), order(order_), is_finish(is_finish_) {}
-
-obj_kdx_raceorder::~obj_kdx_raceorder() { world_link_forget(this); }
 
 int obj_kdx_raceorder::getInt(int id) {
   if (id == ATTR_ORDER) return order;

@@ -8,7 +8,6 @@
 class MOX_EXPORT obj_kdx_raceorder : public obj_world {
  public:
   obj_kdx_raceorder(int order, int is_finish, float x, float y, float z);
-  ~obj_kdx_raceorder() override;
 
   int getType() override { return OBJ_KDX_RACEORDER; }
   int getInt(int id) override;

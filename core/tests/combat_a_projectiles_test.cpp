@@ -77,7 +77,7 @@ TEST_F(Projectiles, RocketStartsAheadFliesWithItsSoundAndAims) {
   EXPECT_FLOAT_EQ(r->position.z, 6.0f);
   EXPECT_FLOAT_EQ(r->yaw, 0.0f);
   EXPECT_FLOAT_EQ(r->pitch, 0.0f);
-  auto* sound = dynamic_cast<obj_snd_loop3d*>(r->attached);
+  auto* sound = dynamic_cast<obj_snd_loop3d*>(r->attached.get());
   ASSERT_NE(sound, nullptr);
   EXPECT_TRUE(sound->sound->isPlaying());
   advance(1000);
@@ -145,6 +145,7 @@ TEST_F(Projectiles, ContactRuleHurtsLiveVictimsOnly) {
     p->collide(p);
     EXPECT_EQ(p->state, OBJ_ALIVE) << c.what;
     p->collide(victim);
+    keep_chain(p);  // what an exploding projectile left behind it
     EXPECT_EQ(victim->taken, c.hit ? 7.0f : 0.0f) << c.what;
     EXPECT_EQ(p->state, c.hit ? OBJ_DEAD : OBJ_ALIVE) << c.what;
   }
@@ -189,7 +190,7 @@ TEST_F(Projectiles, NetworkPlayersCreditTheOwnerOnEveryLiveHit) {
 TEST_F(Projectiles, RocketExplodesIntoSoundFragmentsAndSphere) {
   stand_in* shooter = keep(new stand_in(OBJ_VEHICLE, Vector3(0, 0, -50)));
   auto* r = keep(new obj_rocket("models\\rocket.ms3d", shooter, 30, 10, Vector3(), Vector3(0, 0, 1)));
-  auto* flight = dynamic_cast<obj_snd_loop3d*>(r->attached);
+  auto* flight = dynamic_cast<obj_snd_loop3d*>(r->attached.get());
   ASSERT_NE(flight, nullptr);
   const Vector3 at = r->position;
   r->kill();

@@ -180,6 +180,28 @@ TEST(WorldList, DeletedObjectsLeaveNoLinksToThem) {
   delete self;
 }
 
+// Links follow the object they name now, and a link that goes first leaves
+// nothing behind in its object's list.
+TEST(WorldList, LinksMovedOrGoneFirstAreForgotten) {
+  auto* a = new plain_obj;
+  auto* b = new plain_obj;
+  auto* holders = new plain_obj[3];
+  for (int i = 0; i < 3; ++i) holders[i].owner = a;
+  holders[1].owner = b;  // moved from a to b
+  world_link<plain_obj> own;
+  own = a;
+  delete[] holders;  // three links to a and b gone before them
+  EXPECT_EQ(own.get(), a);
+  auto* c = new plain_obj;
+  c->owner = b;
+  delete a;
+  EXPECT_EQ(own.get(), nullptr);
+  EXPECT_EQ(c->owner, b);
+  delete b;
+  EXPECT_EQ(c->owner, nullptr);
+  delete c;
+}
+
 TEST(WorldCollision, PlacementIsYawThenTranslation) {
   struct Case {
     float yaw;

@@ -14,23 +14,38 @@ class CollisionModel3D;
 class free_camera;
 class obj_world;
 
-// A link to a world object that does not own it (a building's pending unit):
-// it reads null from the moment the object is deleted.
-class MOX_EXPORT obj_weak_link {
+// A reference from one object to a world object that is cleared when the
+// object it names is deleted, so that nothing is left pointing at freed
+// memory. Each object keeps the list of references that name it: a deletion
+// clears exactly those, whatever else lives.
+class MOX_EXPORT world_link_base {
  public:
-  obj_weak_link() = default;
-  obj_weak_link(const obj_weak_link&) = delete;
-  obj_weak_link& operator=(const obj_weak_link&) = delete;
-  ~obj_weak_link() { *this = nullptr; }
+  world_link_base(const world_link_base&) = delete;
+  world_link_base& operator=(const world_link_base&) = delete;
 
-  obj_weak_link& operator=(obj_world* target);
-  obj_world* get() const { return target_; }
+ protected:
+  world_link_base() = default;
+  ~world_link_base() { set(nullptr); }
+  void set(obj_world* target);
+  obj_world* target_ = nullptr;
 
  private:
   friend class obj_world;
-  obj_world* target_ = nullptr;
-  obj_weak_link* prev_ = nullptr;  // the links that are set
-  obj_weak_link* next_ = nullptr;
+  world_link_base* prev_ = nullptr;  // among the references to target_
+  world_link_base* next_ = nullptr;
+};
+
+template <class T>
+class world_link : public world_link_base {
+ public:
+  world_link() = default;
+  world_link& operator=(T* object) {
+    set(object);
+    return *this;
+  }
+  T* get() const { return static_cast<T*>(target_); }
+  operator T*() const { return get(); }
+  T* operator->() const { return get(); }
 };
 
 class MOX_EXPORT obj_base {
@@ -85,9 +100,10 @@ class MOX_EXPORT obj_world : public obj_base {
   virtual void setInt(int, intptr_t) {}
   virtual void setFloat(int, float) {}                  // 19
 
-  // Every owner, attached and weak link that points at the object is cleared,
-  // so nothing is left pointing at freed memory. A collision model that kill
-  // did not release goes too.
+  // Every link that names the object (owner, attached and the classes' own
+  // world_links) is cleared, at the cost of those links alone. A collision
+  // model that kill did not release goes too. Like every destructor here it
+  // only releases and never throws, so deleting an object cannot fail.
   virtual ~obj_world();
 
   // The object alive at this address, or null when none is: an address that
@@ -100,11 +116,10 @@ class MOX_EXPORT obj_world : public obj_base {
   obj_world* append(obj_world* obj);
 
   obj_world* next = nullptr;
-  obj_world* attached = nullptr;  // driven by this object and released with it
-  obj_world* owner = nullptr;     // the object this one belongs to
+  world_link<obj_world> attached;  // driven by this object and released with it
+  world_link<obj_world> owner;     // the object this one belongs to
 
  private:
-  // Every object alive, so that a deleted one can be forgotten by the rest.
-  obj_world* live_prev_ = nullptr;
-  obj_world* live_next_ = nullptr;
+  friend class world_link_base;
+  world_link_base* links_ = nullptr;  // the references that name this object
 };
