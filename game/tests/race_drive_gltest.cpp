@@ -4,9 +4,10 @@
 // by a small autopilot that reads the car's and its next checkpoint's
 // positions each frame and posts the key messages of the keys bound to the
 // game's actions (WM_KEYDOWN when it presses one, WM_KEYUP when it lets go).
-// Frames last 50 ms on a clock the test turns, with one long frame of two
-// seconds on the way. Run on the demo race with two renderers, and on
-// courses of its own: several start directions, turns both ways.
+// Frames last 80 ms on a clock the test turns, with one long frame of two
+// seconds on the way. Run on the demo race with two renderers, on courses of
+// its own (several start directions, turns both ways) and on every other race
+// of the game tree.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <windows.h>
@@ -30,28 +31,18 @@
 #include "game/race.h"
 #include "game/settings.h"
 #include "game/startup.h"
+#include "game/tests/running_game.h"
 #include "game/world_list.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kFrameMs = 50;
+constexpr uint32_t kFrameMs = 80;
 
-int fail(const std::string& what) {
-  fprintf(stderr, "FAILED: %s\n", what.c_str());
-  return 1;
-}
+using running_game::pump;
 
-// Handles every queued message, then draws one frame, as the loop does.
-void pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  game_frame();
-}
+int fail(const std::string& what) { return running_game::fail(what.c_str()); }
 
 // The key a console line is bound to, or -1.
 int key_bound_to(const char* line) {
@@ -141,7 +132,7 @@ class autopilot {
     if (car.rpm < car.rpm_min + 0.3f * band && car.gear > 0) hands_.tap(ACTION_SHIFTDOWN);
 
     stuck_frames_ = car.speed < 0.5f ? stuck_frames_ + 1 : 0;
-    if (car.rolled || stuck_frames_ > 75) {
+    if (car.rolled || stuck_frames_ > static_cast<int>(3000 / kFrameMs)) {
       hands_.tap(ACTION_RETURN);
       stuck_frames_ = 0;
     }
@@ -164,13 +155,13 @@ course_result drive_race(const std::string& name, race_world::stepped_clock& clo
   const HWND w = engine->window->hwnd;
   const int console_key = key_bound_to("/toggleconsole");
   if (console_key < 0) return {"no key opens the console"};
-  PostMessageA(w, WM_KEYDOWN, console_key, 0);
-  PostMessageA(w, WM_KEYUP, console_key, 0);
+  running_game::key_down(console_key);
+  running_game::key_up(console_key);
   pump();
   if (!console_open) return {"the console key did not open the console"};
   type_line(w, "/loadrace " + name);
-  PostMessageA(w, WM_KEYDOWN, console_key, 0);
-  PostMessageA(w, WM_KEYUP, console_key, 0);
+  running_game::key_down(console_key);
+  running_game::key_up(console_key);
   pump();
   if (console_open) return {"the console did not close"};
   if (!race_loaded || !player_car || player_car->getType() != OBJ_KDX_CAR) return {"race " + name + " not loaded"};
@@ -281,16 +272,21 @@ std::string write_course(float heading) {
   return name;
 }
 
-int run_own_courses() {
+// The test's own courses, then every race of the game tree but the demo.
+int run_other_courses() {
   const std::string tree = race_world::copy_game_tree("kordax_courses");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!race_world::write_terrain(33)) return fail("no terrain");
+  std::vector<std::string> races;
+  for (float heading : {90.0f, 200.0f, 315.0f}) races.push_back(write_course(heading));
+  for (const auto& e : fs::directory_iterator("races"))
+    if (e.path().extension() == ".dat" && e.path().stem() != "demo" && e.path().stem().string().rfind("own_", 0) != 0)
+      races.push_back(e.path().stem().string());
   if (!start("OpenGL")) return fail("start-up");
   race_world::stepped_clock clock(engine);
-  for (float heading : {90.0f, 200.0f, 315.0f}) {
+  for (const std::string& name : races) {
     // Each run starts from the default record, so each sets a new one.
     console_run("/sets r_r_time 05:00:00");
-    const std::string name = write_course(heading);
     const course_result r = drive_race(name, clock);
     if (!r.error.empty()) return fail(name + ": " + r.error);
     fprintf(stderr, "%s: finished in %s\n", name.c_str(), race_time_to_text(r.seconds));
@@ -313,9 +309,9 @@ TEST_P(DemoRace, DrivenToTheFinishWithTheBoundKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, DemoRace, ::testing::Values("OpenGL", "DirectX9"));
 
-TEST(OwnCourses, EveryStartDirectionAndTurnsBothWays) {
+TEST(OtherCourses, OwnCoursesInOtherDirectionsAndTheTreesOtherRaces) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(_exit(run_own_courses()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(run_other_courses()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
