@@ -67,11 +67,6 @@ void world_update_all() {
   for (obj_world* o = world_root; o; o = o->next) o->update();
 }
 
-void world_collide_all() {
-  for (obj_world* p = world_root; p; p = p->next)
-    for (obj_world* q = world_root; q; q = q->next) q->collide(p);
-}
-
 void world_kill_type(int type) {
   // A kill may take other objects with it, so the objects of the type are
   // listed first and each is looked for again before it is killed.

@@ -18,8 +18,12 @@ obj_world* world_find_type(int type, obj_world* start, int team);
 
 void world_draw_all();
 void world_update_all();
-// Every object p, and for each every object q (p included): q->collide(p).
+// The collision pass: every object p, and for each every object q (p
+// included): q->collide(p). Calls that the objects say would do nothing (see
+// obj_world::reach) are left out; the others come in this order.
 void world_collide_all();
+// The same pass with every call made.
+void world_collide_every_pair();
 void world_kill_type(int type);
 // Unlinks and deletes every object behind the root whose state is dead.
 void world_remove_dead();

@@ -17,6 +17,7 @@ class MOX_EXPORT obj_kdx_ai : public obj_world {
   ~obj_kdx_ai() override;
 
   int getType() override { return OBJ_KDX_AI; }
+  collide_reach reach() override { return kReachesNothing; }
   void kill() override { kdx_ai_release(); }
   void draw() override;
   void update() override { kdx_ai_update(); }

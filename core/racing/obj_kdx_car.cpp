@@ -223,8 +223,7 @@ void obj_kdx_car::clear_motion() {
   body.contact = 1;
   body.drop = Vector3();
   displacement = Vector3();
-  touching.clear();
-  gathered.clear();
+  empty_contacts();
   pitch = roll = lean = 0;
   throttle = 0;
   steer_input = 0;
@@ -419,8 +418,7 @@ void obj_kdx_car::kdx_car_release() {
   prev_checkpoint = nullptr;
   set_next_checkpoint(nullptr);
   gears.clear();
-  touching.clear();
-  gathered.clear();
+  empty_contacts();
   state = OBJ_DEAD;
 }
 

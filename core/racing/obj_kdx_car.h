@@ -56,6 +56,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void turn(float v) override;
   void command(int code) override;
   void collide(obj_world* other) override { kdx_car_contact(other); }
+  collide_reach reach() override;
   const char* getString(int id) override { return id == 0 ? name : nullptr; }
   int getInt(int id) override;
   float getFloat(int id) override;
@@ -154,6 +155,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   float car_radius = 0;
   std::vector<contact_triangle> touching;
   std::vector<contact_triangle> gathered;
+  size_t filtered = 0;  // gathered triangles the filter has seen this step
   float pitch = 0, roll = 0, lean = 0;
   float start_yaw = 0;
   world_link<obj_world> start_object;
@@ -166,6 +168,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void turn_vectors(float angle);
   void drop_engine_sound();
   void clear_motion();
+  void empty_contacts();
 };
 
 // ---- template body ------------------------------------------------------------

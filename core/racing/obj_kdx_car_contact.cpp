@@ -87,16 +87,37 @@ void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, floa
   }
 }
 
-// Runs after every collide call over the whole gathered list, so a triangle
-// may be appended to touching several times in one frame.
+// Runs after every collide call over the triangles gathered since the last
+// run, so each gathered triangle is tested once a step and goes into touching
+// at most once, whatever the number of objects in the world. (Filtering the
+// whole list after every call repeated triangles in touching; the slide and
+// the probes come to the same result without the repeats.)
 void obj_kdx_car::kdx_car_filter_contacts() {
   const Vector3 s = displacement + body.drop;
   const float r = s.length() * 0.7072f + body_radius * 1.1f;
   const Vector3 c = position + s * 0.5f;
-  for (size_t i = 0; i < gathered.size(); ++i) {
+  if (filtered > gathered.size()) filtered = 0;  // emptied from outside since
+  for (size_t i = filtered; i < gathered.size(); ++i) {
     const contact_triangle t = gathered[i];
     if (coll_sphere_triangle(c, r, t.a, t.b, t.c, t.normal) == 1) touching.push_back(t);
   }
+  filtered = gathered.size();
+}
+
+void obj_kdx_car::empty_contacts() {
+  touching.clear();
+  gathered.clear();
+  filtered = 0;
+}
+
+// Collide gathers from terrain and water wherever they are and from static
+// props only within the reach of kdx_car_gather_static; the filter has
+// nothing new after any other object.
+collide_reach obj_kdx_car::reach() {
+  if (state == OBJ_DEAD || paused) return kReachesNothing;
+  const Vector3 s = displacement + body.drop;
+  return {obj_type_bit(OBJ_HEIGHTMAP) | obj_type_bit(OBJ_WATER), obj_type_bit(OBJ_STATIC),
+          s.length() * 0.7072f + body_radius * 1.1f + car_radius};
 }
 
 void obj_kdx_car::kdx_car_build_colmodel() {

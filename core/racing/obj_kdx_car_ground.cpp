@@ -37,8 +37,7 @@ void obj_kdx_car::kdx_car_move() {
 
   for (int i = 0; i < 4; ++i) kdx_car_wheel_ray(i);
 
-  touching.clear();
-  gathered.clear();
+  empty_contacts();
 
   if (!rolled) kdx_car_body_tilt();
 }

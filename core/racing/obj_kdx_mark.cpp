@@ -103,6 +103,12 @@ void obj_kdx_mark::setFloat(int id, float v) {
   }
 }
 
+// Collide acts on statics, marks and cars within the two radii only.
+collide_reach obj_kdx_mark::reach() {
+  if (paused) return kReachesNothing;
+  return {0, obj_type_bit(OBJ_STATIC) | obj_type_bit(OBJ_KDX_MARK) | obj_type_bit(OBJ_KDX_CAR), getFloat(ATTR_RADIUS)};
+}
+
 void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
   if (!other || other == this || paused) return;
   if (getFloat(ATTR_RADIUS) + other->getFloat(ATTR_RADIUS) < (position - other->position).length())

@@ -22,6 +22,7 @@ class MOX_EXPORT obj_kdx_mark : public obj_world {
   void update() override { kdx_mark_update(); }
   void command(int code) override;
   void collide(obj_world* other) override { kdx_mark_contact(other); }
+  collide_reach reach() override;
   int getInt(int id) override;
   float getFloat(int id) override;
   void setFloat(int id, float v) override;

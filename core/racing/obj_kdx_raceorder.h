@@ -10,6 +10,7 @@ class MOX_EXPORT obj_kdx_raceorder : public obj_world {
   obj_kdx_raceorder(int order, int is_finish, float x, float y, float z);
 
   int getType() override { return OBJ_KDX_RACEORDER; }
+  collide_reach reach() override { return kReachesNothing; }
   int getInt(int id) override;
 
   int order;

@@ -287,9 +287,9 @@ TEST_F(Driving, CollideGathersOnlyWhenItMay) {
   car->collide(&water);
   EXPECT_EQ(car->gathered.size(), 2u);
   EXPECT_EQ(car->touching.size(), 2u);
-  car->collide(&prop);  // adds nothing, but filters the whole list again
+  car->collide(&prop);  // adds nothing, and each triangle is filtered once a step
   EXPECT_EQ(car->gathered.size(), 2u);
-  EXPECT_EQ(car->touching.size(), 4u);
+  EXPECT_EQ(car->touching.size(), 2u);
 
   car->command(CMD_PAUSE);
   car->collide(&water);

@@ -36,6 +36,7 @@ class MOX_EXPORT obj_heightmap : public obj_world {
   // The point (a Vector3*) is put on the ground.
   void setView(void* point) override;
   void collide(obj_world* other) override;
+  collide_reach reach() override;
   const char* getString(int id) override;
 
   // Bilinear height of the ground at world (x, z); 0 off the image.

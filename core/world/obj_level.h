@@ -13,6 +13,7 @@ class MOX_EXPORT obj_map_ms3d : public obj_world {
   explicit obj_map_ms3d(const char* name);
 
   int getType() override { return OBJ_MAP_MS3D; }
+  collide_reach reach() override { return kReachesNothing; }
   void kill() override;
   void draw() override;
   void buildCollision() override;

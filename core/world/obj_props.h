@@ -23,6 +23,7 @@ class Model;
 class MOX_EXPORT obj_prop : public obj_world {
  public:
   float getFloat(int id) override;  // ATTR_RADIUS, ATTR_YAW
+  collide_reach reach() override { return kReachesNothing; }  // props collide with nothing
 
   float yaw = 0;           // degrees about +y
   Model* model = nullptr;  // belongs to the model table

@@ -15,6 +15,7 @@ class MOX_EXPORT obj_skybox : public obj_world {
   explicit obj_skybox(const char* name);
 
   int getType() override { return OBJ_SKYBOX; }
+  collide_reach reach() override { return kReachesNothing; }
   void kill() override;
   void draw() override;
   const char* getString(int id) override;
@@ -31,6 +32,7 @@ class MOX_EXPORT obj_skybox2 : public obj_world {
   explicit obj_skybox2(const char* name);
 
   int getType() override { return OBJ_SKYBOX2; }
+  collide_reach reach() override { return kReachesNothing; }
   void kill() override;
   void draw() override;
   void update() override;

@@ -11,6 +11,7 @@ class MOX_EXPORT obj_snd_base : public obj_world {
  public:
   void kill() override;
   ~obj_snd_base() override;
+  collide_reach reach() override { return kReachesNothing; }
 
   snd_sound* sound = nullptr;
   LPDIRECTSOUNDBUFFER buffer = nullptr;  // owned by `sound`

@@ -21,6 +21,7 @@ class MOX_EXPORT obj_water : public obj_world {
   void draw() override;
   void update() override;
   void collide(obj_world* other) override;
+  collide_reach reach() override;
   const char* getString(int id) override;
   float getFloat(int id) override;
 

@@ -50,8 +50,8 @@ obj_world::~obj_world() {
 }
 
 obj_world* obj_world::live_at(intptr_t address) {
-  const auto* o = reinterpret_cast<obj_world*>(address);
-  return live_addresses().count(hidden(o)) ? const_cast<obj_world*>(o) : nullptr;
+  auto* o = reinterpret_cast<obj_world*>(address);
+  return live_addresses().count(hidden(o)) ? o : nullptr;
 }
 
 obj_world* obj_world::append(obj_world* obj) {

@@ -35,6 +35,22 @@ class MOX_EXPORT world_link_base {
   world_link_base* next_ = nullptr;
 };
 
+// What an object's collide can act on in one collision pass, so that the
+// game's pass offers it only the objects that can make a difference: the
+// types of other it acts on wherever other is (`anywhere`), and those it acts
+// on only when other's position lies within `distance` plus other's
+// getFloat(ATTR_RADIUS) of its own (`nearby`). Bits are obj_type_bit(type).
+// The answer is read once at the start of a pass and holds for all of it: a
+// class that narrows it links or unlinks no object in collide, and moves no
+// object that reaches or is reached by distance.
+struct collide_reach {
+  uint64_t anywhere = ~uint64_t{0};  // every type: the answer of a class that says nothing
+  uint64_t nearby = 0;
+  float distance = 0;
+};
+constexpr uint64_t obj_type_bit(int type) { return type >= 0 && type < 64 ? uint64_t{1} << type : 0; }
+constexpr collide_reach kReachesNothing{0, 0, 0.0f};
+
 template <class T>
 class world_link : public world_link_base {
  public:
@@ -109,6 +125,9 @@ class MOX_EXPORT obj_world : public obj_base {
   // The object alive at this address, or null when none is: an address that
   // came in as a number is checked here before it is used.
   static obj_world* live_at(intptr_t address);
+
+  // Not one of the twenty slots: what collide can act on in the coming pass.
+  virtual collide_reach reach() { return {}; }
 
   // Links obj behind the last object of the list that starts here and returns
   // that former tail. obj's own next link is kept, so a whole chain can be
