@@ -5,6 +5,8 @@
 core_bindings corep{};
 
 namespace {
+// The table hands out untyped procedures: each takes the type of its slot
+// here, the one type the core declares for it and checks against it.
 template <typename T>
 void bind(core_mox2* core, T& slot, const char* name) {
   slot = reinterpret_cast<T>(core->getProcAddress(name));

@@ -49,7 +49,7 @@ void draw_world() {
   if (alphatest == 0) {
     world_draw_all();
   } else if (alphatest == 1 && corep.core_render_blend) {
-    reinterpret_cast<void (*)(obj_world*)>(corep.core_render_blend)(world_root);
+    corep.core_render_blend(world_root);
   }
 }
 

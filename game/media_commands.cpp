@@ -20,7 +20,7 @@ void cmd_music(con_args a) {
       con_printf("^3Warning! music couldn't be created!");
       return;
     }
-    auto new_sndloop = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_sndloop);
+    const new_sndloop_proc new_sndloop = corep.new_sndloop;
     obj_world* music = nullptr;
     try {
       if (new_sndloop) music = new_sndloop(path);
@@ -42,7 +42,7 @@ void cmd_model_info(con_args a) {
     con_printf("Use: model_info <model_file>");
     return;
   }
-  auto get = reinterpret_cast<Model* (*)(const char*)>(corep.core_modellib_get);
+  const core_modellib_get_proc get = corep.core_modellib_get;
   Model* m = get ? get(a.tokens[1]) : nullptr;
   if (!m) {
     con_printf("The model %s not exists", a.tokens[1]);

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "common/number_check.h"
 #include "common/parse_line.h"
@@ -14,16 +13,6 @@
 #include "game/world_list.h"
 
 namespace {
-
-using model_yaw_at = obj_world* (*)(const char*, float, Vector3);
-using mark_factory = obj_world* (*)(const char*, float, float, Vector3);
-using car_factory = obj_world* (*)(const char*, obj_world*, float, Vector3);
-using raceorder_factory = obj_world* (*)(int, int, Vector3);
-
-template <typename F>
-F factory(core_proc proc) {
-  return reinterpret_cast<F>(proc);
-}
 
 float num(const parsed_line& l, int i) { return str_to_float(l.arg[i]); }
 
@@ -50,44 +39,58 @@ struct model_path {
   explicit model_path(const char* model) { str_copy_pad(str_concat("models\\", model), text, sizeof text); }
 };
 
-// The factory call for the line's kind; null for an unknown kind or a
-// factory the core does not provide.
-obj_world* make(const parsed_line& l, bool& known) {
-  known = true;
-  const char* kind = l.name;
-  bool named = false;
-  for (const char* k : {"kdx_mark", "kdx_raceorder", "kdx_car", "decor", "static", "plane"}) named |= str_equal_nocase(kind, k) != 0;
-  if (!named) {
-    known = false;
-    return nullptr;
-  }
-  // Every kind but the race order names a model or car first.
-  if (!numbers_fit(l, str_equal_nocase(kind, "kdx_raceorder") ? 0 : 1)) return nullptr;
-  if (str_equal_nocase(kind, "kdx_mark")) {
-    auto f = factory<mark_factory>(corep.new_kdx_mark);
-    // Two marks share their speeds by their masses, so a mark needs one.
-    const float mass = checked_float(l.arg[1], 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
-    return f ? f(model_path(l.arg[0]).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4))) : nullptr;
-  }
-  if (str_equal_nocase(kind, "kdx_raceorder")) {
-    auto f = factory<raceorder_factory>(corep.new_kdx_raceorder);
-    return f ? f(static_cast<int>(num(l, 0)), static_cast<int>(num(l, 1)), Vector3(num(l, 2), num(l, 3), num(l, 4)))
-             : nullptr;
-  }
-  if (str_equal_nocase(kind, "kdx_car")) {
-    auto f = factory<car_factory>(corep.new_kdx_car);
-    obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
-    return f ? f(l.arg[0], first, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4))) : nullptr;
-  }
-  if (str_equal_nocase(kind, "decor") || str_equal_nocase(kind, "static")) {
-    auto f = factory<model_yaw_at>(str_equal_nocase(kind, "decor") ? corep.new_decor : corep.new_static);
-    return f ? f(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4))) : nullptr;
-  }
-  if (str_equal_nocase(kind, "plane")) {
-    auto f = factory<model_yaw_at>(corep.new_plane);
-    return f ? f(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), 0, num(l, 3))) : nullptr;
-  }
-  known = false;
+obj_world* make_mark(const parsed_line& l) {
+  if (!corep.new_kdx_mark) return nullptr;
+  // Two marks share their speeds by their masses, so a mark needs one.
+  const float mass = checked_float(l.arg[1], 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
+  return corep.new_kdx_mark(model_path(l.arg[0]).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4)));
+}
+
+obj_world* make_raceorder(const parsed_line& l) {
+  if (!corep.new_kdx_raceorder) return nullptr;
+  return corep.new_kdx_raceorder(static_cast<int>(num(l, 0)), static_cast<int>(num(l, 1)),
+                                 Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+// The car starts at the course's first checkpoint.
+obj_world* make_car(const parsed_line& l) {
+  if (!corep.new_kdx_car) return nullptr;
+  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  return corep.new_kdx_car(l.arg[0], first, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+obj_world* make_decor(const parsed_line& l) {
+  if (!corep.new_decor) return nullptr;
+  return corep.new_decor(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+obj_world* make_static(const parsed_line& l) {
+  if (!corep.new_static) return nullptr;
+  return corep.new_static(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+// A plane stands on the ground: its line gives no height.
+obj_world* make_plane(const parsed_line& l) {
+  if (!corep.new_plane) return nullptr;
+  return corep.new_plane(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), 0, num(l, 3)));
+}
+
+// The kinds a line may name: its first number word, and the factory call,
+// which gives null when the core does not provide the factory.
+struct spawn_row {
+  const char* kind;
+  int first_number;  // the words before it name a model or a car
+  obj_world* (*build)(const parsed_line& line);
+};
+
+constexpr spawn_row kSpawnRows[] = {
+    {"kdx_mark", 1, make_mark}, {"kdx_raceorder", 0, make_raceorder}, {"kdx_car", 1, make_car},
+    {"decor", 1, make_decor},   {"static", 1, make_static},           {"plane", 1, make_plane},
+};
+
+const spawn_row* row_of(const char* kind) {
+  for (const spawn_row& row : kSpawnRows)
+    if (str_equal_nocase(kind, row.kind)) return &row;
   return nullptr;
 }
 
@@ -95,11 +98,13 @@ obj_world* make(const parsed_line& l, bool& known) {
 
 obj_world* world_addobj(const char* line) {
   const parsed_line l = parse_line(line);
-  bool known = false;
+  const spawn_row* row = row_of(l.name);
+  if (!row) {
+    con_printf("^1Warning:^7 \"%s\" not loaded", line ? line : "");
+    return nullptr;
+  }
   try {
-    obj_world* obj = make(l, known);
-    if (!known) con_printf("^1Warning:^7 \"%s\" not loaded", line ? line : "");
-    return obj;
+    return numbers_fit(l, row->first_number) ? row->build(l) : nullptr;
   } catch (...) {
     char kind[255];
     str_copy_pad(l.name, kind, sizeof kind);

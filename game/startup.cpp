@@ -291,7 +291,7 @@ void load_sounds() {
 
 // The menu's click sound, with the select sound linked behind it.
 void make_click_sounds() {
-  auto new_snd = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_snd);
+  const new_snd_proc new_snd = corep.new_snd;
   if (!new_snd) return;
   try {
     click_sound = new_snd("gui\\assets\\click.wav");

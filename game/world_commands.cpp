@@ -49,8 +49,8 @@ void cmd_heightmap(con_args a) {
   const char* name = a.tokens[1];
   world_kill_type(OBJ_HEIGHTMAP);
   world_kill_type(OBJ_WATER);
-  auto new_water = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_water);
-  auto new_heightmap = reinterpret_cast<obj_world* (*)(const char*, Vector3)>(corep.new_heightmap);
+  const new_water_proc new_water = corep.new_water;
+  const new_heightmap_proc new_heightmap = corep.new_heightmap;
   if (new_water) world_append(make_guarded("water", [&] { return new_water(name); }));
   Vector3 at(0, 0, 0);
   if (a.argc == 4)
@@ -66,7 +66,7 @@ void cmd_skybox(con_args a) {
     return;
   }
   world_kill_type(OBJ_SKYBOX2);
-  auto new_skybox2 = reinterpret_cast<obj_world* (*)(const char*)>(corep.new_skybox2);
+  const new_skybox2_proc new_skybox2 = corep.new_skybox2;
   if (new_skybox2) world_append(make_guarded("skybox2", [&] { return new_skybox2(a.tokens[1]); }));
   con_printf("New skybox loaded: %s", a.tokens[1]);
 }

@@ -15,8 +15,7 @@ namespace {
 
 const char* type_name(obj_world* obj) {
   if (!obj) return "<unknown>";
-  auto name_of = reinterpret_cast<const char* (*)(int)>(corep.core_getobjname);
-  return name_of ? name_of(obj->getType()) : "<unknown>";
+  return corep.core_getobjname ? corep.core_getobjname(obj->getType()) : "<unknown>";
 }
 
 void kill_guarded(obj_world* obj) {
@@ -37,9 +36,8 @@ bool in_list(obj_world* obj) {
 
 void world_create_root() {
   if (world_root) return;
-  auto make = reinterpret_cast<obj_world* (*)()>(corep.new_root);
   try {
-    world_root = make ? make() : nullptr;
+    world_root = corep.new_root ? corep.new_root() : nullptr;
   } catch (...) {
     world_root = nullptr;
   }

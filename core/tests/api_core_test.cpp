@@ -7,11 +7,22 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/core_api.h"
+#include "core/core_factories.h"
+#include "core/core_files.h"
 #include "core/core_mox2.h"
+#include "core/core_network.h"
 #include "core/core_packs.h"
+#include "core/core_procs.h"
+#include "core/core_sheet.h"
+#include "core/core_sound.h"
+#include "core/racing/racing_factories.h"
+#include "core/world/scenery_factories.h"
+#include "core/world/world_draw.h"
+#include "core/world/world_names.h"
 #include "packs/tests/pack_fixture.h"
 
 namespace {
@@ -77,6 +88,54 @@ TEST(CoreApi, EveryProcedureIsInTheTable) {
   }
   EXPECT_EQ(count, 112u);
 }
+
+// Each type a client binds a procedure with is the procedure's own: a
+// signature that drifts on either side stops the build here.
+#define SAME_TYPE(name) static_assert(std::is_same_v<decltype(&name), name##_proc>, #name)
+SAME_TYPE(new_root);
+SAME_TYPE(new_snd);
+SAME_TYPE(new_sndloop);
+SAME_TYPE(new_heightmap);
+SAME_TYPE(new_water);
+SAME_TYPE(new_skybox2);
+SAME_TYPE(new_plane);
+SAME_TYPE(new_decor);
+SAME_TYPE(new_static);
+SAME_TYPE(new_kdx_mark);
+SAME_TYPE(new_kdx_car);
+SAME_TYPE(new_kdx_raceorder);
+SAME_TYPE(new_kdx_ai);
+SAME_TYPE(core_getobjname);
+SAME_TYPE(core_existsfile);
+SAME_TYPE(core_listingfiles);
+SAME_TYPE(core_numfonts);
+SAME_TYPE(core_render_blend);
+SAME_TYPE(core_modellib_get);
+SAME_TYPE(core_setlastfilescreen);
+SAME_TYPE(core_qbx_fopen);
+SAME_TYPE(core_qbx_dirfiles);
+SAME_TYPE(core_gettimescale);
+SAME_TYPE(core_setservermode);
+SAME_TYPE(core_setservertex);
+SAME_TYPE(snd_reversechannels);
+SAME_TYPE(snd_sheet_create);
+SAME_TYPE(snd_sheet_add);
+SAME_TYPE(snd_sheet_destroy);
+SAME_TYPE(stopper_get);
+SAME_TYPE(stopper_setattr);
+SAME_TYPE(stopper_proc);
+SAME_TYPE(blink_get);
+SAME_TYPE(blink_setattr);
+SAME_TYPE(blink_proc);
+SAME_TYPE(network3_cleanup);
+SAME_TYPE(network3_client_connect);
+SAME_TYPE(network3_client_disconnect);
+SAME_TYPE(network3_client_select);
+SAME_TYPE(network3_client_send);
+SAME_TYPE(network3_client_recv);
+#undef SAME_TYPE
+// The pack library's lookup stands in the table under the core's name.
+static_assert(std::is_same_v<decltype(&qbx_getProcAddress), core_qbx_getprocaddress_proc>);
 
 TEST(CoreApi, PackLookupComesThroughTheTable) {
   auto lookup = proc<qbx_getProcAddress_proc>("core_qbx_getprocaddress");

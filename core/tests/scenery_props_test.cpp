@@ -228,8 +228,8 @@ TEST_F(Props, DecorIsAlphaTestedStaticIsOpaqueAndBothSkipWhatIsBehind) {
   EXPECT_FLOAT_EQ(wall->getFloat(ATTR_YAW), 180);
   wall->setFloat(ATTR_YAW, 20);
   EXPECT_FLOAT_EQ(wall->getFloat(ATTR_YAW), 20);
-  EXPECT_FLOAT_EQ(wall->getFloat(ATTR_RADIUS), wall->getFloat(ATTR_RADIUS));
-  EXPECT_GT(wall->getFloat(ATTR_RADIUS), 0);
+  EXPECT_GT(wall->model->bound_radius, 0);
+  EXPECT_FLOAT_EQ(wall->getFloat(ATTR_RADIUS), wall->model->bound_radius);
 
   calls().clear();
   wall->draw();  // behind the camera

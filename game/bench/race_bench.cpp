@@ -131,7 +131,7 @@ void BM_DeleteAmong(benchmark::State& state) {
     return;
   }
   console_run("/unloadrace");  // nothing else alive but the root
-  auto make = reinterpret_cast<obj_world* (*)(int, int, Vector3)>(corep.new_kdx_raceorder);
+  const new_kdx_raceorder_proc make = corep.new_kdx_raceorder;
   std::vector<std::unique_ptr<obj_world>> alive;
   for (int64_t i = 0; i < state.range(0); i++) alive.emplace_back(make(0, 0, Vector3()));
   for (auto _ : state) delete make(0, 0, Vector3());

@@ -198,7 +198,7 @@ bool load_race(const std::string& name, int computer_cars) {
   console_run(("/loadrace " + name).c_str());
   if (!race_loaded || !player_car) return false;
   obj_world* start = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
-  auto make = reinterpret_cast<obj_world* (*)(const char*, const char*, obj_world*, Vector3)>(corep.new_kdx_ai);
+  const new_kdx_ai_proc make = corep.new_kdx_ai;
   if (!make) return computer_cars == 0;
   // Four abreast, rows six units apart behind the start, facing the course.
   for (int i = 0; i < computer_cars; i++) {

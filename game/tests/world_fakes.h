@@ -93,7 +93,7 @@ inline void install() {
   throw_next = false;
   last = {};
   corep = {};
-#define F(slot, f) corep.slot = reinterpret_cast<core_proc>(&f)
+#define F(slot, f) corep.slot = &f
   F(new_root, new_root);
   F(new_kdx_mark, new_mark);
   F(new_kdx_raceorder, new_raceorder);

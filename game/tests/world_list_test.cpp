@@ -211,7 +211,7 @@ con_args line(const char* command, const char* word) {
 }
 
 TEST_F(World, MusicReplacesTheLoopAndPlaysIt) {
-  corep.new_sndloop = reinterpret_cast<core_proc>(&new_music);
+  corep.new_sndloop = &new_music;
   add(OBJ_SND_LOOP, "old music");
   const int before = deleted;
   cmd_music(line("/music", "race1"));
