@@ -1,6 +1,6 @@
 #include "core/combat/combat_shared.h"
 
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/world/coll_placement.h"
@@ -50,7 +50,7 @@ bool combat_read_data_file(const char* path, const std::function<void(const pars
 
 void combat_credit_hit(obj_world* owner, obj_world* victim) {
   if (!owner || owner == victim || victim->state != OBJ_ALIVE) return;
-  owner->setInt(ATTR_SCORE, combat_add_saturated(owner->getInt(ATTR_SCORE), core_kill_bonus));
+  owner->setInt(ATTR_SCORE, obj_add_saturated(owner->getInt(ATTR_SCORE), core_kill_bonus));
   victim->setString(ATTR_KILLER_NAME, owner->getString(ATTR_NAME));
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/text_utils.h"
 #include "core/combat/combat_shared.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void copy(const char* text, char* field) { str_copy_pad(text, field, kParsedFiel
 // A number of the line; a value that is not a finite number leaves `field`
 // as it was.
 void real(const char* path, const parsed_line& line, int i, float& field) {
-  field = combat_file_real(path, line, i, field);
+  field = obj_file_real(path, line, i, field);
 }
 
 // The keys vehicles and ships share. False for any other key.
@@ -47,7 +47,7 @@ bool read_common(const char* path, const parsed_line& l, drive_specs& s) {
 void read_vehicle_key(const char* path, const parsed_line& l, drive_specs& s) {
   if (is(l, "stayyaw")) s.stayyaw = integer(l, 0);
   else if (is(l, "follow_view")) s.follow_view = integer(l, 0);
-  else if (is(l, "gpipe")) s.gun_pipes.push_back(combat_file_real(path, l, 0, 0.0f));
+  else if (is(l, "gpipe")) s.gun_pipes.push_back(obj_file_real(path, l, 0, 0.0f));
 }
 
 void read_ship_key(const char* path, const parsed_line& l, drive_specs& s) {
@@ -60,7 +60,7 @@ void read_ship_key(const char* path, const parsed_line& l, drive_specs& s) {
 template <class T>
 void cap_list(const char* path, const char* key, std::vector<T>& list, int cap) {
   const int count = list.size() > static_cast<size_t>(cap) ? cap + 1 : static_cast<int>(list.size());
-  list.resize(combat_file_count(path, key, count, cap));
+  list.resize(obj_file_count(path, key, count, cap));
 }
 
 }  // namespace

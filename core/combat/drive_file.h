@@ -6,6 +6,10 @@
 
 #include "common/parse_line.h"
 
+// Most gun pipes a vehicle and towers a ship may have.
+constexpr int kMaxGunPipes = 16;
+constexpr int kMaxTowers = 16;
+
 struct drive_specs {
   char name[kParsedFieldSize] = {};
   char model[kParsedFieldSize] = {};

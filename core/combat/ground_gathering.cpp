@@ -37,7 +37,7 @@ const Model* ground_model_of(obj_world* other) {
   if (auto* o = dynamic_cast<obj_npc*>(other)) return o->model;
   if (auto* o = dynamic_cast<obj_brick*>(other)) return o->model;
   if (auto* o = dynamic_cast<obj_gate*>(other)) return o->model;
-  if (auto* o = dynamic_cast<obj_headquarter*>(other)) return o->currentModel;
+  if (auto* o = dynamic_cast<obj_headquarter*>(other)) return o->current_model;
   return nullptr;
 }
 

@@ -1,21 +1,34 @@
 #include "core/combat/obj_brick.h"
 
-#include "core/combat/combat_values.h"
-#include "core/combat/object_assets.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
+
+namespace {
+
+const obj_fields<obj_brick> kFields(
+    {
+        {.attr = ATTR_HEALTH, .value = &obj_brick::health},
+        {.attr = ATTR_SPEED, .value = &obj_brick::speed, .settable = true},
+        {.attr = ATTR_HEALTH_MAX, .value = &obj_brick::health_max},
+        {.attr = ATTR_RADIUS, .value = obj_computed<obj_brick>{[](obj_brick& b) { return obj_model_radius(b.model); }}},
+        {.attr = ATTR_YAW, .value = &obj_brick::yaw, .settable = true},
+    },
+    obj_setters::finite);
+
+}  // namespace
 
 obj_brick::obj_brick(const char* model_name, float health_, float yaw_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)) {
-  model = asset_model(model_name);
+  model = obj_load_model(model_name);
   buildCollision();
-  asset_model_prepare(model);
+  obj_model_prepare(model);
   yaw = yaw_;
-  health = healthMax = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
-  lastTime = asset_now();
-  animLast = asset_model_frames(model) - 1;
+  health = health_max = obj_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
+  last_time = obj_now();
+  animLast = obj_model_frames(model) - 1;
   placeCollision();
 }
 
@@ -27,52 +40,32 @@ void obj_brick::kill() {
 }
 
 void obj_brick::damage(float amount) {
-  if (health <= 0.0f || !combat_accepts_damage(this, amount)) return;
+  if (health <= 0.0f || !obj_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;
-    lastTime = asset_now();
+    last_time = obj_now();
   }
 }
 
 void obj_brick::update() {
   if (state != OBJ_DYING) return;
-  timeStep = asset_time_step(lastTime);
-  const float f = frame + frameFraction + asset_model_fps(model) * timeStep;
+  time_step = obj_time_step(last_time);
+  const float f = frame + frame_fraction + obj_model_fps(model) * time_step;
   frame = static_cast<int>(f);
-  nextFrame = frame + 1;
-  frameFraction = f - frame;
-  if (nextFrame > animLast) kill();
+  next_frame = frame + 1;
+  frame_fraction = f - frame;
+  if (next_frame > animLast) kill();
 }
 
 void obj_brick::draw() {
-  mox23_render* render = asset_render();
-  if (!colModel || !model || !render || !cam_in_front(position, asset_model_radius(model))) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  obj_place_colmodel_yaw(colModel, position, yaw);
-  asset_model_draw_frame(model, frame, nextFrame, frameFraction);
-  render->pop_state();
+  if (!colModel || !model || !cam_in_front(position, obj_model_radius(model))) return;
+  obj_pose(position).yaw(yaw).frames(model, frame, next_frame, frame_fraction).draw(colModel);
 }
 
 void obj_brick::buildCollision() { obj_build_colmodel(this, model); }
 
-void obj_brick::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_brick::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
-float obj_brick::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return health;
-    case ATTR_SPEED: return speed;
-    case ATTR_HEALTH_MAX: return healthMax;
-    case ATTR_RADIUS: return asset_model_radius(model);
-    case ATTR_YAW: return yaw;
-    default: return 0.0f;
-  }
-}
-
-void obj_brick::setFloat(int id, float value) {
-  if (!combat_accepts(this, id, value)) return;
-  if (id == ATTR_SPEED) speed = value;
-  obj_set_yaw_attr(yaw, id, value);
-}
+float obj_brick::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_brick::setFloat(int id, float value) { kFields.set_float(*this, id, value); }

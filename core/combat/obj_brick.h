@@ -23,12 +23,12 @@ class MOX_EXPORT obj_brick : public obj_world {
   void setFloat(int id, float value) override;
 
   float health = 0;
-  float healthMax = 0;
+  float health_max = 0;
   float yaw = 0;
   float speed = 10.0f;  // only stored and answered
-  uint32_t lastTime = 0;
-  float timeStep = 0;
-  int frame = 0, nextFrame = 1;
-  float frameFraction = 0;
+  uint32_t last_time = 0;
+  float time_step = 0;
+  int frame = 0, next_frame = 1;
+  float frame_fraction = 0;
   Model* model = nullptr;
 };

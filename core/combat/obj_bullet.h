@@ -1,7 +1,7 @@
 #pragma once
 // A bullet: flies straight for up to ten seconds, hurts what it touches and
 // ends without a blast. It may fly unseen.
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_projectile.h"
 
 class MOX_EXPORT obj_bullet : public obj_projectile {
@@ -10,7 +10,7 @@ class MOX_EXPORT obj_bullet : public obj_projectile {
              Vector3 position, Vector3 direction);
   int getType() override { return OBJ_BULLET; }
   void kill() override { release(); }
-  void damage(float d) override { combat_take(this, life, d); }
+  void damage(float d) override { obj_take(this, life, d); }
   void draw() override { draw_turned(2, visible == 1); }
   void placeCollision() override;
   void update() override;

@@ -31,11 +31,11 @@ class MOX_EXPORT obj_gate : public obj_world {
   int team = 0;
   int closed = 1;
   float motion = 0;  // +1 opening, -1 closing, 0 at rest
-  uint32_t lastTime = 0;
-  float timeStep = 0;
-  int frame = 0, nextFrame = 1;
-  float frameFraction = 0;
+  uint32_t last_time = 0;
+  float time_step = 0;
+  int frame = 0, next_frame = 1;
+  float frame_fraction = 0;
   Model* model = nullptr;
-  CollisionModel3D* closedShape = nullptr;
-  CollisionModel3D* openShape = nullptr;  // colModel is always one of the two
+  CollisionModel3D* closed_shape = nullptr;
+  CollisionModel3D* open_shape = nullptr;  // colModel is always one of the two
 };

@@ -1,106 +1,79 @@
 #include "core/combat/obj_headquarter.h"
 
-#include "common/text_utils.h"
-#include "core/combat/combat_values.h"
-#include "core/combat/object_assets.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
+
+namespace {
+
+const obj_fields<obj_headquarter> kFields(
+    {
+        {.key = "name", .attr = ATTR_NAME, .value = &obj_headquarter::name},
+        {.key = "model_ruin", .value = &obj_headquarter::ruin_model},
+        {.key = "model_building", .value = &obj_headquarter::building_model},
+        {.key = "model_work1team", .value = &obj_headquarter::team1_model},
+        {.key = "model_work2team", .value = &obj_headquarter::team2_model},
+        {.attr = ATTR_TEAM, .value = &obj_headquarter::team, .settable = true},
+        {.attr = ATTR_INDESTRUCTIBLE, .value = &obj_headquarter::indestructible},
+        {.attr = ATTR_HEALTH, .value = &obj_headquarter::health, .settable = true},
+        {.attr = ATTR_HEALTH_MAX, .value = &obj_headquarter::health_max},
+        {.attr = ATTR_RADIUS,
+         .value = obj_computed<obj_headquarter>{[](obj_headquarter& h) { return obj_model_radius(h.current_model); }}},
+        // What turns its model for those standing on it.
+        {.attr = ATTR_YAW, .value = &obj_headquarter::yaw},
+    },
+    obj_setters::finite);
+
+}  // namespace
 
 obj_headquarter::obj_headquarter(const char* file, int team_, int indestructible_, float health_,
                                  float yaw_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)) {
-  char path[255];
-  asset_data_path(path, "headquarters", file);
-  char ruin[255] = {}, building[255] = {}, team1[255] = {}, team2[255] = {};
-  asset_read_data(path, [&](const parsed_line& line) {
-    const char* value = line.arg[0];
-    if (str_equal_nocase(line.name, "name"))
-      str_copy_pad(value, name, sizeof name);
-    else if (str_equal_nocase(line.name, "model_ruin"))
-      str_copy_pad(value, ruin, sizeof ruin);
-    else if (str_equal_nocase(line.name, "model_building"))
-      str_copy_pad(value, building, sizeof building);
-    else if (str_equal_nocase(line.name, "model_work1team"))
-      str_copy_pad(value, team1, sizeof team1);
-    else if (str_equal_nocase(line.name, "model_work2team"))
-      str_copy_pad(value, team2, sizeof team2);
-  });
-  ruinModel = asset_model(ruin);
-  buildingModel = asset_model(building);
-  team1Model = asset_model(team1);
-  team2Model = asset_model(team2);
+  kFields.read(*this, "headquarters", file, "", "headquarter file", obj_missing::fail);
   yaw = yaw_;
   indestructible = indestructible_;
   team = team_;
-  health = healthMax = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
-  currentModel = teamModel();
+  health = health_max = obj_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
+  current_model = team_model();
   buildCollision();
   placeCollision();
 }
 
 void obj_headquarter::kill() {
   if (state != OBJ_ALIVE) return;
-  currentModel = ruinModel = buildingModel = team1Model = team2Model = nullptr;
+  current_model = ruin_model = building_model = team1_model = team2_model = nullptr;
   obj_colmodel_destroy(colModel);
   state = OBJ_DEAD;
 }
 
 void obj_headquarter::damage(float amount) {
-  if (indestructible == 1 || !combat_accepts_damage(this, amount)) return;
+  if (indestructible == 1 || !obj_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
-    currentModel = ruinModel;
+    current_model = ruin_model;
     team = 0;
   }
 }
 
 void obj_headquarter::command(int code) {
   if (code != CMD_REBUILD || state == OBJ_DEAD) return;
-  currentModel = teamModel();
-  health = healthMax;
+  current_model = team_model();
+  health = health_max;
 }
 
 void obj_headquarter::draw() {
-  mox23_render* render = asset_render();
-  if (!colModel || !currentModel || !render ||
-      !cam_in_front(position, asset_model_radius(currentModel)))
-    return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  obj_place_colmodel_yaw(colModel, position, yaw);
-  asset_model_draw(currentModel);
-  render->pop_state();
+  if (!colModel || !current_model || !cam_in_front(position, obj_model_radius(current_model))) return;
+  obj_pose(position).yaw(yaw).whole(current_model).draw(colModel);
 }
 
-void obj_headquarter::buildCollision() { obj_build_colmodel(this, currentModel); }
+void obj_headquarter::buildCollision() { obj_build_colmodel(this, current_model); }
 
-void obj_headquarter::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_headquarter::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
-const char* obj_headquarter::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
-
-int obj_headquarter::getInt(int id) {
-  if (id == ATTR_TEAM) return team;
-  if (id == ATTR_INDESTRUCTIBLE) return indestructible;
-  return 0;
-}
-
-float obj_headquarter::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return health;
-    case ATTR_HEALTH_MAX: return healthMax;
-    case ATTR_RADIUS: return asset_model_radius(currentModel);
-    case ATTR_YAW: return yaw;  // what turns its model for those standing on it
-    default: return 0.0f;
-  }
-}
-
-void obj_headquarter::setInt(int id, intptr_t value) {
-  if (id == ATTR_TEAM) team = combat_int(value);
-}
-
-void obj_headquarter::setFloat(int id, float value) {
-  if (id == ATTR_HEALTH && combat_accepts(this, id, value)) health = value;
-}
+const char* obj_headquarter::getString(int id) { return kFields.get_string(*this, id); }
+int obj_headquarter::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_headquarter::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_headquarter::setInt(int id, intptr_t value) { kFields.set_int(*this, id, value); }
+void obj_headquarter::setFloat(int id, float value) { kFields.set_float(*this, id, value); }

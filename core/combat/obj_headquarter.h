@@ -7,7 +7,7 @@ class Model;
 
 class MOX_EXPORT obj_headquarter : public obj_world {
  public:
-  // Reads headquarters\<name>; a file that cannot be opened throws.
+  // Reads headquarters\<name>; a file that is missing or empty throws.
   obj_headquarter(const char* name, int team, int indestructible, float health, float yaw, float x,
                   float y, float z);
 
@@ -25,17 +25,17 @@ class MOX_EXPORT obj_headquarter : public obj_world {
   void setFloat(int id, float value) override;
 
   float health = 0;
-  float healthMax = 0;
+  float health_max = 0;
   char name[255] = {};
   int team = 0;
   int indestructible = 0;
   float yaw = 0;
-  Model* currentModel = nullptr;
-  Model* ruinModel = nullptr;
-  Model* buildingModel = nullptr;
-  Model* team1Model = nullptr;
-  Model* team2Model = nullptr;
+  Model* current_model = nullptr;
+  Model* ruin_model = nullptr;
+  Model* building_model = nullptr;  // loaded and kept; nothing draws it
+  Model* team1_model = nullptr;
+  Model* team2_model = nullptr;
 
  private:
-  Model* teamModel() const { return team == 1 ? team1Model : team2Model; }
+  Model* team_model() const { return team == 1 ? team1_model : team2_model; }
 };

@@ -2,7 +2,7 @@
 // The hurting zone a blast leaves behind: every frame of its life it takes
 // damage per second times the frame's time step from every victim whose
 // centre lies within its radius. It has no model and no collision model.
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include <cstdint>
 
 #include "core/world/obj_world.h"
@@ -13,7 +13,7 @@ class MOX_EXPORT obj_killingsphere : public obj_world {
                     Vector3 position);
   int getType() override { return OBJ_KILLINGSPHERE; }
   void kill() override;
-  void damage(float d) override { combat_take(this, life, d); }
+  void damage(float d) override { obj_take(this, life, d); }
   void update() override;
   void collide(obj_world* other) override;
   float getFloat(int id) override { return id == ATTR_DAMAGE ? damage_per_second : 0.0f; }

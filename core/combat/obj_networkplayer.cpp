@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/text_utils.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/ground_gathering.h"
 #include "core/combat/object_assets.h"
 #include "core/core_files.h"
@@ -44,13 +44,13 @@ obj_networkplayer::obj_networkplayer(const char* file, const char* player_name, 
     else if (str_equal_nocase(line.name, "model_ussr"))
       str_copy_pad(value, model_team2, sizeof model_team2);
     else if (str_equal_nocase(line.name, "speed_walk"))
-      walkSpeed = combat_file_real(path, line, 0, walkSpeed);
+      walkSpeed = obj_file_real(path, line, 0, walkSpeed);
     else if (str_equal_nocase(line.name, "speed_run"))
-      runSpeed = combat_file_real(path, line, 0, runSpeed);
+      runSpeed = obj_file_real(path, line, 0, runSpeed);
     else if (str_equal_nocase(line.name, "head"))
-      head.y = combat_file_real(path, line, 0, head.y);
+      head.y = obj_file_real(path, line, 0, head.y);
     else if (str_equal_nocase(line.name, "headfire"))
-      headFire.y = combat_file_real(path, line, 0, headFire.y);
+      headFire.y = obj_file_real(path, line, 0, headFire.y);
   }
   data.close();
   // Only the two teams have models: any other team gets none.
@@ -63,7 +63,7 @@ obj_networkplayer::obj_networkplayer(const char* file, const char* player_name, 
   animFirst = 0;
   animLast = asset_model_frames(model) - 1;
   setAnimation(kWalkFirst, kWalkLast);
-  health = combat_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
+  health = obj_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
   currentSpeed = walkSpeed;
   direction = Vector3(0, 0, 1);
   lastTime = asset_now();
@@ -80,7 +80,7 @@ void obj_networkplayer::kill() {
 
 void obj_networkplayer::damage(float amount) {
   if (state == OBJ_DEAD) return;  // the dead do not rise as dying
-  if (!combat_accepts_damage(this, amount)) return;
+  if (!obj_accepts_damage(this, amount)) return;
   if (health > 0.0f) health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;
@@ -239,7 +239,7 @@ void obj_networkplayer::setString(int id, const char* text) {
 
 // Peers set these: every value is held within the range of the field.
 void obj_networkplayer::setInt(int id, intptr_t value) {
-  const int v = combat_int(value);
+  const int v = obj_int(value);
   switch (id) {
     case ATTR_REMOTE: remote = v; break;
     case ATTR_FLAGS2: flags = v; break;
@@ -247,13 +247,13 @@ void obj_networkplayer::setInt(int id, intptr_t value) {
     case ATTR_VISIBLE: visible = v; break;
     case ATTR_TEAM: team = v; break;
     case ATTR_FLY: fly = static_cast<uint8_t>(value); break;  // the low 8 bits
-    case ATTR_SCORE_ADD: score = combat_add_saturated(score, value); break;
+    case ATTR_SCORE_ADD: score = obj_add_saturated(score, value); break;
     default: break;
   }
 }
 
 void obj_networkplayer::setFloat(int id, float value) {
-  if (!combat_accepts(this, id, value)) return;
+  if (!obj_accepts(this, id, value)) return;
   switch (id) {
     case ATTR_HEALTH: health = value; break;
     case ATTR_SPEED: currentSpeed = value; break;

@@ -1,17 +1,13 @@
-#include "core/combat/combat_values.h"
 #include "core/combat/obj_npc.h"
 
 #include <cmath>
-#include <cstdlib>
 
-#include "common/text_utils.h"
-#include "core/combat/combat_values.h"
-#include "core/combat/object_assets.h"
 #include "core/free_camera.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
 
 namespace {
 
@@ -20,36 +16,32 @@ constexpr int kWalkFirst = 0, kWalkLast = 8;
 constexpr int kDeathFirst = 25, kDeathLast = 29;
 constexpr float kRemoveHealth = -1000.0f;
 
+const obj_fields<obj_npc> kFields{
+    {.key = "name", .attr = ATTR_NAME, .value = &obj_npc::name},
+    {.key = "model", .value = &obj_npc::model},
+    {.key = "speed", .value = &obj_npc::speed},
+    {.key = "head", .value = obj_height<obj_npc>{&obj_npc::head}},
+    // Answered so that walkers stand on a living NPC only, as they ask.
+    {.key = "health", .attr = ATTR_HEALTH, .value = &obj_npc::health},
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_npc>{[](obj_npc& n) { return obj_model_radius(n.model); }}},
+    // What turns its model for those standing on it.
+    {.attr = ATTR_YAW, .value = &obj_npc::yaw},
+};
+
 }  // namespace
 
 obj_npc::obj_npc(const char* file, float x, float y, float z) : obj_world(Vector3(x, y, z)) {
-  char path[255];
-  asset_data_path(path, "npc", file);
-  char model_name[255] = {};
-  asset_read_data(path, [&](const parsed_line& line) {
-    const char* value = line.arg[0];
-    if (str_equal_nocase(line.name, "name"))
-      str_copy_pad(value, name, sizeof name);
-    else if (str_equal_nocase(line.name, "model"))
-      str_copy_pad(value, model_name, sizeof model_name);
-    else if (str_equal_nocase(line.name, "speed"))
-      speed = combat_file_real(path, line, 0, speed);
-    else if (str_equal_nocase(line.name, "head"))
-      head.y = combat_file_real(path, line, 0, head.y);
-    else if (str_equal_nocase(line.name, "health"))
-      health = combat_file_real(path, line, 0, health);
-  });
-  model = asset_model(model_name);
+  kFields.read(*this, "npc", file, "", "NPC file", obj_missing::fail);
   buildCollision();
-  asset_model_prepare(model);
-  asset_model_animate(model, 0, 1, 0);
+  obj_model_prepare(model);
+  obj_model_animate(model, 0, 1, 0);
   animFirst = 0;
-  animLast = asset_model_frames(model) - 1;
+  animLast = obj_model_frames(model) - 1;
   setAnimation(kWalkFirst, kWalkLast);
-  frameFraction = 0;
-  currentSpeed = speed;
+  frame_fraction = 0;
+  current_speed = speed;
   direction = Vector3(0, 0, 1);
-  lastTime = asset_now();
+  last_time = obj_now();
   placeCollision();
 }
 
@@ -62,11 +54,11 @@ void obj_npc::kill() {
 
 void obj_npc::damage(float amount) {
   if (state == OBJ_DEAD) return;  // a dead NPC does not rise again as a dying one
-  if (!combat_accepts_damage(this, amount)) return;
+  if (!obj_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;
-    currentSpeed = 0;
+    current_speed = 0;
     setAnimation(kDeathFirst, kDeathLast);
   }
   if (health <= kRemoveHealth) {
@@ -78,41 +70,35 @@ void obj_npc::damage(float amount) {
   }
 }
 
+// The collision model follows the NPC every frame.
 void obj_npc::draw() {
-  mox23_render* render = asset_render();
-  if (!colModel || !model || !render) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  // The collision model follows the NPC every frame.
-  obj_place_colmodel_yaw(colModel, position, yaw);
-  if (cam_in_front(position, asset_model_radius(model)))
-    asset_model_draw_frame(model, frame, nextFrame, frameFraction);
-  render->pop_state();
+  if (!colModel || !model) return;
+  Model* shown = cam_in_front(position, obj_model_radius(model)) ? model : nullptr;
+  obj_pose(position).yaw(yaw).frames(shown, frame, next_frame, frame_fraction).draw(colModel);
 }
 
 void obj_npc::buildCollision() { obj_build_colmodel(this, model); }
 
-void obj_npc::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_npc::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
 void obj_npc::update() {
-  timeStep = asset_time_step(lastTime);
-  const float f = frame + frameFraction + asset_model_fps(model) * timeStep;
+  time_step = obj_time_step(last_time);
+  const float f = frame + frame_fraction + obj_model_fps(model) * time_step;
   frame = static_cast<int>(f);
-  nextFrame = frame + 1;
-  frameFraction = f - frame;
-  if (nextFrame > animLast || frame < animFirst) {
+  next_frame = frame + 1;
+  frame_fraction = f - frame;
+  if (next_frame > animLast || frame < animFirst) {
     frame = animFirst;
-    nextFrame = animFirst + 1;
+    next_frame = animFirst + 1;
   }
-  position += direction * (currentSpeed * timeStep);
+  position += direction * (current_speed * time_step);
   yaw = std::atan2(direction.x, direction.z) * kDegrees;
 }
 
 void obj_npc::setView(void* camera) {
   if (!camera) {
     if (view) view->eye_offset = view->eye_offset_copy;
-    currentSpeed = speed;
+    current_speed = speed;
     view = nullptr;
     return;
   }
@@ -122,10 +108,10 @@ void obj_npc::setView(void* camera) {
   view->position = position;
 }
 
-void obj_npc::move(float x) { currentSpeed = x * speed; }
+void obj_npc::move(float x) { current_speed = x * speed; }
 
 void obj_npc::turn(float x) {
-  const float t = timeStep * 0.5f * x;
+  const float t = time_step * 0.5f * x;
   const float c = std::cos(t), s = std::sin(t);
   direction = Vector3(direction.x * c - direction.z * s, 0, direction.x * s + direction.z * c);
   if (direction.length() > 0.00001f) yaw = std::atan2(direction.x, direction.z) * kDegrees;
@@ -135,16 +121,10 @@ void obj_npc::collide(obj_world* other) {
   if (other == this || other->getType() != OBJ_VEHICLE || !colModel || !other->colModel) return;
   if (!obj_colmodel_collides(colModel, other->colModel)) return;
   const float other_speed = other->getFloat(ATTR_SPEED);
-  damage(std::fabs(currentSpeed) + std::fabs(other_speed));
-  position += other->direction * other_speed + direction * currentSpeed;
+  damage(std::fabs(current_speed) + std::fabs(other_speed));
+  position += other->direction * other_speed + direction * current_speed;
 }
 
-const char* obj_npc::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_npc::getString(int id) { return kFields.get_string(*this, id); }
 
-float obj_npc::getFloat(int id) {
-  if (id == ATTR_RADIUS) return asset_model_radius(model);
-  // Answered so that walkers stand on a living NPC only, as they ask.
-  if (id == ATTR_HEALTH) return health;
-  if (id == ATTR_YAW) return yaw;  // what turns its model for those standing on it
-  return 0.0f;
-}
+float obj_npc::getFloat(int id) { return kFields.get_float(*this, id); }

@@ -11,7 +11,7 @@ class Model;
 
 class MOX_EXPORT obj_npc : public obj_world {
  public:
-  // Reads npc\<name>; a file that cannot be opened throws.
+  // Reads npc\<name>; a file that is missing or empty throws.
   obj_npc(const char* name, float x, float y, float z);
 
   int getType() override { return OBJ_NPC; }
@@ -29,14 +29,14 @@ class MOX_EXPORT obj_npc : public obj_world {
   float getFloat(int id) override;
 
   float health = 0;
-  uint32_t lastTime = 0;
+  uint32_t last_time = 0;
   float yaw = 0;
   Vector3 head;
   float speed = 0;
-  float timeStep = 0;
-  int frame = 0, nextFrame = 1;
-  float frameFraction = 0;
-  float currentSpeed = 0;
+  float time_step = 0;
+  int frame = 0, next_frame = 1;
+  float frame_fraction = 0;
+  float current_speed = 0;
   char name[255] = {};
   Model* model = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "common/random.h"
 #include "core/combat/combat_shared.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
 #include "core/world/obj_colmodel.h"
@@ -66,7 +66,7 @@ float obj_projectile::getFloat(int id) {
 }
 
 void obj_projectile::setFloat(int id, float value) {
-  if (id == ATTR_SPEED && combat_accepts(this, id, value)) speed = value;
+  if (id == ATTR_SPEED && obj_accepts(this, id, value)) speed = value;
 }
 
 void obj_projectile::aim_along(Vector3 dir) {

@@ -1,7 +1,7 @@
 #pragma once
 // A rocket: flies straight with its flight sound for up to 15 seconds and
 // explodes into fragments and a killing sphere on contact or at the end.
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_projectile.h"
 
 class MOX_EXPORT obj_rocket : public obj_projectile {
@@ -11,7 +11,7 @@ class MOX_EXPORT obj_rocket : public obj_projectile {
   ~obj_rocket() override;
   int getType() override { return OBJ_ROCKET; }
   void kill() override;
-  void damage(float d) override { combat_take(this, life, d); }
+  void damage(float d) override { obj_take(this, life, d); }
   void draw() override { draw_turned(2, true); }
   void placeCollision() override;
   void update() override;

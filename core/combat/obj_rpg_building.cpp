@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/object_assets.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -15,7 +15,7 @@
 namespace {
 
 void read_levels(const char* path, const parsed_line& line, int first_arg, float (&out)[kRpgLevels]) {
-  for (int i = 0; i < kRpgLevels; ++i) out[i] = combat_file_real(path, line, first_arg + i, out[i]);
+  for (int i = 0; i < kRpgLevels; ++i) out[i] = obj_file_real(path, line, first_arg + i, out[i]);
 }
 
 void read_levels(const parsed_line& line, int (&out)[kRpgLevels]) {
@@ -59,9 +59,9 @@ void obj_rpg_building::readData(const char* file) {
     } else if (str_equal_nocase(key, "health")) {
       read_levels(path, line, 0, healthMax);
     } else if (str_equal_nocase(key, "replenish_life")) {
-      replenishLife = combat_file_real(path, line, 0, replenishLife);
+      replenishLife = obj_file_real(path, line, 0, replenishLife);
     } else if (str_equal_nocase(key, "missle_range")) {
-      missileRange = combat_file_real(path, line, 0, missileRange);
+      missileRange = obj_file_real(path, line, 0, missileRange);
     } else if (str_equal_nocase(key, "damage_min")) {
       read_levels(path, line, 0, damageMin);
     } else if (str_equal_nocase(key, "damage_max")) {
@@ -82,7 +82,7 @@ void obj_rpg_building::readData(const char* file) {
     } else if (str_equal_nocase(key, "attack_delay")) {
       attackDelay = str_to_int(value);
     } else if (str_equal_nocase(key, "missle_speed")) {
-      missileSpeed = combat_file_real(path, line, 0, missileSpeed);
+      missileSpeed = obj_file_real(path, line, 0, missileSpeed);
     } else if (str_equal_nocase(key, "farm")) {
       farm = str_to_int(value);
     } else if (str_equal_nocase(key, "farm_res")) {
@@ -139,7 +139,7 @@ void obj_rpg_building::standingUpdate(int ms) {
     farmTimer += ms;
     if (farmTimer >= farmTime[level - 1]) {
       farmTimer = 0;  // time beyond the harvest is dropped
-      if (resourceCounter) *resourceCounter = combat_add_saturated(*resourceCounter, farmResources[level - 1]);
+      if (resourceCounter) *resourceCounter = obj_add_saturated(*resourceCounter, farmResources[level - 1]);
     }
   }
   hitRecoveryLeft -= ms;
@@ -167,8 +167,8 @@ void obj_rpg_building::shootAt(obj_world* other) {
   const Vector3 start(position.x, asset_model_top(currentModel), position.z);
   Vector3 aim = other->position - start;
   aim.normalize();
-  const float damage = static_cast<float>(rand_range(combat_trunc(damageMin[level - 1]),
-                                                     combat_trunc(damageMax[level - 1])));
+  const float damage = static_cast<float>(rand_range(obj_trunc(damageMin[level - 1]),
+                                                     obj_trunc(damageMax[level - 1])));
   asset_launch_arrow(this, damage, damageType, missileSpeed, start, aim);
 }
 
@@ -239,9 +239,9 @@ void obj_rpg_building::drawHud() {
   mox23_text* text = core_engine ? core_engine->text : nullptr;
   if (!text) return;
   char line[64];
-  std::snprintf(line, sizeof line, "Max HP: %i", combat_trunc(healthMax[level - 1]));
+  std::snprintf(line, sizeof line, "Max HP: %i", obj_trunc(healthMax[level - 1]));
   text->draw_text(0, 1020, 50, line, 2);
-  std::snprintf(line, sizeof line, "%i", combat_trunc(health));
+  std::snprintf(line, sizeof line, "%i", obj_trunc(health));
   text->draw_text(0, 1020, 70, line, 2);
   if (phase == 0) {
     const int built = buildTotal > 0 ? 100 - buildLeft * 100 / buildTotal : 100;
@@ -296,5 +296,5 @@ void obj_rpg_building::setInt(int id, intptr_t value) {
 }
 
 void obj_rpg_building::setFloat(int id, float value) {
-  if (combat_accepts(this, id, value)) obj_set_yaw_attr(yaw, id, value);
+  if (obj_accepts(this, id, value)) obj_set_yaw_attr(yaw, id, value);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/object_assets.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -23,7 +23,7 @@ Vector3 normalized(Vector3 v) {
 }
 
 void read_levels(const char* path, const parsed_line& line, int first_arg, float (&out)[kRpgLevels]) {
-  for (int i = 0; i < kRpgLevels; ++i) out[i] = combat_file_real(path, line, first_arg + i, out[i]);
+  for (int i = 0; i < kRpgLevels; ++i) out[i] = obj_file_real(path, line, first_arg + i, out[i]);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void obj_rpg_unit::readData(const char* file) {
     const char* key = line.name;
     const char* value = line.arg[0];
     if (str_equal_nocase(key, "num_soldiers")) {
-      soldierCount = combat_file_count(path, "num_soldiers", str_to_int(value), kMaxSoldiers);
+      soldierCount = obj_file_count(path, "num_soldiers", str_to_int(value), kMaxSoldiers);
       soldiers.assign(soldierCount, rpg_soldier{});
     } else if (str_equal_nocase(key, "name")) {
       str_copy_pad(value, name, sizeof name);
@@ -83,14 +83,14 @@ void obj_rpg_unit::readData(const char* file) {
         core_output("^1%s: no soldier %d for its place", path, i);
         continue;
       }
-      soldiers[i].offset = Vector3(combat_file_real(path, line, 1, 0.0f), 0, combat_file_real(path, line, 2, 0.0f));
+      soldiers[i].offset = Vector3(obj_file_real(path, line, 1, 0.0f), 0, obj_file_real(path, line, 2, 0.0f));
       soldiers[i].position = position + soldiers[i].offset;
     } else if (str_equal_nocase(key, "replenish_life")) {
-      replenishLife = combat_file_real(path, line, 0, replenishLife);
+      replenishLife = obj_file_real(path, line, 0, replenishLife);
     } else if (str_equal_nocase(key, "missle_range")) {
-      missileRange = combat_file_real(path, line, 0, missileRange);
+      missileRange = obj_file_real(path, line, 0, missileRange);
     } else if (str_equal_nocase(key, "speed")) {
-      speed = combat_file_real(path, line, 0, speed);
+      speed = obj_file_real(path, line, 0, speed);
     } else if (str_equal_nocase(key, "damage_min")) {
       read_levels(path, line, 0, damageMin);
     } else if (str_equal_nocase(key, "damage_max")) {
@@ -111,7 +111,7 @@ void obj_rpg_unit::readData(const char* file) {
     } else if (str_equal_nocase(key, "attack_delay")) {
       attackDelay = str_to_int(value);
     } else if (str_equal_nocase(key, "missle_speed")) {
-      missileSpeed = combat_file_real(path, line, 0, missileSpeed);
+      missileSpeed = obj_file_real(path, line, 0, missileSpeed);
     } else if (str_equal_nocase(key, "hitrecovery")) {
       hitRecovery = str_to_int(value);
     } else if (str_equal_nocase(key, "createtime")) {
@@ -162,8 +162,8 @@ void obj_rpg_unit::volley() {
     s.attackCooldown = attackDelay;
     const Vector3 start(s.position.x, top, s.position.z);
     const Vector3 aim = normalized(attached->position - start);
-    const float damage = static_cast<float>(rand_range(combat_trunc(damageMin[level - 1]),
-                                                       combat_trunc(damageMax[level - 1])));
+    const float damage = static_cast<float>(rand_range(obj_trunc(damageMin[level - 1]),
+                                                       obj_trunc(damageMax[level - 1])));
     asset_launch_arrow(this, damage, damageType, missileSpeed, start, aim);
   }
 }
@@ -277,11 +277,11 @@ void obj_rpg_unit::drawHud() {
   if (soldiers.empty() || !text) return;
   text->draw_text(1, 1020, 50, "Soldiers:", 2);
   char line[64];
-  std::snprintf(line, sizeof line, "Max HP: %i", combat_trunc(healthMax[level - 1]));
+  std::snprintf(line, sizeof line, "Max HP: %i", obj_trunc(healthMax[level - 1]));
   text->draw_text(0, 1020, 70, line, 2);
   for (size_t i = 0; i < soldiers.size(); ++i) {
     std::snprintf(line, sizeof line, "#%i: %i", static_cast<int>(i),
-                  combat_trunc(soldiers[i].health));
+                  obj_trunc(soldiers[i].health));
     text->draw_text(0, 1020, 90.0f + 20.0f * i, line, 2);
   }
 }
@@ -313,5 +313,5 @@ float obj_rpg_unit::getFloat(int id) {
 }
 
 void obj_rpg_unit::setFloat(int id, float value) {
-  if (combat_accepts(this, id, value)) obj_set_yaw_attr(heading, id, value);
+  if (obj_accepts(this, id, value)) obj_set_yaw_attr(heading, id, value);
 }

@@ -21,6 +21,9 @@ struct rpg_soldier {
   int attackCooldown = 0;  // ms
 };
 
+// Most soldiers a squad may have.
+constexpr int kMaxSoldiers = 64;
+
 // Arrow kinds and levels of the armour tables.
 constexpr int kRpgArmorKinds = 8;
 constexpr int kRpgLevels = 3;

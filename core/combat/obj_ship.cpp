@@ -7,7 +7,7 @@
 #include "common/text_utils.h"
 #include "core/combat/combat_factories_a.h"
 #include "core/combat/combat_shared.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/drive_file.h"
 #include "core/combat/obj_rocket2.h"
 #include "core/core_globals.h"
@@ -30,9 +30,9 @@ constexpr float kRadToDeg = 180.0f / 3.1415927f;
 obj_world* make_tower(const std::string& path, const std::string& line, float ship_yaw,
                       Vector3 ship_position) {
   const parsed_line tower = parse_line(line.c_str());
-  const Vector3 offset(combat_file_real(path.c_str(), tower, 0, 0.0f),
-                       combat_file_real(path.c_str(), tower, 1, 0.0f),
-                       combat_file_real(path.c_str(), tower, 2, 0.0f));
+  const Vector3 offset(obj_file_real(path.c_str(), tower, 0, 0.0f),
+                       obj_file_real(path.c_str(), tower, 1, 0.0f),
+                       obj_file_real(path.c_str(), tower, 2, 0.0f));
   const Vector3 at = ship_position + vec_rotate_y(offset, -ship_yaw * kDegToRad);
   obj_world* vehicle = new_vehicle(tower.name, ship_yaw, at);
   if (!vehicle) throw std::runtime_error("no memory for the tower " + std::string(tower.name));
@@ -140,7 +140,7 @@ void obj_ship::kill() {
 }
 
 void obj_ship::damage(float amount) {
-  if (state == OBJ_DEAD || !combat_accepts_damage(this, amount)) return;
+  if (state == OBJ_DEAD || !obj_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= health_max * 0.1f && engine_sound_1() && engine_sound_2() && !alarm_played) {
     engine_sound_2()->command(CMD_PLAY);
@@ -204,9 +204,9 @@ void obj_ship::drawHud() {
   if (!text) return;
   auto line = [&](float y, const char* s) { text->draw_text(0, 800.0f, y, s, MOX23_ALIGN_LEFT); };
   line(620, name);
-  line(640, va_format("%i km/h", combat_trunc(speed * 3.6f + 0.4f)));
-  line(660, va_format("\xDCzemanyag: %i l", combat_trunc(fuel)));
-  line(680, va_format("P\xE1nc\xE9l: %i", combat_trunc(health)));
+  line(640, va_format("%i km/h", obj_trunc(speed * 3.6f + 0.4f)));
+  line(660, va_format("\xDCzemanyag: %i l", obj_trunc(fuel)));
+  line(680, va_format("P\xE1nc\xE9l: %i", obj_trunc(health)));
   if (weapon_type != 0) {
     line(700, va_format("Sebz\xE9s: %i - %i", damage_min, damage_max));
     line(720, va_format("T\xF6lt\xE9ny: %i", ammunition));
@@ -337,7 +337,7 @@ float obj_ship::getFloat(int id) {
 }
 
 void obj_ship::setFloat(int id, float value) {
-  if (!combat_accepts(this, id, value)) return;
+  if (!obj_accepts(this, id, value)) return;
   switch (id) {
     case ATTR_HEALTH: health = value; break;
     case ATTR_SPEED: speed = value; break;

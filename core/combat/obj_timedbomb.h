@@ -1,7 +1,7 @@
 #pragma once
 // A bomb that bursts into ten fragments and a killing sphere when its time
 // runs out; damage shortens the time.
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include <cstdint>
 
 #include "core/world/obj_world.h"
@@ -14,7 +14,7 @@ class MOX_EXPORT obj_timedbomb : public obj_world {
                 Vector3 position);
   int getType() override { return OBJ_TIMEDBOMB; }
   void kill() override;
-  void damage(float d) override { combat_take(this, time_left, d); }
+  void damage(float d) override { obj_take(this, time_left, d); }
   void draw() override;
   void update() override;
   float getFloat(int id) override { return id == ATTR_DAMAGE ? damage_ : 0.0f; }

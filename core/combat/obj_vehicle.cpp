@@ -6,7 +6,7 @@
 
 #include "common/text_utils.h"
 #include "core/combat/combat_shared.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_bullet.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
@@ -125,7 +125,7 @@ void obj_vehicle::kill() {
 
 // A destroyed vehicle takes no more damage: it would burst again.
 void obj_vehicle::damage(float amount) {
-  if (state == OBJ_DEAD || !combat_accepts_damage(this, amount)) return;
+  if (state == OBJ_DEAD || !obj_accepts_damage(this, amount)) return;
   health -= amount;
   if (health <= 0.0f) {
     view = nullptr;
@@ -161,9 +161,9 @@ void obj_vehicle::drawHud() {
   if (!text) return;
   auto line = [&](float y, const char* s) { text->draw_text(0, 800.0f, y, s, MOX23_ALIGN_LEFT); };
   line(620, name);
-  line(640, va_format("%i km/h", combat_trunc(speed * 3.6f + 0.4f)));
-  line(660, va_format("\xDCzemanyag: %i l", combat_trunc(fuel)));
-  line(680, va_format("P\xE1nc\xE9l: %i", combat_trunc(health)));
+  line(640, va_format("%i km/h", obj_trunc(speed * 3.6f + 0.4f)));
+  line(660, va_format("\xDCzemanyag: %i l", obj_trunc(fuel)));
+  line(680, va_format("P\xE1nc\xE9l: %i", obj_trunc(health)));
   if (weapon_type != 0) {
     line(700, va_format("Sebz\xE9s: %i - %i", damage_min, damage_max));
     line(720, va_format("T\xF6lt\xE9ny: %i", ammunition));
@@ -297,7 +297,7 @@ float obj_vehicle::getFloat(int id) {
 }
 
 void obj_vehicle::setFloat(int id, float value) {
-  if (!combat_accepts(this, id, value)) return;
+  if (!obj_accepts(this, id, value)) return;
   switch (id) {
     case ATTR_HEALTH: health = value; break;
     case ATTR_SPEED: speed = value; break;

@@ -10,7 +10,7 @@ class Model;
 
 class MOX_EXPORT obj_wpn_world : public obj_world {
  public:
-  // Reads weapons\<name>; a file that cannot be opened throws.
+  // Reads weapons\<name>; a file that is missing or empty throws.
   obj_wpn_world(const char* name, float x, float y, float z);
 
   int getType() override { return OBJ_WPN_WORLD; }
@@ -25,11 +25,11 @@ class MOX_EXPORT obj_wpn_world : public obj_world {
   void setString(int id, const char* text) override;
   void setInt(int id, intptr_t value) override;
 
-  uint32_t lastTime = 0;
-  int timeToLive = 0;  // milliseconds of game time
-  float timeStep = 0;  // real seconds
+  uint32_t last_time = 0;
+  int time_to_live = 0;  // milliseconds of game time
+  float time_step = 0;   // real seconds
   char name[255] = {};
-  int weaponId = 0;
+  int weapon_id = 0;
   int ammo = 0;
   Model* model = nullptr;
 };

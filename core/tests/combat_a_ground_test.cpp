@@ -72,7 +72,7 @@ class Ground : public CombatTest {
     auto turned_npc = [] {
       auto* n = new obj_npc("giant", 0, 0, 0);
       n->yaw = kTurn;
-      n->speed = n->currentSpeed = 0;
+      n->speed = n->current_speed = 0;
       return n;
     };
     return {

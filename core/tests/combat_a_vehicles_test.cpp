@@ -9,7 +9,7 @@
 #include "core/combat/obj_killingsphere.h"
 #include "core/combat/obj_rocket.h"
 #include "core/combat/obj_ship.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_vehicle.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"

@@ -45,7 +45,7 @@ TEST_F(Npc, ReadsItsFileAndStartsWalking) {
   EXPECT_STREQ(npc.getString(ATTR_NAME), "Walker One");
   EXPECT_EQ(npc.getString(1), nullptr);
   EXPECT_FLOAT_EQ(npc.speed, 2);
-  EXPECT_FLOAT_EQ(npc.currentSpeed, 2);
+  EXPECT_FLOAT_EQ(npc.current_speed, 2);
   EXPECT_FLOAT_EQ(npc.head.y, 1.5f);
   EXPECT_FLOAT_EQ(npc.health, 20);
   EXPECT_EQ(npc.animFirst, 0);
@@ -83,10 +83,10 @@ TEST_F(Npc, AnimationLoopsWithinItsRange) {
   obj_npc npc("walker", 0, 0, 0);  // 20 frames per second, frames 0 to 8
   tick(npc, 300);
   EXPECT_EQ(npc.frame, 6);
-  EXPECT_EQ(npc.nextFrame, 7);
+  EXPECT_EQ(npc.next_frame, 7);
   tick(npc, 150);  // 9: past the range
   EXPECT_EQ(npc.frame, 0);
-  EXPECT_EQ(npc.nextFrame, 1);
+  EXPECT_EQ(npc.next_frame, 1);
 }
 
 TEST_F(Npc, DiesThenIsRemovedAndStaysDead) {
@@ -94,7 +94,7 @@ TEST_F(Npc, DiesThenIsRemovedAndStaysDead) {
   npc.damage(30);
   EXPECT_EQ(npc.state, OBJ_DYING);
   EXPECT_FLOAT_EQ(npc.health, -10);
-  EXPECT_EQ(npc.currentSpeed, 0);
+  EXPECT_EQ(npc.current_speed, 0);
   EXPECT_EQ(npc.animFirst, 25);
   EXPECT_EQ(npc.animLast, 29);
   const Vector3 where = npc.position;
@@ -164,7 +164,7 @@ TEST_F(Npc, CarriesACameraAndGivesItBack) {
   npc.setView(nullptr);
   EXPECT_EQ(npc.view, nullptr);
   EXPECT_FLOAT_EQ(cam.eye_offset.y, 9);
-  EXPECT_FLOAT_EQ(npc.currentSpeed, 2);  // walks on while dying
+  EXPECT_FLOAT_EQ(npc.current_speed, 2);  // walks on while dying
 }
 
 TEST_F(Npc, DrawsAtItsPlaceTurnedByItsYaw) {

@@ -55,7 +55,7 @@ TEST_F(Props, HeadquarterFallsToARuinAndIsRebuilt) {
   EXPECT_LT(hq.getFloat(ATTR_RADIUS), team1_radius);  // the ruin
   hq.command(CMD_REBUILD);
   EXPECT_FLOAT_EQ(hq.getFloat(ATTR_HEALTH), 100);
-  EXPECT_EQ(hq.currentModel, hq.team2Model);
+  EXPECT_EQ(hq.current_model, hq.team2_model);
 
   obj_headquarter fort("base", 2, 1, 100, 0, 0, 0, 0);
   fort.damage(1000);
@@ -68,21 +68,21 @@ TEST_F(Props, HeadquarterFallsToARuinAndIsRebuilt) {
 
 TEST_F(Props, GateOpensInAboutASecondAndTurnsBack) {
   obj_gate gate("models\\gate.ms3d", 2, 0, 30, 0, 0, 0);  // 11 frames at 10 per second
-  ASSERT_NE(gate.openShape, gate.closedShape);
-  EXPECT_EQ(gate.colModel, gate.closedShape);
+  ASSERT_NE(gate.open_shape, gate.closed_shape);
+  EXPECT_EQ(gate.colModel, gate.closed_shape);
   gate.command(CMD_OPEN);
   EXPECT_EQ(gate.getInt(ATTR_CLOSED), 0);
   for (int i = 0; i < 9; ++i) tick(gate, 100);
-  EXPECT_EQ(gate.colModel, gate.closedShape);
+  EXPECT_EQ(gate.colModel, gate.closed_shape);
   tick(gate, 100);
   tick(gate, 100);
-  EXPECT_EQ(gate.colModel, gate.openShape);
+  EXPECT_EQ(gate.colModel, gate.open_shape);
   EXPECT_EQ(gate.frame, 10);
   EXPECT_EQ(gate.motion, 0);
 
   gate.command(CMD_CLOSE);
   for (int i = 0; i < 5; ++i) tick(gate, 100);
-  EXPECT_EQ(gate.colModel, gate.openShape);
+  EXPECT_EQ(gate.colModel, gate.open_shape);
   gate.command(CMD_OPEN);  // half-way: back from the frame it reached
   const int reached = gate.frame;
   tick(gate, 100);

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "core/combat/combat_shared.h"
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
@@ -146,9 +146,9 @@ TEST_F(Values, HugeNumbersShowHeldWithinRange) {
   obj_rpg_unit giants("giants", 1, 0, 0, 0);
   giants.drawHud();
   EXPECT_EQ(text_.lines[1], "0 1020 70 2 Max HP: 2147483647");
-  EXPECT_EQ(combat_trunc(-1e30f), INT_MIN);
-  EXPECT_EQ(combat_trunc(kNaN), 0);
-  EXPECT_EQ(combat_trunc(-2.7f), -2);
+  EXPECT_EQ(obj_trunc(-1e30f), INT_MIN);
+  EXPECT_EQ(obj_trunc(kNaN), 0);
+  EXPECT_EQ(obj_trunc(-2.7f), -2);
 }
 
 }  // namespace

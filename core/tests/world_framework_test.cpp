@@ -7,6 +7,7 @@
 #include "core/core_factories.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_root.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_shared.h"
 #include "core/world/obj_world.h"
 #include "core/world/world_names.h"

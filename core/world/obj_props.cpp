@@ -4,6 +4,7 @@
 
 #include "core/core_globals.h"
 #include "core/world/obj_colmodel.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_shared.h"
 #include "core/world/scenery_model.h"
 #include "core/world/scenery_support.h"

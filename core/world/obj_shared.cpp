@@ -55,8 +55,3 @@ void obj_place_colmodel_yaw(CollisionModel3D* model, Vector3 position, float yaw
 void obj_set_yaw_attr(float& yaw, int id, float value) {
   if (id == ATTR_YAW) yaw = value;
 }
-
-void obj_statue_damage(obj_base* obj, float& health, float amount) {
-  health -= amount;
-  if (health <= 0.0f) obj->kill();
-}

@@ -23,7 +23,3 @@ MOX_EXPORT void obj_place_colmodel_yaw(CollisionModel3D* model, Vector3 position
 
 // setFloat body of the classes whose only float attribute is ATTR_YAW.
 MOX_EXPORT void obj_set_yaw_attr(float& yaw, int id, float value);
-
-// damage body of objects with a health value: at 0 or below the object is
-// killed through its own kill slot.
-MOX_EXPORT void obj_statue_damage(obj_base* obj, float& health, float amount);

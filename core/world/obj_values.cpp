@@ -1,4 +1,4 @@
-#include "core/combat/combat_values.h"
+#include "core/world/obj_values.h"
 
 #include <cmath>
 #include <limits>
@@ -24,41 +24,41 @@ void refuse(obj_world* obj, const char* what, float value) {
 
 }  // namespace
 
-bool combat_accepts(obj_world* obj, int attribute, float value) {
+bool obj_accepts(obj_world* obj, int attribute, float value) {
   if (std::isfinite(value)) return true;
   refuse(obj, va_format("attribute 0x%X", attribute), value);
   return false;
 }
 
-bool combat_accepts_damage(obj_world* obj, float amount) {
+bool obj_accepts_damage(obj_world* obj, float amount) {
   if (std::isfinite(amount) || amount > 0.0f) return true;  // an infinite blow is still a blow
   refuse(obj, "damage", amount);
   return false;
 }
 
-int combat_add_saturated(int a, int64_t b) {
+int obj_add_saturated(int a, int64_t b) {
   if (b > kIntMax - a) return static_cast<int>(kIntMax);
   if (b < kIntMin - a) return static_cast<int>(kIntMin);
   return static_cast<int>(a + b);
 }
 
-int combat_int(intptr_t value) { return clamp_int(static_cast<int64_t>(value)); }
+int obj_int(intptr_t value) { return clamp_int(static_cast<int64_t>(value)); }
 
-int combat_trunc(float value) {
+int obj_trunc(float value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<float>(kIntMax)) return static_cast<int>(kIntMax);
   if (value <= static_cast<float>(kIntMin)) return static_cast<int>(kIntMin);
   return static_cast<int>(value);
 }
 
-float combat_file_real(const char* path, const parsed_line& line, int arg, float keep) {
+float obj_file_real(const char* path, const parsed_line& line, int arg, float keep) {
   const float value = str_to_float(line.arg[arg]);
   if (std::isfinite(value)) return value;
   core_output("^3WARNING^4 %s: %s %s refused, not a finite number", path, line.name, line.arg[arg]);
   return keep;
 }
 
-int combat_file_count(const char* path, const char* key, int value, int cap) {
+int obj_file_count(const char* path, const char* key, int value, int cap) {
   if (value >= 0 && value <= cap) return value;
   const int held = value < 0 ? 0 : cap;
   core_output("^3WARNING^4 %s: %s %i is outside 0 to %i, %i taken", path, key, value, cap, held);
