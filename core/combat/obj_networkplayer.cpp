@@ -2,19 +2,15 @@
 
 #include <cmath>
 
-#include "common/text_utils.h"
-#include "core/world/obj_values.h"
 #include "core/combat/ground_gathering.h"
-#include "core/combat/object_assets.h"
-#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/free_camera.h"
 #include "core/world/coll_slide.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
-#include "modellib/modellib.h"
 
 namespace {
 
@@ -24,55 +20,66 @@ constexpr int kDeathFirst = 25, kDeathLast = 29;
 constexpr float kMaxSlope = 60.0f;
 constexpr float kFlySpeed = 25.0f;
 
+// Only the two teams have models: a player of any other team reads none.
+template <int Team>
+void read_team_model(obj_networkplayer& p, const char*, const parsed_line& line) {
+  if (p.team == Team) p.model = obj_load_model(line.arg[0]);
+}
+
+const obj_fields<obj_networkplayer> kFields(
+    {
+        {.key = "colmodel", .value = &obj_networkplayer::collision_source},
+        {.key = "model_hun", .value = obj_reader<obj_networkplayer>{read_team_model<1>}},
+        {.key = "model_ussr", .value = obj_reader<obj_networkplayer>{read_team_model<2>}},
+        {.key = "speed_walk", .value = &obj_networkplayer::walk_speed},
+        {.key = "speed_run", .value = &obj_networkplayer::run_speed},
+        {.key = "head", .value = obj_height<obj_networkplayer>{&obj_networkplayer::head}},
+        {.key = "headfire", .value = obj_height<obj_networkplayer>{&obj_networkplayer::head_fire}},
+        {.attr = ATTR_NAME, .value = &obj_networkplayer::player_name},
+        {.attr = ATTR_KILLER_NAME, .value = &obj_networkplayer::killer_name, .settable = true},
+        // Peers set these: every value is held within the range of the field.
+        {.attr = ATTR_REMOTE, .value = &obj_networkplayer::remote, .settable = true},
+        {.attr = ATTR_FLAGS2, .value = &obj_networkplayer::flags, .settable = true},
+        {.attr = ATTR_SCORE, .value = &obj_networkplayer::score, .settable = true},
+        {.attr = ATTR_VISIBLE, .value = &obj_networkplayer::visible, .settable = true},
+        {.attr = ATTR_TEAM, .value = &obj_networkplayer::team, .settable = true},
+        {.attr = ATTR_ONGROUND, .value = &obj_networkplayer::on_ground},
+        {.attr = ATTR_FLY, .value = &obj_networkplayer::fly, .settable = true},
+        {.attr = ATTR_HEALTH, .value = &obj_networkplayer::health, .settable = true},
+        {.attr = ATTR_SPEED, .value = &obj_networkplayer::current_speed, .settable = true},
+        {.attr = ATTR_HEALTH_MAX, .value = &obj_networkplayer::health_max, .settable = true},
+        {.attr = ATTR_RADIUS,
+         .value = obj_computed<obj_networkplayer>{[](obj_networkplayer& p) { return obj_model_radius(p.model); }}},
+        // What turns its model for those standing on it.
+        {.attr = ATTR_YAW, .value = &obj_networkplayer::view_yaw},
+        {.attr = ATTR_YAW2, .value = &obj_networkplayer::view_yaw, .settable = true},
+        {.attr = ATTR_GROUND_OFFSET, .value = &obj_networkplayer::ground_offset, .settable = true},
+    },
+    obj_setters::finite);
+
 }  // namespace
 
-obj_networkplayer::obj_networkplayer(const char* file, const char* player_name, float health_,
-                                     int team_, float x, float y, float z, Vector3)
+obj_networkplayer::obj_networkplayer(const char* file, const char* name, float health_, int team_,
+                                     float x, float y, float z, Vector3)
     : obj_world(Vector3(x, y, z)) {
-  char path[255];
-  asset_data_path(path, "playerchars", file);
-  char colmodel[255] = {}, model_team1[255] = {}, model_team2[255] = {};
-  core_packfile data;
-  data.open(path);
-  while (data.hasMore()) {
-    const parsed_line line = data.readRecord();
-    const char* value = line.arg[0];
-    if (str_equal_nocase(line.name, "colmodel"))
-      str_copy_pad(value, colmodel, sizeof colmodel);
-    else if (str_equal_nocase(line.name, "model_hun"))
-      str_copy_pad(value, model_team1, sizeof model_team1);
-    else if (str_equal_nocase(line.name, "model_ussr"))
-      str_copy_pad(value, model_team2, sizeof model_team2);
-    else if (str_equal_nocase(line.name, "speed_walk"))
-      walkSpeed = obj_file_real(path, line, 0, walkSpeed);
-    else if (str_equal_nocase(line.name, "speed_run"))
-      runSpeed = obj_file_real(path, line, 0, runSpeed);
-    else if (str_equal_nocase(line.name, "head"))
-      head.y = obj_file_real(path, line, 0, head.y);
-    else if (str_equal_nocase(line.name, "headfire"))
-      headFire.y = obj_file_real(path, line, 0, headFire.y);
-  }
-  data.close();
-  // Only the two teams have models: any other team gets none.
-  if (team_ == 1 || team_ == 2) model = asset_model(team_ == 1 ? model_team1 : model_team2);
-  collisionSource = asset_model(colmodel);
+  team = team_;  // which team model the file's lines load
+  kFields.read(*this, "playerchars", file, "", "player file", obj_missing::quiet);
   buildCollision();
-  str_copy_pad(player_name, playerName, sizeof playerName);
-  asset_model_prepare(model);
-  asset_model_animate(model, 0, 1, 0);
+  str_copy_pad(name, player_name, sizeof player_name);
+  obj_model_prepare(model);
+  obj_model_animate(model, 0, 1, 0);
   animFirst = 0;
-  animLast = asset_model_frames(model) - 1;
+  animLast = obj_model_frames(model) - 1;
   setAnimation(kWalkFirst, kWalkLast);
   health = obj_accepts(this, ATTR_HEALTH, health_) ? health_ : 0.0f;
-  currentSpeed = walkSpeed;
+  current_speed = walk_speed;
   direction = Vector3(0, 0, 1);
-  lastTime = asset_now();
-  team = team_;
+  last_time = obj_now();
   placeCollision();
 }
 
 void obj_networkplayer::kill() {
-  model = collisionSource = nullptr;
+  model = collision_source = nullptr;
   obj_colmodel_destroy(colModel);
   view = nullptr;
   state = OBJ_DEAD;
@@ -88,67 +95,60 @@ void obj_networkplayer::damage(float amount) {
   }
 }
 
+// The collision model follows every frame, whether the model is drawn or not.
 void obj_networkplayer::draw() {
-  mox23_render* render = asset_render();
-  if (!render) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(viewYaw, 0, 1, 0);
-  if (visible == 1 && model && cam_in_front(position, asset_model_radius(model)))
-    asset_model_draw_frame(model, frame, nextFrame, frameFraction);
-  obj_place_colmodel_yaw(colModel, position, viewYaw);
-  render->pop_state();
+  const bool shown = visible == 1 && model && cam_in_front(position, obj_model_radius(model));
+  obj_pose(position).yaw(view_yaw).frames(shown ? model : nullptr, frame, next_frame, frame_fraction).draw(colModel);
 }
 
-void obj_networkplayer::buildCollision() { obj_build_colmodel(this, collisionSource); }
+void obj_networkplayer::buildCollision() { obj_build_colmodel(this, collision_source); }
 
-void obj_networkplayer::placeCollision() { obj_place_colmodel_yaw(colModel, position, viewYaw); }
+void obj_networkplayer::placeCollision() { obj_pose(position).yaw(view_yaw).place(colModel); }
 
 void obj_networkplayer::update() {
-  timeStep = static_cast<float>(asset_now() - lastTime) * 0.001f;
-  lastTime = asset_now();
+  time_step = obj_time_step_real(last_time);
   if (view) position = view->position;
 
-  const float f = frame + frameFraction + asset_model_fps(model) * timeStep * core_time_scale;
+  const float f = frame + frame_fraction + obj_model_fps(model) * time_step * core_time_scale;
   frame = static_cast<int>(f);
-  nextFrame = frame + 1;
-  frameFraction = f - frame;
-  if (nextFrame > animLast || frame < animFirst) {
+  next_frame = frame + 1;
+  frame_fraction = f - frame;
+  if (next_frame > animLast || frame < animFirst) {
     frame = animFirst;
-    nextFrame = animFirst + 1;
+    next_frame = animFirst + 1;
   }
 
   if (!remote) {
     if (fly == 0) {
-      const float g = groundOffset;
+      const float g = ground_offset;
       const Vector3 lift(0, g, 0);
-      if (!onGround) {
-        fallVelocity += core_gravity * (timeStep * core_time_scale);
-        fallStep = fallVelocity;
+      if (!on_ground) {
+        fall_velocity += core_gravity * (time_step * core_time_scale);
+        fall_step = fall_velocity;
       } else {
-        fallStep = fallVelocity = Vector3();
+        fall_step = fall_velocity = Vector3();
       }
-      position = coll_sphere_slide(contacts, position + walkDisplacement + fallStep + lift,
+      position = coll_sphere_slide(contacts, position + walk_displacement + fall_step + lift,
                                    position + lift, g) -
                  lift;
-      walkDisplacement = Vector3();
+      walk_displacement = Vector3();
       const int i = coll_ground_probe(contacts, position + lift, g + 0.1f, kMaxSlope, g * 0.01f);
       if (i == -1) {
-        onGround = 0;
+        on_ground = 0;
       } else {
-        position += contacts[i].velocity * timeStep;
-        onGround = 1;
+        position += contacts[i].velocity * time_step;
+        on_ground = 1;
       }
     } else {
-      onGround = 0;
-      position += (walkDisplacement + fallVelocity) * kFlySpeed;
-      walkDisplacement = fallVelocity = Vector3();
+      on_ground = 0;
+      position += (walk_displacement + fall_velocity) * kFlySpeed;
+      walk_displacement = fall_velocity = Vector3();
     }
   }
   contacts.clear();
   if (view) {
     view->position = position;
-    viewYaw = std::atan2(view->direction.x, view->direction.z) * kDegrees;
+    view_yaw = std::atan2(view->direction.x, view->direction.z) * kDegrees;
   }
 }
 
@@ -156,7 +156,7 @@ void obj_networkplayer::setView(void* camera) {
   view = static_cast<free_camera*>(camera);
   if (!view) return;
   view->camera_set_offset(head.x, head.y, head.z);
-  view->spare = headFire;  // the camera's fire offset
+  view->spare = head_fire;  // the camera's fire offset
 }
 
 void obj_networkplayer::walk(const Vector3& axis, float x, bool flatten) {
@@ -167,9 +167,9 @@ void obj_networkplayer::walk(const Vector3& axis, float x, bool flatten) {
       a.y = 0;
       a.normalize();
     }
-    walkDisplacement += a * (x * currentSpeed * core_time_scale * timeStep);
+    walk_displacement += a * (x * current_speed * core_time_scale * time_step);
   } else if (fly == 1) {
-    walkDisplacement += axis * (x * timeStep);
+    walk_displacement += axis * (x * time_step);
   }
 }
 
@@ -184,16 +184,16 @@ void obj_networkplayer::turn(float x) {
 void obj_networkplayer::command(int code) {
   if (code != CMD_JUMP) return;
   if (fly) {
-    fallVelocity = Vector3(0, timeStep, 0);
-  } else if (onGround) {
-    onGround = 0;
-    fallVelocity = core_jump;
+    fall_velocity = Vector3(0, time_step, 0);
+  } else if (on_ground) {
+    on_ground = 0;
+    fall_velocity = core_jump;
   }
 }
 
 void obj_networkplayer::collide(obj_world* other) {
   if (other == this) return;
-  ground_gathering ground(contacts, position, fallStep + walkDisplacement, groundOffset, model != nullptr);
+  ground_gathering ground(contacts, position, fall_step + walk_displacement, ground_offset, model != nullptr);
   const int type = other->getType();
   if (type == OBJ_VEHICLE || type == OBJ_NETWORKPLAYER)
     ground.from_living(other);
@@ -201,65 +201,15 @@ void obj_networkplayer::collide(obj_world* other) {
     ground.from_object(other);
 }
 
-const char* obj_networkplayer::getString(int id) {
-  if (id == ATTR_NAME) return playerName;
-  if (id == ATTR_KILLER_NAME) return killerName;
-  return nullptr;
-}
+const char* obj_networkplayer::getString(int id) { return kFields.get_string(*this, id); }
+int obj_networkplayer::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_networkplayer::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_networkplayer::setString(int id, const char* text) { kFields.set_string(*this, id, text); }
+void obj_networkplayer::setFloat(int id, float value) { kFields.set_float(*this, id, value); }
 
-int obj_networkplayer::getInt(int id) {
-  switch (id) {
-    case ATTR_REMOTE: return remote;
-    case ATTR_FLAGS2: return flags;
-    case ATTR_SCORE: return score;
-    case ATTR_VISIBLE: return visible;
-    case ATTR_TEAM: return team;
-    case ATTR_ONGROUND: return onGround;
-    case ATTR_FLY: return fly;
-    default: return 0;
-  }
-}
-
-float obj_networkplayer::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return health;
-    case ATTR_SPEED: return currentSpeed;
-    case ATTR_HEALTH_MAX: return healthMax;
-    case ATTR_RADIUS: return asset_model_radius(model);
-    case ATTR_YAW:  // what turns its model for those standing on it
-    case ATTR_YAW2: return viewYaw;
-    case ATTR_GROUND_OFFSET: return groundOffset;
-    default: return 0.0f;
-  }
-}
-
-void obj_networkplayer::setString(int id, const char* text) {
-  if (id == ATTR_KILLER_NAME) str_copy_pad(text, killerName, sizeof killerName);
-}
-
-// Peers set these: every value is held within the range of the field.
 void obj_networkplayer::setInt(int id, intptr_t value) {
-  const int v = obj_int(value);
-  switch (id) {
-    case ATTR_REMOTE: remote = v; break;
-    case ATTR_FLAGS2: flags = v; break;
-    case ATTR_SCORE: score = v; break;
-    case ATTR_VISIBLE: visible = v; break;
-    case ATTR_TEAM: team = v; break;
-    case ATTR_FLY: fly = static_cast<uint8_t>(value); break;  // the low 8 bits
-    case ATTR_SCORE_ADD: score = obj_add_saturated(score, value); break;
-    default: break;
-  }
-}
-
-void obj_networkplayer::setFloat(int id, float value) {
-  if (!obj_accepts(this, id, value)) return;
-  switch (id) {
-    case ATTR_HEALTH: health = value; break;
-    case ATTR_SPEED: currentSpeed = value; break;
-    case ATTR_HEALTH_MAX: healthMax = value; break;
-    case ATTR_YAW2: viewYaw = value; break;
-    case ATTR_GROUND_OFFSET: groundOffset = value; break;
-    default: break;
-  }
+  if (id == ATTR_SCORE_ADD)
+    score = obj_add_saturated(score, value);
+  else
+    kFields.set_int(*this, id, value);
 }

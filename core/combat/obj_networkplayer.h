@@ -38,32 +38,32 @@ class MOX_EXPORT obj_networkplayer : public obj_world {
   void setFloat(int id, float value) override;
 
   float health = 0;
-  uint32_t lastTime = 0;
-  float viewYaw = 0;
+  uint32_t last_time = 0;
+  float view_yaw = 0;
   int remote = 0;
   int flags = 0;
   Vector3 head;
-  Vector3 headFire;
-  float walkSpeed = 0;
-  float runSpeed = 0;
-  float timeStep = 0;  // real seconds
-  int frame = 0, nextFrame = 1;
-  float frameFraction = 0;
-  float currentSpeed = 0;
-  char playerName[255] = {};
-  char killerName[255] = {};
+  Vector3 head_fire;
+  float walk_speed = 0;
+  float run_speed = 0;
+  float time_step = 0;  // real seconds
+  int frame = 0, next_frame = 1;
+  float frame_fraction = 0;
+  float current_speed = 0;
+  char player_name[255] = {};
+  char killer_name[255] = {};
   int score = 0;
-  float healthMax = 0;
+  float health_max = 0;
   int team = 0;
   int visible = 0;
-  Model* collisionSource = nullptr;
+  Model* collision_source = nullptr;
   Model* model = nullptr;
   uint8_t fly = 0;
-  int onGround = 1;
-  Vector3 fallStep;
-  Vector3 walkDisplacement;
-  Vector3 fallVelocity;
-  float groundOffset = 0.6f;
+  int on_ground = 1;
+  Vector3 fall_step;
+  Vector3 walk_displacement;
+  Vector3 fall_velocity;
+  float ground_offset = 0.6f;
   std::vector<contact_triangle> contacts;
 
  private:

@@ -4,12 +4,10 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
-#include "core/world/obj_values.h"
-#include "core/combat/object_assets.h"
-#include "core/core_files.h"
 #include "core/core_globals.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
 #include "engine/mox23.h"
 
@@ -22,109 +20,71 @@ Vector3 normalized(Vector3 v) {
   return v;
 }
 
-void read_levels(const char* path, const parsed_line& line, int first_arg, float (&out)[kRpgLevels]) {
-  for (int i = 0; i < kRpgLevels; ++i) out[i] = obj_file_real(path, line, first_arg + i, out[i]);
+// "num_soldiers n": n new soldiers, at most kMaxSoldiers.
+void read_soldier_count(obj_rpg_unit& u, const char* path, const parsed_line& line) {
+  u.soldier_count = obj_file_count(path, "num_soldiers", str_to_int(line.arg[0]), kMaxSoldiers);
+  u.soldiers.assign(u.soldier_count, rpg_soldier{});
 }
+
+// "health h1 h2 h3" also gives every soldier so far the level-1 health.
+void read_soldier_health(obj_rpg_unit& u, const char*, const parsed_line&) {
+  for (rpg_soldier& s : u.soldiers) s.health = u.health_max[0];
+}
+
+// "pos i x z": soldier i's place in the formation.
+void read_soldier_place(obj_rpg_unit& u, const char* path, const parsed_line& line) {
+  const int i = str_to_int(line.arg[0]);
+  if (i < 0 || i >= u.soldier_count) {
+    core_output("^1%s: no soldier %d for its place", path, i);
+    return;
+  }
+  rpg_soldier& s = u.soldiers[i];
+  s.offset = Vector3(obj_file_real(path, line, 1, 0.0f), 0, obj_file_real(path, line, 2, 0.0f));
+  s.position = u.position + s.offset;
+}
+
+const obj_fields<obj_rpg_unit> kFields(
+    rpg_stat_rows<obj_rpg_unit>(),
+    {
+        {.key = "num_soldiers", .value = obj_reader<obj_rpg_unit>{read_soldier_count}},
+        {.key = "health", .value = obj_reader<obj_rpg_unit>{read_soldier_health}},
+        {.key = "pos", .value = obj_reader<obj_rpg_unit>{read_soldier_place}},
+        {.key = "speed", .value = &obj_rpg_unit::speed},
+        {.key = "unit_type", .attr = ATTR_UNIT_TYPE, .value = &obj_rpg_unit::unit_type},
+        {.key = "unit_id", .attr = ATTR_ID, .value = &obj_rpg_unit::unit_id},
+        {.key = "createtime", .attr = ATTR_CREATETIME, .value = &obj_rpg_unit::create_time},
+        {.attr = ATTR_TEAM, .value = &obj_rpg_unit::team},
+        // While a hit pause runs nobody is counted.
+        {.attr = ATTR_HEALTH, .value = obj_computed<obj_rpg_unit>{[](obj_rpg_unit& u) { return float(u.living); }}},
+        {.attr = ATTR_YAW, .value = &obj_rpg_unit::heading, .settable = true},
+    },
+    obj_setters::finite);
 
 }  // namespace
 
-float rpg_damage_taken(const float (&armor)[kRpgArmorKinds][kRpgLevels], int kind, int level,
-                       float damage) {
-  const float resisted = kind >= 0 && kind < kRpgArmorKinds ? armor[kind][level - 1] : 0.0f;
-  return (1.0f - resisted) * damage;
-}
-
 obj_rpg_unit::obj_rpg_unit(const char* file, int team_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)) {
-  readData(file);
-  for (Model*& model : models) asset_model_prepare(model);
-  currentModel = models[0];
-  asset_model_animate(currentModel, 0, 1, 0);
+  kFields.read(*this, "rpg_units", file, "", "squad file", obj_missing::quiet);
+  rpg_prepare_models();
   team = team_;
   heading = 0;
   mode = 0;
   for (rpg_soldier& s : soldiers) {
     s.position = position + vec_rotate_y(s.offset, 0);
     s.yaw = 0;
-    s.attackCooldown = 0;
+    s.attack_cooldown = 0;
   }
   level = 1;
-  hitRecoveryLeft = 0;
-  living = soldierCount;
+  hit_recovery_left = 0;
+  living = soldier_count;
   buildCollision();
   placeCollision();
-  lastTime = asset_now();
-}
-
-void obj_rpg_unit::readData(const char* file) {
-  char path[255];
-  std::snprintf(path, sizeof path, "rpg_units\\%s", file ? file : "");
-  char model_names[kRpgLevels][255] = {};
-  core_packfile data;
-  data.open(path);
-  while (data.hasMore()) {
-    const parsed_line line = data.readRecord();
-    const char* key = line.name;
-    const char* value = line.arg[0];
-    if (str_equal_nocase(key, "num_soldiers")) {
-      soldierCount = obj_file_count(path, "num_soldiers", str_to_int(value), kMaxSoldiers);
-      soldiers.assign(soldierCount, rpg_soldier{});
-    } else if (str_equal_nocase(key, "name")) {
-      str_copy_pad(value, name, sizeof name);
-    } else if (str_equal_nocase(key, "model0") || str_equal_nocase(key, "model1") ||
-               str_equal_nocase(key, "model2")) {
-      str_copy_pad(value, model_names[key[5] - '0'], sizeof model_names[0]);
-    } else if (str_equal_nocase(key, "health")) {
-      read_levels(path, line, 0, healthMax);
-      for (rpg_soldier& s : soldiers) s.health = healthMax[0];
-    } else if (str_equal_nocase(key, "pos")) {
-      const int i = str_to_int(value);
-      if (i < 0 || i >= soldierCount) {
-        core_output("^1%s: no soldier %d for its place", path, i);
-        continue;
-      }
-      soldiers[i].offset = Vector3(obj_file_real(path, line, 1, 0.0f), 0, obj_file_real(path, line, 2, 0.0f));
-      soldiers[i].position = position + soldiers[i].offset;
-    } else if (str_equal_nocase(key, "replenish_life")) {
-      replenishLife = obj_file_real(path, line, 0, replenishLife);
-    } else if (str_equal_nocase(key, "missle_range")) {
-      missileRange = obj_file_real(path, line, 0, missileRange);
-    } else if (str_equal_nocase(key, "speed")) {
-      speed = obj_file_real(path, line, 0, speed);
-    } else if (str_equal_nocase(key, "damage_min")) {
-      read_levels(path, line, 0, damageMin);
-    } else if (str_equal_nocase(key, "damage_max")) {
-      read_levels(path, line, 0, damageMax);
-    } else if (str_equal_nocase(key, "damage_type")) {
-      damageType = str_to_int(value);
-    } else if (str_equal_nocase(key, "unit_type")) {
-      unitType = str_to_int(value);
-    } else if (str_equal_nocase(key, "unit_id")) {
-      unitId = str_to_int(value);
-    } else if (str_equal_nocase(key, "armor")) {
-      const int kind = str_to_int(value);
-      if (kind < 0 || kind >= kRpgArmorKinds) {
-        core_output("^1%s: no armour kind %d", path, kind);
-        continue;
-      }
-      read_levels(path, line, 1, armor[kind]);
-    } else if (str_equal_nocase(key, "attack_delay")) {
-      attackDelay = str_to_int(value);
-    } else if (str_equal_nocase(key, "missle_speed")) {
-      missileSpeed = obj_file_real(path, line, 0, missileSpeed);
-    } else if (str_equal_nocase(key, "hitrecovery")) {
-      hitRecovery = str_to_int(value);
-    } else if (str_equal_nocase(key, "createtime")) {
-      createTime = str_to_int(value);
-    }
-  }
-  data.close();
-  for (int i = 0; i < kRpgLevels; ++i) models[i] = asset_model(model_names[i]);
+  last_time = obj_now();
 }
 
 void obj_rpg_unit::kill() {
   if (state == OBJ_DEAD) return;
-  currentModel = nullptr;
+  current_model = nullptr;
   for (Model*& model : models) model = nullptr;
   soldiers.clear();
   soldiers.shrink_to_fit();
@@ -135,8 +95,8 @@ void obj_rpg_unit::kill() {
 void obj_rpg_unit::plan() {
   if (soldiers.empty()) return;
   const Vector3 destination = direction;
-  headingVector = normalized(destination - soldiers[0].position);
-  const float radians = std::atan2(headingVector.x, headingVector.z);
+  heading_vector = normalized(destination - soldiers[0].position);
+  const float radians = std::atan2(heading_vector.x, heading_vector.z);
   for (rpg_soldier& s : soldiers) {
     s.goal = destination + vec_rotate_y(s.offset, -radians);
     s.direction = normalized(s.goal - s.position);
@@ -146,8 +106,8 @@ void obj_rpg_unit::plan() {
 }
 
 void obj_rpg_unit::halt() {
-  heading = std::atan2(headingVector.x, headingVector.z) * kDegrees;
-  headingVector = Vector3();
+  heading = std::atan2(heading_vector.x, heading_vector.z) * kDegrees;
+  heading_vector = Vector3();
   for (rpg_soldier& s : soldiers) {
     s.goal = s.position;
     s.direction = Vector3();
@@ -156,22 +116,18 @@ void obj_rpg_unit::halt() {
 }
 
 void obj_rpg_unit::volley() {
-  const float top = asset_model_top(currentModel);
+  const float top = obj_model_top(current_model);
   for (rpg_soldier& s : soldiers) {
-    if (s.attackCooldown >= 1 || s.health <= 0.0f) continue;
-    s.attackCooldown = attackDelay;
-    const Vector3 start(s.position.x, top, s.position.z);
-    const Vector3 aim = normalized(attached->position - start);
-    const float damage = static_cast<float>(rand_range(obj_trunc(damageMin[level - 1]),
-                                                       obj_trunc(damageMax[level - 1])));
-    asset_launch_arrow(this, damage, damageType, missileSpeed, start, aim);
+    if (s.attack_cooldown >= 1 || s.health <= 0.0f) continue;
+    s.attack_cooldown = attack_delay;
+    rpg_shoot(this, Vector3(s.position.x, top, s.position.z), attached->position);
   }
 }
 
 void obj_rpg_unit::act() {
   if (obj_world* target = attached) {
     const float d = (position - target->position).length();
-    if (getFloat(ATTR_RADIUS) + missileRange >= d && damageMax[level - 1] > 0.0f && damageType == 1) {
+    if (getFloat(ATTR_RADIUS) + missile_range >= d && damage_max[level - 1] > 0.0f && damage_type == 1) {
       halt();
       volley();
       if (!(target->getFloat(ATTR_HEALTH) > 0.0f)) {
@@ -183,7 +139,7 @@ void obj_rpg_unit::act() {
     mode = 0;
   }
   for (rpg_soldier& s : soldiers) {
-    s.position += s.direction * (speed * timeStep);
+    s.position += s.direction * (speed * time_step);
     if ((s.goal - s.position).dot(s.direction) < 0.0f) {
       s.direction = Vector3();
       s.yaw = heading;
@@ -194,24 +150,24 @@ void obj_rpg_unit::act() {
 
 void obj_rpg_unit::update() {
   if (state == OBJ_DEAD) return;
-  timeStep = asset_time_step(lastTime);
-  const int ms = asset_step_ms(timeStep);
+  time_step = obj_time_step(last_time);
+  const int ms = obj_step_ms(time_step);
   for (rpg_soldier& s : soldiers)
-    if (s.health > 0.0f && s.attackCooldown > 0) s.attackCooldown -= ms;
+    if (s.health > 0.0f && s.attack_cooldown > 0) s.attack_cooldown -= ms;
   if (mode == 2 && attached) {
     direction = attached->position;
     plan();
   }
   act();
-  if (hitRecoveryLeft > 0) hitRecoveryLeft -= ms;
+  if (hit_recovery_left > 0) hit_recovery_left -= ms;
   living = 0;
   // During the pause after a hit nobody is counted and nobody heals.
-  if (hitRecoveryLeft > 0) return;
-  hitRecoveryLeft = 0;
+  if (hit_recovery_left > 0) return;
+  hit_recovery_left = 0;
   for (rpg_soldier& s : soldiers) {
     if (s.health <= 0.0f) continue;
-    s.health += replenishLife * timeStep;
-    if (s.health > healthMax[level - 1]) s.health = healthMax[level - 1];
+    s.health += replenish_life * time_step;
+    if (s.health > rpg_health_max()) s.health = rpg_health_max();
     ++living;
   }
   if (living == 0) kill();
@@ -235,9 +191,9 @@ void obj_rpg_unit::command(int code) {
       break;
     case CMD_UPGRADE:
       if (level >= kRpgLevels) break;
-      currentModel = models[level];
+      current_model = models[level];
       for (rpg_soldier& s : soldiers)
-        if (s.health == healthMax[level - 1]) s.health = healthMax[level];
+        if (s.health == health_max[level - 1]) s.health = health_max[level];
       ++level;
       break;
     default:
@@ -251,67 +207,36 @@ void obj_rpg_unit::collide(obj_world* other) {
   const float reach = getFloat(ATTR_RADIUS);
   for (rpg_soldier& s : soldiers) {
     if ((s.position - other->position).length() > reach || s.health <= 0.0f) continue;
-    s.health -= rpg_damage_taken(armor, other->getInt(ATTR_ARROW_KIND), level,
-                                 other->getFloat(ATTR_DAMAGE));
-    hitRecoveryLeft = hitRecovery;
+    s.health -= rpg_damage_taken(other->getInt(ATTR_ARROW_KIND), other->getFloat(ATTR_DAMAGE));
+    hit_recovery_left = hit_recovery;
     other->kill();
     return;
   }
 }
 
 void obj_rpg_unit::draw() {
-  mox23_render* render = asset_render();
-  if (!currentModel || !render || !cam_in_front(position, asset_model_radius(currentModel))) return;
-  for (const rpg_soldier& s : soldiers) {
-    if (s.health <= 0.0f) continue;
-    render->push_state();
-    render->translate(s.position.x, s.position.y, s.position.z);
-    render->rotate(s.yaw, 0, 1, 0);
-    asset_model_draw(currentModel);
-    render->pop_state();
-  }
+  if (!current_model || !cam_in_front(position, obj_model_radius(current_model))) return;
+  for (const rpg_soldier& s : soldiers)
+    if (s.health > 0.0f) obj_pose(s.position).yaw(s.yaw).whole(current_model).draw();
 }
 
 void obj_rpg_unit::drawHud() {
-  mox23_text* text = core_engine ? core_engine->text : nullptr;
+  mox23_text* text = obj_text();
   if (soldiers.empty() || !text) return;
   text->draw_text(1, 1020, 50, "Soldiers:", 2);
+  rpg_draw_health_max(70);
   char line[64];
-  std::snprintf(line, sizeof line, "Max HP: %i", obj_trunc(healthMax[level - 1]));
-  text->draw_text(0, 1020, 70, line, 2);
   for (size_t i = 0; i < soldiers.size(); ++i) {
-    std::snprintf(line, sizeof line, "#%i: %i", static_cast<int>(i),
-                  obj_trunc(soldiers[i].health));
+    std::snprintf(line, sizeof line, "#%i: %i", static_cast<int>(i), obj_trunc(soldiers[i].health));
     text->draw_text(0, 1020, 90.0f + 20.0f * i, line, 2);
   }
 }
 
-void obj_rpg_unit::buildCollision() { asset_build_colmodel_animated(this, currentModel); }
+void obj_rpg_unit::buildCollision() { obj_build_colmodel(this, current_model, model_pose::animated); }
 
-void obj_rpg_unit::placeCollision() { obj_place_colmodel(colModel, position); }
+void obj_rpg_unit::placeCollision() { obj_pose(position).place(colModel); }
 
-const char* obj_rpg_unit::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
-
-int obj_rpg_unit::getInt(int id) {
-  switch (id) {
-    case ATTR_TEAM: return team;
-    case ATTR_UNIT_TYPE: return unitType;
-    case ATTR_ID: return unitId;
-    case ATTR_LEVEL: return level;
-    case ATTR_CREATETIME: return createTime;
-    default: return 0;
-  }
-}
-
-float obj_rpg_unit::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return static_cast<float>(living);
-    case ATTR_RADIUS: return asset_model_radius(currentModel);
-    case ATTR_YAW: return heading;
-    default: return 0.0f;
-  }
-}
-
-void obj_rpg_unit::setFloat(int id, float value) {
-  if (obj_accepts(this, id, value)) obj_set_yaw_attr(heading, id, value);
-}
+const char* obj_rpg_unit::getString(int id) { return kFields.get_string(*this, id); }
+int obj_rpg_unit::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_rpg_unit::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_rpg_unit::setFloat(int id, float value) { kFields.set_float(*this, id, value); }

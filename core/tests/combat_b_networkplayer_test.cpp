@@ -80,7 +80,7 @@ TEST_F(Player, StandsOnFlatGroundAndCarriesItsCamera) {
   p.setView(&cam_);
   for (int i = 0; i < 10; ++i) frame(p, 20, &floor_);
   EXPECT_NEAR(p.position.y, 0, 1e-3);
-  EXPECT_EQ(p.onGround, 1);
+  EXPECT_EQ(p.on_ground, 1);
   EXPECT_FLOAT_EQ(cam_.position.y, p.position.y);
   EXPECT_TRUE(p.contacts.empty());
 }
@@ -103,12 +103,12 @@ TEST_F(Player, JumpsOnlyFromTheGroundAndFalls) {
   obj_networkplayer p("soldier", "Anna", 100, 1, 0, 0, 0, Vector3());
   frame(p, 100, &floor_);
   p.command(CMD_JUMP);
-  EXPECT_EQ(p.onGround, 0);
-  EXPECT_FLOAT_EQ(p.fallVelocity.y, 0.11f);
+  EXPECT_EQ(p.on_ground, 0);
+  EXPECT_FLOAT_EQ(p.fall_velocity.y, 0.11f);
   p.command(CMD_JUMP);
-  EXPECT_FLOAT_EQ(p.fallVelocity.y, 0.11f);
+  EXPECT_FLOAT_EQ(p.fall_velocity.y, 0.11f);
   frame(p, 100);
-  EXPECT_NEAR(p.fallVelocity.y, 0.11f - 0.06f, 1e-6);
+  EXPECT_NEAR(p.fall_velocity.y, 0.11f - 0.06f, 1e-6);
   EXPECT_NEAR(p.position.y, 0.05f, 1e-5);
 }
 
@@ -127,7 +127,7 @@ TEST_F(Player, FliesWithoutGravity) {
 TEST_F(Player, RemotePlayersRunNoMotionOfTheirOwn) {
   obj_networkplayer p("soldier", "Anna", 100, 1, 0, 5, 0, Vector3());
   p.setInt(ATTR_REMOTE, 1);
-  p.onGround = 0;
+  p.on_ground = 0;
   frame(p, 500, &floor_);
   EXPECT_FLOAT_EQ(p.position.y, 5);
   EXPECT_TRUE(p.contacts.empty());
@@ -138,7 +138,7 @@ TEST_F(Player, StandsOnALivingBrick) {
   obj_networkplayer p("soldier", "Anna", 100, 1, 0, 2.0f, 0, Vector3());
   for (int i = 0; i < 10; ++i) frame(p, 20, &brick);
   EXPECT_NEAR(p.position.y, 2, 0.05);
-  EXPECT_EQ(p.onGround, 1);
+  EXPECT_EQ(p.on_ground, 1);
 
   brick.damage(20);
   p.collide(&brick);

@@ -70,7 +70,7 @@ TEST_F(Battle, SquadAndBuildingWoundEachOtherWithRealArrows) {
   for (int i = 0; i < 200; ++i) {  // four seconds
     frame(20);
     keep_lowest = std::min(keep_lowest, keep->health);
-    squad_hit = squad_hit || squad->hitRecoveryLeft > 0;
+    squad_hit = squad_hit || squad->hit_recovery_left > 0;
     int from_squad = 0, from_keep = 0;
     for (obj_world* o = root_.next; o; o = o->next) {
       if (o->getType() != OBJ_ARROW) continue;

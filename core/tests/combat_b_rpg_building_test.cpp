@@ -1,4 +1,5 @@
 #include "core/combat/obj_rpg_building.h"
+#include "core/combat/obj_rpg_unit.h"
 #include "core/tests/combat_b_fakes.h"
 #include "core/tests/combat_b_support.h"
 
@@ -115,7 +116,7 @@ TEST_F(Building, ProducesOneSquadAtATime) {
   EXPECT_EQ(tower.getInt(ATTR_PRODUCTION_LEFT), 3000);
   EXPECT_STREQ(tower.getString(ATTR_PENDING_NAME), "Spearmen");
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&other));
-  EXPECT_EQ(tower.pendingUnit.get(), &squad);
+  EXPECT_EQ(tower.pending_unit.get(), &squad);
   tower.command(CMD_UPGRADE);
   EXPECT_EQ(tower.getInt(ATTR_LEVEL), 1);
 
@@ -137,7 +138,7 @@ TEST_F(Building, APendingSquadDeletedElsewhereIsForgotten) {
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(squad));
   tower.command(CMD_PRODUCE);
   delete squad;  // the controller lets it go
-  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+  EXPECT_EQ(tower.pending_unit.get(), nullptr);
   EXPECT_EQ(tower.getString(ATTR_PENDING_NAME), nullptr);
   EXPECT_EQ(tower.getInt(ATTR_CREATETIME), 0);
   run(tower, 4000);
@@ -156,14 +157,14 @@ TEST_F(Building, OnlyASquadWaitingOutsideTheWorldIsTakenAsPending) {
                          reinterpret_cast<intptr_t>(&other), reinterpret_cast<intptr_t>(&in_world)}) {
     messages().clear();
     tower.setInt(ATTR_PENDING_UNIT, value);
-    EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+    EXPECT_EQ(tower.pending_unit.get(), nullptr);
     EXPECT_TRUE(object_test::said(
         "^3WARNING^4 OBJ_RPG_BUILDING Tower: pending unit refused, not a squad waiting outside the world"));
   }
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&squad));
-  EXPECT_EQ(tower.pendingUnit.get(), &squad);
+  EXPECT_EQ(tower.pending_unit.get(), &squad);
   tower.setInt(ATTR_PENDING_UNIT, 0);  // none
-  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+  EXPECT_EQ(tower.pending_unit.get(), nullptr);
   tower.next = nullptr;
 }
 
@@ -174,7 +175,7 @@ TEST_F(Building, CancelForgetsThePendingSquad) {
   tower.setInt(ATTR_PENDING_UNIT, reinterpret_cast<intptr_t>(&squad));
   tower.command(CMD_PRODUCE);
   tower.command(CMD_CANCEL_PRODUCTION);
-  EXPECT_EQ(tower.pendingUnit.get(), nullptr);
+  EXPECT_EQ(tower.pending_unit.get(), nullptr);
   EXPECT_EQ(tower.getInt(ATTR_PRODUCTION_LEFT), 0);
   run(tower, 4000);
   EXPECT_EQ(tower.next, nullptr);
@@ -190,7 +191,7 @@ TEST_F(Building, UpgradeRebuildsAtTheNextLevel) {
   EXPECT_FLOAT_EQ(tower.health, 200);
   EXPECT_EQ(tower.phase, 0);
   EXPECT_FLOAT_EQ(tower.position.y, -2);  // the level-2 model is 2 high
-  EXPECT_EQ(tower.buildLeft, 10000);
+  EXPECT_EQ(tower.build_left, 10000);
 }
 
 TEST_F(Building, ShootsEnemiesInRangeOncePerDelay) {

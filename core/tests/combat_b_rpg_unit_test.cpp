@@ -107,7 +107,7 @@ TEST_F(Squad, ArrowsHitBySoldierAndArmour) {
   EXPECT_EQ(hit.state, OBJ_DEAD);
   EXPECT_FLOAT_EQ(squad.soldiers[0].health, 75);
   EXPECT_FLOAT_EQ(squad.soldiers[1].health, 80);
-  EXPECT_EQ(squad.hitRecoveryLeft, 2000);
+  EXPECT_EQ(squad.hit_recovery_left, 2000);
 
   obj_arrow odd_kind = arrow_at(&other, 10, 42, Vector3(4, 0, 0));  // no armour for it
   squad.collide(&odd_kind);

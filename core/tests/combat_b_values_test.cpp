@@ -129,14 +129,14 @@ TEST_F(Values, DataFilesBringFiniteNumbersAndBoundedCounts) {
   EXPECT_TRUE(warned("rpg_units\\horde: num_soldiers 100000 is outside 0 to 64, 64 taken"));
   EXPECT_EQ(horde.speed, 3);
   EXPECT_TRUE(warned("rpg_units\\horde: speed nan refused"));
-  EXPECT_EQ(horde.missileRange, 0);
+  EXPECT_EQ(horde.missile_range, 0);
 
   put("rpg_units/none", "num_soldiers -3\n");
   EXPECT_TRUE(obj_rpg_unit("none", 1, 0, 0, 0).soldiers.empty());
 
   put("playerchars/odd", "model_hun models\\box.ms3d\nspeed_walk -nan\nhead 1e99\n");
   obj_networkplayer p("odd", "Anna", 10, 1, 0, 0, 0, Vector3());
-  EXPECT_EQ(p.walkSpeed, 0);
+  EXPECT_EQ(p.walk_speed, 0);
   EXPECT_EQ(p.head.y, 0);
   EXPECT_TRUE(warned("playerchars\\odd: head 1e99 refused"));
 }

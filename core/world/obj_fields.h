@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -110,6 +111,12 @@ class obj_fields {
  public:
   obj_fields(std::initializer_list<obj_field<T>> rows, obj_setters setters = obj_setters::any)
       : rows_(rows), setters_(setters) {}
+  // Rows several classes share, then the class's own.
+  obj_fields(std::vector<obj_field<T>> shared, std::initializer_list<obj_field<T>> own,
+             obj_setters setters = obj_setters::any)
+      : rows_(std::move(shared)), setters_(setters) {
+    rows_.insert(rows_.end(), own.begin(), own.end());
+  }
 
   // Reads "<folder>\<name><extension>" into obj (obj_read_data); false when
   // the file is missing.
