@@ -1,6 +1,6 @@
 #include "core/combat/obj_bullet.h"
 
-#include "core/combat/combat_shared.h"
+#include "core/world/obj_kit.h"
 #include "core/core_globals.h"
 
 obj_bullet::obj_bullet(const char* model_name, obj_world* owner_, float damage_, int visible_,
@@ -10,14 +10,14 @@ obj_bullet::obj_bullet(const char* model_name, obj_world* owner_, float damage_,
   direction = direction_;
   position += direction * 3.0f;
   aim_along(direction);
-  last_tick = core_clock_now();
+  last_tick = obj_now();
   placeCollision();
 }
 
-void obj_bullet::placeCollision() { combat_place(colModel, position, yaw, pitch); }
+void obj_bullet::placeCollision() { pose(2).place(colModel); }
 
 void obj_bullet::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   position += direction * speed * time_step;
   life -= time_step;
   if (life <= 0.0f) kill();

@@ -1,9 +1,8 @@
 #include "core/combat/obj_fragment.h"
 
 #include "common/random.h"
-#include "core/combat/combat_shared.h"
 #include "core/core_globals.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_kit.h"
 
 obj_fragment::obj_fragment(const char* model_name, obj_world* owner_, float damage_, float speed_,
                            Vector3 position_)
@@ -14,14 +13,14 @@ obj_fragment::obj_fragment(const char* model_name, obj_world* owner_, float dama
                       static_cast<float>(mox_rand() % 20 - 10));
   direction.normalize();
   position += direction;
-  last_tick = core_clock_now();
+  last_tick = obj_now();
   placeCollision();
 }
 
-void obj_fragment::placeCollision() { obj_place_colmodel(colModel, position); }
+void obj_fragment::placeCollision() { pose(0).place(colModel); }
 
 void obj_fragment::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   position += core_gravity * time_step;
   position += direction * speed * time_step;
   life -= time_step;

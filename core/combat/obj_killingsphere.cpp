@@ -1,6 +1,7 @@
 #include "core/combat/obj_killingsphere.h"
 
-#include "core/combat/combat_shared.h"
+#include "core/combat/obj_projectile.h"
+#include "core/world/obj_kit.h"
 #include "core/core_globals.h"
 
 namespace {
@@ -30,7 +31,7 @@ obj_killingsphere::obj_killingsphere(obj_world* owner_, float damage_per_second_
       damage_per_second(damage_per_second_ > 0.0f ? damage_per_second_ : 1.0f),
       radius(radius_) {
   owner = owner_;
-  last_tick = core_clock_now();
+  last_tick = obj_now();
 }
 
 void obj_killingsphere::kill() {
@@ -41,7 +42,7 @@ void obj_killingsphere::kill() {
 }
 
 void obj_killingsphere::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   life -= time_step;
   if (life <= 0.0f) kill();
 }

@@ -3,16 +3,15 @@
 #include <cmath>
 
 #include "common/random.h"
-#include "core/combat/combat_shared.h"
-#include "core/world/obj_values.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
+#include "core/core_globals.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/obj_sound.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
-#include "modellib/modellib.h"
 
 namespace {
 
@@ -37,13 +36,28 @@ bool is_victim(int type, bool fragments_too) {
   }
 }
 
+const obj_fields<obj_projectile> kFields(
+    {
+        {.attr = ATTR_SPEED, .value = &obj_projectile::speed, .settable = true},
+        {.attr = ATTR_DAMAGE, .value = &obj_projectile::hit_damage},
+        {.attr = ATTR_RADIUS,
+         .value = obj_computed<obj_projectile>{[](obj_projectile& p) { return obj_model_radius(p.model); }}},
+    },
+    obj_setters::finite);
+
 }  // namespace
+
+void combat_credit_hit(obj_world* owner, obj_world* victim) {
+  if (!owner || owner == victim || victim->state != OBJ_ALIVE) return;
+  owner->setInt(ATTR_SCORE, obj_add_saturated(owner->getInt(ATTR_SCORE), core_kill_bonus));
+  victim->setString(ATTR_KILLER_NAME, owner->getString(ATTR_NAME));
+}
 
 obj_projectile::obj_projectile(const char* model_name, obj_world* owner_, float damage,
                                float speed_, Vector3 position_)
     : obj_world(position_), hit_damage(damage > 0.0f ? damage : 1.0f), speed(speed_) {
   owner = owner_;
-  model = combat_fetch_model(model_name);
+  model = obj_find_model(model_name);
   obj_projectile::buildCollision();
 }
 
@@ -52,22 +66,9 @@ void obj_projectile::buildCollision() {
   obj_build_colmodel(this, model);
 }
 
-float obj_projectile::getFloat(int id) {
-  switch (id) {
-    case ATTR_SPEED:
-      return speed;
-    case ATTR_DAMAGE:
-      return hit_damage;
-    case ATTR_RADIUS:
-      return model ? model->bound_radius : 0.0f;
-    default:
-      return 0.0f;
-  }
-}
+float obj_projectile::getFloat(int id) { return kFields.get_float(*this, id); }
 
-void obj_projectile::setFloat(int id, float value) {
-  if (id == ATTR_SPEED && obj_accepts(this, id, value)) speed = value;
-}
+void obj_projectile::setFloat(int id, float value) { kFields.set_float(*this, id, value); }
 
 void obj_projectile::aim_along(Vector3 dir) {
   yaw = std::atan2(dir.x, dir.z) * kRadToDeg;
@@ -117,16 +118,15 @@ void obj_projectile::explode() {
   owner = nullptr;
 }
 
+obj_pose obj_projectile::pose(int turns) const {
+  obj_pose pose(position);
+  if (turns >= 1) pose.yaw(yaw);
+  if (turns >= 2) pose.turn(pitch, 1, 0, 0);
+  return pose;
+}
+
 void obj_projectile::draw_turned(int turns, bool visible) {
-  mox23_render* render = combat_render();
-  if (!colModel || !model || !render) return;
-  const float drawn_yaw = turns >= 1 ? yaw : 0.0f;
-  const float drawn_pitch = turns >= 2 ? pitch : 0.0f;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  if (turns >= 1) render->rotate(drawn_yaw, 0, 1, 0);
-  if (turns >= 2) render->rotate(drawn_pitch, 1, 0, 0);
-  if (visible && cam_in_front(position, model->bound_radius)) model->draw();
-  combat_place(colModel, position, drawn_yaw, drawn_pitch);
-  render->pop_state();
+  if (!colModel || !model) return;
+  const bool shown = visible && cam_in_front(position, model->bound_radius);
+  pose(turns).whole(shown ? model : nullptr).draw(colModel);
 }

@@ -4,6 +4,7 @@
 // ways they end: the contact rule, the plain release and the explosion.
 #include <cstdint>
 
+#include "core/world/obj_pose.h"
 #include "core/world/obj_world.h"
 
 class Model;
@@ -45,8 +46,15 @@ class MOX_EXPORT obj_projectile : public obj_world {
   // Ends the projectile with a bang, fragments and a killing sphere.
   void explode();
 
-  // Draws the model at the position, turned by the yaw when turns >= 1 and
-  // by the pitch too when turns is 2, if it lies in front of the camera, and
-  // puts the collision model there. `visible` false places only.
+  // The position, turned by the yaw when turns >= 1 and by the pitch too
+  // when turns is 2.
+  obj_pose pose(int turns) const;
+  // Draws the model at the pose if it lies in front of the camera, and puts
+  // the collision model there. `visible` false places only.
   void draw_turned(int turns, bool visible);
 };
+
+// A credited hit on a live network player: the owner's score grows by the
+// kill bonus and the victim learns the owner's name as its killer's. Nothing
+// without an owner, when the victim is dead, or when the owner is the victim.
+MOX_EXPORT void combat_credit_hit(obj_world* owner, obj_world* victim);

@@ -1,6 +1,6 @@
 #include "core/combat/obj_rocket.h"
 
-#include "core/combat/combat_shared.h"
+#include "core/world/obj_kit.h"
 #include "core/core_globals.h"
 #include "core/world/obj_sound.h"
 
@@ -15,7 +15,7 @@ obj_rocket::obj_rocket(const char* model_name, obj_world* owner_, float damage_,
   attached->command(CMD_PLAY);
   aim_along(direction);
   placeCollision();
-  last_tick = core_clock_now();
+  last_tick = obj_now();
 }
 
 obj_rocket::~obj_rocket() { release_flight_sound(); }
@@ -34,10 +34,10 @@ void obj_rocket::kill() {
   release_flight_sound();
 }
 
-void obj_rocket::placeCollision() { combat_place(colModel, position, yaw, pitch); }
+void obj_rocket::placeCollision() { pose(2).place(colModel); }
 
 void obj_rocket::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   position += direction * speed * time_step;
   if (attached) {
     attached->position = position;

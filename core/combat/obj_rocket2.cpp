@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "core/combat/combat_shared.h"
 #include "core/core_globals.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_kit.h"
 
 obj_rocket2::obj_rocket2(const char* model_name, obj_world* owner_, float damage_, float speed_,
                          Vector3 position_, Vector3 direction_)
@@ -13,14 +12,14 @@ obj_rocket2::obj_rocket2(const char* model_name, obj_world* owner_, float damage
   direction = direction_;
   yaw = std::atan2(direction.x, direction.z) * 180.0f / 3.1415927f;
   position += direction;
-  last_tick = core_clock_now();
+  last_tick = obj_now();
   placeCollision();
 }
 
-void obj_rocket2::placeCollision() { obj_place_colmodel(colModel, position); }
+void obj_rocket2::placeCollision() { pose(0).place(colModel); }
 
 void obj_rocket2::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   position += core_gravity * time_step * 2.0f;
   position += direction * speed * time_step;
 }

@@ -1,11 +1,9 @@
 #include "core/combat/obj_timedbomb.h"
 
-#include "core/combat/combat_shared.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
-#include "core/core_globals.h"
-#include "engine/mox23.h"
-#include "modellib/modellib.h"
+#include "core/world/obj_kit.h"
+#include "core/world/obj_pose.h"
 
 obj_timedbomb::obj_timedbomb(const char* model_name, obj_world* owner_, float damage, float radius_,
                              float time, Vector3 position_)
@@ -13,9 +11,9 @@ obj_timedbomb::obj_timedbomb(const char* model_name, obj_world* owner_, float da
       time_left(time),
       damage_(damage > 0.0f ? damage : 1.0f),
       radius(radius_),
-      model(combat_fetch_model(model_name)) {
+      model(obj_find_model(model_name)) {
   owner = owner_;
-  last_tick = core_clock_now();
+  last_tick = obj_now();
 }
 
 // Bursts once: a bomb already gone would otherwise burst again with every
@@ -32,16 +30,11 @@ void obj_timedbomb::kill() {
 }
 
 void obj_timedbomb::draw() {
-  mox23_render* render = combat_render();
-  if (!model || !render) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  model->draw();
-  render->pop_state();
+  if (model) obj_pose(position).whole(model).draw();
 }
 
 void obj_timedbomb::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   time_left -= time_step;
   if (time_left <= 0.0f) kill();
 }

@@ -4,9 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/text_utils.h"
-#include "core/combat/combat_shared.h"
-#include "core/world/obj_values.h"
 #include "core/combat/obj_bullet.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
@@ -15,69 +12,41 @@
 #include "core/core_globals.h"
 #include "core/free_camera.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_pose.h"
 #include "core/world/obj_sound.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
 #include "modellib/modellib.h"
 
 namespace {
 
-constexpr float kDegToRad = 3.1415927f / 180.0f;
+// "gpipe x": one more pipe. One beyond the most is kept until the file is
+// read, so that the excess is told once.
+void read_gun_pipe(obj_vehicle& v, const char* path, const parsed_line& line) {
+  if (v.gun_pipes.size() <= static_cast<size_t>(kMaxGunPipes)) v.gun_pipes.push_back(obj_file_real(path, line, 0, 0.0f));
+}
+
+const obj_fields<obj_vehicle> kFields(
+    drive_rows<obj_vehicle>(),
+    {
+        {.key = "stayyaw", .value = &obj_vehicle::stay_yaw},
+        {.key = "follow_view", .value = &obj_vehicle::follow_view},
+        {.key = "gpipe", .value = obj_reader<obj_vehicle>{read_gun_pipe}},
+        {.attr = ATTR_GROUND_OFFSET, .value = &obj_vehicle::ground_offset},
+        {.attr = ATTR_SNAPGROUND, .value = &obj_vehicle::snap_ground},
+    },
+    obj_setters::finite);
 
 }  // namespace
 
 obj_vehicle::obj_vehicle(const char* vehicle_name, float yaw_degrees, Vector3 position_)
-    : obj_world(position_) {
-  drive_specs specs;
-  const std::string path = std::string("vehicles\\") + vehicle_name + ".dat";
-  if (!drive_read_file(path.c_str(), drive_kind::vehicle, specs))
-    throw std::runtime_error("vehicle file not found: " + path);
-  str_copy_pad(specs.name, name, sizeof name);
-  health = specs.health;
-  speed_max = specs.speed;
-  speed_back = specs.speed_back;
-  fuel_max = fuel = specs.fuel;
-  fuel_per_unit = specs.fuel_per_100km / 100.0f;
-  accelerate = specs.accelerate;
-  slowdown = specs.slowdown;
-  stay_yaw = specs.stayyaw;
-  yaw_rate = specs.yaw;
-  head = Vector3(0, specs.head, 0);
-  head_fire = Vector3(0, specs.headfire, 0);
-  fire_view = specs.fire_view;
-  mass = specs.mass;
-  weapon_type = specs.wpn_type;
-  damage_min = specs.damage_min;
-  damage_max = specs.damage_max;
-  reload_time = specs.wpn_time;
-  ammunition = specs.wpn_ammo;
-  follow_view = specs.follow_view;
-  gun_pipes = specs.gun_pipes;
+    : obj_drivable(position_) {
+  kFields.read(*this, "vehicles", vehicle_name, ".dat", "vehicle file", obj_missing::fail);
+  char path[255];
+  obj_path(path, "vehicles", vehicle_name, ".dat");
+  gun_pipes.resize(obj_file_count(path, "gpipe", static_cast<int>(gun_pipes.size()), kMaxGunPipes));
   if (gun_pipes.empty()) gun_pipes.push_back(0.0f);
-
-  attached = new obj_snd_loop3d(combat_sound_name(specs.sounds[0]), position);
-  attached->next = new obj_snd_loop3d(combat_sound_name(specs.sounds[1]), position);
-  fire_sound = new obj_snd_noloop3d(combat_sound_name(specs.sound_fire), position);
-
-  if (specs.model[0]) model = combat_fetch_model(specs.model);
-  buildCollision();
-  if (model) {
-    model->prepare();
-    model->animate(0.0f, 1, 0);
-  }
-
+  start(yaw_degrees);
   setAnimation(0, 9);
-  yaw = yaw_degrees;
-  const float a = yaw * kDegToRad;
-  direction = Vector3(std::sin(a), 0.0f, std::cos(a));
-  direction.normalize();
-  speed = 0;
-  last_tick = core_clock_now();
-  reload_left = 0;
-  health_max = health;
-  engine_sound_1()->command(CMD_PLAY);
-  engine_sound_2()->command(CMD_STOP);
   frame_fraction = 0;
   on_ground = 1;
   ground_offset = 0.6f;
@@ -88,27 +57,6 @@ obj_vehicle::obj_vehicle(const char* vehicle_name, float yaw_degrees, Vector3 po
   placeCollision();
 }
 
-obj_vehicle::~obj_vehicle() { release_sounds(); }
-
-obj_snd_loop3d* obj_vehicle::engine_sound_1() { return static_cast<obj_snd_loop3d*>(attached.get()); }
-
-obj_snd_loop3d* obj_vehicle::engine_sound_2() {
-  return attached ? static_cast<obj_snd_loop3d*>(attached->next) : nullptr;
-}
-
-void obj_vehicle::release_sounds() {
-  if (fire_sound) fire_sound->kill();
-  delete fire_sound;
-  fire_sound = nullptr;
-  if (attached) {
-    if (attached->next) attached->next->kill();
-    delete attached->next;
-    attached->kill();
-    delete attached;
-    attached = nullptr;
-  }
-}
-
 // ---- destruction and damage ---------------------------------------------------
 
 void obj_vehicle::kill() {
@@ -116,11 +64,7 @@ void obj_vehicle::kill() {
   for (int i = 0; i < 12; ++i)
     append(new obj_fragment("models\\fragment.ms3d", nullptr, health_max / 5.0f, 5.5f, position));
   append(new obj_killingsphere(nullptr, health_max / 3.0f, 12.5f, 2.0f, position));
-  model = nullptr;
-  obj_colmodel_destroy(colModel);
-  release_sounds();
-  view = nullptr;
-  state = OBJ_DEAD;
+  release();
 }
 
 // A destroyed vehicle takes no more damage: it would burst again.
@@ -136,44 +80,18 @@ void obj_vehicle::damage(float amount) {
 
 // ---- collision model and drawing ----------------------------------------------
 
-void obj_vehicle::buildCollision() {
-  obj_colmodel_destroy(colModel);
-  if (!model) return;
-  obj_build_colmodel(this, model);
-  gun_reach = model->max.x;
-}
-
-void obj_vehicle::placeCollision() { combat_place(colModel, position, yaw); }
+void obj_vehicle::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
 void obj_vehicle::draw() {
-  mox23_render* render = combat_render();
-  if (!colModel || !model || !render) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  combat_place(colModel, position, yaw);
-  if (cam_in_front(position, model->bound_radius)) model->drawFrame(frame, next_frame, frame_fraction);
-  render->pop_state();
-}
-
-void obj_vehicle::drawHud() {
-  mox23_text* text = core_engine ? core_engine->text : nullptr;
-  if (!text) return;
-  auto line = [&](float y, const char* s) { text->draw_text(0, 800.0f, y, s, MOX23_ALIGN_LEFT); };
-  line(620, name);
-  line(640, va_format("%i km/h", obj_trunc(speed * 3.6f + 0.4f)));
-  line(660, va_format("\xDCzemanyag: %i l", obj_trunc(fuel)));
-  line(680, va_format("P\xE1nc\xE9l: %i", obj_trunc(health)));
-  if (weapon_type != 0) {
-    line(700, va_format("Sebz\xE9s: %i - %i", damage_min, damage_max));
-    line(720, va_format("T\xF6lt\xE9ny: %i", ammunition));
-  }
+  if (!colModel || !model) return;
+  Model* shown = cam_in_front(position, model->bound_radius) ? model : nullptr;
+  obj_pose(position).yaw(yaw).frames(shown, frame, next_frame, frame_fraction).draw(colModel);
 }
 
 // ---- per-frame bookkeeping -------------------------------------------------------
 
 void obj_vehicle::update() {
-  time_step = combat_time_step(last_tick);
+  time_step = obj_time_step(last_tick);
   if (view && follow_view) {
     direction = Vector3(view->direction.x, 0.0f, view->direction.z);
     direction.normalize();
@@ -215,20 +133,8 @@ void obj_vehicle::update() {
 
 // ---- camera ----------------------------------------------------------------------
 
-void obj_vehicle::setView(void* camera) {
-  free_camera* cam = static_cast<free_camera*>(camera);
-  if (!cam) {
-    if (view) {
-      view->eye_offset = view->eye_offset_copy;
-      view->position += view->up.cross(direction) * (model ? model->max.z : 0.0f);
-    }
-    view = nullptr;
-    return;
-  }
-  view = cam;
-  cam->eye_offset = head;
-  cam->position = position;
-}
+// Let go, the camera steps out to the side, as far as the model reaches.
+Vector3 obj_vehicle::step_out() const { return view->up.cross(direction) * (model ? model->max.z : 0.0f); }
 
 // ---- weapon ------------------------------------------------------------------------
 
@@ -242,20 +148,20 @@ void obj_vehicle::fire(obj_world* list) {
 
 // The vehicle is the shooter its projectiles credit.
 void obj_vehicle::spawn_projectile(obj_world* list, Vector3 offset) {
-  const float shot_damage = static_cast<float>(rand_range(damage_min, damage_max));
-  const Vector3 aim = (fire_view && view) ? view->direction : direction;
+  const float damage_ = shot_damage();
+  const Vector3 along = aim();
   if (fire_sound) fire_sound->command(CMD_PLAY);
-  const Vector3 start = offset + head_fire + position + aim * (gun_reach + 1.2f);
+  const Vector3 start = muzzle(offset, along);
   obj_world* shot = nullptr;
   switch (weapon_type) {
     case 1:
-      shot = new obj_rocket("models\\rocket.ms3d", this, shot_damage, 100.0f, start, aim);
+      shot = new obj_rocket("models\\rocket.ms3d", this, damage_, 100.0f, start, along);
       break;
     case 2:
-      shot = new obj_bullet("models\\bullet.ms3d", this, shot_damage, 1, 200.0f, start, aim);
+      shot = new obj_bullet("models\\bullet.ms3d", this, damage_, 1, 200.0f, start, along);
       break;
     case 3:
-      shot = new obj_rocket2("models\\rocket.ms3d", this, shot_damage, 100.0f, start, aim);
+      shot = new obj_rocket2("models\\rocket.ms3d", this, damage_, 100.0f, start, along);
       break;
     default:
       return;
@@ -268,46 +174,12 @@ void obj_vehicle::spawn_projectile(obj_world* list, Vector3 offset) {
 
 // ---- attributes ----------------------------------------------------------------------
 
-const char* obj_vehicle::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_vehicle::getString(int id) { return kFields.get_string(*this, id); }
+int obj_vehicle::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_vehicle::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_vehicle::setFloat(int id, float value) { kFields.set_float(*this, id, value); }
 
-int obj_vehicle::getInt(int id) { return id == ATTR_SNAPGROUND ? snap_ground : 0; }
-
+// Any value clears the snap flag.
 void obj_vehicle::setInt(int id, intptr_t) {
   if (id == ATTR_SNAPGROUND) snap_ground = 0;
-}
-
-float obj_vehicle::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return health;
-    case ATTR_SPEED: return speed;
-    case ATTR_HEALTH_MAX: return health_max;
-    case ATTR_RADIUS: return model ? model->bound_radius : 0.0f;
-    case ATTR_YAW2: return yaw;
-    case ATTR_ACCELERATE: return accelerate;
-    case ATTR_SPEED_MAX: return speed_max;
-    case ATTR_SLOWDOWN: return slowdown;
-    case ATTR_FUEL: return fuel;
-    case ATTR_FUEL_MAX: return fuel_max;
-    case ATTR_YAW_RATE: return yaw_rate;
-    case ATTR_SPEED_BACK: return speed_back;
-    case ATTR_YAW: return yaw;
-    case ATTR_GROUND_OFFSET: return ground_offset;
-    default: return 0.0f;
-  }
-}
-
-void obj_vehicle::setFloat(int id, float value) {
-  if (!obj_accepts(this, id, value)) return;
-  switch (id) {
-    case ATTR_HEALTH: health = value; break;
-    case ATTR_SPEED: speed = value; break;
-    case ATTR_HEALTH_MAX: health_max = value; break;
-    case ATTR_ACCELERATE: accelerate = value; break;
-    case ATTR_SPEED_MAX: speed_max = value; break;
-    case ATTR_SLOWDOWN: slowdown = value; break;
-    case ATTR_FUEL: fuel = value; break;
-    case ATTR_FUEL_MAX: fuel_max = value; break;
-    case ATTR_SPEED_BACK: speed_back = value; break;
-    default: break;
-  }
 }

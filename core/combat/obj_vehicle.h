@@ -6,30 +6,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/combat/drive_file.h"
 #include "core/combat/ground_gathering.h"
+#include "core/combat/obj_drivable.h"
 #include "core/world/contact_triangle.h"
-#include "core/world/obj_world.h"
 
-class Model;
-class obj_snd_loop3d;
-class obj_snd_noloop3d;
+// Most gun pipes a vehicle may have.
+constexpr int kMaxGunPipes = 16;
 
-class MOX_EXPORT obj_vehicle : public obj_world {
+class MOX_EXPORT obj_vehicle : public obj_drivable {
  public:
-  // Throws when the data file cannot be read.
+  // Throws when the data file is missing or empty.
   obj_vehicle(const char* name, float yaw_degrees, Vector3 position);
-  ~obj_vehicle() override;
 
   int getType() override { return OBJ_VEHICLE; }
   void kill() override;
   void damage(float amount) override;
   void draw() override;
-  void buildCollision() override;
   void placeCollision() override;
-  void drawHud() override;
   void update() override;
-  void setView(void* camera) override;
+  void setView(void* camera) override { take_view(camera); }
   void move(float throttle) override;
   void turn(float steering) override;
   void collide(obj_world* other) override;
@@ -54,32 +49,10 @@ class MOX_EXPORT obj_vehicle : public obj_world {
     gathering().from_terrain(triangles, terrain_position, terrain_yaw);
   }
 
-  obj_snd_loop3d* engine_sound_1();  // idle: the attached object
-  obj_snd_loop3d* engine_sound_2();  // driving: engine sound 1's next link
-
-  uint32_t last_tick = 0;
-  float health = 0, health_max = 0;
-  float time_step = 0;
-  float speed_max = 0, speed_back = 0;
-  float fuel_max = 0, fuel = 0, fuel_per_unit = 0;
-  float accelerate = 0, slowdown = 0;
-  float yaw = 0;  // degrees, atan2(direction.x, direction.z)
   int stay_yaw = 0;
-  float yaw_rate = 0;
-  Vector3 head, head_fire;
-  int fire_view = 0;
-  int mass = 0;
-  int weapon_type = 0, damage_min = 0, damage_max = 0;
-  int reload_time = 0, reload_left = 0;
-  int ammunition = 0;
-  float gun_reach = 0;
-  obj_snd_noloop3d* fire_sound = nullptr;
   int frame = 0, next_frame = 0;
   float frame_fraction = 0;
-  float speed = 0;
   int follow_view = 0;
-  char name[255] = {};
-  Model* model = nullptr;
 
   // Motion state.
   int on_ground = 1;
@@ -93,9 +66,9 @@ class MOX_EXPORT obj_vehicle : public obj_world {
   uint8_t moved = 0;
 
  private:
+  Vector3 step_out() const override;
   void spawn_projectile(obj_world* list, Vector3 offset);
   void bump(obj_world* other);
-  void release_sounds();
   // The gathering of this frame, from the motion of the last step.
   ground_gathering gathering();
 };

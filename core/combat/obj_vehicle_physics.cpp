@@ -9,7 +9,6 @@
 #include "core/world/coll_slide.h"
 #include "core/world/contact_triangle.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_sound.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ void obj_vehicle::move(float throttle) {
   }
   speed += (accelerate + slowdown) * time_step * throttle * core_time_scale;
   moved = 1;
-  if (speed > speed_max) speed = speed_max;
-  if (speed < -speed_back) speed = -speed_back;
+  clamp_speed();
   fuel -= (direction * time_step * speed * core_time_scale).length() * fuel_per_unit / 1000.0f;
 }
 
@@ -78,26 +76,8 @@ void obj_vehicle::vehicle_physics() {
   yaw = std::atan2(direction.x, direction.z) * kRadToDeg;
   if (view) view->position = position - view->eye_offset + head;
 
-  for (obj_world* sound : {static_cast<obj_world*>(engine_sound_1()),
-                           static_cast<obj_world*>(engine_sound_2())}) {
-    if (!sound) continue;
-    sound->position = position;
-    sound->direction = direction;
-    sound->update();
-  }
-  if (fire_sound) {
-    fire_sound->position = position;
-    fire_sound->update();
-  }
-
-  const float decay = time_step * slowdown * core_time_scale;
-  if (speed > 0.0f) {
-    speed -= decay;
-    if (speed < 0.0f) speed = 0.0f;
-  } else if (speed < 0.0f) {
-    speed += decay;
-    if (speed > 0.0f) speed = 0.0f;
-  }
+  carry_sounds();
+  slow_down(time_step * slowdown * core_time_scale);
   if (std::fabs(speed) > 0.0f)
     setAnimation(10, 19);
   else
@@ -125,8 +105,7 @@ void obj_vehicle::bump(obj_world* other) {
   speed = -speed;
   if (std::fabs(speed) > 0.0f && std::fabs(speed) < kLeastBounce)
     speed = speed / std::fabs(speed) * kLeastBounce;
-  if (speed > speed_max) speed = speed_max;
-  if (speed < -speed_back) speed = -speed_back;
+  clamp_speed();
   const float s = speed < 0.0f ? -1.0f : 1.0f;
   const Vector3 shift = direction * s * 0.5f;
   position += shift;

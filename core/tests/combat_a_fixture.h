@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/combat/combat_shared.h"
+#include "core/combat/obj_projectile.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
 #include "core/free_camera.h"
-#include "core/world/obj_shared.h"
+#include "core/world/model_triangles.h"
+#include "core/world/obj_kit.h"
+#include "core/world/obj_pose.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "support/object_fixture.h"
@@ -171,8 +173,8 @@ class stand_in : public obj_world {
 
   // A collision box of the named model, placed where the target stands.
   void give_box(const char* model_name) {
-    obj_build_colmodel(this, combat_fetch_model(model_name));
-    obj_place_colmodel(colModel, position);
+    obj_build_colmodel(this, obj_find_model(model_name));
+    obj_pose(position).place(colModel);
   }
 
   int type_;

@@ -2,10 +2,11 @@
 
 #include "core/combat/combat_factories_b.h"
 #include "core/combat/obj_npc.h"
-#include "core/combat/object_assets.h"
+#include "core/world/obj_kit.h"
+#include "core/world/obj_pose.h"
 #include "core/free_camera.h"
 #include "core/tests/combat_b_support.h"
-#include "core/world/obj_shared.h"
+#include "core/world/model_triangles.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ const char* kWalker =
 class fake_vehicle : public obj_world {
  public:
   explicit fake_vehicle(Vector3 p) : obj_world(p) {
-    obj_build_colmodel(this, asset_model("models\\box.ms3d"));
-    obj_place_colmodel(colModel, position);
+    obj_build_colmodel(this, obj_load_model("models\\box.ms3d"));
+    obj_pose(position).place(colModel);
     direction = Vector3(1, 0, 0);
   }
   int getType() override { return OBJ_VEHICLE; }

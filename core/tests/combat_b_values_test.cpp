@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/combat/combat_shared.h"
+#include "core/combat/obj_projectile.h"
 #include "core/world/obj_values.h"
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
