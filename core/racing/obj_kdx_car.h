@@ -14,6 +14,7 @@
 #include "core/world/obj_world.h"
 
 class Model;
+class obj_heightmap;
 class obj_snd_loop3d;
 
 // Driven wheels.
@@ -88,9 +89,12 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 
   // Contacts and collision model.
   void kdx_car_contact(obj_world* other);
-  // `Tri` has corners a, b, c, a unit normal and a bounding radius.
+  // `Tri` has corners a, b, c, a unit normal and a bounding radius. Walks
+  // the whole list.
   template <class Tri>
   void kdx_car_gather_heightmap(const Tri* triangles, size_t count, Vector3 origin, float yaw);
+  // The same gathering over the terrain's cells under the car alone.
+  void kdx_car_gather_terrain(obj_heightmap& terrain);
   void kdx_car_gather_water(float water_level);
   void kdx_car_gather_static(const Model* model, Vector3 origin, float yaw);
   void kdx_car_filter_contacts();
@@ -169,6 +173,15 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void drop_engine_sound();
   void clear_motion();
   void empty_contacts();
+  // The sphere terrain triangles are gathered with, in the terrain's axes.
+  struct terrain_probe {
+    heading_turn turn;
+    Vector3 centre;
+    float radius;
+  };
+  terrain_probe terrain_probe_at(Vector3 origin, float yaw) const;
+  template <class Tri>
+  void gather_terrain_run(const Tri* triangles, size_t count, const terrain_probe& probe, Vector3 origin);
 };
 
 // ---- template body ------------------------------------------------------------
@@ -178,20 +191,31 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
 template <class Tri>
 void obj_kdx_car::kdx_car_gather_heightmap(const Tri* triangles, size_t count, Vector3 origin,
                                            float yaw_) {
-  const float r = displacement.length() * 0.7072f + body_radius * 1.1f + car_radius;
+  gather_terrain_run(triangles, count, terrain_probe_at(origin, yaw_), origin);
+}
+
+inline obj_kdx_car::terrain_probe obj_kdx_car::terrain_probe_at(Vector3 origin, float yaw_) const {
   const heading_turn turn(yaw_);
   Vector3 l = turn.to_model((position + displacement) - origin);
   l.y += body_radius;
+  return {turn, l, displacement.length() * 0.7072f + body_radius * 1.1f + car_radius};
+}
+
+template <class Tri>
+void obj_kdx_car::gather_terrain_run(const Tri* triangles, size_t count, const terrain_probe& probe,
+                                     Vector3 origin) {
+  const float r = probe.radius;
+  const Vector3& l = probe.centre;
   for (size_t i = 0; i < count; ++i) {
     const Tri& t = triangles[i];
     const Vector3 m = (t.a + t.b + t.c) / 3.0f;
     if (r + t.radius < (l - m).length()) continue;
     if (coll_sphere_triangle(l, r, t.a, t.b, t.c, t.normal) != 1) continue;
     contact_triangle out;
-    out.a = turn.to_world(t.a) + origin;
-    out.b = turn.to_world(t.b) + origin;
-    out.c = turn.to_world(t.c) + origin;
-    out.normal = turn.to_world(t.normal);
+    out.a = probe.turn.to_world(t.a) + origin;
+    out.b = probe.turn.to_world(t.b) + origin;
+    out.c = probe.turn.to_world(t.c) + origin;
+    out.normal = probe.turn.to_world(t.normal);
     out.velocity = Vector3();
     gathered.push_back(out);
   }

@@ -2,7 +2,6 @@
 // scenery near it, those its swept body sphere touches, and its collision
 // model, which other objects (track marks) test against.
 #include <cmath>
-#include <iterator>
 
 #include "core/racing/obj_kdx_car.h"
 #include "core/world/coll_placement.h"
@@ -23,12 +22,9 @@ Vector3 corner(const float* p) { return Vector3(p[0], p[1], p[2]); }
 void obj_kdx_car::kdx_car_contact(obj_world* other) {
   if (state == OBJ_DEAD || paused || !other || other == this) return;
   switch (other->getType()) {
-    case OBJ_HEIGHTMAP: {
-      auto& triangles = static_cast<obj_heightmap*>(other)->triangles;
-      kdx_car_gather_heightmap(std::data(triangles), std::size(triangles), other->position,
-                               other->getFloat(ATTR_YAW));
+    case OBJ_HEIGHTMAP:
+      kdx_car_gather_terrain(*static_cast<obj_heightmap*>(other));
       break;
-    }
     case OBJ_STATIC:
       kdx_car_gather_static(static_cast<obj_static*>(other)->model, other->position,
                             other->getFloat(ATTR_YAW));
@@ -42,6 +38,16 @@ void obj_kdx_car::kdx_car_contact(obj_world* other) {
       break;
   }
   kdx_car_filter_contacts();
+}
+
+// Only the cells under the car are walked, so a terrain's size does not
+// change what a car's contacts cost.
+void obj_kdx_car::kdx_car_gather_terrain(obj_heightmap& terrain) {
+  const Vector3 origin = terrain.position;
+  const terrain_probe probe = terrain_probe_at(origin, terrain.getFloat(ATTR_YAW));
+  terrain.triangles_near(probe.centre, probe.radius, [&](const terrain_triangle* first, size_t count) {
+    gather_terrain_run(first, count, probe, origin);
+  });
 }
 
 // The car drives on the water one unit below its surface.

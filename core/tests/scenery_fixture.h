@@ -84,18 +84,7 @@ class SceneryTest : public ::testing::Test {
   // file order.
   template <class F>
   static void put_tga(const std::string& path, int width, int height, F red) {
-    modelgen::bytes b(18, 0);
-    b[2] = 2;
-    b[12] = width & 0xFF, b[13] = width >> 8;
-    b[14] = height & 0xFF, b[15] = height >> 8;
-    b[16] = 24;
-    b[17] = 0x20;  // rows from the top, as the file holds them
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) {
-        const uint8_t r = static_cast<uint8_t>(red(col, row));
-        b.push_back(0), b.push_back(0), b.push_back(r);  // blue, green, red
-      }
-    put(path, b);
+    object_test::write_tga(path, width, height, red);
   }
 
   // Keeps the object until the end of the test.

@@ -1,5 +1,6 @@
 #include "core/world/obj_heightmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/text_utils.h"
@@ -81,6 +82,37 @@ float obj_heightmap::heightmap_height(float x, float z) const {
   const float fu = u - std::trunc(u), fv = v - std::trunc(v);
   const float o = e + (g - e) * fu;
   return o + ((l + fu * (m - l)) - o) * fv + position.y;
+}
+
+namespace {
+
+// The cells of one axis that [centre - radius, centre + radius] lies over,
+// one more on each side, within 0 to count - 1. Cell k spans grid
+// coordinates k to k + 1, that is k * cell - offset to (k + 1) * cell - offset.
+bool axis_cells(float centre, float radius, float offset, float cell, int count, int& first, int& last) {
+  const double lo = std::floor((double(centre) - radius + offset) / cell) - 1;
+  const double hi = std::floor((double(centre) + radius + offset) / cell) + 1;
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+  first = static_cast<int>(std::max(lo, 0.0));
+  last = static_cast<int>(std::min(hi, double(count - 1)));
+  if (hi < 0 || lo > count - 1) first = 1, last = 0;  // off the grid: no cells
+  return true;
+}
+
+}  // namespace
+
+bool obj_heightmap::cells_near(Vector3 centre, float radius, int& first_column, int& last_column, int& first_row,
+                               int& last_row) const {
+  if (!image || !(cellX > 0) || !(cellZ > 0) || !std::isfinite(cellX) || !std::isfinite(cellZ) ||
+      !std::isfinite(offset.x) || !std::isfinite(offset.z) || !std::isfinite(radius))
+    return false;
+  const size_t cells = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
+  if (triangles.size() != 2 * cells) return false;
+  if (!axis_cells(centre.x, radius, offset.x, cellX, image->width, first_column, last_column) ||
+      !axis_cells(centre.z, radius, offset.z, cellZ, image->height, first_row, last_row))
+    return false;
+  if (first_row > last_row) last_column = first_column - 1;  // no rows: no runs
+  return true;
 }
 
 Vector3 obj_heightmap::grid_point(int i, int j) const {

@@ -39,6 +39,26 @@ class MOX_EXPORT obj_heightmap : public obj_world {
   collide_reach reach() override;
   const char* getString(int id) override;
 
+  // The runs of `triangles` that a sphere about `centre` (in the terrain's
+  // own coordinates) with this radius may touch: the triangles of the cells
+  // under it, with one cell to spare all round, column by column in list
+  // order; visit(first triangle, count) for each run, none when the sphere
+  // is off the grid. Without a grid to go by (cells of no size, a centre or
+  // radius that is not a number, triangles released) the whole list is the
+  // one run. A gatherer that walks these finds what the whole walk finds.
+  template <class Visit>
+  void triangles_near(Vector3 centre, float radius, Visit&& visit) const {
+    int first_column = 0, last_column = 0, first_row = 0, last_row = 0;
+    if (!cells_near(centre, radius, first_column, last_column, first_row, last_row)) {
+      visit(triangles.data(), triangles.size());
+      return;
+    }
+    const size_t rows = static_cast<size_t>(image->height);
+    for (int i = first_column; i <= last_column; ++i)
+      visit(&triangles[2 * (static_cast<size_t>(i) * rows + static_cast<size_t>(first_row))],
+            2 * static_cast<size_t>(last_row - first_row + 1));
+  }
+
   // Bilinear height of the ground at world (x, z); 0 off the image.
   float heightmap_height(float x, float z) const;
   // Height of the grid point at or below-left of world (x, z).
@@ -60,6 +80,10 @@ class MOX_EXPORT obj_heightmap : public obj_world {
 
  private:
   float sample(float u, float v) const;  // at float grid coordinates
+  // The cells triangles_near walks; false for the whole list. An empty range
+  // (first after last) when the sphere is off the grid.
+  bool cells_near(Vector3 centre, float radius, int& first_column, int& last_column, int& first_row,
+                  int& last_row) const;
   Vector3 grid_point(int i, int j) const;  // in the terrain's coordinates
   void fill_strips();
   void release();

@@ -14,6 +14,7 @@
 // BM_DeleteAmong  making and deleting one world object while n others live.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@
 #include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/race.h"
+#include "game/world_list.h"
 
 namespace {
 
@@ -79,10 +82,23 @@ void BM_RaceStep(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
             props = static_cast<int>(state.range(2));
   if (!race_ready(state, samples, cars, props)) return;
+  // The step's parts, timed apart: the race controller, the collision pass,
+  // the removal of the dead and the update.
+  double part[4] = {};
+  auto timed = [&part](int i, auto step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    part[i] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  };
   for (auto _ : state) {
     clock().advance(kFrameMs);
-    race_world::step_world();
+    timed(0, race_proc);
+    timed(1, world_collide_all);
+    timed(2, world_remove_dead);
+    timed(3, world_update_all);
   }
+  const char* names[4] = {"race_us", "collide_us", "remove_us", "update_us"};
+  for (int i = 0; i < 4; i++) state.counters[names[i]] = part[i] / static_cast<double>(state.iterations());
   char label[64];
   snprintf(label, sizeof label, "cars %d finished %d at %016llx", race_world::car_count(),
            race_world::finished_count(), static_cast<unsigned long long>(race_world::car_positions_hash()));

@@ -84,6 +84,24 @@ class temp_tree {
   std::filesystem::path old_cwd_, root_;
 };
 
+// A 24-bit uncompressed TGA whose red channel is red(col, row), rows in
+// file order.
+template <class F>
+void write_tga(const std::string& path, int width, int height, F red) {
+  modelgen::bytes b(18, 0);
+  b[2] = 2;
+  b[12] = width & 0xFF, b[13] = width >> 8;
+  b[14] = height & 0xFF, b[15] = height >> 8;
+  b[16] = 24;
+  b[17] = 0x20;  // rows from the top, as the file holds them
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      const uint8_t r = static_cast<uint8_t>(red(col, row));
+      b.push_back(0), b.push_back(0), b.push_back(r);  // blue, green, red
+    }
+  modelgen::write_file(path, b);
+}
+
 // Writes a generated model, making its folder.
 inline void write_model(const std::filesystem::path& path, const modelgen::Ms3dModel& model) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
