@@ -11,21 +11,14 @@
 #include "core/combat/obj_vehicle.h"
 #include "core/core_globals.h"
 #include "core/world/obj_heightmap.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_props.h"
-#include "modellib/modellib.h"
 
 namespace {
 
 constexpr float kReachShare = 0.7072f;  // of the step's displacement
 constexpr float kReachOffsets = 1.1f;   // of the ground offset
 constexpr float kWaterHalfSize = 100000.0f;
-
-Vector3 corner(const Model* model, int32_t vertex) {
-  const float* p = model->vertices[vertex].animatedPosition;
-  return Vector3(p[0], p[1], p[2]);
-}
-
-bool valid_vertex(const Model* model, int32_t v) { return v >= 0 && v < model->numVertices; }
 
 }  // namespace
 
@@ -104,20 +97,11 @@ void ground_gathering::from_model(const Model* model, Vector3 at, float yaw, Vec
   if ((at - position_).length() > reach_ + model->bound_radius) return;
   const float w = yaw * kRadians;
   const Vector3 probe = probe_in(at, w);
-  for (int32_t m = 0; m < model->numMeshes; ++m) {
-    const ModelMesh& mesh = model->meshes[m];
-    for (int32_t t = 0; t < mesh.numTriangles; ++t) {
-      const int32_t tri = mesh.triangleIndices[t];
-      if (tri < 0 || tri >= model->numTriangles) continue;
-      const int32_t* v = model->triangles[tri].vertexIndices;
-      if (!valid_vertex(model, v[0]) || !valid_vertex(model, v[1]) || !valid_vertex(model, v[2]))
-        continue;
-      const Vector3 a = corner(model, v[0]), b = corner(model, v[1]), c = corner(model, v[2]);
-      Vector3 n = (b - a).cross(c - a);
-      n.normalize();
-      keep(a, b, c, n, probe, at, w, velocity);
-    }
-  }
+  model_each_triangle(*model, model_pose::animated, [&](Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 n = (b - a).cross(c - a);
+    n.normalize();
+    keep(a, b, c, n, probe, at, w, velocity);
+  });
 }
 
 // The floor is a square 200000 units wide laid out of two triangles. It is

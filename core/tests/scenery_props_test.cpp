@@ -2,7 +2,7 @@
 #include "core/world/obj_level.h"
 #include "core/world/obj_props.h"
 #include "core/world/scenery_factories.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_kit.h"
 
 namespace {
 
@@ -96,11 +96,11 @@ TEST_F(Props, LevelMeshGetsOneBufferPerModelMesh) {
 }
 
 TEST_F(Props, MissingModelsFailConstructionButAPlaneIsMadeWithout) {
-  EXPECT_THROW(new_map_ms3d("none"), scenery_error);
-  EXPECT_THROW(new_house("models\\none.ms3d", "", 10, 0, Vector3()), scenery_error);
-  EXPECT_THROW(new_statue("models\\none.ms3d", 0, 10, Vector3()), scenery_error);
-  EXPECT_THROW(new_decor("models\\none.ms3d", 0, Vector3()), scenery_error);
-  EXPECT_THROW(new_static("models\\none.ms3d", 0, Vector3()), scenery_error);
+  EXPECT_THROW(new_map_ms3d("none"), obj_load_error);
+  EXPECT_THROW(new_house("models\\none.ms3d", "", 10, 0, Vector3()), obj_load_error);
+  EXPECT_THROW(new_statue("models\\none.ms3d", 0, 10, Vector3()), obj_load_error);
+  EXPECT_THROW(new_decor("models\\none.ms3d", 0, Vector3()), obj_load_error);
+  EXPECT_THROW(new_static("models\\none.ms3d", 0, Vector3()), obj_load_error);
   obj_plane* plane = keep<obj_plane>(new_plane("models\\none.ms3d", 30, Vector3(0, 0, 5)));
   EXPECT_EQ(plane->getType(), OBJ_PLANE);
   EXPECT_FLOAT_EQ(plane->getFloat(ATTR_RADIUS), 0);

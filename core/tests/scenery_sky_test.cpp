@@ -4,7 +4,7 @@
 #include "core/tests/scenery_fixture.h"
 #include "core/world/obj_skybox.h"
 #include "core/world/scenery_factories.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_kit.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(SkyBox, TextureRowsFlipOnlyUnderDirect3DWithTga) {
 }
 
 TEST_F(SkyBox, MissingDescriptionFails) {
-  EXPECT_THROW(new_skybox("none"), scenery_error);
-  EXPECT_THROW(new_skybox2("none"), scenery_error);
+  EXPECT_THROW(new_skybox("none"), obj_load_error);
+  EXPECT_THROW(new_skybox2("none"), obj_load_error);
 }
 
 class SkyDome : public SceneryTest {

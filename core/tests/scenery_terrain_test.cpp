@@ -4,7 +4,7 @@
 #include "core/world/obj_heightmap.h"
 #include "core/world/obj_water.h"
 #include "core/world/scenery_factories.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_kit.h"
 
 namespace {
 
@@ -112,13 +112,13 @@ TEST_F(Heightmap, StripsPerColumnDrawnButTheLast) {
 }
 
 TEST_F(Heightmap, MissingOrOversizedDataFailsConstruction) {
-  EXPECT_THROW(new_heightmap("nowhere", Vector3()), scenery_error);
+  EXPECT_THROW(new_heightmap("nowhere", Vector3()), obj_load_error);
   put("heightmaps/noimage.dat", "tga_map missing\nsize 10 10\n");
-  EXPECT_THROW(new_heightmap("noimage", Vector3()), scenery_error);
+  EXPECT_THROW(new_heightmap("noimage", Vector3()), obj_load_error);
   put_tga("heightmaps/wide.tga", kHeightmapMaxSide + 1, 1, [](int, int) { return 0; });
   put("heightmaps/wide.dat", "tga_map wide\nsize 10 10\n");
-  EXPECT_THROW(new_heightmap("wide", Vector3()), scenery_error);
-  EXPECT_THROW(new_heightmap(std::string(300, 'x').c_str(), Vector3()), scenery_error);
+  EXPECT_THROW(new_heightmap("wide", Vector3()), obj_load_error);
+  EXPECT_THROW(new_heightmap(std::string(300, 'x').c_str(), Vector3()), obj_load_error);
   EXPECT_TRUE(engine_.r.made.empty());
 }
 
@@ -224,7 +224,7 @@ TEST_F(Water, UnusableSlicesMakeNoMeshesButKeepTheLevel) {
     EXPECT_TRUE(engine_.r.made.empty()) << slices;
     EXPECT_FLOAT_EQ(w->level, 5);
   }
-  EXPECT_THROW(new_water("dry"), scenery_error);
+  EXPECT_THROW(new_water("dry"), obj_load_error);
 }
 
 TEST_F(Water, CollideHurtsSinksAndFloats) {

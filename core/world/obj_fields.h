@@ -99,6 +99,7 @@ struct obj_field {
   obj_value<T> value{};
   bool settable = false;                // the attribute's setter writes the value
   void (*setter)(T&, float) = nullptr;  // a float setter of its own (it moves more than the value)
+  int arg = 0;                          // the argument of the line a single value takes
   obj_range range{};
 };
 
@@ -203,10 +204,10 @@ class obj_fields {
   static bool answers(const obj_field<T>& row, int id) { return id != kNoAttr && row.attr == id; }
 
   static void read_row(T& obj, const char* path, const parsed_line& line, const obj_field<T>& row) {
-    const char* arg = line.arg[0];
+    const char* arg = line.arg[row.arg];
     auto number = [&](int i, float keep) { return obj_read_number(path, line, i, keep, row.range); };
     if (auto* m = std::get_if<float T::*>(&row.value)) {
-      obj.**m = number(0, obj.**m);
+      obj.**m = number(row.arg, obj.**m);
     } else if (auto* m = std::get_if<int T::*>(&row.value)) {
       obj.**m = str_to_int(arg);
     } else if (auto* m = std::get_if<uint8_t T::*>(&row.value)) {
@@ -217,7 +218,7 @@ class obj_fields {
       obj.**m = obj_load_model(arg);
     } else if (auto* h = std::get_if<obj_height<T>>(&row.value)) {
       Vector3& v = obj.*(h->member);
-      v.y = number(0, v.y);
+      v.y = number(row.arg, v.y);
     } else if (auto* p = std::get_if<obj_point<T>>(&row.value)) {
       Vector3& v = obj.*(p->member);
       v = Vector3(number(0, 0.0f), number(1, 0.0f), number(2, 0.0f));

@@ -3,45 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "engine/mox23.h"
 
-obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
-  char path[255];
-  if (!scenery_path("heightmaps", map_name, ".dat", path))
-    scenery_fail("Heightmap name too long", map_name ? map_name : "");
-  char tga_map[255] = {};
-  char texture[255] = {};
-  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
-    if (str_equal_nocase(l.name, "name")) str_copy_pad(l.arg[0], name, sizeof name);
-    if (str_equal_nocase(l.name, "tga_map")) str_copy_pad(l.arg[0], tga_map, sizeof tga_map);
-    if (str_equal_nocase(l.name, "texture")) str_copy_pad(l.arg[0], texture, sizeof texture);
-    if (str_equal_nocase(l.name, "height")) height = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "size")) {
-      sizeX = str_to_float(l.arg[0]);
-      sizeZ = str_to_float(l.arg[1]);
-    }
-    if (str_equal_nocase(l.name, "texturescale")) textureScale = str_to_float(l.arg[0]);
-  });
-  if (!read) scenery_fail("Heightmap description not found", path);
+namespace {
 
+const obj_fields<obj_heightmap> kFields{
+    {.key = "name", .attr = ATTR_NAME, .value = &obj_heightmap::name},
+    {.key = "tga_map", .value = &obj_heightmap::tga_map},
+    {.key = "texture", .value = &obj_heightmap::texture},
+    {.key = "height", .value = &obj_heightmap::height},
+    {.key = "size", .value = &obj_heightmap::sizeX},
+    {.key = "size", .value = &obj_heightmap::sizeZ, .arg = 1},
+    {.key = "texturescale", .value = &obj_heightmap::textureScale},
+};
+
+}  // namespace
+
+obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
+  kFields.read(*this, "heightmaps", map_name, ".dat", "heightmap file", obj_missing::fail);
   char image_path[255];
-  if (!scenery_path("heightmaps", tga_map, ".tga", image_path))
-    scenery_fail("Height image name too long", tga_map);
+  if (!obj_path(image_path, "heightmaps", tga_map, ".tga")) obj_fail("Height image name too long", tga_map);
   image.reset(tga_load(core_resolve_file(image_path, core_pack_list)));
-  if (!image) scenery_fail("Height image not loaded", image_path);
+  if (!image) obj_fail("Height image not loaded", image_path);
   if (image->width < 1 || image->height < 1 || image->width > kHeightmapMaxSide ||
       image->height > kHeightmapMaxSide)
-    scenery_fail("Height image empty or larger than 513 x 513", image_path);
+    obj_fail("Height image empty or larger than 513 x 513", image_path);
   cellX = sizeX / static_cast<float>(image->width);
   cellZ = sizeZ / static_cast<float>(image->height);
 
-  material = scenery_material(texture);
+  material = obj_material(texture);
   offset = Vector3(sizeX / 2.0f, 0.0f, sizeZ / 2.0f);
   fill_strips();
   buildCollision();
@@ -123,7 +118,7 @@ Vector3 obj_heightmap::grid_point(int i, int j) const {
 void obj_heightmap::fill_strips() {
   const int width = image->width, rows = image->height;
   const float w = static_cast<float>(width), h = static_cast<float>(rows);
-  mox23_render* render = scenery_render();
+  mox23_render* render = obj_render();
   for (int i = 0; i < width; ++i) {
     mox23_mesh* strip = strips.add(2 * rows, 2);
     if (!strip) return;
@@ -167,7 +162,7 @@ void obj_heightmap::buildCollision() {
 // The triangles are in the terrain's coordinates; the model moves with the
 // drawn surface.
 void obj_heightmap::placeCollision() {
-  if (state != OBJ_DEAD) obj_place_colmodel(colModel, position);
+  if (state != OBJ_DEAD) obj_pose(position).place(colModel);
 }
 
 void obj_heightmap::kill() {
@@ -177,12 +172,12 @@ void obj_heightmap::kill() {
 }
 
 void obj_heightmap::draw() {
-  mox23_render* render = scenery_render();
+  mox23_render* render = obj_render();
   if (state == OBJ_DEAD || !render || strips.size() < 2) return;
-  if (mox23_shader* shader = scenery_shader()) shader->set_material(nullptr);
+  if (mox23_shader* shader = obj_shader()) shader->set_material(nullptr);
   render->push_state();
   render->translate(position.x, position.y, position.z);
-  mox23_texture* texture = scenery_texture();
+  mox23_texture* texture = obj_texture();
   texture->begin_shader(material);
   for (size_t i = 0; i + 1 < strips.size(); ++i) render->draw_mesh(strips[i]);
   texture->end_shader(material);
@@ -234,4 +229,4 @@ collide_reach obj_heightmap::reach() {
   return {types, 0, 0};
 }
 
-const char* obj_heightmap::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_heightmap::getString(int id) { return kFields.get_string(*this, id); }

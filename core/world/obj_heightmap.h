@@ -23,7 +23,7 @@ constexpr int32_t kHeightmapMaxSide = 513;
 
 class MOX_EXPORT obj_heightmap : public obj_world {
  public:
-  // Throws scenery_error when the description or the height image cannot be
+  // Throws obj_load_error when the description or the height image cannot be
   // read.
   obj_heightmap(const char* name, Vector3 position);
   ~obj_heightmap() override;
@@ -77,6 +77,8 @@ class MOX_EXPORT obj_heightmap : public obj_world {
   std::unique_ptr<tga_image, image_free> image;
   char name[255] = {};
   std::vector<terrain_triangle> triangles;
+  char tga_map[255] = {};  // the height image, heightmaps\<tga_map>.tga
+  char texture[255] = {};  // the texture's name
 
  private:
   float sample(float u, float v) const;  // at float grid coordinates

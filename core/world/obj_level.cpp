@@ -1,17 +1,16 @@
 #include "core/world/obj_level.h"
 
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
-#include "core/world/scenery_model.h"
-#include "core/world/scenery_support.h"
-#include "modellib/modellib.h"
+#include "core/world/obj_kit.h"
+#include "core/world/obj_pose.h"
+#include "engine/mox23.h"
 
 obj_map_ms3d::obj_map_ms3d(const char* map_name) : obj_world(Vector3(0.0f, 0.0f, 0.0f)) {
   char path[255];
-  if (!scenery_path("maps", map_name, ".ms3d", path))
-    scenery_fail("Level name too long", map_name ? map_name : "");
-  model = scenery_find_model(path);
-  if (!model) scenery_fail("Level model not loaded", path);
+  if (!obj_path(path, "maps", map_name, ".ms3d")) obj_fail("Level name too long", map_name);
+  model = obj_find_model(path);
+  if (!model) obj_fail("Level model not loaded", path);
   scale = 1.0f;
   buildCollision();
   placeCollision();
@@ -22,32 +21,26 @@ obj_map_ms3d::obj_map_ms3d(const char* map_name) : obj_world(Vector3(0.0f, 0.0f,
 // of the mesh's triangle indices.
 void obj_map_ms3d::fill_buffers() {
   for (int32_t i = 0; i < model->numMeshes; ++i) {
-    const ModelMesh& mesh = model->meshes[i];
-    mox23_mesh* buffer = buffers.add(3 * mesh.numTriangles, 1);
+    mox23_mesh* buffer = buffers.add(3 * model->meshes[i].numTriangles, 1);
     if (!buffer) return;
-    for (int32_t k = 0; k < mesh.numTriangles; ++k) {
-      const int32_t tri = mesh.triangleIndices[k];
-      if (tri < 0 || tri >= model->numTriangles) continue;
-      const ModelTriangle& t = model->triangles[tri];
-      for (int l = 0; l < 3; ++l) {
-        const int32_t v = t.vertexIndices[l];
-        if (v < 0 || v >= model->numVertices) continue;
-        const float* p = model->vertices[v].position;
+    int vertex = 0;
+    model_mesh_triangles(*model, i, [&](const ModelTriangle& t, const ModelVertex* const (&corners)[3]) {
+      for (int l = 0; l < 3; ++l, ++vertex) {
+        const float* p = corners[l]->position;
         const float* n = t.normals[l];
-        buffer->set_vertex(3 * k + l, t.s[l], t.t[l], n[0], n[1], n[2], p[0] * scale, p[1] * scale,
-                           p[2] * scale);
+        buffer->set_vertex(vertex, t.s[l], t.t[l], n[0], n[1], n[2], p[0] * scale, p[1] * scale, p[2] * scale);
       }
-    }
-    scenery_render()->upload_mesh(buffer);
+    });
+    obj_render()->upload_mesh(buffer);
   }
 }
 
 void obj_map_ms3d::buildCollision() {
   obj_colmodel_destroy(colModel);
-  scenery_build_colmodel(this, model, scale, false);
+  obj_build_colmodel(this, model, model_pose::rest, scale);
 }
 
-void obj_map_ms3d::placeCollision() { obj_place_colmodel(colModel, position); }
+void obj_map_ms3d::placeCollision() { obj_pose(position).place(colModel); }
 
 void obj_map_ms3d::kill() {
   if (state == OBJ_DEAD) return;
@@ -59,8 +52,8 @@ void obj_map_ms3d::kill() {
 
 // A mesh without a material is drawn without binding a shader slot.
 void obj_map_ms3d::draw() {
-  mox23_render* render = scenery_render();
-  mox23_texture* texture = scenery_texture();
+  mox23_render* render = obj_render();
+  mox23_texture* texture = obj_texture();
   if (state == OBJ_DEAD || !model || !render || !texture) return;
   render->push_state();
   render->translate(position.x, position.y, position.z);

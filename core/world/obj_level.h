@@ -9,7 +9,7 @@ class Model;
 
 class MOX_EXPORT obj_map_ms3d : public obj_world {
  public:
-  // Throws scenery_error when the model cannot be loaded.
+  // Throws obj_load_error when the model cannot be loaded.
   explicit obj_map_ms3d(const char* name);
 
   int getType() override { return OBJ_MAP_MS3D; }

@@ -2,37 +2,67 @@
 
 #include <cmath>
 
-#include "core/core_globals.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_kit.h"
-#include "core/world/obj_shared.h"
-#include "core/world/scenery_model.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/world_draw.h"
 #include "modellib/modellib.h"
+
+namespace {
+
+template <class T>
+float radius_of(T& prop) {
+  return obj_model_radius(prop.model);
+}
+
+// A new heading moves the collision model with it.
+template <class T>
+void turn_to(T& prop, float yaw) {
+  prop.yaw = yaw;
+  prop.placeCollision();
+}
+
+const obj_fields<obj_plane> kPlaneFields{
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_plane>{radius_of<obj_plane>}},
+    {.attr = ATTR_YAW, .value = &obj_plane::yaw, .settable = true},
+};
+
+const obj_fields<obj_house> kHouseFields{
+    {.attr = ATTR_HEALTH, .value = &obj_house::health},
+    {.attr = ATTR_HEALTH_MAX, .value = &obj_house::maxHealth},
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_house>{radius_of<obj_house>}},
+    {.attr = ATTR_YAW, .value = &obj_house::yaw},
+};
+
+// The loop runs over the whole animation: the first frame is only kept.
+const obj_fields<obj_statue> kStatueFields{
+    {.attr = ATTR_ANIM_FIRST, .value = &obj_statue::animFirst, .settable = true},
+    {.attr = ATTR_ANIM_LAST, .value = &obj_statue::animLast, .settable = true},
+    {.attr = ATTR_HEALTH, .value = &obj_statue::health, .settable = true},
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_statue>{radius_of<obj_statue>}},
+    {.attr = ATTR_YAW, .value = &obj_statue::yaw, .setter = turn_to<obj_statue>},
+};
+
+// Decor is drawn in the alpha-tested pass, static scenery in the opaque one.
+const obj_fields<obj_decor> kDecorFields{
+    {.attr = ATTR_TRANSPARENT, .value = obj_computed_int<obj_decor>{[](obj_decor&) { return 1; }}},
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_decor>{radius_of<obj_decor>}},
+    {.attr = ATTR_YAW, .value = &obj_decor::yaw, .setter = turn_to<obj_decor>},
+};
+
+}  // namespace
 
 // ----- obj_prop
 
 obj_prop::obj_prop(float heading, Vector3 at) : obj_world(at), yaw(heading) {}
 
-Model* obj_prop::required_model(const char* name) {
-  Model* found = scenery_find_model(name);
-  if (!found) scenery_fail("Model not loaded", name ? name : "");
-  return found;
-}
-
 bool obj_prop::in_view() const { return model && cam_in_front(position, model->bound_radius); }
-
-float obj_prop::getFloat(int id) {
-  if (id == ATTR_RADIUS) return scenery_model_radius(model);
-  if (id == ATTR_YAW) return yaw;
-  return 0.0f;
-}
 
 // ----- obj_animated_prop
 
 void obj_animated_prop::advance_frames() {
-  dt = scenery_time_step(lastTime);
+  dt = obj_time_step(lastTime);
   if (!model) return;
   float x = static_cast<float>(currentFrame) + frameFraction + model->fps * dt;
   if (!std::isfinite(x) || std::fabs(x) > 1e9f) x = 0.0f;  // a clock jump or a broken fps
@@ -42,20 +72,14 @@ void obj_animated_prop::advance_frames() {
 }
 
 void obj_animated_prop::draw_posed(Model* extra_model) {
-  mox23_render* render = scenery_render();
-  if (!colModel || !render || !in_view()) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  model->drawFrame(currentFrame, nextFrame, frameFraction);
-  if (extra_model) extra_model->draw();
-  render->pop_state();
+  if (!colModel || !in_view()) return;
+  obj_pose(position).yaw(yaw).frames(model, currentFrame, nextFrame, frameFraction).with(extra_model).draw();
 }
 
 // ----- obj_plane
 
 obj_plane::obj_plane(const char* model_name, float heading, Vector3 at) : obj_prop(heading, at) {
-  model = scenery_find_model(model_name);
+  model = obj_find_model(model_name);
 }
 
 void obj_plane::kill() {
@@ -65,27 +89,22 @@ void obj_plane::kill() {
 }
 
 void obj_plane::draw() {
-  mox23_render* render = scenery_render();
-  if (!render || !in_view()) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  model->draw();
-  render->pop_state();
+  if (in_view()) obj_pose(position).yaw(yaw).whole(model).draw();
 }
 
-void obj_plane::setFloat(int id, float value) { obj_set_yaw_attr(yaw, id, value); }
+float obj_plane::getFloat(int id) { return kPlaneFields.get_float(*this, id); }
+void obj_plane::setFloat(int id, float value) { kPlaneFields.set_float(*this, id, value); }
 
 // ----- obj_house
 
 obj_house::obj_house(const char* model_name, const char* extra_name, float hp, float heading, Vector3 at)
     : obj_animated_prop(heading, at) {
-  extra = scenery_find_model(extra_name);
-  model = required_model(model_name);
+  extra = obj_find_model(extra_name);
+  model = obj_need_model(model_name);
   buildCollision();
   model->prepare();
   health = maxHealth = hp;
-  lastTime = core_clock_now();
+  lastTime = obj_now();
   currentFrame = 0;
   nextFrame = 1;
   frameFraction = 0;
@@ -106,7 +125,7 @@ void obj_house::damage(float amount) {
   health -= amount;
   if (health <= 0.0f) {
     state = OBJ_DYING;
-    lastTime = core_clock_now();
+    lastTime = obj_now();
     extra = nullptr;
   }
 }
@@ -118,7 +137,7 @@ void obj_house::buildCollision() {
   obj_build_colmodel(this, model);
 }
 
-void obj_house::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_house::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
 // The heightmap puts a house on the ground in the collision pass; its
 // collision model follows here, whether or not it is drawn.
@@ -129,22 +148,18 @@ void obj_house::update() {
   if (nextFrame > animLast) kill();
 }
 
-float obj_house::getFloat(int id) {
-  if (id == ATTR_HEALTH) return health;
-  if (id == ATTR_HEALTH_MAX) return maxHealth;
-  return obj_prop::getFloat(id);
-}
+float obj_house::getFloat(int id) { return kHouseFields.get_float(*this, id); }
 
 // ----- obj_statue
 
 obj_statue::obj_statue(const char* model_name, float heading, float hp, Vector3 at)
     : obj_animated_prop(heading, at) {
-  model = required_model(model_name);
+  model = obj_need_model(model_name);
   model->prepare();
   model->animate(0.0f, 1, 0);  // the pose at time 0, which the collision model takes
   buildCollision();
   health = hp;
-  lastTime = core_clock_now();
+  lastTime = obj_now();
   animFirst = 0;
   animLast = model->totalFrames - 1;
   currentFrame = 0;
@@ -163,21 +178,15 @@ void obj_statue::kill() {
 void obj_statue::damage(float amount) { obj_statue_damage(this, health, amount); }
 
 void obj_statue::draw() {
-  mox23_render* render = scenery_render();
-  if (!render || !in_view()) return;
-  render->push_state();
-  render->translate(position.x, position.y, position.z);
-  render->rotate(yaw, 0, 1, 0);
-  model->drawFrame(currentFrame, nextFrame, frameFraction);
-  render->pop_state();
+  if (in_view()) obj_pose(position).yaw(yaw).frames(model, currentFrame, nextFrame, frameFraction).draw();
 }
 
 void obj_statue::buildCollision() {
   obj_colmodel_destroy(colModel);
-  scenery_build_colmodel(this, model, 1.0f, true);
+  obj_build_colmodel(this, model, model_pose::animated);
 }
 
-void obj_statue::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_statue::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
 // The loop runs over the whole animation; animFirst is only kept.
 void obj_statue::update() {
@@ -188,35 +197,18 @@ void obj_statue::update() {
   }
 }
 
-int obj_statue::getInt(int id) {
-  if (id == ATTR_ANIM_FIRST) return animFirst;
-  if (id == ATTR_ANIM_LAST) return animLast;
-  return 0;
-}
-
-void obj_statue::setInt(int id, intptr_t value) {
-  if (id == ATTR_ANIM_FIRST) animFirst = static_cast<int>(value);
-  if (id == ATTR_ANIM_LAST) animLast = static_cast<int>(value);
-}
-
-float obj_statue::getFloat(int id) {
-  if (id == ATTR_HEALTH) return health;
-  return obj_prop::getFloat(id);
-}
-
-void obj_statue::setFloat(int id, float value) {
-  if (id == ATTR_HEALTH) health = value;
-  obj_set_yaw_attr(yaw, id, value);
-  if (id == ATTR_YAW) placeCollision();
-}
+int obj_statue::getInt(int id) { return kStatueFields.get_int(*this, id); }
+void obj_statue::setInt(int id, intptr_t value) { kStatueFields.set_int(*this, id, value); }
+float obj_statue::getFloat(int id) { return kStatueFields.get_float(*this, id); }
+void obj_statue::setFloat(int id, float value) { kStatueFields.set_float(*this, id, value); }
 
 // ----- obj_decor and obj_static
 
 obj_decor::obj_decor(const char* model_name, float heading, Vector3 at) : obj_animated_prop(heading, at) {
-  model = required_model(model_name);
+  model = obj_need_model(model_name);
   buildCollision();
   model->prepare();
-  lastTime = core_clock_now();
+  lastTime = obj_now();
   currentFrame = 0;
   nextFrame = 1;
   frameFraction = 0;
@@ -237,14 +229,11 @@ void obj_decor::draw() { draw_posed(nullptr); }
 
 void obj_decor::buildCollision() {
   obj_colmodel_destroy(colModel);
-  scenery_build_colmodel(this, model, 1.0f, false);
+  obj_build_colmodel(this, model);
 }
 
-void obj_decor::placeCollision() { obj_place_colmodel_yaw(colModel, position, yaw); }
+void obj_decor::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
-int obj_decor::getInt(int id) { return id == ATTR_TRANSPARENT ? 1 : 0; }
-
-void obj_decor::setFloat(int id, float value) {
-  obj_set_yaw_attr(yaw, id, value);
-  if (id == ATTR_YAW) placeCollision();
-}
+int obj_decor::getInt(int id) { return kDecorFields.get_int(*this, id); }
+float obj_decor::getFloat(int id) { return kDecorFields.get_float(*this, id); }
+void obj_decor::setFloat(int id, float value) { kDecorFields.set_float(*this, id, value); }

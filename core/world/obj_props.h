@@ -11,7 +11,7 @@
 //               triangles of `model` (animated vertex positions), turned by
 //               getFloat(ATTR_YAW) and moved by `position`.
 //
-// Everything but the plane throws scenery_error when its model cannot be
+// Everything but the plane throws obj_load_error when its model cannot be
 // loaded. A prop is drawn only when it lies in front of the camera.
 #include <cstdint>
 
@@ -22,7 +22,6 @@ class Model;
 // What every prop has: a heading and a model.
 class MOX_EXPORT obj_prop : public obj_world {
  public:
-  float getFloat(int id) override;  // ATTR_RADIUS, ATTR_YAW
   collide_reach reach() override { return kReachesNothing; }  // props collide with nothing
 
   float yaw = 0;           // degrees about +y
@@ -30,8 +29,6 @@ class MOX_EXPORT obj_prop : public obj_world {
 
  protected:
   obj_prop(float yaw, Vector3 position);
-  // The named model; scenery_error when the table and the loader have none.
-  static Model* required_model(const char* name);
   bool in_view() const;
 };
 
@@ -61,6 +58,7 @@ class MOX_EXPORT obj_plane : public obj_prop {
   int getType() override { return OBJ_PLANE; }
   void kill() override;
   void draw() override;
+  float getFloat(int id) override;
   void setFloat(int id, float value) override;
 };
 
@@ -111,6 +109,7 @@ class MOX_EXPORT obj_decor : public obj_animated_prop {
   void buildCollision() override;
   void placeCollision() override;
   int getInt(int id) override;  // ATTR_TRANSPARENT: 1
+  float getFloat(int id) override;
   void setFloat(int id, float value) override;
 };
 

@@ -4,19 +4,47 @@
 
 #include "common/text_utils.h"
 #include "core/core_globals.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_fields.h"
 
 namespace {
 
-void read_floats(const parsed_line& line, float* out, int count) {
-  for (int i = 0; i < count; ++i) out[i] = str_to_float(line.arg[i]);
+// "texture_up name" and the like: the texture of one face.
+template <int Face>
+void read_face(obj_skybox& sky, const char*, const parsed_line& line) {
+  str_copy_pad(line.arg[0], sky.textures[Face], sizeof sky.textures[Face]);
 }
 
-Vector3 read_origo(const parsed_line& line) {
-  float v[3];
-  read_floats(line, v, 3);
-  return Vector3(v[0], v[1], v[2]);
+const obj_fields<obj_skybox> kBoxFields{
+    {.key = "name", .attr = ATTR_NAME, .value = &obj_skybox::name},
+    {.key = "texture_up", .value = obj_reader<obj_skybox>{read_face<0>}},
+    {.key = "texture_bk", .value = obj_reader<obj_skybox>{read_face<1>}},
+    {.key = "texture_lf", .value = obj_reader<obj_skybox>{read_face<2>}},
+    {.key = "texture_ft", .value = obj_reader<obj_skybox>{read_face<3>}},
+    {.key = "texture_rt", .value = obj_reader<obj_skybox>{read_face<4>}},
+    {.key = "size", .value = &obj_skybox::size},
+    {.key = "origo", .value = obj_point<obj_skybox>{&obj_skybox::position}},
+};
+
+// "color_up r g b" and the like: the first `Count` values of a colour.
+template <float (obj_skybox2::*Member)[4], int Count>
+void read_floats(obj_skybox2& sky, const char* path, const parsed_line& line) {
+  for (int i = 0; i < Count; ++i) (sky.*Member)[i] = obj_file_real(path, line, i, (sky.*Member)[i]);
 }
+
+const obj_fields<obj_skybox2> kDomeFields{
+    {.key = "name", .attr = ATTR_NAME, .value = &obj_skybox2::name},
+    {.key = "texture", .value = &obj_skybox2::texture},
+    {.key = "size_up", .value = &obj_skybox2::sizeUp},
+    {.key = "size_down", .value = &obj_skybox2::sizeDown},
+    {.key = "size_xx", .value = &obj_skybox2::sizeXX},
+    {.key = "size_zz", .value = &obj_skybox2::sizeZZ},
+    {.key = "texture_scale", .value = &obj_skybox2::textureScale},
+    {.key = "origo", .value = obj_point<obj_skybox2>{&obj_skybox2::position}},
+    {.key = "color_up", .value = obj_reader<obj_skybox2>{read_floats<&obj_skybox2::colorUp, 3>}},
+    {.key = "color_down", .value = obj_reader<obj_skybox2>{read_floats<&obj_skybox2::colorDown, 3>}},
+    {.key = "color_clouds", .value = obj_reader<obj_skybox2>{read_floats<&obj_skybox2::colorClouds, 4>}},
+    {.key = "speed", .value = obj_reader<obj_skybox2>{read_floats<&obj_skybox2::cloudSpeed, 4>}},
+};
 
 // Corner positions of each face, vertices 0 to 5, in units of the size.
 constexpr float kFaceCorners[5][6][3] = {
@@ -30,25 +58,11 @@ constexpr float kFaceCorners[5][6][3] = {
 }  // namespace
 
 obj_skybox::obj_skybox(const char* sky_name) : obj_world(Vector3(0.0f, 0.0f, 0.0f)) {
-  char path[255];
-  if (!scenery_path("skyboxes", sky_name, ".dat", path))
-    scenery_fail("Sky box name too long", sky_name ? sky_name : "");
-  // Texture names in face order: up, bk, lf, ft, rt.
-  char textures[5][255] = {};
-  const char* keys[5] = {"texture_up", "texture_bk", "texture_lf", "texture_ft", "texture_rt"};
-  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
-    if (str_equal_nocase(l.name, "name")) str_copy_pad(l.arg[0], name, sizeof name);
-    for (int k = 0; k < 5; ++k)
-      if (str_equal_nocase(l.name, keys[k])) str_copy_pad(l.arg[0], textures[k], sizeof textures[k]);
-    if (str_equal_nocase(l.name, "size")) size = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "origo")) position = read_origo(l);
-  });
-  if (!read) scenery_fail("Sky box description not found", path);
-
-  for (int k : {0, 3, 1, 2, 4}) faceMaterials[k] = scenery_material(textures[k]);  // up, ft, bk, lf, rt
+  kBoxFields.read(*this, "skyboxes", sky_name, ".dat", "sky box file", obj_missing::fail);
+  for (int k : {0, 3, 1, 2, 4}) faceMaterials[k] = obj_material(textures[k]);  // up, ft, bk, lf, rt
 
   const float lo = 0.001f, hi = 0.999f;
-  const bool flip = scenery_flip_v() != 0;
+  const bool flip = obj_flip_v() != 0;
   const float v_lo = flip ? 1.0f - lo : lo, v_hi = flip ? 1.0f - hi : hi;
   const float st[6][2] = {{hi, v_lo}, {hi, v_hi}, {lo, v_lo}, {lo, v_hi}, {lo, v_lo}, {hi, v_hi}};
   for (int k = 0; k < 5; ++k) {
@@ -59,7 +73,7 @@ obj_skybox::obj_skybox(const char* sky_name) : obj_world(Vector3(0.0f, 0.0f, 0.0
       face->set_vertex(i, st[i][0], st[i][1], 0, 0, 0, c[0] * size, c[1] * size, c[2] * size);
     }
   }
-  for (size_t k = 0; k < faces.size(); ++k) scenery_render()->upload_mesh(faces[k]);
+  for (size_t k = 0; k < faces.size(); ++k) obj_render()->upload_mesh(faces[k]);
 }
 
 void obj_skybox::kill() {
@@ -70,8 +84,8 @@ void obj_skybox::kill() {
 
 // The box surrounds the eye wherever the camera goes; its origo is not used.
 void obj_skybox::draw() {
-  mox23_render* render = scenery_render();
-  mox23_texture* texture = scenery_texture();
+  mox23_render* render = obj_render();
+  mox23_texture* texture = obj_texture();
   if (state == OBJ_DEAD || !render || !texture) return;
   render->push_state();
   render->translate(render->eye.x, render->eye.y, render->eye.z);
@@ -83,32 +97,13 @@ void obj_skybox::draw() {
   render->pop_state();
 }
 
-const char* obj_skybox::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_skybox::getString(int id) { return kBoxFields.get_string(*this, id); }
 
 obj_skybox2::obj_skybox2(const char* sky_name) : obj_world(Vector3(0.0f, 0.0f, 0.0f)) {
-  char path[255];
-  if (!scenery_path("skyboxes", sky_name, ".sb2", path))
-    scenery_fail("Sky dome name too long", sky_name ? sky_name : "");
-  char texture[255] = {};
-  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
-    if (str_equal_nocase(l.name, "name")) str_copy_pad(l.arg[0], name, sizeof name);
-    if (str_equal_nocase(l.name, "texture")) str_copy_pad(l.arg[0], texture, sizeof texture);
-    if (str_equal_nocase(l.name, "size_up")) sizeUp = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "size_down")) sizeDown = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "size_xx")) sizeXX = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "size_zz")) sizeZZ = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "texture_scale")) textureScale = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "origo")) position = read_origo(l);
-    if (str_equal_nocase(l.name, "color_up")) read_floats(l, colorUp, 3);
-    if (str_equal_nocase(l.name, "color_down")) read_floats(l, colorDown, 3);
-    if (str_equal_nocase(l.name, "color_clouds")) read_floats(l, colorClouds, 4);
-    if (str_equal_nocase(l.name, "speed")) read_floats(l, cloudSpeed, 4);
-  });
-  if (!read) scenery_fail("Sky dome description not found", path);
-
-  material = scenery_material(texture);
-  lastTime = core_clock_now();
-  const int flip = scenery_flip_v();
+  kDomeFields.read(*this, "skyboxes", sky_name, ".sb2", "sky dome file", obj_missing::fail);
+  material = obj_material(texture);
+  lastTime = obj_now();
+  const int flip = obj_flip_v();
   // The shader reads the record as 16 floats: top colour and texture scale,
   // bottom colour and the flip flag, cloud colour, then zeros.
   for (int i = 0; i < 3; ++i) {
@@ -134,7 +129,7 @@ void obj_skybox2::build_dome() {
       {-U, H, -U}, {-U, H, U},  {-D, Z, -D}, {-D, Z, -D}, {-U, H, U},  {-D, Z, D},   // -x
       {-U, H, -U}, {U, H, -U},  {-U, H, U},  {-U, H, U},  {U, H, -U},  {U, H, U},    // top
   };
-  const bool flip = scenery_flip_v() != 0;
+  const bool flip = obj_flip_v() != 0;
   for (int i = 0; i < 30; ++i) {
     const Vector3& c = corners[i];
     const float u = (c.x + D) / (2.0f * D) * textureScale;
@@ -142,7 +137,7 @@ void obj_skybox2::build_dome() {
     if (flip) v = 1.0f - v;
     mesh->set_vertex(i, u, v, 0, 0, 0, c.x, c.y, c.z);
   }
-  scenery_render()->upload_mesh(mesh);
+  obj_render()->upload_mesh(mesh);
 }
 
 void obj_skybox2::kill() {
@@ -152,9 +147,9 @@ void obj_skybox2::kill() {
 }
 
 void obj_skybox2::draw() {
-  mox23_render* render = scenery_render();
-  mox23_texture* texture = scenery_texture();
-  mox23_shader* shader = scenery_shader();
+  mox23_render* render = obj_render();
+  mox23_texture* texture = obj_texture();
+  mox23_shader* shader = obj_shader();
   if (state != OBJ_ALIVE || !render || !texture || !shader || dome.size() == 0) return;
   render->push_state();
   render->translate(render->eye.x + position.x, render->eye.y + position.y, render->eye.z + position.z);
@@ -168,11 +163,11 @@ void obj_skybox2::draw() {
 }
 
 void obj_skybox2::update() {
-  dt = scenery_time_step(lastTime);
+  dt = obj_time_step(lastTime);
   for (int k = 0; k < 4; ++k) cloudOffset[k] = sky_wrap_offset(cloudOffset[k] + dt * cloudSpeed[k] * 0.01f);
 }
 
-const char* obj_skybox2::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_skybox2::getString(int id) { return kDomeFields.get_string(*this, id); }
 
 float sky_wrap_offset(float offset) {
   if (!std::isfinite(offset)) return 0.0f;

@@ -11,7 +11,7 @@
 
 class MOX_EXPORT obj_skybox : public obj_world {
  public:
-  // Throws scenery_error when the description cannot be read.
+  // Throws obj_load_error when the description cannot be read.
   explicit obj_skybox(const char* name);
 
   int getType() override { return OBJ_SKYBOX; }
@@ -23,12 +23,13 @@ class MOX_EXPORT obj_skybox : public obj_world {
   float size = 0;           // half the edge
   int faceMaterials[5] = {-1, -1, -1, -1, -1};  // up, bk, lf, ft, rt
   char name[255] = {};
+  char textures[5][255] = {};  // texture names in face order
   scenery_meshes faces;     // six vertices each, in the same order
 };
 
 class MOX_EXPORT obj_skybox2 : public obj_world {
  public:
-  // Throws scenery_error when the description cannot be read.
+  // Throws obj_load_error when the description cannot be read.
   explicit obj_skybox2(const char* name);
 
   int getType() override { return OBJ_SKYBOX2; }
@@ -47,6 +48,7 @@ class MOX_EXPORT obj_skybox2 : public obj_world {
   float textureScale = 1;
   int material = -1;
   char name[255] = {};
+  char texture[255] = {};  // the texture's name
   scenery_meshes dome;  // one mesh of 30 vertices
   float colorUp[4] = {};
   float colorDown[4] = {};

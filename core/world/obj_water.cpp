@@ -1,39 +1,33 @@
 #include "core/world/obj_water.h"
 
-#include "common/text_utils.h"
 #include "core/core_globals.h"
-#include "core/world/scenery_support.h"
+#include "core/world/obj_fields.h"
 #include "engine/mox23.h"
 
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 
+const obj_fields<obj_water> kFields{
+    {.key = "water_name", .attr = ATTR_NAME, .value = &obj_water::name},
+    {.key = "water_texture", .value = &obj_water::texture},
+    {.key = "water_texturescale", .value = &obj_water::textureScale},
+    {.key = "water_size", .value = &obj_water::sizeX},
+    {.key = "water_size", .value = &obj_water::sizeZ, .arg = 1},
+    {.key = "water_level", .attr = ATTR_WATER_LEVEL, .value = &obj_water::level},
+    {.key = "water_slices", .value = &obj_water::slicesX},
+    {.key = "water_slices", .value = &obj_water::slicesZ, .arg = 1},
+    {.key = "water_speed", .value = &obj_water::speed},
+    {.key = "water_wave", .value = &obj_water::wave},
+    {.key = "water_damage", .value = &obj_water::damageRate},
+};
+
 }  // namespace
 
 obj_water::obj_water(const char* water_name) : obj_world(Vector3(0.0f, 0.0f, 0.0f)) {
+  kFields.read(*this, "heightmaps", water_name, ".dat", "water file", obj_missing::fail);
   char path[255];
-  if (!scenery_path("heightmaps", water_name, ".dat", path))
-    scenery_fail("Water name too long", water_name ? water_name : "");
-  char texture[255] = {};
-  const bool read = scenery_read_file(path, [&](const parsed_line& l) {
-    if (str_equal_nocase(l.name, "water_name")) str_copy_pad(l.arg[0], name, sizeof name);
-    if (str_equal_nocase(l.name, "water_texture")) str_copy_pad(l.arg[0], texture, sizeof texture);
-    if (str_equal_nocase(l.name, "water_texturescale")) textureScale = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "water_size")) {
-      sizeX = str_to_float(l.arg[0]);
-      sizeZ = str_to_float(l.arg[1]);
-    }
-    if (str_equal_nocase(l.name, "water_level")) level = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "water_slices")) {
-      slicesX = str_to_int(l.arg[0]);
-      slicesZ = str_to_int(l.arg[1]);
-    }
-    if (str_equal_nocase(l.name, "water_speed")) speed = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "water_wave")) wave = str_to_float(l.arg[0]);
-    if (str_equal_nocase(l.name, "water_damage")) damageRate = str_to_float(l.arg[0]);
-  });
-  if (!read) scenery_fail("Water description not found", path);
+  obj_path(path, "heightmaps", water_name, ".dat");
 
   // The grid counts drive the meshes: a surface without a usable grid is
   // not drawn, but keeps its level.
@@ -46,17 +40,17 @@ obj_water::obj_water(const char* water_name) : obj_world(Vector3(0.0f, 0.0f, 0.0
     cellX = sizeX / static_cast<float>(slicesX);
     cellZ = sizeZ / static_cast<float>(slicesZ);
   }
-  material = scenery_material(texture);
+  material = obj_material(texture);
   offset = Vector3(sizeX / 2.0f, 0.0f, sizeZ / 2.0f);
   phase = 0;
   fill_strips();
-  lastTime = core_clock_now();
+  lastTime = obj_now();
 }
 
 // The last of the slicesX meshes stays empty: each strip spans a column
 // and its right neighbour.
 void obj_water::fill_strips() {
-  mox23_render* render = scenery_render();
+  mox23_render* render = obj_render();
   const float sx = static_cast<float>(slicesX), sz = static_cast<float>(slicesZ);
   for (int i = 0; i < slicesX; ++i) {
     mox23_mesh* strip = strips.add(2 * slicesZ, 2);
@@ -81,8 +75,8 @@ void obj_water::kill() {
 }
 
 void obj_water::draw() {
-  mox23_render* render = scenery_render();
-  mox23_texture* texture = scenery_texture();
+  mox23_render* render = obj_render();
+  mox23_texture* texture = obj_texture();
   if (state == OBJ_DEAD || !render || !texture) return;
   render->push_state();
   texture->begin_shader(material);
@@ -93,7 +87,7 @@ void obj_water::draw() {
 }
 
 void obj_water::update() {
-  dt = scenery_time_step(lastTime);
+  dt = obj_time_step(lastTime);
   phase += dt * speed;
   if (phase > kTwoPi) phase -= kTwoPi;
 }
@@ -139,6 +133,6 @@ void obj_water::collide(obj_world* other) {
   }
 }
 
-const char* obj_water::getString(int id) { return id == ATTR_NAME ? name : nullptr; }
+const char* obj_water::getString(int id) { return kFields.get_string(*this, id); }
 
-float obj_water::getFloat(int id) { return id == ATTR_WATER_LEVEL ? level : 0.0f; }
+float obj_water::getFloat(int id) { return kFields.get_float(*this, id); }

@@ -13,7 +13,7 @@ constexpr int32_t kWaterMaxSlices = 1024;
 
 class MOX_EXPORT obj_water : public obj_world {
  public:
-  // Throws scenery_error when the description cannot be read.
+  // Throws obj_load_error when the description cannot be read.
   explicit obj_water(const char* name);
 
   int getType() override { return OBJ_WATER; }
@@ -40,6 +40,7 @@ class MOX_EXPORT obj_water : public obj_world {
   uint32_t lastTime = 0;
   float phase = 0;  // radians
   char name[255] = {};
+  char texture[255] = {};  // the texture's name
 
  private:
   void fill_strips();

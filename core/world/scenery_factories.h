@@ -1,7 +1,7 @@
 #pragma once
 // Factories of the scenery objects for the core's procedure table. Each
 // returns a new object (null when memory runs out); a constructor that cannot
-// find its data file or model throws scenery_error, which passes on to the
+// find its data file or model throws obj_load_error, which passes on to the
 // caller. Whoever links the object into the world list owns it.
 #include "common/export.h"
 #include "common/vector3.h"
