@@ -3,12 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/number_check.h"
-#include "common/text_utils.h"
-#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/coll_placement.h"
+#include "core/world/obj_fields.h"
 #include "core/world/scenery_factories.h"
 
 namespace {
@@ -20,6 +18,19 @@ Vector3 flat_unit(Vector3 from, Vector3 to) {
   const float len = d.length();
   return len > 0 ? d / len : Vector3();
 }
+
+// A number out of range or not a number at all is named with its file and
+// key, and leaves the value the driver had.
+const obj_fields<obj_kdx_ai> kFields{
+    {.key = "angle_fear", .value = &obj_kdx_ai::angle_fear, .range = {0, 180}},
+    {.key = "angle_slow", .value = &obj_kdx_ai::angle_slow, .range = {0, 180}},
+    {.key = "angle_down", .value = &obj_kdx_ai::angle_down, .range = {0, 180}},
+    {.key = "rpm_up_percent", .value = &obj_kdx_ai::rpm_up_percent, .range = {0, 1e6f}},
+    {.key = "rpm_down_percent", .value = &obj_kdx_ai::rpm_down_percent, .range = {0, 1e6f}},
+    {.key = "turn_dist_fear", .value = &obj_kdx_ai::turn_dist_fear, .range = {0, 1e6f}},
+    {.key = "speed_min", .value = &obj_kdx_ai::speed_min, .range = {0, 1e6f}},
+    {.key = "speed_max_percent", .value = &obj_kdx_ai::speed_max_percent, .range = {0, 1e6f}},
+};
 
 }  // namespace
 
@@ -72,43 +83,12 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
 obj_kdx_ai::~obj_kdx_ai() { delete marker; }
 
 void obj_kdx_ai::read_driver_file(const char* driver) {
-  char path[255];
-  std::snprintf(path, sizeof path, "kdx_ai\\%s.dat", driver ? driver : "");
-  core_packfile file;
-  if (file.open(path) <= 0) core_output("^3Warning! driver file %s not found or empty.", path);
-  while (file.hasMore()) {
-    const parsed_line line = file.readRecord();
-    const char* key = line.name;
-    auto is = [key](const char* k) { return str_equal_nocase(key, k) != 0; };
-    // A number out of range or not a number at all is named with its file
-    // and key, and leaves the value the driver had.
-    auto number = [&](float lo, float hi, float& into) {
-      into = checked_float(line.arg[0], lo, hi, into, core_output, path, key);
-    };
-    auto angle = [&](float& degrees, float& cosine) {
-      number(0, 180, degrees);
-      cosine = std::cos(degrees * 0.017453292f);
-    };
-    if (is("angle_fear")) {
-      angle(angle_fear, angle_fear_cos);
-    } else if (is("angle_slow")) {
-      angle(angle_slow, angle_slow_cos);
-    } else if (is("angle_down")) {
-      angle(angle_down, angle_down_cos);
-    } else if (is("rpm_up_percent")) {
-      number(0, 1e6f, rpm_up_percent);
-    } else if (is("rpm_down_percent")) {
-      number(0, 1e6f, rpm_down_percent);
-    } else if (is("turn_dist_fear")) {
-      number(0, 1e6f, turn_dist_fear);
-      turn_dist_fear_sq = turn_dist_fear * turn_dist_fear;
-    } else if (is("speed_min")) {
-      number(0, 1e6f, speed_min);
-    } else if (is("speed_max_percent")) {
-      number(0, 1e6f, speed_max_percent);
-    }
-  }
-  file.close();
+  kFields.read(*this, "kdx_ai", driver, ".dat", "driver file", obj_missing::warn);
+  // What the driving step compares with.
+  angle_fear_cos = std::cos(angle_fear * 0.017453292f);
+  angle_slow_cos = std::cos(angle_slow * 0.017453292f);
+  angle_down_cos = std::cos(angle_down * 0.017453292f);
+  turn_dist_fear_sq = turn_dist_fear * turn_dist_fear;
 }
 
 void obj_kdx_ai::draw() {

@@ -4,33 +4,20 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/number_check.h"
-#include "common/text_utils.h"
-#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_sound.h"
 #include "core/free_camera.h"
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
+#include "core/world/obj_fields.h"
 #include "core/world/obj_sound.h"
 #include "modellib/modellib.h"
 
 namespace {
 
-// A model from the table, loaded when it is not there yet.
-Model* fetch_model(const char* name) {
-  if (!name || !*name) return nullptr;
-  if (Model* m = modellib_get(name)) return m;
-  return modellib_add(name, core_resolve_file(name, core_pack_list));
-}
-
-void fetch_models(const parsed_line& line, Model* out[4]) {
-  for (int i = 0; i < 4; ++i) out[i] = i < line.argc ? fetch_model(line.arg[i]) : nullptr;
-}
-
 // How far from the car a wheel or a camera may be.
-constexpr float kLongestReach = 1000.0f;
+constexpr obj_range kNearCar{-1000.0f, 1000.0f};
 
 // The looping engine sound at the car's place, or null (with a warning) when
 // the sound system cannot make one.
@@ -52,9 +39,6 @@ Vector3 model_min(const Model* m) {
 Vector3 model_max(const Model* m) {
   return m ? m->max : Vector3();
 }
-float model_radius(const Model* m) {
-  return m ? m->bound_radius : 0.0f;
-}
 
 // The heading from `from` towards `to` along the ground, into `heading`;
 // false (and `heading` kept) without `to` or when it stands on `from`.
@@ -66,6 +50,82 @@ bool heading_towards(Vector3 from, const obj_world* to, float& heading) {
   heading = heading_of(h);
   return true;
 }
+
+// "model a b c d" and "wheel_model a b c d": the four levels of detail.
+template <Model* (obj_kdx_car::*Models)[4]>
+void read_models(obj_kdx_car& car, const char*, const parsed_line& line) {
+  for (int i = 0; i < 4; ++i) (car.*Models)[i] = i < line.argc ? obj_find_model(line.arg[i]) : nullptr;
+}
+
+// A position near the car; a component out of range counts as 0.
+Vector3 near_car(const char* path, const parsed_line& line) {
+  return Vector3(obj_read_number(path, line, 0, 0, kNearCar), obj_read_number(path, line, 1, 0, kNearCar),
+                 obj_read_number(path, line, 2, 0, kNearCar));
+}
+
+template <int Wheel>
+void read_wheel(obj_kdx_car& car, const char* path, const parsed_line& line) {
+  car.wheels[Wheel].position = near_car(path, line);
+}
+
+void read_camera(obj_kdx_car& car, const char* path, const parsed_line& line) {
+  car.cameras.push_back(near_car(path, line));
+}
+
+// Case matters: "r" is not "R"; any other letter keeps the value.
+void read_driven_wheels(obj_kdx_car& car, const char*, const parsed_line& line) {
+  const char letter = line.arg[0][0];
+  if (letter == '4') car.wheelaccel = KDX_WHEELS_ALL;
+  else if (letter == 'F') car.wheelaccel = KDX_WHEELS_FRONT;
+  else if (letter == 'R') car.wheelaccel = KDX_WHEELS_REAR;
+}
+
+void read_gear(obj_kdx_car& car, const char* path, const parsed_line& line) {
+  kdx_gear g{5.0f, 20.0f};
+  g.acceleration = obj_read_number(path, line, 0, g.acceleration, {0, 1e5f});
+  g.top_speed = obj_read_number(path, line, 1, g.top_speed, {0.001f, 1e5f});  // rpm divides by it
+  car.gears.push_back(g);
+}
+
+// Car files give every number; a number out of range or not a number at all
+// is named with its file and key, and leaves the value the car had.
+// "differential", "rpm_accel", "ratio_min", "ratio_max" and
+// "wheel_suspension" are accepted and have no effect.
+const obj_fields<obj_kdx_car> kFields{
+    {.key = "name", .attr = ATTR_NAME, .value = &obj_kdx_car::name},
+    {.key = "model", .value = obj_reader<obj_kdx_car>{read_models<&obj_kdx_car::body_models>}},
+    {.key = "wheel_model", .value = obj_reader<obj_kdx_car>{read_models<&obj_kdx_car::wheel_models>}},
+    {.key = "sound_engine", .value = obj_reader<obj_kdx_car>{[](obj_kdx_car& car, const char*, const parsed_line& l) {
+       car.set_engine_sound(l.arg[0]);
+     }}},
+    {.key = "mass", .attr = ATTR_MASS, .value = &obj_kdx_car::mass, .settable = true, .range = {0.001f, 1e9f}},
+    {.key = "wheel_lf", .value = obj_reader<obj_kdx_car>{read_wheel<KDX_LF>}},
+    {.key = "wheel_lr", .value = obj_reader<obj_kdx_car>{read_wheel<KDX_LR>}},
+    {.key = "wheel_rf", .value = obj_reader<obj_kdx_car>{read_wheel<KDX_RF>}},
+    {.key = "wheel_rr", .value = obj_reader<obj_kdx_car>{read_wheel<KDX_RR>}},
+    {.key = "camera", .value = obj_reader<obj_kdx_car>{read_camera}},
+    {.key = "wheelaccel", .value = obj_reader<obj_kdx_car>{read_driven_wheels}},
+    {.key = "gear", .value = obj_reader<obj_kdx_car>{read_gear}},
+    {.key = "rpm_min", .value = &obj_kdx_car::rpm_min, .range = {0, 1e6f}},
+    {.key = "rpm_max", .value = &obj_kdx_car::rpm_max, .range = {0, 1e6f}},
+    {.key = "steer_max", .value = &obj_kdx_car::steer_max, .range = {0, 1e5f}},
+    {.key = "steer_back", .value = &obj_kdx_car::steer_back, .range = {0, 1e5f}},
+    {.key = "steer_user", .value = &obj_kdx_car::steer_user, .range = {0, 1e5f}},
+    {.key = "angle_borderline", .value = &obj_kdx_car::angle_borderline, .range = {0.001f, 1e5f}},
+    {.key = "wheel_absorb", .value = &obj_kdx_car::wheel_absorb, .range = {0.001f, 1e9f}},  // the lean divides by it
+    {.attr = ATTR_FINISHED, .value = &obj_kdx_car::finished},
+    {.attr = ATTR_STARTED, .value = &obj_kdx_car::started},
+    {.attr = ATTR_HEALTH, .value = obj_computed<obj_kdx_car>{[](obj_kdx_car&) { return 1.0f; }}},
+    {.attr = ATTR_SPEED, .value = &obj_kdx_car::speed, .settable = true},
+    {.attr = ATTR_RADIUS,
+     .value = obj_computed<obj_kdx_car>{[](obj_kdx_car& car) { return obj_model_radius(car.body_model); }}},
+    // A new heading turns everything that moves with the car, and its
+    // collision model.
+    {.attr = ATTR_YAW, .value = &obj_kdx_car::yaw, .setter = [](obj_kdx_car& car, float v) {
+       car.face(v);
+       car.kdx_car_place_colmodel();
+     }},
+};
 
 }  // namespace
 
@@ -112,7 +172,7 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
   direction = Vector3(1, 0, 0);
   kdx_car_rotate(yaw_, 90.0f);
   yaw = yaw_prev = yaw_;
-  time_last = core_clock_now();
+  time_last = obj_now();
 
   float longest = 0;
   for (kdx_wheel& w : wheels) {
@@ -132,83 +192,19 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
 obj_kdx_car::~obj_kdx_car() { drop_engine_sound(); }
 
 void obj_kdx_car::read_car_file(const char* car) {
-  char path[255];
-  std::snprintf(path, sizeof path, "vehicles\\%s.kdx", car ? car : "");
-  core_packfile file;
-  if (file.open(path) <= 0) core_output("^3Warning! car file %s not found or empty.", path);
-  while (file.hasMore()) {
-    const parsed_line line = file.readRecord();
-    const char* key = line.name;
-    const char* arg = line.arg[0];
-    auto is = [key](const char* k) { return str_equal_nocase(key, k) != 0; };
-    // A number out of range or not a number at all is named with its file
-    // and key, and leaves the value the car had.
-    auto number = [&](int i, float lo, float hi, float& into) {
-      into = checked_float(line.arg[i], lo, hi, into, core_output, path, key);
-    };
-    // A position near the car; a bad component counts as 0.
-    auto near_car = [&]() {
-      Vector3 p;
-      number(0, -kLongestReach, kLongestReach, p.x);
-      number(1, -kLongestReach, kLongestReach, p.y);
-      number(2, -kLongestReach, kLongestReach, p.z);
-      return p;
-    };
-    if (is("name")) {
-      str_copy_pad(arg, name, sizeof name);
-    } else if (is("model")) {
-      fetch_models(line, body_models);
-    } else if (is("wheel_model")) {
-      fetch_models(line, wheel_models);
-    } else if (is("sound_engine")) {
-      drop_engine_sound();
-      engine_sound = make_engine_sound(arg, position);
-    } else if (is("mass")) {
-      number(0, 0.001f, 1e9f, mass);
-    } else if (is("wheel_lf")) {
-      wheels[KDX_LF].position = near_car();
-    } else if (is("wheel_lr")) {
-      wheels[KDX_LR].position = near_car();
-    } else if (is("wheel_rf")) {
-      wheels[KDX_RF].position = near_car();
-    } else if (is("wheel_rr")) {
-      wheels[KDX_RR].position = near_car();
-    } else if (is("camera")) {
-      cameras.push_back(near_car());
-    } else if (is("wheelaccel")) {
-      // Case matters: "r" is not "R".
-      if (arg[0] == '4') wheelaccel = KDX_WHEELS_ALL;
-      else if (arg[0] == 'F') wheelaccel = KDX_WHEELS_FRONT;
-      else if (arg[0] == 'R') wheelaccel = KDX_WHEELS_REAR;
-    } else if (is("gear")) {
-      kdx_gear g{5.0f, 20.0f};
-      number(0, 0, 1e5f, g.acceleration);
-      number(1, 0.001f, 1e5f, g.top_speed);  // rpm divides by it
-      gears.push_back(g);
-    } else if (is("rpm_min")) {
-      number(0, 0, 1e6f, rpm_min);
-    } else if (is("rpm_max")) {
-      number(0, 0, 1e6f, rpm_max);
-    } else if (is("steer_max")) {
-      number(0, 0, 1e5f, steer_max);
-    } else if (is("steer_back")) {
-      number(0, 0, 1e5f, steer_back);
-    } else if (is("steer_user")) {
-      number(0, 0, 1e5f, steer_user);
-    } else if (is("angle_borderline")) {
-      number(0, 0.001f, 1e5f, angle_borderline);
-    } else if (is("wheel_absorb")) {
-      number(0, 0.001f, 1e9f, wheel_absorb);  // the lean divides by it
-    }
-    // "differential", "rpm_accel", "ratio_min", "ratio_max" and
-    // "wheel_suspension" are accepted and have no effect.
-  }
-  file.close();
+  kFields.read(*this, "vehicles", car, ".kdx", "car file", obj_missing::warn);
   if (rpm_max <= rpm_min) {
+    char path[255];
+    obj_path(path, "vehicles", car, ".kdx");
     core_output("^3Warning! %s: rpm_max %g is not above rpm_min %g; %g is used.", path, rpm_max, rpm_min,
                 rpm_min + 1000.0f);
     rpm_max = rpm_min + 1000.0f;
   }
+}
+
+void obj_kdx_car::set_engine_sound(const char* sound) {
+  drop_engine_sound();
+  engine_sound = make_engine_sound(sound, position);
 }
 
 void obj_kdx_car::drop_engine_sound() {
@@ -273,33 +269,10 @@ void obj_kdx_car::turn(float v) {
   if (state != OBJ_DEAD && started && !rolled) steer_input = v;
 }
 
-int obj_kdx_car::getInt(int id) {
-  if (id == ATTR_FINISHED) return finished;
-  if (id == ATTR_STARTED) return started;
-  return 0;
-}
-
-float obj_kdx_car::getFloat(int id) {
-  switch (id) {
-    case ATTR_HEALTH: return 1.0f;
-    case ATTR_SPEED: return speed;
-    case ATTR_RADIUS: return model_radius(body_model);
-    case ATTR_YAW: return yaw;
-    case ATTR_MASS: return mass;
-    default: return 0.0f;
-  }
-}
-
-void obj_kdx_car::setFloat(int id, float v) {
-  if (id == ATTR_SPEED) {
-    speed = v;
-  } else if (id == ATTR_YAW) {
-    face(v);
-    kdx_car_place_colmodel();
-  } else if (id == ATTR_MASS) {
-    mass = v;
-  }
-}
+const char* obj_kdx_car::getString(int id) { return kFields.get_string(*this, id); }
+int obj_kdx_car::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_kdx_car::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_kdx_car::setFloat(int id, float v) { kFields.set_float(*this, id, v); }
 
 void obj_kdx_car::command(int code) {
   if (state == OBJ_DEAD) return;
@@ -339,7 +312,7 @@ void obj_kdx_car::command(int code) {
       break;
     case CMD_RESUME:
       paused = 0;
-      time_last = core_clock_now() - 100;
+      time_last = obj_now() - 100;
       if (engine_sound) engine_sound->command(CMD_PLAY);
       break;
     default:

@@ -58,7 +58,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void command(int code) override;
   void collide(obj_world* other) override { kdx_car_contact(other); }
   collide_reach reach() override;
-  const char* getString(int id) override { return id == 0 ? name : nullptr; }
+  const char* getString(int id) override;
   int getInt(int id) override;
   float getFloat(int id) override;
   void setFloat(int id, float v) override;
@@ -164,6 +164,10 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   float start_yaw = 0;
   world_link<obj_world> start_object;
   uint8_t paused = 0;
+
+ // Replaces the engine sound by one of that name at the car's place (null,
+  // with a warning, when the sound system cannot make one).
+  void set_engine_sound(const char* sound);
 
  private:
   void read_car_file(const char* name);

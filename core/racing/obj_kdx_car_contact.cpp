@@ -7,17 +7,8 @@
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_heightmap.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_props.h"
-#include "core/world/obj_shared.h"
-#include "modellib/modellib.h"
-
-namespace {
-
-bool in_range(int32_t index, int32_t count) { return index >= 0 && index < count; }
-
-Vector3 corner(const float* p) { return Vector3(p[0], p[1], p[2]); }
-
-}  // namespace
 
 void obj_kdx_car::kdx_car_contact(obj_world* other) {
   if (state == OBJ_DEAD || paused || !other || other == this) return;
@@ -72,25 +63,13 @@ void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, floa
   Vector3 l = turn.to_model((position + s * 0.5f) - origin);
   l.y += body_radius;
 
-  for (int32_t m = 0; m < model->numMeshes; ++m) {
-    const ModelMesh& mesh = model->meshes[m];
-    for (int32_t t = 0; t < mesh.numTriangles; ++t) {
-      const int32_t tri = mesh.triangleIndices[t];
-      if (!in_range(tri, model->numTriangles)) continue;
-      const int32_t* v = model->triangles[tri].vertexIndices;
-      if (!in_range(v[0], model->numVertices) || !in_range(v[1], model->numVertices) ||
-          !in_range(v[2], model->numVertices))
-        continue;
-      const Vector3 A = corner(model->vertices[v[0]].animatedPosition);
-      const Vector3 B = corner(model->vertices[v[1]].animatedPosition);
-      const Vector3 C = corner(model->vertices[v[2]].animatedPosition);
-      Vector3 n = (B - A).cross(C - A);
-      n.normalize();
-      if (coll_sphere_triangle(l, r, A, B, C, n) != 1) continue;
-      gathered.push_back(contact_triangle{turn.to_world(A) + origin, turn.to_world(B) + origin,
-                                          turn.to_world(C) + origin, turn.to_world(n), Vector3()});
-    }
-  }
+  model_each_triangle(*model, model_pose::animated, [&](Vector3 A, Vector3 B, Vector3 C) {
+    Vector3 n = (B - A).cross(C - A);
+    n.normalize();
+    if (coll_sphere_triangle(l, r, A, B, C, n) != 1) return;
+    gathered.push_back(contact_triangle{turn.to_world(A) + origin, turn.to_world(B) + origin,
+                                        turn.to_world(C) + origin, turn.to_world(n), Vector3()});
+  });
 }
 
 // Runs after every collide call over the triangles gathered since the last

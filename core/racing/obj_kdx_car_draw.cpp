@@ -4,6 +4,7 @@
 #include "core/core_globals.h"
 #include "core/racing/obj_kdx_car.h"
 #include "core/world/coll_placement.h"
+#include "core/world/obj_kit.h"
 #include "core/world/world_draw.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
@@ -16,7 +17,6 @@ constexpr int kWheelOrder[4] = {KDX_LR, KDX_LF, KDX_RR, KDX_RF};
 bool is_left(int wheel) { return wheel == KDX_LR || wheel == KDX_LF; }
 bool is_front(int wheel) { return wheel == KDX_LF || wheel == KDX_RF; }
 
-float model_radius(const Model* m) { return m->bound_radius; }
 void draw_model(Model* m) { m->draw(); }
 
 }  // namespace
@@ -37,9 +37,8 @@ Vector3 obj_kdx_car::drawn_wheel_offset(const kdx_wheel& w) const {
 // spins).
 void obj_kdx_car::kdx_car_draw() {
   if (state == OBJ_DEAD || !colModel || !body_model || !wheel_model) return;
-  if (!core_engine || !core_engine->render) return;
-  if (!cam_in_front(position, model_radius(body_model))) return;
-  mox23_render* r = core_engine->render;
+  mox23_render* r = obj_render();
+  if (!r || !cam_in_front(position, obj_model_radius(body_model))) return;
 
   r->push_state();
   for (int wheel : kWheelOrder) {
@@ -76,8 +75,8 @@ void obj_kdx_car::kdx_car_draw() {
 }
 
 void obj_kdx_car::kdx_car_debug_hud() {
-  if (!core_engine || !core_engine->text) return;
-  mox23_text* text = core_engine->text;
+  mox23_text* text = obj_text();
+  if (!text) return;
   text->draw_text(0, 60, 200, va_format("rpm = %i", static_cast<int>(rpm)), 0);
   text->draw_text(0, 60, 220, va_format("rpm_min = %i", static_cast<int>(rpm_min)), 0);
   text->draw_text(0, 60, 240, va_format("rpm_max = %i", static_cast<int>(rpm_max)), 0);

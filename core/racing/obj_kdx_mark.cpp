@@ -2,22 +2,29 @@
 
 #include <cmath>
 
-#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/racing/racing_clock.h"
 #include "core/world/coll_placement.h"
+#include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/obj_fields.h"
 #include "core/world/world_draw.h"
-#include "engine/mox23.h"
 #include "modellib/modellib.h"
 
 namespace {
 
-float model_radius(const Model* m) {
-  return m ? m->bound_radius : 0.0f;
-}
-void draw_model(Model* m) { m->draw(); }
+const obj_fields<obj_kdx_mark> kFields{
+    {.attr = ATTR_FALLEN, .value = &obj_kdx_mark::fallen},
+    {.attr = ATTR_HIT, .value = &obj_kdx_mark::hit},
+    {.attr = ATTR_SPEED, .value = &obj_kdx_mark::speed, .settable = true},
+    {.attr = ATTR_RADIUS, .value = obj_computed<obj_kdx_mark>{[](obj_kdx_mark& m) { return obj_model_radius(m.model); }}},
+    // A new heading moves the collision model with it.
+    {.attr = ATTR_YAW, .value = &obj_kdx_mark::yaw, .setter = [](obj_kdx_mark& m, float v) {
+       m.yaw = v;
+       m.kdx_mark_place_colmodel();
+     }},
+    {.attr = ATTR_MASS, .value = &obj_kdx_mark::mass, .settable = true},
+};
 
 }  // namespace
 
@@ -25,10 +32,7 @@ obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
                                                                  float yaw_, float x, float y, float z)
     : obj_world(Vector3(x, y, z)) {
   paused = 0;
-  if (model_name && *model_name) {
-    model = modellib_get(model_name);
-    if (!model) model = modellib_add(model_name, core_resolve_file(model_name, core_pack_list));
-  }
+  model = obj_find_model(model_name);
   if (!model) core_output("^3Warning! model %s of a track mark not loaded.", model_name ? model_name : "");
   obj_build_colmodel(this, model);
 
@@ -40,7 +44,7 @@ obj_kdx_mark::obj_kdx_mark(const char* model_name, float mass_,
   tilt = 0;
   max_tilt = 100;
   yaw = yaw_;
-  time_last = core_clock_now();
+  time_last = obj_now();
 
   float half_width = 0, height = 0;
   if (model) {
@@ -72,36 +76,13 @@ void obj_kdx_mark::command(int code) {
     paused = 1;
   } else if (code == CMD_RESUME) {
     paused = 0;
-    time_last = core_clock_now() - 100;
+    time_last = obj_now() - 100;
   }
 }
 
-int obj_kdx_mark::getInt(int id) {
-  if (id == ATTR_FALLEN) return fallen;
-  if (id == ATTR_HIT) return hit;
-  return 0;
-}
-
-float obj_kdx_mark::getFloat(int id) {
-  switch (id) {
-    case ATTR_SPEED: return speed;
-    case ATTR_RADIUS: return model_radius(model);
-    case ATTR_YAW: return yaw;
-    case ATTR_MASS: return mass;
-    default: return 0.0f;
-  }
-}
-
-void obj_kdx_mark::setFloat(int id, float v) {
-  if (id == ATTR_SPEED) {
-    speed = v;
-  } else if (id == ATTR_YAW) {
-    yaw = v;
-    kdx_mark_place_colmodel();
-  } else if (id == ATTR_MASS) {
-    mass = v;
-  }
-}
+int obj_kdx_mark::getInt(int id) { return kFields.get_int(*this, id); }
+float obj_kdx_mark::getFloat(int id) { return kFields.get_float(*this, id); }
+void obj_kdx_mark::setFloat(int id, float v) { kFields.set_float(*this, id, v); }
 
 // Collide acts on statics, marks and cars within the two radii only.
 collide_reach obj_kdx_mark::reach() {
@@ -164,30 +145,19 @@ void obj_kdx_mark::kdx_mark_update() {
   kdx_mark_place_colmodel();
 }
 
+// Lifted by the tilt, turned by the heading, then tipped about x.
+obj_pose obj_kdx_mark::pose() const {
+  return obj_pose(Vector3(position.x, position.y + tilt_offset.y, position.z)).yaw(yaw).turn(tilt, 1, 0, 0);
+}
+
 void obj_kdx_mark::kdx_mark_draw() {
-  if (!colModel || !model) return;
-  if (!cam_in_front(position, model_radius(model))) return;
-  if (!core_engine || !core_engine->render) return;
-  mox23_render* r = core_engine->render;
-  r->push_state();
-  r->translate(position.x, position.y + tilt_offset.y, position.z);
-  r->rotate(yaw, 0, 1, 0);
-  r->rotate(tilt, 1, 0, 0);
-  draw_model(model);
-  r->pop_state();
+  if (!colModel || !model || !cam_in_front(position, model->bound_radius)) return;
+  pose().whole(model).draw();
 }
 
 // Placed as it is drawn, each time it moves or turns (not where it is drawn,
 // which a mark out of view never is).
-void obj_kdx_mark::kdx_mark_place_colmodel() {
-  coll_placement placement;
-  placement.translate(position.x, position.y + tilt_offset.y, position.z);
-  placement.rotate(yaw, 0, 1, 0);
-  placement.rotate(tilt, 1, 0, 0);
-  float matrix[16];
-  placement.world_matrix(matrix);
-  obj_colmodel_set_transform(colModel, matrix);
-}
+void obj_kdx_mark::kdx_mark_place_colmodel() { pose().place(colModel); }
 
 void obj_kdx_mark::kdx_mark_reset() {
   position = start_position;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/export.h"
+#include "core/world/obj_pose.h"
 #include "core/world/obj_world.h"
 
 class Model;
@@ -50,4 +51,7 @@ class MOX_EXPORT obj_kdx_mark : public obj_world {
   Vector3 start_position;
   float start_yaw = 0;
   uint8_t paused = 0;
+
+ private:
+  obj_pose pose() const;
 };

@@ -5,7 +5,8 @@
 #include "core/racing/obj_kdx_mark.h"
 #include "core/racing/racing_factories.h"
 #include "core/world/obj_colmodel.h"
-#include "core/world/obj_shared.h"
+#include "core/world/model_triangles.h"
+#include "core/world/obj_pose.h"
 #include "core/world/scenery_factories.h"
 #include "racing_support.h"
 
@@ -23,7 +24,7 @@ class TrackMark : public World {
   std::unique_ptr<thing> solid(int type, Vector3 at, float speed, float mass) {
     auto t = std::make_unique<thing>(type, at);
     obj_build_colmodel(t.get(), modellib_get("models\\body.ms3d"));
-    obj_place_colmodel(t->colModel, at);
+    obj_pose(at).place(t->colModel);
     t->speed = speed;
     t->mass = mass;
     t->radius = 2;

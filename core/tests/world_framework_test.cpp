@@ -8,7 +8,9 @@
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_root.h"
 #include "core/world/obj_kit.h"
-#include "core/world/obj_shared.h"
+#include "core/world/model_triangles.h"
+#include "core/world/obj_fields.h"
+#include "core/world/obj_pose.h"
 #include "core/world/obj_world.h"
 #include "core/world/world_names.h"
 
@@ -35,14 +37,18 @@ class prop_obj : public obj_world {
   void command(int code) override {
     if (code == CMD_START) ++starts;
   }
-  float getFloat(int id) override { return id == ATTR_YAW ? yaw : 0.0f; }
-  void setFloat(int id, float value) override { obj_set_yaw_attr(yaw, id, value); }
+  float getFloat(int id) override;
+  void setFloat(int id, float value) override;
 
   float yaw = 0;
   float health = 10;
   int kills = 0;
   int starts = 0;
 };
+
+const obj_fields<prop_obj> kPropFields{{.attr = ATTR_YAW, .value = &prop_obj::yaw, .settable = true}};
+float prop_obj::getFloat(int id) { return kPropFields.get_float(*this, id); }
+void prop_obj::setFloat(int id, float value) { kPropFields.set_float(*this, id, value); }
 
 TEST(WorldObject, ConstructionAndDefaultSlots) {
   plain_obj o(Vector3(4, 5, 6));
@@ -215,7 +221,7 @@ TEST(WorldCollision, PlacementIsYawThenTranslation) {
   };
   for (const auto& c : cases) {
     float m[16];
-    obj_placement_matrix(Vector3(10, 20, 30), c.yaw, m);
+    obj_pose(Vector3(10, 20, 30)).yaw(c.yaw).world_matrix(m);
     const Vector3& p = c.point;
     const Vector3 r(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
                     p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
@@ -259,8 +265,8 @@ TEST(WorldCollision, PlacedModelsMeetWhereTheirPlacementPutsThem) {
       {{0, 0, 0}, 270, {0, 0, -5}, false},
   };
   for (const auto& c : cases) {
-    obj_place_colmodel_yaw(arm, c.arm_at, c.arm_yaw);
-    obj_place_colmodel(wall, c.wall_at);
+    obj_pose(c.arm_at).yaw(c.arm_yaw).place(arm);
+    obj_pose(c.wall_at).place(wall);
     EXPECT_EQ(obj_colmodel_collides(arm, wall), c.meet) << c.arm_yaw << " " << c.wall_at.z;
     EXPECT_EQ(obj_colmodel_collides(wall, arm), c.meet) << c.arm_yaw << " " << c.wall_at.z;
   }
@@ -277,7 +283,7 @@ TEST(WorldCollision, ObjectWithoutAModelGetsAnEmptyCollisionModel) {
   auto* o = new plain_obj;
   obj_build_colmodel(o, nullptr);
   ASSERT_NE(o->colModel, nullptr);
-  obj_place_colmodel(o->colModel, Vector3(1, 2, 3));
+  obj_pose(Vector3(1, 2, 3)).place(o->colModel);
   EXPECT_FALSE(obj_colmodel_collides(o->colModel, o->colModel));
   delete o;  // the model that kill never released goes with the object
 }
