@@ -1,7 +1,10 @@
 // One frame of 1 000 meshes x 200 triangles and one of 10 000 glyphs, drawn
 // through the fixed-function OpenGL engine and by a minimal program that
-// hands the same vertex data to OpenGL with the same state.
+// hands the same vertex data to OpenGL with the same state: the meshes'
+// vertices from the buffer objects their upload made.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -74,7 +77,9 @@ void BM_MeshFrameFloor(benchmark::State& state) {
     for (mox23_mesh* mesh : meshes) {
       glPushMatrix();
       glTranslatef(0.001f, 0, 0);
-      glInterleavedArrays(GL_T2F_V3F, 0, mesh->vertices);
+      glBindBuffer(GL_ARRAY_BUFFER, static_cast<gl_mesh_base*>(mesh)->buffer);
+      glInterleavedArrays(GL_T2F_V3F, 0, nullptr);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
       glDrawArrays(GL_TRIANGLES, 0, mesh->vertex_count);
       glPopMatrix();
     }

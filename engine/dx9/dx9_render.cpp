@@ -6,6 +6,7 @@
 
 #include "engine/dx9/dx9_mesh.h"
 #include "engine/dx9/dx9_util.h"
+#include "engine/matrix_math.h"
 #include "engine/render_stats.h"
 #include "engine/tangent_frame.h"
 
@@ -14,6 +15,7 @@ IDirect3DDevice9* dx9_render_base::device() const { return device_of(engine); }
 void dx9_render_base::init() {
   transforms.init();
   vertex_stride = 36;
+  view_matrix = matrix_identity();  // the device's view until a camera is set
 }
 
 void dx9_render_base::set_zoom(float factor) {

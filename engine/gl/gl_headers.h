@@ -2,6 +2,7 @@
 // OpenGL 1.1, GLU and the extension names the OpenGL back-ends use.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include <GL/gl.h>
@@ -27,5 +28,11 @@ inline GLuint gl_texture_name(uint32_t id) { return id == 0xFFFFFFFFu ? 0 : GLui
 typedef void(APIENTRY* compressed_tex_image_2d_proc)(GLenum target, GLint level, GLenum format,
                                                      GLsizei width, GLsizei height, GLint border,
                                                      GLsizei size, const void* data);
+// Vertex buffer objects (OpenGL 1.5), fetched at run time.
+typedef void(APIENTRY* gen_buffers_proc)(GLsizei count, GLuint* names);
+typedef void(APIENTRY* bind_buffer_proc)(GLenum target, GLuint name);
+typedef void(APIENTRY* buffer_data_proc)(GLenum target, ptrdiff_t size, const void* data,
+                                         GLenum usage);
+typedef void(APIENTRY* delete_buffers_proc)(GLsizei count, const GLuint* names);
 // wglSwapIntervalEXT.
 typedef BOOL(APIENTRY* swap_interval_proc)(int interval);

@@ -1,7 +1,10 @@
 #pragma once
-// Meshes of the OpenGL back-ends, drawn from interleaved client arrays:
-// gl_mesh (texture, colour, normal, position; the colour carries the tangent
-// frame for the Cg programs) and gl_ns_mesh (texture and position).
+// Meshes of the OpenGL back-ends in interleaved arrays: gl_mesh (texture,
+// colour, normal, position; the colour carries the tangent frame for the Cg
+// programs) and gl_ns_mesh (texture and position). Uploading copies the
+// array into a vertex buffer object once, and drawing reads it from there,
+// as the Direct3D back-ends read their managed vertex buffers; a mesh drawn
+// before its upload draws from the array itself.
 #include <new>
 
 #include "engine/mox23.h"
@@ -24,8 +27,24 @@ static_assert(sizeof(gl_ns_vertex) == 20, "GL_T2F_V3F vertex");
 // count - 2 for a strip, never below 0.
 int32_t mesh_primitive_count(int32_t count, int32_t type);
 
+// What both vertex layouts share: the buffer object the upload made.
+class gl_mesh_base : public mox23_mesh {
+ public:
+  // Copies `bytes` of the vertex array into the mesh's buffer object (made
+  // on the first upload). Without buffer objects the mesh keeps drawing from
+  // its array.
+  void upload_buffer(size_t bytes);
+  // Deletes the buffer object, if any.
+  void release_buffer();
+  // Hands the interleaved arrays to OpenGL: from the buffer object when
+  // there is one, else from `vertices`. Leaves no buffer bound.
+  void set_arrays() const;
+
+  uint32_t buffer = 0;  // OpenGL buffer object name, 0 before the upload
+};
+
 template <class Vertex, int32_t Format>
-class gl_mesh_of : public mox23_mesh {
+class gl_mesh_of : public gl_mesh_base {
  public:
   ~gl_mesh_of() override { destroy(); }
 
@@ -40,6 +59,7 @@ class gl_mesh_of : public mox23_mesh {
   }
 
   void destroy() override {
+    release_buffer();
     delete[] static_cast<Vertex*>(vertices);
     vertices = nullptr;
     vertex_count = 0;
@@ -50,6 +70,7 @@ class gl_mesh_of : public mox23_mesh {
                   float z) override;
 
   Vertex* vertex_array() { return static_cast<Vertex*>(vertices); }
+  void upload() { upload_buffer(sizeof(Vertex) * size_t(vertex_count)); }
 };
 
 using gl_mesh = gl_mesh_of<gl_vertex, 0x2A2C>;     // GL_T2F_C4F_N3F_V3F

@@ -9,6 +9,10 @@
 #include "engine/render_stats.h"
 #include "engine/tangent_frame.h"
 
+namespace {
+constexpr GLenum kVertexProgram = 0x8620;  // GL_VERTEX_PROGRAM_ARB: a Cg slot has begun
+}  // namespace
+
 // ---- shared by both OpenGL back-ends
 
 void gl_render_base::reset_stats() { stats_reset(*this); }
@@ -62,9 +66,13 @@ void gl_render_base::set_alpha_test(uint8_t on) {
 
 void gl_render_base::set_color(float r, float g, float b) { glColor3f(r, g, b); }
 
-void gl_render_base::draw_mesh(mox23_mesh* mesh) {
+void gl_render_base::draw_mesh(mox23_mesh* m) { draw_arrays(m, true); }
+
+void gl_render_base::draw_arrays(mox23_mesh* m, bool normals) {
+  auto* mesh = static_cast<gl_mesh_base*>(m);
   if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;
-  glInterleavedArrays(GLenum(mesh->vertex_format), 0, mesh->vertices);
+  mesh->set_arrays();
+  if (!normals) glDisableClientState(GL_NORMAL_ARRAY);
   glDrawArrays(mesh->mesh_type == MOX23_TRIANGLE_STRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
                mesh->vertex_count);
   vertex_counter += 3 * mesh->primitive_count;
@@ -82,7 +90,11 @@ void gl_render_base::keep_camera(float ex, float ey, float ez, float tx, float t
 
 // ---- OpenGL with Cg
 
-void gl_render::init() { transforms.init(); }
+// The view is the identity until a camera is set, as Direct3D's is.
+void gl_render::init() {
+  transforms.init();
+  view_matrix = matrix_identity();
+}
 
 void gl_render::set_zoom(float factor) {
   fov = base_fov / factor;
@@ -124,16 +136,26 @@ mox23_mesh* gl_render::create_mesh() { return new (std::nothrow) gl_mesh; }
 // The programs take their matrices in begin_shader; outside a shader slot
 // the fixed-function pipeline draws the mesh, so it gets the same matrices
 // and the mesh lands where the object is. Row-major matrices for row vectors
-// load unchanged as OpenGL's column-major ones.
+// load unchanged as OpenGL's column-major ones. The projection is loaded
+// only when it changed (the 2-D layer pushes and pops its own). Without
+// lighting the normals serve the fixed-function pipeline nothing.
 void gl_render::draw_mesh(mox23_mesh* mesh) {
+  if (glIsEnabled(kVertexProgram)) {
+    gl_render_base::draw_mesh(mesh);
+    return;
+  }
   mox23_matrix projection;
   engine->window->get_projection(projection.m);
+  if (!projection_loaded || std::memcmp(projection.m, loaded_projection.m, sizeof projection.m) != 0) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(projection.m);
+    loaded_projection = projection;
+    projection_loaded = true;
+  }
   const mox23_matrix model_view = matrix_multiply(transforms.world(), view_matrix);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(projection.m);
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixf(model_view.m);
-  gl_render_base::draw_mesh(mesh);
+  draw_arrays(mesh, false);
 }
 
 void gl_render::upload_mesh(mox23_mesh* m) {
@@ -152,4 +174,5 @@ void gl_render::upload_mesh(mox23_mesh* m) {
     v[i].a = (frames[i].handedness + 1.0f) * 0.5f;
   }
   if (engine->texture->use_compressed == 1) flip_texture_v(v, mesh->vertex_count);
+  mesh->upload();
 }

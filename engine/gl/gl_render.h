@@ -32,6 +32,8 @@ class gl_render_base : public mox23_render {
   mox23_matrix view_matrix = {};
 
  protected:
+  // Draws the mesh's arrays, with or without its normals.
+  void draw_arrays(mox23_mesh* mesh, bool normals);
   // Keeps the camera and builds the view matrix.
   void keep_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
                    float uz);
@@ -59,4 +61,9 @@ class gl_render : public gl_render_base {
 
   transform_stack transforms;
   mox23_matrix model_matrix = {};
+
+ private:
+  // The projection last handed to OpenGL's fixed-function pipeline.
+  mox23_matrix loaded_projection = {};
+  bool projection_loaded = false;
 };

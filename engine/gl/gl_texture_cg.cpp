@@ -121,5 +121,6 @@ void gl_texture::end_shader(int32_t slot) {
   if (s->param_texture2) cgGLDisableTextureParameter(s->param_texture2);
   cgGLDisableProfile(engine->shader->vertex_profile);
   cgGLDisableProfile(engine->shader->fragment_profile);
-  glFlush();
+  // No flush here: present flushes the frame, and a flush per slot made the
+  // driver hand every model's draw to its rasteriser on its own.
 }

@@ -67,4 +67,5 @@ void gl_ns_render::upload_mesh(mox23_mesh* m) {
   gl_ns_mesh* mesh = static_cast<gl_ns_mesh*>(m);
   if (!mesh || !mesh->vertices) return;
   if (engine->texture->use_compressed == 1) flip_texture_v(mesh->vertex_array(), mesh->vertex_count);
+  mesh->upload();
 }

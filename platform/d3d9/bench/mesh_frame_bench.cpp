@@ -1,11 +1,15 @@
 // One frame of 1 000 meshes of 200 triangles each through the engine record,
-// "DirectX9_noshader" against "OpenGL_noshader", in two scenes:
+// each Direct3D back-end against its OpenGL twin ("DirectX9_noshader" and
+// "OpenGL_noshader", "DirectX9" and "OpenGL"), in two scenes:
 // - plain: the engine benchmark's frame (untextured meshes of tiny triangles,
 //   a push, a move, the draw and a pop per mesh), so that the time is the
 //   engine's and the layer's work rather than filling pixels;
 // - textured: the way the game draws models: bumpy patches over the window,
-//   per mesh a push, a move and a turn, its material slot, the draw and a pop.
+//   per mesh a push, a move and a turn, its material slot (a texture, and in
+//   the Cg back-ends a program pair that transforms and samples it), the
+//   draw and a pop.
 // Each frame ends with present, as the game's does.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +94,9 @@ scene start(const char* renderer) {
     const std::string file = "textures/checker" + std::to_string(slot) + ".tga";
     e->texture->alloc_shader(slot, ("checker" + std::to_string(slot)).c_str());
     e->texture->load_shader_texture(slot, file.c_str(), 0, 't');
+    e->texture->load_shader_program(slot, "shaders/plain.fs", MOX23_FRAGMENT_PROGRAM);
+    e->texture->load_shader_program(slot, "shaders/plain.vs", MOX23_VERTEX_PROGRAM);
+    e->texture->bind_shader_params(slot);
   }
   for (int i = 0; i < kMeshes; ++i) {
     s.patches.push_back(make_patch(e->render, i));
@@ -96,6 +104,23 @@ scene start(const char* renderer) {
   }
   s.engine = e;
   return s;
+}
+
+// While set, the share of the window a frame covers is read back into it
+// before the frame is shown: a scene that drew nothing would measure nothing.
+double* g_covered = nullptr;
+
+void finish_frame(mox23_engine* e) {
+  e->render->end_scene();
+  if (g_covered) {
+    const int w = int(e->window->width), h = int(e->window->height);
+    std::vector<unsigned char> pixels(size_t(w) * h * 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    size_t lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+    *g_covered = double(lit) / double(size_t(w) * h);
+  }
+  e->render->present();
 }
 
 void draw_plain_frame(const scene& s) {
@@ -109,8 +134,7 @@ void draw_plain_frame(const scene& s) {
     r->draw_mesh(mesh);
     r->pop_state();
   }
-  r->end_scene();
-  r->present();
+  finish_frame(s.engine);
 }
 
 void draw_textured_frame(const scene& s) {
@@ -131,16 +155,15 @@ void draw_textured_frame(const scene& s) {
     r->pop_state();
   }
   t->set_texturing(0);
-  r->end_scene();
-  r->present();
+  finish_frame(s.engine);
 }
 
 // Each benchmark makes its own window; they run one after the other, so the
 // context made last is the current one.
 void mesh_frame(benchmark::State& state, const char* renderer, void (*draw)(const scene&)) {
   static std::string current;
-  static scene scenes[2];
-  scene& s = scenes[std::string(renderer) == "OpenGL_noshader" ? 0 : 1];
+  static std::map<std::string, scene> scenes;
+  scene& s = scenes[renderer];
   if (!s.engine) {
     s = start(renderer);
     current = renderer;
@@ -150,6 +173,11 @@ void mesh_frame(benchmark::State& state, const char* renderer, void (*draw)(cons
     return;
   }
   for (auto _ : state) draw(s);
+  double covered = 0;
+  g_covered = &covered;
+  draw(s);
+  g_covered = nullptr;
+  state.counters["covered"] = covered;
   state.counters["triangles"] = double(s.engine->render->get_polygon_count());
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -162,6 +190,12 @@ BENCHMARK_CAPTURE(mesh_frame, dx9_ns_plain, "DirectX9_noshader", draw_plain_fram
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mesh_frame, dx9_ns_textured, "DirectX9_noshader", draw_textured_frame)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, gl_plain, "OpenGL", draw_plain_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, gl_textured, "OpenGL", draw_textured_frame)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9_plain, "DirectX9", draw_plain_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9_textured, "DirectX9", draw_textured_frame)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -172,6 +206,24 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = pattern;
   std::filesystem::current_path(dir);
   std::filesystem::create_directories("textures");
+  std::filesystem::create_directories("shaders");
+  const struct {
+    const char* path;
+    const char* text;
+  } programs[] = {
+      {"shaders/plain.vs",
+       "void main(float4 pos : POSITION, float2 uv : TEXCOORD0, uniform float4x4 MVPM,\n"
+       "          out float4 opos : POSITION, out float2 ouv : TEXCOORD0) {\n"
+       "  opos = mul(MVPM, pos);\n  ouv = uv;\n}\n"},
+      {"shaders/plain.fs",
+       "float4 main(float2 uv : TEXCOORD0, uniform sampler2D Texture1) : COLOR {\n"
+       "  return tex2D(Texture1, uv);\n}\n"}};
+  for (const auto& program : programs) {
+    FILE* f = std::fopen(program.path, "wb");
+    if (!f) return 1;
+    std::fputs(program.text, f);
+    std::fclose(f);
+  }
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::string file = "textures/checker" + std::to_string(slot) + ".tga";
     const std::string bytes = checker_tga(uint8_t(slot * 60));
