@@ -1,5 +1,8 @@
 #include "engine/gl/gl_mesh.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/gl/gl_headers.h"
 
 namespace {
@@ -56,15 +59,39 @@ void gl_mesh_base::release_buffer() {
   buffer = 0;
 }
 
-void gl_mesh_base::set_arrays() const {
-  if (buffer == 0) {
-    glInterleavedArrays(GLenum(vertex_format), 0, vertices);
-    return;
+namespace {
+
+void switch_array(GLenum array, bool on) {
+  if (on)
+    glEnableClientState(array);
+  else
+    glDisableClientState(array);
+}
+
+}  // namespace
+
+void gl_mesh_base::set_arrays(bool program_inputs) const {
+  // With a buffer bound the array pointers are offsets into it. The arrays
+  // are set one by one (rather than as one interleaved format) so that the
+  // ones switched on stay so from draw to draw.
+  if (buffer) procs().bind(kArrayBuffer, buffer);
+  auto at = [this](size_t offset) -> const void* {
+    return buffer ? reinterpret_cast<const void*>(offset) : static_cast<const char*>(vertices) + offset;
+  };
+  const bool cg_layout = vertex_format == gl_mesh::kFormat;
+  const GLsizei stride = cg_layout ? sizeof(gl_vertex) : sizeof(gl_ns_vertex);
+  glTexCoordPointer(2, GL_FLOAT, stride, at(0));
+  glVertexPointer(3, GL_FLOAT, stride, at(cg_layout ? offsetof(gl_vertex, x) : offsetof(gl_ns_vertex, x)));
+  const bool extra = cg_layout && program_inputs;
+  if (extra) {
+    glColorPointer(4, GL_FLOAT, stride, at(offsetof(gl_vertex, r)));
+    glNormalPointer(GL_FLOAT, stride, at(offsetof(gl_vertex, nx)));
   }
-  // With a buffer bound the array pointers are offsets into it.
-  procs().bind(kArrayBuffer, buffer);
-  glInterleavedArrays(GLenum(vertex_format), 0, nullptr);
-  procs().bind(kArrayBuffer, 0);
+  if (buffer) procs().bind(kArrayBuffer, 0);
+  switch_array(GL_TEXTURE_COORD_ARRAY, true);
+  switch_array(GL_VERTEX_ARRAY, true);
+  switch_array(GL_COLOR_ARRAY, extra);
+  switch_array(GL_NORMAL_ARRAY, extra);
 }
 
 // An index outside the mesh is ignored.

@@ -36,9 +36,11 @@ class gl_mesh_base : public mox23_mesh {
   void upload_buffer(size_t bytes);
   // Deletes the buffer object, if any.
   void release_buffer();
-  // Hands the interleaved arrays to OpenGL: from the buffer object when
-  // there is one, else from `vertices`. Leaves no buffer bound.
-  void set_arrays() const;
+  // Points OpenGL's arrays at the vertices (in the buffer object when there
+  // is one, else in `vertices`) and switches on those the draw reads: the
+  // texture coordinates and positions always, the colour and normal of the
+  // Cg layout only for the programs. Leaves no buffer bound.
+  void set_arrays(bool program_inputs) const;
 
   uint32_t buffer = 0;  // OpenGL buffer object name, 0 before the upload
 };
@@ -71,6 +73,8 @@ class gl_mesh_of : public gl_mesh_base {
 
   Vertex* vertex_array() { return static_cast<Vertex*>(vertices); }
   void upload() { upload_buffer(sizeof(Vertex) * size_t(vertex_count)); }
+
+  static constexpr int32_t kFormat = Format;
 };
 
 using gl_mesh = gl_mesh_of<gl_vertex, 0x2A2C>;     // GL_T2F_C4F_N3F_V3F

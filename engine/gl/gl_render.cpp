@@ -68,11 +68,10 @@ void gl_render_base::set_color(float r, float g, float b) { glColor3f(r, g, b); 
 
 void gl_render_base::draw_mesh(mox23_mesh* m) { draw_arrays(m, true); }
 
-void gl_render_base::draw_arrays(mox23_mesh* m, bool normals) {
+void gl_render_base::draw_arrays(mox23_mesh* m, bool program_inputs) {
   auto* mesh = static_cast<gl_mesh_base*>(m);
   if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;
-  mesh->set_arrays();
-  if (!normals) glDisableClientState(GL_NORMAL_ARRAY);
+  mesh->set_arrays(program_inputs);
   glDrawArrays(mesh->mesh_type == MOX23_TRIANGLE_STRIP ? GL_TRIANGLE_STRIP : GL_TRIANGLES, 0,
                mesh->vertex_count);
   vertex_counter += 3 * mesh->primitive_count;
@@ -137,8 +136,9 @@ mox23_mesh* gl_render::create_mesh() { return new (std::nothrow) gl_mesh; }
 // the fixed-function pipeline draws the mesh, so it gets the same matrices
 // and the mesh lands where the object is. Row-major matrices for row vectors
 // load unchanged as OpenGL's column-major ones. The projection is loaded
-// only when it changed (the 2-D layer pushes and pops its own). Without
-// lighting the normals serve the fixed-function pipeline nothing.
+// only when it changed (the 2-D layer pushes and pops its own). The packed
+// tangent is no colour and, without lighting, the normals serve nothing: the
+// mesh takes the current colour, as in the fixed-function back-end.
 void gl_render::draw_mesh(mox23_mesh* mesh) {
   if (glIsEnabled(kVertexProgram)) {
     gl_render_base::draw_mesh(mesh);

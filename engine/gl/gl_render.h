@@ -32,8 +32,9 @@ class gl_render_base : public mox23_render {
   mox23_matrix view_matrix = {};
 
  protected:
-  // Draws the mesh's arrays, with or without its normals.
-  void draw_arrays(mox23_mesh* mesh, bool normals);
+  // Draws the mesh's arrays, with or without the inputs only the programs
+  // read (the packed tangent and the normal).
+  void draw_arrays(mox23_mesh* mesh, bool program_inputs);
   // Keeps the camera and builds the view matrix.
   void keep_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
                    float uz);
