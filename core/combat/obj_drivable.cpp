@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kDegToRad = 3.1415927f / 180.0f;
 
-// A file that leaves a sound's name out gets the sheet's stand-in, as a
-// missing sound file does.
-const char* sound_name(const char* name) { return name && name[0] ? name : "null.wav"; }
-
 template <class Sound>
 void drop(Sound*& sound) {
   if (!sound) return;
@@ -48,18 +44,11 @@ obj_snd_loop3d* obj_drivable::engine_sound_2() {
   return attached ? static_cast<obj_snd_loop3d*>(attached->next) : nullptr;
 }
 
-void obj_drivable::make_engine_sounds(const char* idle, const char* second) {
-  if (attached) {
-    drop(attached->next);
-    drop(attached);
-  }
-  attached = new obj_snd_loop3d(sound_name(idle), position);
-  attached->next = new obj_snd_loop3d(sound_name(second), position);
-}
-
-void obj_drivable::make_fire_sound(const char* sound) {
-  drop(fire_sound);
-  fire_sound = new obj_snd_noloop3d(sound_name(sound), position);
+void obj_drivable::make_sounds() {
+  release_sounds();
+  attached = new obj_snd_loop3d(engine_sound_files[0].c_str(), position);
+  attached->next = new obj_snd_loop3d(engine_sound_files[1].c_str(), position);
+  fire_sound = new obj_snd_noloop3d(fire_sound_file.c_str(), position);
 }
 
 void obj_drivable::release_sounds() {
@@ -71,8 +60,7 @@ void obj_drivable::release_sounds() {
 }
 
 void obj_drivable::start(float yaw_degrees) {
-  if (!attached) make_engine_sounds("", "");
-  if (!fire_sound) make_fire_sound("");
+  make_sounds();
   buildCollision();
   obj_model_prepare(model);
   obj_model_animate(model, 0.0f, 1, 0);

@@ -4,6 +4,7 @@
 // that rides along, the head-up display and the attributes that read and set
 // them. How each moves, turns, fires and ends stays with its own class.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/world/obj_fields.h"
@@ -46,20 +47,21 @@ class MOX_EXPORT obj_drivable : public obj_world {
   char name[255] = {};
   Model* model = nullptr;
 
-  // Sounds named by the data file, made as it is read; "null.wav" stands
-  // for a sound the file does not name.
-  void make_engine_sounds(const char* idle, const char* second);
-  void make_fire_sound(const char* sound);
+  // Sounds named by the data file (its last line of each), made once the
+  // file is read; "null.wav" stands for a sound the file does not name.
+  std::string engine_sound_files[2];
+  std::string fire_sound_file;
 
  protected:
   explicit obj_drivable(Vector3 position) : obj_world(position) {}
 
-  // After the data file: the sounds it left out, the model ready and its
+  // After the data file: its sounds made, the model ready and its
   // collision model built, heading `yaw_degrees`, the armour full, engine
   // sound 1 playing and engine sound 2 quiet.
   void start(float yaw_degrees);
   // kill's common part: model, collision model, sounds and camera let go.
   void release();
+  void make_sounds();
   void release_sounds();
 
   // A camera rides along at the head; let go, it steps out by step_out().
@@ -90,8 +92,8 @@ std::vector<obj_field<T>> drive_rows() {
       {.key = "name", .attr = ATTR_NAME, .value = &T::name},
       // No message: a machine without a model is made all the same.
       {.key = "model", .value = obj_reader<T>{[](T& d, const char*, const parsed_line& l) { d.model = obj_find_model(l.arg[0]); }}},
-      {.key = "sounds", .value = obj_reader<T>{[](T& d, const char*, const parsed_line& l) { d.make_engine_sounds(l.arg[0], l.arg[1]); }}},
-      {.key = "sound_fire", .value = obj_reader<T>{[](T& d, const char*, const parsed_line& l) { d.make_fire_sound(l.arg[0]); }}},
+      {.key = "sounds", .value = obj_reader<T>{[](T& d, const char*, const parsed_line& l) { d.engine_sound_files[0] = l.arg[0]; d.engine_sound_files[1] = l.arg[1]; }}},
+      {.key = "sound_fire", .value = obj_reader<T>{[](T& d, const char*, const parsed_line& l) { d.fire_sound_file = l.arg[0]; }}},
       {.key = "accelerate", .attr = ATTR_ACCELERATE, .value = &T::accelerate, .settable = true},
       {.key = "slowdown", .attr = ATTR_SLOWDOWN, .value = &T::slowdown, .settable = true},
       {.key = "speed", .attr = ATTR_SPEED_MAX, .value = &T::speed_max, .settable = true},

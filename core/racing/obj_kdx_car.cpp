@@ -96,7 +96,7 @@ const obj_fields<obj_kdx_car> kFields{
     {.key = "model", .value = obj_reader<obj_kdx_car>{read_models<&obj_kdx_car::body_models>}},
     {.key = "wheel_model", .value = obj_reader<obj_kdx_car>{read_models<&obj_kdx_car::wheel_models>}},
     {.key = "sound_engine", .value = obj_reader<obj_kdx_car>{[](obj_kdx_car& car, const char*, const parsed_line& l) {
-       car.set_engine_sound(l.arg[0]);
+       car.engine_sound_file = l.arg[0];
      }}},
     {.key = "mass", .attr = ATTR_MASS, .value = &obj_kdx_car::mass, .settable = true, .range = {0.001f, 1e9f}},
     {.key = "wheel_lf", .value = obj_reader<obj_kdx_car>{read_wheel<KDX_LF>}},
@@ -138,6 +138,9 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
 
   wheelaccel = KDX_WHEELS_REAR;
   read_car_file(car);
+  // Made once the whole file is read: a file naming many sounds still
+  // takes one place in the sound sheet.
+  if (!engine_sound_file.empty()) set_engine_sound(engine_sound_file.c_str());
   if (engine_sound) engine_sound->command(CMD_PLAY);
 
   if (cameras.empty()) cameras.push_back(Vector3());

@@ -5,6 +5,7 @@
 // over when it corners too hard, and follows the course's checkpoints.
 // Made from a car file "vehicles\<name>.kdx".
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "common/export.h"
@@ -147,6 +148,7 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   float rpm = 0;
   float rpm_min = 1000, rpm_max = 6000;
   obj_snd_loop3d* engine_sound = nullptr;
+  std::string engine_sound_file;  // the car file's last "sound_engine"
   int finished = 0;
   int started = 0;
   float angle_borderline = 45;

@@ -191,6 +191,18 @@ TEST_F(SoundObjects, ShortAndUnplayableSoundsStaySilent) {
   }
 }
 
+// A data file that leaves a sound's name empty gets the stand-in sound: an
+// empty name can never take a sheet entry, and must not end the program.
+TEST_F(SoundObjects, NamelessSoundsPlayTheStandIn) {
+  for (obj_world* o : {new_snd(""), new_sndloop3d("", Vector3()), new_snd3d(nullptr, Vector3())}) {
+    auto* s = keep<obj_snd_base>(o);
+    ASSERT_NE(s->sound, nullptr);
+    EXPECT_EQ(s->state, OBJ_ALIVE);
+  }
+  EXPECT_EQ(snd_sheet_get("null.wav"), 0);
+  EXPECT_EQ(snd_sheet_get(""), -1);
+}
+
 TEST_F(SoundObjects, PositionalVolumeFollowsTheDistanceEachUpdate) {
   auto* once = keep<obj_snd_noloop3d>(new_snd3d("sounds\\engine.wav", Vector3(0, 0, 104)));
   auto* loop = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", Vector3(104, 0, 0)));

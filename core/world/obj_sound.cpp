@@ -9,12 +9,17 @@ constexpr DWORD kPositional = DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN | DSBCAPS_
 constexpr DWORD kExplosion = DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
 constexpr LONG kOwnFrequency = -1;
 
+// A file that leaves a sound's name out gets the sheet's stand-in, as a
+// missing sound file does: an empty name can never be kept in the sheet.
+const char* sound_name(const char* name) { return name && name[0] ? name : "null.wav"; }
+
 }  // namespace
 
 // ---- shared ------------------------------------------------------------------
 
 obj_snd_base::obj_snd_base(const char* name, Vector3 position_, DWORD flags)
     : obj_world(position_) {
+  name = sound_name(name);
   snd_sheet_entry* entry = snd_sheet_fetch(name);
   if (FAILED(snd_create_playable(&sound, entry->data, static_cast<ULONG>(entry->size), entry->wave.format(), flags,
                                  name)) ||
