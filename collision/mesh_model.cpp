@@ -1,6 +1,8 @@
 #include "collision/mesh_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include <fcl/narrowphase/collision.h>
@@ -22,7 +24,16 @@ bool has_surface(const fcl::Vector3d& a, const fcl::Vector3d& b, const fcl::Vect
   return n.squaredNorm() > 0.0 && std::isfinite(n.squaredNorm());
 }
 
+// Serials for models and placements: never reused, so an answer cannot be
+// taken for another model made at a freed one's address.
+uint64_t next_serial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
+
+mesh_model::mesh_model() : serial_(next_serial()), placement_serial_(next_serial()) {}
 
 void mesh_model::destroy(int) { delete this; }
 
@@ -59,19 +70,48 @@ void mesh_model::finalise() {
   for (size_t i = 0; i < corners_.size(); i += 3)
     built->addTriangle(corners_[i], corners_[i + 1], corners_[i + 2]);
   if (built->endModel() == fcl::BVH_OK) tree_ = std::move(built);
+  fcl::Vector3d lo = corners_[0], hi = corners_[0];
+  for (const fcl::Vector3d& p : corners_) {
+    lo = lo.cwiseMin(p);
+    hi = hi.cwiseMax(p);
+  }
+  centre_ = (lo + hi) * 0.5;
+  for (const fcl::Vector3d& p : corners_) radius_ = std::max(radius_, (p - centre_).norm());
   corners_.clear();
   corners_.shrink_to_fit();
 }
 
-void mesh_model::set_transform(const float* matrix) { placement_ = transform_from_row_matrix(matrix); }
+void mesh_model::set_transform(const float* matrix) {
+  if (std::memcmp(matrix, matrix_, sizeof matrix_) == 0) return;  // where it was
+  std::memcpy(matrix_, matrix, sizeof matrix_);
+  placement_ = transform_from_row_matrix(matrix);
+  placement_serial_ = next_serial();
+}
+
+// The spheres about each model's box, placed and grown by the largest scale
+// of its matrix; "apart" leaves room for rounding, so it never hides a touch.
+bool mesh_model::spheres_apart(const mesh_model& them) const {
+  auto reach = [](const mesh_model& m) {
+    const auto& l = m.placement_.linear();
+    return m.radius_ * std::max({l.col(0).norm(), l.col(1).norm(), l.col(2).norm()});
+  };
+  const double gap = (placement_ * centre_ - them.placement_ * them.centre_).norm();
+  const double reaches = reach(*this) + reach(them);
+  return gap > reaches * (1 + 1e-9) + 1e-9;
+}
 
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
   // Every model comes from newCollisionModel3D, so the other is a mesh_model.
   const auto* them = static_cast<const mesh_model*>(other);
   if (!them || !tree_ || !them->tree_) return false;
+  if (spheres_apart(*them)) return false;
+  for (const answer& a : answers_)
+    if (a.other == them->serial_ && a.mine == placement_serial_ && a.theirs == them->placement_serial_) return a.hit;
   fcl::CollisionRequestd request;  // one contact is enough; no contact details
   fcl::CollisionResultd result;
   fcl::collide(tree_.get(), placement_, them->tree_.get(), them->placement_, request, result);
+  answers_[next_answer_] = {them->serial_, placement_serial_, them->placement_serial_, result.isCollision()};
+  next_answer_ = (next_answer_ + 1) % 4;
   return result.isCollision();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The one CollisionModel3D implementation: the triangles in a bounding-volume
 // tree (oriented boxes with swept spheres) from FCL, which also runs the
-// tree-against-tree descent and the exact triangle-triangle tests.
+// tree-against-tree descent and the exact triangle-triangle tests. Two
+// cheap answers come first: models whose bounding spheres are apart do not
+// collide, and a pair asked again with neither model moved gets the answer
+// it had (objects at rest ask the same question every frame).
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 class mesh_model final : public CollisionModel3D {
  public:
+  mesh_model();
   void destroy(int flags) override;
   void reserve_triangles(int count) override;
   void add_triangle(const float* a, const float* b, const float* c) override;
@@ -25,8 +29,23 @@ class mesh_model final : public CollisionModel3D {
  private:
   using tree = fcl::BVHModel<fcl::OBBRSSd>;
 
+  // An earlier answer against another model, each at a given placement.
+  struct answer {
+    uint64_t other = 0;  // the other's serial; 0 for none
+    uint64_t mine = 0, theirs = 0;  // the placements' serials
+    bool hit = false;
+  };
+  bool spheres_apart(const mesh_model& them) const;
+
   std::vector<fcl::Vector3d> corners_;  // three per triangle until finalise
   std::unique_ptr<tree> tree_;          // built by finalise; null while empty
   bool finalised_ = false;
   fcl::Transform3d placement_ = fcl::Transform3d::Identity();
+  float matrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // as last set
+  fcl::Vector3d centre_ = fcl::Vector3d::Zero();  // bounding sphere in model space
+  double radius_ = 0;
+  uint64_t serial_;             // unique among all models ever made
+  uint64_t placement_serial_;   // changes whenever the placement does
+  answer answers_[4];           // the latest, replaced in turn
+  int next_answer_ = 0;
 };

@@ -4,10 +4,16 @@
 // When every object says what its collide can act on (obj_world::reach), the
 // calls that would do nothing are left out: p goes to the objects that act on
 // its type wherever it is, and to those that act on it nearby and lie near
-// enough (found through a grid of cells), in list order. The calls that are
-// made come in the same order as in the full pass, so the world ends the pass
-// exactly as the full pass leaves it. A list with any object that does not
-// say (every class that keeps the default) takes the full pass.
+// enough, in list order. The calls that are made come in the same order as in
+// the full pass, so the world ends the pass exactly as the full pass leaves
+// it. A list with any object that does not say (every class that keeps the
+// default) takes the full pass.
+//
+// Nearby: each object that acts on some types nearby is entered in every cell
+// of a grid that its reach, widened by the largest radius of the objects it
+// may meet, covers; an object then finds the ones that may reach it in its
+// own cell. Reaches and radii too large for the grid are tested against
+// everything.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,27 +26,78 @@
 namespace {
 
 constexpr int kTypeBits = 64;
+constexpr float kCell = 8.0f;       // grid spacing in world units
+constexpr float kLargest = 64.0f;   // reaches and radii beyond this skip the grid
 
 // An object that acts on some types only nearby.
 struct near_receiver {
-  int64_t cell;  // grid cell, the sort key
-  int index;     // place in the list
+  int index;  // place in the list
   uint64_t types;
   Vector3 at;
   float distance;
+  bool everywhere;  // its reach is too large or not finite: tested against everything
 };
 
-bool by_cell(const near_receiver& a, const near_receiver& b) {
-  return a.cell != b.cell ? a.cell < b.cell : a.index < b.index;
+int64_t key(int64_t x, int64_t z) { return x * (int64_t{1} << 32) + z; }
+
+// The receivers entered in each cell: an open-addressed table of cells, each
+// heading a chain of entries.
+class cell_grid {
+ public:
+  void clear(size_t expected) {
+    size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, slot{});
+    entries_.clear();
+  }
+  void add(int64_t cell, int receiver) {
+    slot& s = find(cell);
+    s.cell = cell;
+    entries_.push_back({receiver, s.head});
+    s.head = static_cast<int>(entries_.size()) - 1;
+  }
+  template <class F>
+  void each(int64_t cell, F visit) {
+    for (int e = find(cell).head; e >= 0; e = entries_[e].next) visit(entries_[e].receiver);
+  }
+
+ private:
+  struct slot {
+    int64_t cell = 0;
+    int head = -1;  // no entry: the slot is free
+  };
+  struct entry {
+    int receiver, next;
+  };
+  slot& find(int64_t cell) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].head >= 0 && slots_[i].cell != cell) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  std::vector<slot> slots_;
+  std::vector<entry> entries_;
+};
+
+// The grid cells [from, to] covers on one axis; false when they are not
+// finite or too many.
+bool cell_span(float from, float to, int64_t& lo, int64_t& hi) {
+  const float a = std::floor(from / kCell), b = std::floor(to / kCell);
+  if (!(std::fabs(a) < 1e9f) || !(std::fabs(b) < 1e9f)) return false;
+  lo = static_cast<int64_t>(a);
+  hi = static_cast<int64_t>(b);
+  return true;
 }
 
 // Whether q may act on an object at p of radius rp: q's own test drops it
 // only beyond q.distance + rp, and anything that is not a number is offered.
 bool may_reach(const near_receiver& q, const Vector3& p, float rp) {
   const double dx = double(q.at.x) - p.x, dy = double(q.at.y) - p.y, dz = double(q.at.z) - p.z;
-  const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
   const double r = double(q.distance) + double(rp);
-  return !(d > r + 1e-4 * (1.0 + std::fabs(r)));  // room for the rounding of q's own test
+  const double limit = r + 1e-4 * (1.0 + std::fabs(r));  // room for the rounding of q's own test
+  const double d2 = dx * dx + dy * dy + dz * dz;
+  if (std::isnan(d2) || std::isnan(limit)) return true;
+  return limit >= 0 && d2 <= limit * limit;
 }
 
 class collide_pass {
@@ -48,6 +105,7 @@ class collide_pass {
   // False (and nothing done) when some object does not say what it reaches.
   bool run() {
     if (!collect()) return false;
+    build_grid();
     for (int i = 0; i < static_cast<int>(objects_.size()); ++i) offer(i);
     return true;
   }
@@ -56,11 +114,10 @@ class collide_pass {
   bool collect() {
     objects_.clear();
     types_.clear();
+    radii_.clear();
     for (auto& list : anywhere_) list.clear();
     near_.clear();
-    unplaced_.clear();
     near_types_ = 0;
-    float farthest = 0;
     for (obj_world* o = world_root; o; o = o->next) {
       const collide_reach reach = o->reach();
       if (reach.anywhere == ~uint64_t{0}) return false;
@@ -71,85 +128,77 @@ class collide_pass {
       const uint64_t nearby = reach.nearby & ~reach.anywhere;
       if (!nearby) continue;
       near_types_ |= nearby;
-      near_.push_back({0, index, nearby, o->position, reach.distance});
-      if (std::isfinite(reach.distance)) farthest = std::max(farthest, reach.distance);
+      near_.push_back({index, nearby, o->position, reach.distance, false});
     }
-    // Cells at least twice the farthest reach, so that most objects need
-    // only the cells next to their own.
-    cell_ = std::max(8.0f, 2 * farthest);
-    farthest_ = farthest;
-    size_t kept = 0;
-    for (near_receiver& q : near_) {
-      if (place(q.at, q.cell) && std::isfinite(q.distance)) near_[kept++] = q;
-      else unplaced_.push_back(q);
+    // The radius of every object that someone may reach nearby.
+    widest_ = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      const bool met = near_types_ & obj_type_bit(types_[i]);
+      const float r = met ? objects_[i]->getFloat(ATTR_RADIUS) : 0.0f;
+      radii_.push_back(r);
+      if (r <= kLargest) widest_ = std::max(widest_, r);
     }
-    near_.resize(kept);
-    std::sort(near_.begin(), near_.end(), by_cell);
     return true;
   }
 
-  // The cell of a point; false when it lies beyond any cell.
-  bool place(const Vector3& at, int64_t& cell) const {
-    const float x = std::floor(at.x / cell_), z = std::floor(at.z / cell_);
-    if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
-    cell = key(static_cast<int64_t>(x), static_cast<int64_t>(z));
-    return true;
+  // Each receiver in the cells its reach and the widest radius cover.
+  void build_grid() {
+    cells_.clear(4 * near_.size());
+    everywhere_.clear();
+    for (int q = 0; q < static_cast<int>(near_.size()); ++q) {
+      near_receiver& r = near_[q];
+      const float span = std::max(r.distance, 0.0f) + widest_ + 1e-3f * (1 + r.distance + widest_);
+      int64_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+      if (!(r.distance <= kLargest) || !cell_span(r.at.x - span, r.at.x + span, x0, x1) ||
+          !cell_span(r.at.z - span, r.at.z + span, z0, z1)) {
+        r.everywhere = true;
+        everywhere_.push_back(q);
+        continue;
+      }
+      for (int64_t x = x0; x <= x1; ++x)
+        for (int64_t z = z0; z <= z1; ++z) cells_.add(key(x, z), q);
+    }
   }
-  static int64_t key(int64_t x, int64_t z) { return x * (int64_t{1} << 32) + z; }
 
   void offer(int p) {
     const int type = types_[p];
     const uint64_t bit = obj_type_bit(type);
     obj_world* other = objects_[p];
+    if (!bit) return;  // a type no one who says can act on
     if (!(near_types_ & bit)) {
-      if (bit)
-        for (int q : anywhere_[type]) objects_[q]->collide(other);
+      for (int q : anywhere_[type]) objects_[q]->collide(other);
       return;
     }
     offered_.assign(anywhere_[type].begin(), anywhere_[type].end());
-    find_near(other->position, other->getFloat(ATTR_RADIUS), bit);
+    find_near(other->position, radii_[p], bit);
     std::sort(offered_.begin(), offered_.end());
     for (int q : offered_) objects_[q]->collide(other);
   }
 
   // Adds the nearby receivers that may act on an object of the type at p.
   void find_near(const Vector3& p, float rp, uint64_t bit) {
-    auto consider = [&](const near_receiver& q) {
-      if ((q.types & bit) && may_reach(q, p, rp)) offered_.push_back(q.index);
+    auto consider = [&](int q) {
+      if ((near_[q].types & bit) && may_reach(near_[q], p, rp)) offered_.push_back(near_[q].index);
     };
-    for (const near_receiver& q : unplaced_) consider(q);
-    const float span = farthest_ + std::max(rp, 0.0f) + 1e-3f * (1 + farthest_ + std::fabs(rp));
-    int64_t lo_x = 0, lo_z = 0, hi_x = 0, hi_z = 0;
-    const bool bounded = cell_range(p.x - span, p.x + span, lo_x, hi_x) && cell_range(p.z - span, p.z + span, lo_z, hi_z);
-    if (!bounded || (hi_x - lo_x + 1) * (hi_z - lo_z + 1) > static_cast<int64_t>(near_.size())) {
-      for (const near_receiver& q : near_) consider(q);
+    for (int q : everywhere_) consider(q);
+    int64_t x = 0, z = 0, unused = 0;
+    if (!(rp <= kLargest) || !cell_span(p.x, p.x, x, unused) || !cell_span(p.z, p.z, z, unused)) {
+      for (int q = 0; q < static_cast<int>(near_.size()); ++q)
+        if (!near_[q].everywhere) consider(q);
       return;
     }
-    for (int64_t x = lo_x; x <= hi_x; ++x)
-      for (int64_t z = lo_z; z <= hi_z; ++z) {
-        near_receiver first{key(x, z), -1, 0, Vector3(), 0};
-        for (auto it = std::lower_bound(near_.begin(), near_.end(), first, by_cell);
-             it != near_.end() && it->cell == first.cell; ++it)
-          consider(*it);
-      }
-  }
-
-  // The cells that [from, to] covers; false when it is no finite range.
-  bool cell_range(float from, float to, int64_t& lo, int64_t& hi) const {
-    const float a = std::floor(from / cell_), b = std::floor(to / cell_);
-    if (!(std::fabs(a) < 1e9f) || !(std::fabs(b) < 1e9f)) return false;
-    lo = static_cast<int64_t>(a);
-    hi = static_cast<int64_t>(b);
-    return true;
+    cells_.each(key(x, z), consider);
   }
 
   std::vector<obj_world*> objects_;
   std::vector<int> types_;
+  std::vector<float> radii_;              // ATTR_RADIUS of those someone may reach nearby
   std::vector<int> anywhere_[kTypeBits];  // by type: the objects that act on it anywhere
-  std::vector<near_receiver> near_;       // placed in cells, sorted by cell
-  std::vector<near_receiver> unplaced_;   // positions or reaches that are not finite: always tested
+  std::vector<near_receiver> near_;
+  cell_grid cells_;
+  std::vector<int> everywhere_;           // the receivers so marked
   uint64_t near_types_ = 0;
-  float cell_ = 8, farthest_ = 0;
+  float widest_ = 0;
   std::vector<int> offered_;
 };
 

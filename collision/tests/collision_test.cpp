@@ -199,4 +199,31 @@ TEST(CollisionModel, LargeModelsInAnyTriangleOrder) {
   EXPECT_TRUE(collide(flat, place(0, 0, 0, 0, 0, 5), bump, place(0, 0, 0)));
 }
 
+// Models at rest are asked the same question every frame and may be given
+// the answer they had; any move, a model made in a freed one's place, or one
+// of several partners asked in turn gets a fresh one.
+TEST(CollisionModel, AnswersFollowEveryMove) {
+  models m;
+  CollisionModel3D* a = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  CollisionModel3D* partners[6];
+  for (auto*& p : partners) p = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  const row_matrix touching = place(0.9f, 0, 0), apart = place(0, 1.3f, 0, 10), near_miss = place(1.05f, 0, 0);
+  const struct {
+    const row_matrix* where;
+    bool hit;
+  } moves[] = {{&touching, true}, {&touching, true}, {&apart, false}, {&apart, false}, {&touching, true},
+               {&near_miss, false}, {&touching, true}};
+  for (const auto& move : moves)
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(collide(a, place(0, 0, 0), partners[i], i % 2 ? *move.where : apart), i % 2 ? move.hit : false);
+    }
+  // Freed and made again, likely at the same address, now touching.
+  partners[1]->destroy(1);
+  m.all.erase(std::find(m.all.begin(), m.all.end(), partners[1]));
+  CollisionModel3D* again = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  EXPECT_TRUE(collide(a, place(0, 0, 0), again, touching));
+  EXPECT_FALSE(collide(a, place(0, 0, 0), again, apart));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 // BM_DeleteAmong  making and deleting one world object while n others live.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,7 +112,15 @@ void race_configurations(benchmark::internal::Benchmark* b) {
   for (int cars : {1, 32}) b->Args({129, cars, 0});
   for (int props : {100, 1000}) b->Args({129, 8, props});
 }
-BENCHMARK(BM_RaceStep)->Apply(race_configurations)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The machine is shared: with repetitions, the least of them is the figure
+// that other work disturbed least.
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_RaceStep)
+    ->Apply(race_configurations)
+    ->Iterations(600)
+    ->ComputeStatistics("min", least)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RaceDraw(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
