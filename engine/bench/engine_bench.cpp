@@ -1,7 +1,9 @@
 // One frame of 1 000 meshes x 200 triangles and one of 10 000 glyphs, drawn
-// through the fixed-function OpenGL engine and by a minimal program that
-// hands the same vertex data to OpenGL with the same state: the meshes'
-// vertices from the buffer objects their upload made.
+// through each of the four back-ends and by a minimal program that hands the
+// same vertex data to OpenGL with the same state (the floor): the meshes'
+// vertices from the buffer objects their upload made, the glyphs from the
+// fixed-function back-end's display lists. The Direct3D back-ends draw
+// through the layer over OpenGL, so all five share one rasteriser.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -9,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,59 +25,90 @@ extern "C" mox23_engine* getEngine23API(const char* name);
 namespace {
 
 constexpr int kMeshes = 1000, kTriangles = 200, kLines = 100, kLineLength = 100;
+constexpr const char* kFloor = "OpenGL_noshader";  // the floor draws with its meshes and font
 
-mox23_engine* engine() {
-  static mox23_engine* e = [] {
-    mox23_engine* e = getEngine23API("OpenGL_noshader");
-    start_like_game(e, 1024, 768, "engine bench");
-    // A font of 16-unit glyphs on an empty texture.
+int quiet(const char*, ...) { return 0; }
+
+struct bench_engine {
+  mox23_engine* e = nullptr;
+  std::vector<mox23_mesh*> meshes;
+};
+
+std::vector<mox23_mesh*> make_meshes(mox23_render* r) {
+  std::vector<mox23_mesh*> meshes;
+  for (int m = 0; m < kMeshes; ++m) {
+    mox23_mesh* mesh = r->create_mesh();
+    mesh->init(3 * kTriangles, MOX23_TRIANGLE_LIST);
+    for (int v = 0; v < 3 * kTriangles; ++v)
+      mesh->set_vertex(v, 0, 0, 0, 0, 1, float(v % 7) * 0.01f, float(v % 5) * 0.01f, -5.0f);
+    r->upload_mesh(mesh);
+    meshes.push_back(mesh);
+  }
+  return meshes;
+}
+
+// Starts the renderer's engine the way the game does, with a font of
+// 16-unit glyphs on an empty texture and the meshes. The benchmarks run one
+// renderer after the other, so the context made last is the current one:
+// null when the renderer did not start or another started after it.
+bench_engine* engine(const char* renderer) {
+  static std::map<std::string, bench_engine> engines;
+  static std::string current;
+  bench_engine& b = engines[renderer];
+  if (!b.e) {
+    mox23_engine* e = getEngine23API(renderer);
+    if (!e) return nullptr;
+    e->log = quiet;
+    if (!start_like_game(e, 1024, 768, "engine bench")) return nullptr;
+    // One state for all: Direct3D culls from the start, OpenGL does not.
+    e->render->set_lighting(0);
+    e->render->set_culling(1);
     font_record* f = e->text->fonts[0];
     f->texture_size = f->width_size = 256;
     f->height = 16;
     for (int c = 0; c < 256; ++c) f->glyphs[c][1] = 8;
     e->texture->alloc_textures(&f->texture_id, 1);
     e->text->build_font(0);
-    return e;
-  }();
-  return e;
-}
-
-std::vector<mox23_mesh*> make_meshes() {
-  std::vector<mox23_mesh*> meshes;
-  for (int m = 0; m < kMeshes; ++m) {
-    mox23_mesh* mesh = engine()->render->create_mesh();
-    mesh->init(3 * kTriangles, MOX23_TRIANGLE_LIST);
-    for (int v = 0; v < 3 * kTriangles; ++v)
-      mesh->set_vertex(v, 0, 0, 0, 0, 1, float(v % 7) * 0.01f, float(v % 5) * 0.01f, -5.0f);
-    engine()->render->upload_mesh(mesh);
-    meshes.push_back(mesh);
+    b.meshes = make_meshes(e->render);
+    b.e = e;
+    current = renderer;
   }
-  return meshes;
+  return current == renderer ? &b : nullptr;
 }
 
-void finish_frame() {
+bench_engine* engine_or_skip(benchmark::State& state, const char* renderer) {
+  bench_engine* b = engine(renderer);
+  if (!b) state.SkipWithError("the back-end did not start, or its context is not current");
+  return b;
+}
+
+void finish_frame(mox23_engine* e) {
   glFinish();
-  engine()->render->clear_color();
+  e->render->clear_color();
 }
 
-void BM_MeshFrameEngine(benchmark::State& state) {
-  static std::vector<mox23_mesh*> meshes = make_meshes();
-  mox23_render* r = engine()->render;
+void mesh_frame(benchmark::State& state, const char* renderer) {
+  bench_engine* b = engine_or_skip(state, renderer);
+  if (!b) return;
+  mox23_render* r = b->e->render;
   for (auto _ : state) {
-    for (mox23_mesh* mesh : meshes) {
+    r->begin_scene();
+    for (mox23_mesh* mesh : b->meshes) {
       r->push_state();
       r->translate(0.001f, 0, 0);
       r->draw_mesh(mesh);
       r->pop_state();
     }
-    finish_frame();
+    r->end_scene();
+    finish_frame(b->e);
   }
 }
 
-void BM_MeshFrameFloor(benchmark::State& state) {
-  static std::vector<mox23_mesh*> meshes = make_meshes();
+void mesh_frame_floor(benchmark::State& state) {
+  bench_engine* b = engine_or_skip(state, kFloor);
+  if (!b) return;
   for (auto _ : state) {
-    for (mox23_mesh* mesh : meshes) {
+    for (mox23_mesh* mesh : b->meshes) {
       glPushMatrix();
       glTranslatef(0.001f, 0, 0);
       glBindBuffer(GL_ARRAY_BUFFER, static_cast<gl_mesh_base*>(mesh)->buffer);
@@ -83,7 +117,7 @@ void BM_MeshFrameFloor(benchmark::State& state) {
       glDrawArrays(GL_TRIANGLES, 0, mesh->vertex_count);
       glPopMatrix();
     }
-    finish_frame();
+    finish_frame(b->e);
   }
 }
 
@@ -92,18 +126,24 @@ const std::string& line_text() {
   return text;
 }
 
-void BM_GlyphFrameEngine(benchmark::State& state) {
-  mox23_text* t = engine()->text;
+void glyph_frame(benchmark::State& state, const char* renderer) {
+  bench_engine* b = engine_or_skip(state, renderer);
+  if (!b) return;
+  mox23_text* t = b->e->text;
   for (auto _ : state) {
+    b->e->render->begin_scene();
     for (int line = 0; line < kLines; ++line) t->draw_text(0, 0, float(line * 7), line_text().c_str(), 0);
-    finish_frame();
+    b->e->render->end_scene();
+    finish_frame(b->e);
   }
 }
 
 // The same display lists and per-text state, called in one batch per line.
-void BM_GlyphFrameFloor(benchmark::State& state) {
-  const font_record* f = engine()->text->fonts[0];
-  const mox23_window* w = engine()->window;
+void glyph_frame_floor(benchmark::State& state) {
+  bench_engine* b = engine_or_skip(state, kFloor);
+  if (!b) return;
+  const font_record* f = b->e->text->fonts[0];
+  const mox23_window* w = b->e->window;
   for (auto _ : state) {
     for (int line = 0; line < kLines; ++line) {
       glEnable(GL_BLEND);
@@ -123,15 +163,29 @@ void BM_GlyphFrameFloor(benchmark::State& state) {
       glDisable(GL_BLEND);
       glDisable(GL_ALPHA_TEST);
     }
-    finish_frame();
+    finish_frame(b->e);
   }
 }
 
-BENCHMARK(BM_MeshFrameEngine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeshFrameFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlyphFrameEngine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlyphFrameFloor)->Unit(benchmark::kMillisecond);
+// The floor first, on the fixed-function back-end's context; then each
+// back-end in turn.
+BENCHMARK(mesh_frame_floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(glyph_frame_floor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(glyph_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(glyph_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(glyph_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mesh_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(glyph_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  setenv("MOX_NONINTERACTIVE", "1", 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
