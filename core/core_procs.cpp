@@ -4,8 +4,7 @@
 #include "core/core_procs.h"
 
 #include "common/text_utils.h"
-#include "core/combat/combat_factories_a.h"
-#include "core/combat/combat_factories_b.h"
+#include "core/combat/combat_factories.h"
 #include "core/core_api.h"
 #include "core/core_factories.h"
 #include "core/core_files.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/combat/combat_factories_a.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_rocket2.h"
 #include "core/core_globals.h"
 #include "core/free_camera.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
-#include "core/combat/combat_factories_a.h"
+#include "core/combat/combat_factories.h"
 #include "core/core_globals.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_values.h"

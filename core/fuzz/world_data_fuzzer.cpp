@@ -6,8 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/combat/combat_factories_a.h"
-#include "core/combat/combat_factories_b.h"
+#include "core/combat/combat_factories.h"
 #include "core/fuzz/core_fuzz_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

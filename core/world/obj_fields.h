@@ -27,6 +27,7 @@
 #include "core/world/obj_data_file.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_values.h"
+#include "core/world/obj_world.h"
 
 class Model;
 

@@ -22,13 +22,15 @@ class clock_input : public fake::null_input {
   clock_input() { now = 1000; }
 };
 
-// Text drawn, as "font x y alignment text".
+// Text drawn, as "font x y alignment text", kept in `lines` and noted
+// among the calls as "text font x y alignment text".
 class text_recorder : public fake::null_text {
  public:
   void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override {
     char line[512];
     std::snprintf(line, sizeof line, "%d %g %g %d %s", font, x, y, alignment, text);
     lines.push_back(line);
+    fake::note("text %s", line);
   }
   std::vector<std::string> lines;
 };

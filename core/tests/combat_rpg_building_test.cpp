@@ -1,7 +1,6 @@
 #include "core/combat/obj_rpg_building.h"
 #include "core/combat/obj_rpg_unit.h"
-#include "core/tests/combat_b_fakes.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
@@ -27,10 +26,10 @@ const char* kTower =
     "replenish_life 2\n"
     "building_id 4\n";
 
-class Building : public World {
+class Building : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("rpg_buildings/tower", kTower);
     put("rpg_buildings/instant", std::string(kTower) + "buildtime 0\n");
     put("rpg_units/squad", "num_soldiers 1\nname Spearmen\nmodel0 models\\small.ms3d\n"

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
 
-#include "combat_a_fixture.h"
-#include "core/combat/combat_factories_a.h"
+#include "combat_fixture.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_arrow.h"
 #include "core/combat/obj_bullet.h"
 #include "core/combat/obj_fragment.h"

@@ -1,16 +1,16 @@
 #include <stdexcept>
 
-#include "core/combat/combat_factories_b.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_npc.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_pose.h"
 #include "core/free_camera.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 #include "core/world/model_triangles.h"
 
 namespace {
 
-using combat_test::World;
+using combat_test::CombatTest;
 
 const char* kWalker =
     "name \"Walker One\"\n"
@@ -32,10 +32,10 @@ class fake_vehicle : public obj_world {
   float getFloat(int id) override { return id == ATTR_SPEED ? 10.0f : 0.0f; }
 };
 
-class Npc : public World {
+class Npc : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("npc/walker", kWalker);
   }
 };

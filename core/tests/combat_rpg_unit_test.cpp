@@ -1,6 +1,5 @@
 #include "core/combat/obj_rpg_unit.h"
-#include "core/tests/combat_b_fakes.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
@@ -31,10 +30,10 @@ const char* kArchers =
     "unit_id 7\n"
     "unit_type 2\n";
 
-class Squad : public World {
+class Squad : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("rpg_units/archers", kArchers);
   }
 };

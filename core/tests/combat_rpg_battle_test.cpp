@@ -4,16 +4,16 @@
 #include "core/combat/obj_arrow.h"
 #include "core/combat/obj_rpg_building.h"
 #include "core/combat/obj_rpg_unit.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
 using namespace combat_test;
 
-class Battle : public World {
+class Battle : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("rpg_units/archers",
         "num_soldiers 2\nname Archers\nmodel0 models\\small.ms3d\nhealth 50 50 50\n"
         "pos 0 0 0\npos 1 2 0\ndamage_min 5 5 5\ndamage_max 10 10 10\ndamage_type 1\n"
@@ -28,7 +28,7 @@ class Battle : public World {
       root_.next = o->next;
       delete o;
     }
-    World::TearDown();
+    CombatTest::TearDown();
   }
 
   void frame(uint32_t ms) {
@@ -45,7 +45,7 @@ class Battle : public World {
         prev = o;
       }
     }
-    clock_.now += ms;
+    input_.now += ms;
     for (obj_world* o = root_.next; o; o = o->next) o->update();
   }
 

@@ -1,8 +1,8 @@
-#include "core/combat/combat_factories_b.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_networkplayer.h"
 #include "core/free_camera.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ class fake_water : public obj_world {
   float level;
 };
 
-class Player : public World {
+class Player : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("playerchars/soldier", kSoldier);
     cam_.camera_set(0, 0, 0, 0, 0, 1, 0, 1, 0);
     cam_.side = Vector3(1, 0, 0);

@@ -4,7 +4,7 @@
 // shape lies under the mover.
 #include <functional>
 
-#include "combat_a_fixture.h"
+#include "combat_fixture.h"
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"

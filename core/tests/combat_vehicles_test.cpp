@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "combat_a_fixture.h"
-#include "core/combat/combat_factories_a.h"
+#include "combat_fixture.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
 #include "core/combat/obj_rocket.h"

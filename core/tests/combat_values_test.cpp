@@ -15,7 +15,7 @@
 #include "core/combat/obj_networkplayer.h"
 #include "core/combat/obj_rpg_building.h"
 #include "core/combat/obj_rpg_unit.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ bool warned(const std::string& part) {
   return false;
 }
 
-class Values : public World {
+class Values : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("playerchars/soldier", "model_hun models\\box.ms3d\nspeed_walk 5\n");
     put("headquarters/base", "name Base\nmodel_work1team models\\box.ms3d\n");
     put("rpg_units/archers", "num_soldiers 2\nname Archers\nmodel0 models\\small.ms3d\nhealth 50 50 50\n");

@@ -1,20 +1,20 @@
 #include <stdexcept>
 
-#include "core/combat/combat_factories_b.h"
+#include "core/combat/combat_factories.h"
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
 #include "core/combat/obj_wpn_world.h"
-#include "core/tests/combat_b_support.h"
+#include "core/tests/combat_fixture.h"
 
 namespace {
 
 using namespace combat_test;
 
-class Props : public World {
+class Props : public CombatTest {
  protected:
   void SetUp() override {
-    World::SetUp();
+    CombatTest::SetUp();
     put("headquarters/base", "name \"Red Base\"\nmodel_ruin models\\small.ms3d\n"
                              "model_building models\\box.ms3d\nmodel_work1team models\\box.ms3d\n"
                              "model_work2team models\\tall.ms3d\n");
