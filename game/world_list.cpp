@@ -98,9 +98,6 @@ void world_command_type(int type, int code) {
 // A delete cannot fail: destructors only release and never throw (one that
 // did would end the program before any handler here could report it). So
 // unloading never leaves objects behind, and the root stays.
-// A delete cannot fail: destructors only release and never throw (one that
-// did would end the program before any handler here could report it). So
-// unloading never leaves objects behind, and the root stays.
 void world_unload() {
   // Nothing may point into the world once it is gone: the player's car and
   // the race's finishers go with it.

@@ -13,6 +13,10 @@
 #include "engine/mox23.h"
 
 // Model records. Arrays and texts are owned by the model that holds them.
+// Every index a loaded model holds points inside its table: a mesh's
+// triangle indices, a triangle's vertex indices and a mesh's material index
+// (or -1). The loaders check each one and refuse a file that breaks one, so
+// whoever walks a loaded model need not check them again.
 struct ModelMesh {
   int32_t materialIndex;     // into Model::materials, -1 none
   int32_t numTriangles;

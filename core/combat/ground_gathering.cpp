@@ -1,7 +1,5 @@
 #include "core/combat/ground_gathering.h"
 
-#include <cmath>
-
 #include "core/combat/obj_brick.h"
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
@@ -78,29 +76,28 @@ void ground_gathering::from_living(obj_world* other) {
     from_model(ground_model_of(other), other->position, other->getFloat(ATTR_YAW), Vector3());
 }
 
-Vector3 ground_gathering::probe_in(Vector3 at, float w) const {
-  Vector3 q = vec_rotate_y_sc(position_ + motion_ * 0.5f - at, std::sin(w), std::cos(w));
+Vector3 ground_gathering::probe_in(Vector3 at, const heading_turn& turn) const {
+  Vector3 q = turn.to_model(position_ + motion_ * 0.5f - at);
   q.y += ground_offset_;
   return q;
 }
 
 void ground_gathering::keep(Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 probe, Vector3 at,
-                            float w, Vector3 velocity) {
+                            const heading_turn& turn, Vector3 velocity) {
   if (!coll_sphere_triangle(probe, reach_, a, b, c, n)) return;
-  const float s = std::sin(-w), co = std::cos(-w);
-  contacts_.push_back({vec_rotate_y_sc(a, s, co) + at, vec_rotate_y_sc(b, s, co) + at,
-                       vec_rotate_y_sc(c, s, co) + at, vec_rotate_y_sc(n, s, co), velocity});
+  contacts_.push_back(
+      {turn.to_world(a) + at, turn.to_world(b) + at, turn.to_world(c) + at, turn.to_world(n), velocity});
 }
 
 void ground_gathering::from_model(const Model* model, Vector3 at, float yaw, Vector3 velocity) {
   if (!mover_has_model_ || !model) return;
   if ((at - position_).length() > reach_ + model->bound_radius) return;
-  const float w = yaw * kRadians;
-  const Vector3 probe = probe_in(at, w);
+  const heading_turn turn(yaw);
+  const Vector3 probe = probe_in(at, turn);
   model_each_triangle(*model, model_pose::animated, [&](Vector3 a, Vector3 b, Vector3 c) {
     Vector3 n = (b - a).cross(c - a);
     n.normalize();
-    keep(a, b, c, n, probe, at, w, velocity);
+    keep(a, b, c, n, probe, at, turn, velocity);
   });
 }
 

@@ -13,6 +13,7 @@
 
 #include "common/export.h"
 #include "common/vector3.h"
+#include "core/world/coll_placement.h"
 #include "core/world/contact_triangle.h"
 
 class Model;
@@ -40,9 +41,9 @@ class MOX_EXPORT ground_gathering {
   // a unit normal), every triangle tested.
   template <class Triangle>
   void from_terrain(const std::vector<Triangle>& triangles, Vector3 at, float yaw) {
-    const float w = yaw * kRadians;
-    const Vector3 probe = probe_in(at, w);
-    for (const Triangle& t : triangles) keep(t.a, t.b, t.c, t.normal, probe, at, w, Vector3());
+    const heading_turn turn(yaw);
+    const Vector3 probe = probe_in(at, turn);
+    for (const Triangle& t : triangles) keep(t.a, t.b, t.c, t.normal, probe, at, turn, Vector3());
   }
   // Two triangles across the whole world at `level`, facing up.
   void from_water(float level);
@@ -51,10 +52,10 @@ class MOX_EXPORT ground_gathering {
   float reach() const { return reach_; }
 
  private:
-  static constexpr float kRadians = 0.017453292f;
-  // The probe centre in the frame of an object at `at` turned by w radians.
-  Vector3 probe_in(Vector3 at, float w) const;
-  void keep(Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 probe, Vector3 at, float w,
+  // The probe centre in the frame of an object at `at` turned by `turn`.
+  Vector3 probe_in(Vector3 at, const heading_turn& turn) const;
+  // Keeps the triangle, given in that frame, when it touches the probe.
+  void keep(Vector3 a, Vector3 b, Vector3 c, Vector3 n, Vector3 probe, Vector3 at, const heading_turn& turn,
             Vector3 velocity);
 
   std::vector<contact_triangle>& contacts_;
