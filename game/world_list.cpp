@@ -1,5 +1,6 @@
 #include "game/world_list.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "core/world/obj_world.h"
@@ -95,9 +96,14 @@ void world_command_type(int type, int code) {
     if (o->getType() == type) o->command(code);
 }
 
-// A delete cannot fail: destructors only release and never throw (one that
-// did would end the program before any handler here could report it). So
-// unloading never leaves objects behind, and the root stays.
+// A delete cannot fail: destructors only release and never throw, and one
+// that did would end the program inside the delete (destructors are
+// noexcept), before any handler here could report it. So neither
+// world_remove_dead nor unloading has a "couldn't be removed" case: the
+// compiler holds every object class to this below, and unloading never leaves
+// objects behind; the root stays.
+static_assert(std::is_nothrow_destructible_v<obj_world>,
+              "world objects are deleted without a guard: their destructors must not throw");
 void world_unload() {
   // Nothing may point into the world once it is gone: the player's car and
   // the race's finishers go with it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,32 @@ TEST_F(ConsoleLog, TwiceRoundTheLogTheOldestLineStillComesFirst) {
   ASSERT_EQ(saved.size(), static_cast<size_t>(LOG_LINES));
   EXPECT_EQ(saved.front(), "n 1030");
   EXPECT_EQ(saved.back(), "n 2053");
+}
+
+// /logconsole writes byte for byte what a log that shifts every line up one
+// place would hold: compared with such a log at several fillings, with empty
+// lines, cut lines and percent signs among them.
+TEST_F(ConsoleLog, LogconsoleMatchesAShiftingLogByteForByte) {
+  for (int filled : {1, 5, 1023, 1024, 1030, 2 * LOG_LINES + 7}) {
+    SCOPED_TRACE(filled);
+    std::deque<std::string> shifting(LOG_LINES, "");
+    for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");  // as at start: all empty
+    for (int i = 0; i < filled; i++) {
+      std::string text = i % 7 == 3 ? "" : "line " + std::to_string(i) + " 100%";
+      if (i % 11 == 5) text += std::string(300, 'w');
+      con_printf("%s", text.c_str());
+      shifting.pop_front();
+      shifting.push_back(text.substr(0, 254));
+    }
+    for (int i = 0; i < LOG_LINES; i++) ASSERT_EQ(con_log_line(i), shifting[i]) << i;
+    std::string expected;
+    size_t first = 0;
+    while (first < shifting.size() && shifting[first].empty()) first++;
+    for (size_t i = first; i < shifting.size(); i++) expected += shifting[i] + "\n";
+    test_tree::write("console.log", "stale");
+    _console_process("/logconsole");
+    EXPECT_EQ(test_tree::read("console.log"), expected);
+  }
 }
 
 }  // namespace
