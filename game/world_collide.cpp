@@ -38,6 +38,11 @@ struct near_receiver {
   bool everywhere;  // its reach is too large or not finite: tested against everything
 };
 
+// Cells x0..x1 by z0..z1, both ends in.
+struct cell_rect {
+  int64_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+};
+
 int64_t key(int64_t x, int64_t z) { return x * (int64_t{1} << 32) + z; }
 
 // The receivers entered in each cell: an open-addressed table of cells, each
@@ -141,22 +146,31 @@ class collide_pass {
     return true;
   }
 
-  // Each receiver in the cells its reach and the widest radius cover.
+  // Each receiver in the cells its reach and the widest radius cover. The
+  // table gets room for every cell entered (a wide reach covers hundreds),
+  // counted first.
   void build_grid() {
-    cells_.clear(4 * near_.size());
     everywhere_.clear();
+    spans_.clear();
+    size_t entered = 0;
     for (int q = 0; q < static_cast<int>(near_.size()); ++q) {
       near_receiver& r = near_[q];
       const float span = std::max(r.distance, 0.0f) + widest_ + 1e-3f * (1 + r.distance + widest_);
-      int64_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-      if (!(r.distance <= kLargest) || !cell_span(r.at.x - span, r.at.x + span, x0, x1) ||
-          !cell_span(r.at.z - span, r.at.z + span, z0, z1)) {
+      cell_rect c;
+      if (!(r.distance <= kLargest) || !cell_span(r.at.x - span, r.at.x + span, c.x0, c.x1) ||
+          !cell_span(r.at.z - span, r.at.z + span, c.z0, c.z1)) {
         r.everywhere = true;
         everywhere_.push_back(q);
-        continue;
+        c = cell_rect{0, -1, 0, -1};  // none
       }
-      for (int64_t x = x0; x <= x1; ++x)
-        for (int64_t z = z0; z <= z1; ++z) cells_.add(key(x, z), q);
+      spans_.push_back(c);
+      entered += static_cast<size_t>((c.x1 - c.x0 + 1) * (c.z1 - c.z0 + 1));
+    }
+    cells_.clear(entered);
+    for (int q = 0; q < static_cast<int>(near_.size()); ++q) {
+      const cell_rect& c = spans_[q];
+      for (int64_t x = c.x0; x <= c.x1; ++x)
+        for (int64_t z = c.z0; z <= c.z1; ++z) cells_.add(key(x, z), q);
     }
   }
 
@@ -197,6 +211,7 @@ class collide_pass {
   std::vector<near_receiver> near_;
   cell_grid cells_;
   std::vector<int> everywhere_;           // the receivers so marked
+  std::vector<cell_rect> spans_;          // the cells each receiver is entered in
   uint64_t near_types_ = 0;
   float widest_ = 0;
   std::vector<int> offered_;

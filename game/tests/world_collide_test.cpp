@@ -43,8 +43,9 @@ struct lcg {
 };
 
 // A world of n objects: a few types, positions clustered, spread, far away
-// or not numbers, reaches of every kind.
-std::vector<std::unique_ptr<reaching>> make_world(uint32_t seed, int n, std::vector<act>* acts) {
+// or not numbers, reaches of every kind; a wide world has reaches and radii
+// up to 60, each covering hundreds of the pass's cells.
+std::vector<std::unique_ptr<reaching>> make_world(uint32_t seed, int n, std::vector<act>* acts, bool wide = false) {
   lcg rnd{seed};
   const int types[] = {OBJ_STATIC, OBJ_KDX_MARK, OBJ_KDX_CAR, OBJ_PLANE, OBJ_HEIGHTMAP, 70};
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -56,8 +57,8 @@ std::vector<std::unique_ptr<reaching>> make_world(uint32_t seed, int n, std::vec
     if (where == 0) at = Vector3(1e12f, 0, -1e12f);
     if (where == 1) at.x = nan;
     if (where < 6) at = Vector3(at.x * 0.05f, 0, 2.0f);  // a crowd
-    const float radius = rnd.next() % 10 == 0 ? -1.0f : rnd.range(0, 4);
-    collide_reach reach{0, 0, rnd.range(0, 6)};
+    const float radius = rnd.next() % 10 == 0 ? -1.0f : rnd.range(0, wide ? 60 : 4);
+    collide_reach reach{0, 0, rnd.range(0, wide ? 60 : 6)};
     for (int t : types) {
       const uint32_t how = rnd.next() % 6;
       if (how == 0) reach.anywhere |= obj_type_bit(t);
@@ -78,7 +79,7 @@ TEST(WorldCollide, ThePassActsAsEveryPairWouldInTheSameOrder) {
   for (uint32_t seed = 1; seed <= 24; seed++) {
     SCOPED_TRACE(seed);
     std::vector<act> acts;
-    auto world = make_world(seed, 10 + static_cast<int>(seed * 7), &acts);
+    auto world = make_world(seed, 10 + static_cast<int>(seed * 7), &acts, seed % 4 == 0);
     world_root = world[0].get();
     world_collide_every_pair();
     const std::vector<act> every_pair = acts;
