@@ -9,10 +9,6 @@
 #include "engine/render_stats.h"
 #include "engine/tangent_frame.h"
 
-namespace {
-constexpr GLenum kVertexProgram = 0x8620;  // GL_VERTEX_PROGRAM_ARB: a Cg slot has begun
-}  // namespace
-
 // ---- shared by both OpenGL back-ends
 
 void gl_render_base::reset_stats() { stats_reset(*this); }
@@ -138,9 +134,10 @@ mox23_mesh* gl_render::create_mesh() { return new (std::nothrow) gl_mesh; }
 // load unchanged as OpenGL's column-major ones. The projection is loaded
 // only when it changed (the 2-D layer pushes and pops its own). The packed
 // tangent is no colour and, without lighting, the normals serve nothing: the
-// mesh takes the current colour, as in the fixed-function back-end.
+// mesh takes the current colour, as in the fixed-function back-end. Whether
+// a slot is open is kept here rather than asked of OpenGL on every draw.
 void gl_render::draw_mesh(mox23_mesh* mesh) {
-  if (glIsEnabled(kVertexProgram)) {
+  if (slot_open) {
     gl_render_base::draw_mesh(mesh);
     return;
   }

@@ -62,6 +62,8 @@ class gl_render : public gl_render_base {
 
   transform_stack transforms;
   mox23_matrix model_matrix = {};
+  // Between a shader slot's begin and end: the programs transform meshes.
+  bool slot_open = false;
 
  private:
   // The projection last handed to OpenGL's fixed-function pipeline.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/engine_files.h"
+#include "engine/gl/gl_render.h"
 #include "engine/gl/gl_texture.h"
 #include "engine/matrix_math.h"
 #include "engine/shader_slots.h"
@@ -111,6 +112,7 @@ void gl_texture::begin_shader(int32_t slot) {
   const material_colors* colors = shader->material ? shader->material : &default_material;
   std::memcpy(shader->material_matrix.m, colors, sizeof shader->material_matrix.m);
   set_matrix(s->param_material, shader->material_matrix);
+  static_cast<gl_render*>(engine->render)->slot_open = true;
 }
 
 void gl_texture::end_shader(int32_t slot) {
@@ -121,6 +123,7 @@ void gl_texture::end_shader(int32_t slot) {
   if (s->param_texture2) cgGLDisableTextureParameter(s->param_texture2);
   cgGLDisableProfile(engine->shader->vertex_profile);
   cgGLDisableProfile(engine->shader->fragment_profile);
+  static_cast<gl_render*>(engine->render)->slot_open = false;
   // No flush here: present flushes the frame, and a flush per slot made the
   // driver hand every model's draw to its rasteriser on its own.
 }
