@@ -111,7 +111,7 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   fcl::CollisionResultd result;
   fcl::collide(tree_.get(), placement_, them->tree_.get(), them->placement_, request, result);
   answers_[next_answer_] = {them->serial_, placement_serial_, them->placement_serial_, result.isCollision()};
-  next_answer_ = (next_answer_ + 1) % 4;
+  next_answer_ = (next_answer_ + 1) % 8;
   return result.isCollision();
 }
 

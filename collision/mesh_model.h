@@ -46,6 +46,6 @@ class mesh_model final : public CollisionModel3D {
   double radius_ = 0;
   uint64_t serial_;             // unique among all models ever made
   uint64_t placement_serial_;   // changes whenever the placement does
-  answer answers_[4];           // the latest, replaced in turn
+  answer answers_[8];           // the latest, replaced in turn
   int next_answer_ = 0;
 };

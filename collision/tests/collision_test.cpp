@@ -205,7 +205,7 @@ TEST(CollisionModel, LargeModelsInAnyTriangleOrder) {
 TEST(CollisionModel, AnswersFollowEveryMove) {
   models m;
   CollisionModel3D* a = m.keep(make_box(0.5f, 0.5f, 0.5f));
-  CollisionModel3D* partners[6];
+  CollisionModel3D* partners[20];  // half of them touching: more than a model keeps answers for
   for (auto*& p : partners) p = m.keep(make_box(0.5f, 0.5f, 0.5f));
   const row_matrix touching = place(0.9f, 0, 0), apart = place(0, 1.3f, 0, 10), near_miss = place(1.05f, 0, 0);
   const struct {
@@ -214,7 +214,7 @@ TEST(CollisionModel, AnswersFollowEveryMove) {
   } moves[] = {{&touching, true}, {&touching, true}, {&apart, false}, {&apart, false}, {&touching, true},
                {&near_miss, false}, {&touching, true}};
   for (const auto& move : moves)
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 20; ++i) {
       SCOPED_TRACE(i);
       EXPECT_EQ(collide(a, place(0, 0, 0), partners[i], i % 2 ? *move.where : apart), i % 2 ? move.hit : false);
     }

@@ -67,6 +67,7 @@ void obj_kdx_mark::kill() {
 void obj_kdx_mark::buildCollision() {
   obj_colmodel_destroy(colModel);
   obj_build_colmodel(this, model);
+  placed_yaw_ = __builtin_nanf("");  // the new model stands nowhere yet
 }
 
 void obj_kdx_mark::command(int code) {
@@ -142,7 +143,10 @@ void obj_kdx_mark::kdx_mark_update() {
   if (speed < 0) speed = 0;
   tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
   tilt = t;
-  kdx_mark_place_colmodel();
+  // A mark at rest stays where its model was placed (most marks, most frames).
+  const bool moved = !(position.x == placed_position_.x && position.y == placed_position_.y &&
+                       position.z == placed_position_.z && yaw == placed_yaw_ && tilt == placed_tilt_);
+  if (moved) kdx_mark_place_colmodel();
 }
 
 // Lifted by the tilt, turned by the heading, then tipped about x.
@@ -157,7 +161,12 @@ void obj_kdx_mark::kdx_mark_draw() {
 
 // Placed as it is drawn, each time it moves or turns (not where it is drawn,
 // which a mark out of view never is).
-void obj_kdx_mark::kdx_mark_place_colmodel() { pose().place(colModel); }
+void obj_kdx_mark::kdx_mark_place_colmodel() {
+  pose().place(colModel);
+  placed_position_ = position;
+  placed_yaw_ = yaw;
+  placed_tilt_ = tilt;
+}
 
 void obj_kdx_mark::kdx_mark_reset() {
   position = start_position;

@@ -54,4 +54,7 @@ class MOX_EXPORT obj_kdx_mark : public obj_world {
 
  private:
   obj_pose pose() const;
+  // Where the collision model was last placed; not a number: to be placed.
+  Vector3 placed_position_;
+  float placed_yaw_ = __builtin_nanf(""), placed_tilt_ = __builtin_nanf("");
 };

@@ -162,6 +162,17 @@ TEST_F(TrackMark, CollidesWhereItIsWithNoOneLooking) {
   EXPECT_EQ(pushed->hit, 0);
   pushed->collide(there.get());
   EXPECT_EQ(pushed->hit, 1);
+
+  // At rest, put elsewhere from outside and given a new collision model, it
+  // meets what stands there after its next update.
+  pushed->speed = 0;
+  pushed->position = Vector3(-10, 0, 0);
+  pushed->buildCollision();
+  tick(*pushed, 20);
+  auto over_there = solid(OBJ_KDX_MARK, Vector3(-10, 0, 1.5f), 0, 5);
+  pushed->hit = 0;
+  pushed->collide(over_there.get());
+  EXPECT_EQ(pushed->hit, 1);
 }
 
 // A wall (the box stretched along the model's x) turned after it was made

@@ -1,5 +1,6 @@
 // The demo race with eight cars driven by the computer driver, run in the
-// real game for minutes of game time, as a player leaves it running. Prints
+// real game for minutes of game time, as a player leaves it running: the
+// game's own clock, so game time is the time the run takes. Prints
 // the resident memory every minute; the sanitizer build reports its findings
 // on standard error as they happen, and leaks at exit. Whenever every
 // computer's car has finished, the race is reset and driven again.
@@ -24,6 +25,14 @@
 #include "game/game_state.h"
 #include "game/startup.h"
 #include "game/world_list.h"
+
+// The menus and their quads belong to the menu library's globals, made once
+// at start-up; unloading the library at shut-down, as the game does, leaves
+// them unreachable (the end-to-end check says the same to the leak checker).
+// Anything else the leak checker finds is reported.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:load_menus\nleak:gui_proc_rect_create\nleak:gui_proc_rect_set\n";
+}
 
 namespace {
 
