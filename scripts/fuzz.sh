@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-30}"
+SLOW_INPUT=20
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
@@ -34,12 +35,14 @@ for t in "${targets[@]}"; do
     "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus" || { echo "seeds of $t could not be written"; exit 1; }
   fi
   echo "-- $t (${SECONDS_EACH}s, $(ls "$corpus" | wc -l) seeds)"
-  # The whole output goes to a log; a fault's input is kept beside it.
+  # The whole output goes to a log; a fault's input is kept beside it. One
+  # input that runs longer than SLOW_INPUT seconds is a fault of its own (a
+  # hang a player would meet), and it keeps each target within its time.
   log="build/fuzz/logs/$t.log"
   mkdir -p build/fuzz/logs build/fuzz/artifacts
-  if "$BIN/$t" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
+  if "$BIN/$t" -max_total_time="$SECONDS_EACH" -timeout="$SLOW_INPUT" -print_final_stats=1 \
        -artifact_prefix="$PWD/build/fuzz/artifacts/$t-" "$corpus" >"$log" 2>&1; then
-    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log"
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|slowest_unit_time_sec|peak_rss_mb)' "$log"
   else
     tail -60 "$log"
     echo "fuzz target $t found a fault (input in build/fuzz/artifacts, log in $log)"
