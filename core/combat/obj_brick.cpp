@@ -51,10 +51,7 @@ void obj_brick::damage(float amount) {
 void obj_brick::update() {
   if (state != OBJ_DYING) return;
   time_step = obj_time_step(last_time);
-  const float f = frame + frame_fraction + obj_model_fps(model) * time_step;
-  frame = static_cast<int>(f);
-  next_frame = frame + 1;
-  frame_fraction = f - frame;
+  obj_advance_frames(frame, next_frame, frame_fraction, obj_model_fps(model) * time_step);
   if (next_frame > animLast) kill();
 }
 

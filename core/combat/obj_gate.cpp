@@ -75,10 +75,7 @@ void obj_gate::command(int code) {
 void obj_gate::update() {
   if (motion == 0 || state == OBJ_DEAD) return;
   time_step = obj_time_step(last_time);
-  const float f = frame + frame_fraction + obj_model_fps(model) * time_step * motion;
-  frame = static_cast<int>(f);
-  next_frame = frame + 1;
-  frame_fraction = f - frame;
+  obj_advance_frames(frame, next_frame, frame_fraction, obj_model_fps(model) * time_step * motion);
   if (motion > 0 && next_frame > animLast) {
     colModel = open_shape;
     motion = 0;

@@ -109,14 +109,8 @@ void obj_networkplayer::update() {
   time_step = obj_time_step_real(last_time);
   if (view) position = view->position;
 
-  const float f = frame + frame_fraction + obj_model_fps(model) * time_step * core_time_scale;
-  frame = static_cast<int>(f);
-  next_frame = frame + 1;
-  frame_fraction = f - frame;
-  if (next_frame > animLast || frame < animFirst) {
-    frame = animFirst;
-    next_frame = animFirst + 1;
-  }
+  obj_advance_frames(frame, next_frame, frame_fraction, obj_model_fps(model) * time_step * core_time_scale);
+  obj_loop_frames(frame, next_frame, animFirst, animLast);
 
   if (!remote) {
     if (fly == 0) {

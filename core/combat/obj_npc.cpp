@@ -83,14 +83,8 @@ void obj_npc::placeCollision() { obj_pose(position).yaw(yaw).place(colModel); }
 
 void obj_npc::update() {
   time_step = obj_time_step(last_time);
-  const float f = frame + frame_fraction + obj_model_fps(model) * time_step;
-  frame = static_cast<int>(f);
-  next_frame = frame + 1;
-  frame_fraction = f - frame;
-  if (next_frame > animLast || frame < animFirst) {
-    frame = animFirst;
-    next_frame = animFirst + 1;
-  }
+  obj_advance_frames(frame, next_frame, frame_fraction, obj_model_fps(model) * time_step);
+  obj_loop_frames(frame, next_frame, animFirst, animLast);
   position += direction * (current_speed * time_step);
   yaw = std::atan2(direction.x, direction.z) * kDegrees;
 }

@@ -118,15 +118,8 @@ void obj_vehicle::update() {
   reload_left -= static_cast<int>(time_step * 1000.0f);
   if (reload_left < 0) reload_left = 0;
 
-  const float fps = model ? model->fps : 0.0f;
-  const float f = std::fabs(speed) * (fps * time_step) + static_cast<float>(frame) + frame_fraction;
-  frame = static_cast<int>(f);
-  next_frame = frame + 1;
-  frame_fraction = f - static_cast<float>(frame);
-  if (frame < animFirst || next_frame > animLast) {
-    frame = animFirst;
-    next_frame = animFirst + 1;
-  }
+  obj_advance_frames(frame, next_frame, frame_fraction, std::fabs(speed) * (obj_model_fps(model) * time_step));
+  obj_loop_frames(frame, next_frame, animFirst, animLast);
 
   vehicle_physics();
 }

@@ -59,6 +59,21 @@ void obj_model_animate(Model* model, float time, int next_key, int interpolate) 
   if (model) model->animate(time, next_key, interpolate);
 }
 
+void obj_advance_frames(int& frame, int& next_frame, float& fraction, float frames) {
+  float at = static_cast<float>(frame) + fraction + frames;
+  if (!std::isfinite(at) || std::fabs(at) > 1e9f) at = 0.0f;
+  frame = static_cast<int>(at);
+  next_frame = frame + 1;
+  fraction = at - static_cast<float>(frame);
+}
+
+void obj_loop_frames(int& frame, int& next_frame, int first, int last) {
+  if (next_frame > last || frame < first) {
+    frame = first;
+    next_frame = first + 1;
+  }
+}
+
 // ---- the engine
 
 mox23_render* obj_render() { return core_engine ? core_engine->render : nullptr; }

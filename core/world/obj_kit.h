@@ -58,6 +58,14 @@ float obj_model_top(const Model* model);
 void obj_model_prepare(Model* model);
 void obj_model_animate(Model* model, float time, int next_key, int interpolate);
 
+// Key-frame playback: moves the position (frame, fraction towards
+// next_frame = frame + 1) on by `frames`, backwards when negative. A position
+// that is not a finite number within a thousand million frames (a clock jump,
+// a broken frame rate) starts again at 0.
+void obj_advance_frames(int& frame, int& next_frame, float& fraction, float frames);
+// A looping animation back at `first` once the position left first .. last.
+void obj_loop_frames(int& frame, int& next_frame, int first, int last);
+
 // ---- the engine
 
 // The core engine's interfaces, null while there is no engine.

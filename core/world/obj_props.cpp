@@ -64,11 +64,7 @@ bool obj_prop::in_view() const { return model && cam_in_front(position, model->b
 void obj_animated_prop::advance_frames() {
   dt = obj_time_step(lastTime);
   if (!model) return;
-  float x = static_cast<float>(currentFrame) + frameFraction + model->fps * dt;
-  if (!std::isfinite(x) || std::fabs(x) > 1e9f) x = 0.0f;  // a clock jump or a broken fps
-  currentFrame = static_cast<int>(std::trunc(x));
-  nextFrame = currentFrame + 1;
-  frameFraction = x - static_cast<float>(currentFrame);
+  obj_advance_frames(currentFrame, nextFrame, frameFraction, model->fps * dt);
 }
 
 void obj_animated_prop::draw_posed(Model* extra_model) {
