@@ -1,4 +1,5 @@
 #include "common/path_map.h"
+#include "common/tests/temp_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,18 @@ namespace {
 class PathMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("mox_pathmap_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    tree_.enter("mox_pathmap");
+    root_ = tree_.root();
     fs::create_directories(root_ / "Textures" / "Cars");
     fs::create_directories(root_ / "base");
     std::ofstream(root_ / "Textures" / "Cars" / "Red.TGA") << "red";
     std::ofstream(root_ / "base" / "config.cfg") << "cfg";
-    fs::current_path(root_);
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(root_);
+    tree_.leave();
   }
-  fs::path old_cwd_, root_;
+  temp_tree tree_;
+  fs::path root_;
 };
 
 TEST_F(PathMapTest, FindsFilesWhateverTheCaseAndSeparator) {

@@ -268,7 +268,7 @@ TEST_F(FileHelpers, WriteExistsAndClearThroughGamePaths) {
   file_clear("base\\cache.tmp");
   EXPECT_TRUE(std::filesystem::exists("Base/cache.tmp"));
   file_clear("..\\outside.tmp");  // refused by the path mapping: nothing happens
-  EXPECT_FALSE(std::filesystem::exists(root_.parent_path() / "outside.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(tree_.root().parent_path() / "outside.tmp"));
   EXPECT_EQ(file_exists("..\\etc\\passwd"), 0);
 
   // A folder is no file, as on Windows, for every reader.

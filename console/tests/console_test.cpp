@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
 #include "console/console_exports.h"
 #include "console/preflist.h"
 
@@ -15,15 +16,7 @@ std::vector<std::string> printed;
 
 void record(con_args a) { calls.push_back(a); }
 
-int print(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  char buf[1024];
-  vsnprintf(buf, sizeof buf, format, ap);
-  va_end(ap);
-  printed.push_back(buf);
-  return 0;
-}
+constexpr auto& print = keep_line<printed>;
 
 // A handler that runs the rest of its argument as a further console line.
 void nest(con_args a) {

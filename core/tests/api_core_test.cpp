@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
 #include "core/core_api.h"
 #include "core/core_factories.h"
 #include "core/core_files.h"
@@ -31,15 +32,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> printed;
 
-int capture(const char* format, ...) {
-  char line[1024];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(line, sizeof line, format, ap);
-  va_end(ap);
-  printed.emplace_back(line);
-  return 0;
-}
+constexpr auto& capture = keep_line<printed>;
 
 // One core object for the whole program, as the game has it.
 core_mox2* the_core() {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/temp_tree.h"
 #include "core/core_files.h"
 #include "core/core_mox2.h"
 #include "packs/tests/pack_fixture.h"
@@ -21,11 +22,8 @@ void remember_hook(const char* name) { hook_calls.emplace_back(name); }
 class CoreFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    old_cwd_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("mox_core_files_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "base");
-    fs::current_path(root_);
+    tree_.enter("mox_core_files");
+    fs::create_directories("base");
     write_file("textures/disk.tga", "disk");
     write_file("vehicles/empty.kdx", "");
     write_file("data/long.dat", "key " + std::string(400, 'v') + "\nnext 1\n");
@@ -42,8 +40,7 @@ class CoreFiles : public ::testing::Test {
     qbx.init(&list_);
   }
   static void TearDownTestSuite() {
-    fs::current_path(old_cwd_);
-    fs::remove_all(root_);
+    tree_.leave();
     std::free(list_.packs);
   }
   void SetUp() override {
@@ -56,7 +53,7 @@ class CoreFiles : public ::testing::Test {
   }
   static std::string last_file() { return core_getlastfile(); }
   static const char* resolve(const char* name) { return core_resolve_file(name, &list_); }
-  static inline fs::path old_cwd_, root_;
+  static inline temp_tree tree_;
   static inline qbx_packlist list_{};
 };
 

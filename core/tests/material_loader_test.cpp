@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/temp_tree.h"
 #include "common/text_utils.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
@@ -100,14 +101,11 @@ class error_shader : public fake::null_shader {
 class MaterialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    root_ = fs::temp_directory_path() / ("mox_material_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    for (const char* dir : {"textures", "normals", "shaders"}) fs::create_directories(root_ / dir);
+    tree_.enter("mox_material");
+    for (const char* dir : {"textures", "normals", "shaders"}) fs::create_directories(dir);
     for (const char* file : {"textures/car.tga", "textures/car.dds", "textures/notex.tga", "textures/server.tga",
                              "normals/notex.tga", "shaders/car.fs", "shaders/default.fs", "shaders/default.vs"})
-      std::ofstream(root_ / file) << "x";
-    fs::current_path(root_);
+      std::ofstream(file) << "x";
     engine_.texture = &texture_;
     engine_.shader = &shader_;
     texture_.engine = shader_.engine = &engine_;
@@ -121,14 +119,13 @@ class MaterialTest : public ::testing::Test {
   }
   void TearDown() override {
     core_engine = nullptr;
-    fs::current_path(old_cwd_);
-    fs::remove_all(root_);
+    tree_.leave();
   }
 
   mox23_engine engine_;
   slot_texture texture_;
   error_shader shader_;
-  fs::path old_cwd_, root_;
+  temp_tree tree_;
 };
 
 TEST_F(MaterialTest, LoadsASlotOnceAndFallsBackForWhatIsMissing) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
 #include "core/core_globals.h"
 
 #include <winsock2.h>
@@ -21,15 +22,7 @@ inline std::vector<std::string> net_lines;
 // far shorter than any wait on a peer.
 constexpr auto kNoWait = std::chrono::milliseconds(250);
 
-inline int net_record(const char* format, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  net_lines.emplace_back(text);
-  return 0;
-}
+inline constexpr auto& net_record = keep_line<net_lines>;
 
 inline bool printed(const std::string& line) {
   return std::find(net_lines.begin(), net_lines.end(), line) != net_lines.end();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/tests/temp_tree.h"
 #include "core/core_factories.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
@@ -33,15 +34,13 @@ std::vector<uint8_t> tone_file(double seconds) {
 class SoundObjects : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("mox_world_sound_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    tree_.enter("mox_world_sound");
+    dir_ = tree_.root();
     fs::create_directories(dir_ / "sounds");
     fs::create_directories(dir_ / "base");
     write_file((dir_ / "null.wav").string(), tone_file(0.001));
     write_file((dir_ / "sounds" / "engine.wav").string(), tone_file(2.0));
     write_file((dir_ / "sounds" / "bang.wav").string(), tone_file(0.01));
-    fs::current_path(dir_);
     core_init_packs();
     snd_init();
     // No engine window here: the device gets a stand-in window handle.
@@ -58,8 +57,7 @@ class SoundObjects : public ::testing::Test {
     snd_sheet_destroy();
     snd_done();
     core_done_packs();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    tree_.leave();
   }
 
   template <class T>
@@ -85,7 +83,8 @@ class SoundObjects : public ::testing::Test {
   }
 
   std::vector<std::unique_ptr<obj_world>> objects_;
-  fs::path old_, dir_;
+  temp_tree tree_;
+  fs::path dir_;
   free_camera saved_camera_;
 };
 

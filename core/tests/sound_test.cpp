@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
+#include "common/tests/temp_tree.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
@@ -22,15 +24,7 @@ namespace {
 
 std::vector<std::string> printed;
 
-int record(const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  printed.emplace_back(line);
-  return 0;
-}
+constexpr auto& record = keep_line<printed>;
 
 bool printed_line(const std::string& text) {
   for (const auto& l : printed)
@@ -57,9 +51,8 @@ std::vector<uint8_t> wave16(std::vector<uint8_t> samples) {
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("mox_sound_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    tree_.enter("mox_sound");
+    dir_ = tree_.root();
     fs::create_directories(dir_ / "Sounds");
     fs::create_directories(dir_ / "base");
     write_file((dir_ / "null.wav").string(), wave16({0, 0, 0, 0}));
@@ -73,7 +66,6 @@ class SoundTest : public ::testing::Test {
     adpcm.samples = {1, 2, 3, 4};
     write_file((dir_ / "Sounds" / "adpcm.wav").string(), make_wave(adpcm));
     write_file((dir_ / "Sounds" / "broken.wav").string(), {'R', 'I', 'F', 'F', 9, 0, 0, 0, 'W', 'A'});
-    fs::current_path(dir_);
     printed.clear();
     core_output = record;
     core_init_packs();  // sounds are found on disk or in packs
@@ -85,8 +77,7 @@ class SoundTest : public ::testing::Test {
     snd_sheet_destroy();
     snd_done();
     core_done_packs();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    tree_.leave();
   }
 
   snd_sound* make_sound(snd_sheet_entry* e, DWORD flags, DWORD count = 1) {
@@ -107,7 +98,8 @@ class SoundTest : public ::testing::Test {
     return out;
   }
 
-  fs::path old_, dir_;
+  temp_tree tree_;
+  fs::path dir_;
 };
 
 TEST(SoundVolume, FlatAndPositionalVolumes) {

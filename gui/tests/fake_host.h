@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
 #include "engine/mox23.h"
 #include "gui/gui_mox2.h"
 #include "packs/qbx_lib.h"
@@ -85,15 +86,8 @@ inline fake_host host;
 
 namespace fake {
 
-inline int output(const char* format, ...) {
-  char text[4096];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  host.output.emplace_back(text);
-  return 0;
-}
+inline std::vector<std::string>& output_lines() { return host.output; }
+inline constexpr auto& output = keep_line<output_lines>;
 inline void console(const char* line) { host.console.emplace_back(line); }
 inline void sound() { ++host.sounds; }
 inline int blink() { return host.blink; }

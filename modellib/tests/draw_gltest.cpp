@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/temp_tree.h"
 #include "engine/tests/support/engine_start.h"
 #include "modellib/modellib.h"
 #include "tools/modelgen/modelgen.h"
@@ -79,11 +80,7 @@ void write(const std::string& path, const std::string& bytes) {
 class ModelDrawTest : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() / ("mox_model_draw_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
+    tree_.enter("mox_model_draw");
     write("textures/red.tga", red_tga());
     write("shaders/plain.vs",
           "void main(float4 pos : POSITION, float2 uv : TEXCOORD0, uniform float4x4 MVPM,\n"
@@ -98,10 +95,9 @@ class ModelDrawTest : public testing::TestWithParam<const char*> {
   void TearDown() override {
     mlib_setEngineMOX23(nullptr);
     mlib_setLoadMaterial(nullptr);
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(root_);
+    tree_.leave();
   }
-  std::filesystem::path old_, root_;
+  temp_tree tree_;
 };
 
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {

@@ -3,26 +3,21 @@
 // directory), with the recording engine and a material loader handed to the
 // library.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "modellib/modellib.h"
+#include "common/tests/temp_tree.h"
 #include "engine/tests/support/fake_engine.h"
+#include "modellib/modellib.h"
 #include "tools/modelgen/modelgen.h"
 
 class ModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() /
-            ("mox_modellib_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_ / "models");
-    std::filesystem::current_path(root_);
+    tree_.enter("mox_modellib_" + current_test_name());
+    std::filesystem::create_directories("models");
     materials().clear();
     mlib_setEngineMOX23(&engine_.record);
     mlib_setLoadMaterial(load_material);
@@ -30,8 +25,7 @@ class ModelTest : public ::testing::Test {
   void TearDown() override {
     mlib_setEngineMOX23(nullptr);
     mlib_setLoadMaterial(nullptr);
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(root_);
+    tree_.leave();
   }
 
   // Writes bytes as a game file.
@@ -60,7 +54,7 @@ class ModelTest : public ::testing::Test {
   }
 
   fake::engine engine_;
-  std::filesystem::path old_cwd_, root_;
+  temp_tree tree_;
 };
 
 // A loaded model has no arrays left behind after a failed load.

@@ -4,11 +4,8 @@
 // twenty procedures bound by name, and the library's output captured.
 // Header-only so that the core's single-file tests can use it too.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
+#include "common/tests/temp_tree.h"
 #include "packs/qbx_lib.h"
 
 namespace pack_fixture {
@@ -144,15 +143,7 @@ inline std::vector<std::string>& output_lines() {
   return lines;
 }
 
-inline int capture_output(const char* format, ...) {
-  char line[8192];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  output_lines().emplace_back(line);
-  return 0;
-}
+inline constexpr auto& capture_output = keep_line<output_lines>;
 
 inline bool printed(const std::string& text) {
   for (const auto& line : output_lines())
@@ -195,13 +186,8 @@ struct qbx_api {
 class PackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = fs::current_path();
-    root_ = fs::temp_directory_path() /
-            ("mox_packs_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "base");
-    fs::current_path(root_);
+    tree_.enter("mox_packs_" + current_test_name());
+    fs::create_directories("base");
     output_lines().clear();
     qbx.setConsoleadd(capture_output);
     qbx.setTemp("base\\cache.tmp", "");
@@ -211,8 +197,7 @@ class PackTest : public ::testing::Test {
     list.extension = "qbx";
   }
   void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(root_);
+    tree_.leave();
     std::free(list.packs);
   }
   // Searches base\ for packs.
@@ -235,7 +220,7 @@ class PackTest : public ::testing::Test {
 
   qbx_api qbx;
   qbx_packlist list{};
-  fs::path old_cwd_, root_;
+  temp_tree tree_;
 };
 
 }  // namespace pack_fixture

@@ -58,12 +58,12 @@ TEST_F(QbxExtract, FailedExtractionLeavesNoPartialData) {
 
 TEST_F(QbxExtract, ScratchFileStaysPrivateAndWritable) {
   // Entries stored from read-only and world-readable files.
-  const fs::path stage = root_ / "stage";
+  const fs::path stage = tree_.root() / "stage";
   write_file(stage / "ro.txt", "read only");
   write_file(stage / "rw.txt", "open to all");
   fs::permissions(stage / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(stage / "rw.txt", fs::perms::all);
-  const std::string command = "cd '" + stage.string() + "' && rar a -idq -ma5 '" + (root_ / "base/a.qbx").string() +
+  const std::string command = "cd '" + stage.string() + "' && rar a -idq -ma5 '" + (tree_.root() / "base/a.qbx").string() +
                               "' ro.txt rw.txt >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   write_file("base/cache.tmp", "left by someone");

@@ -3,14 +3,13 @@
 // the test turns, a text interface that keeps what is drawn, a recording
 // render for models that keep no meshes, the core's messages, a game tree in
 // a temporary folder, and model writing.
-#include <unistd.h>
-
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
+#include "common/tests/temp_tree.h"
 #include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
 
@@ -50,15 +49,7 @@ inline std::vector<std::string>& messages() {
   return m;
 }
 
-inline int keep_message(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  messages().push_back(text);
-  return 0;
-}
+inline constexpr auto& keep_message = keep_line<messages>;
 
 inline bool said(const std::string& text) {
   for (const std::string& m : messages())
@@ -66,25 +57,7 @@ inline bool said(const std::string& text) {
   return false;
 }
 
-// A fresh folder under the temporary directory, named for this process,
-// entered as the working directory until leave().
-class temp_tree {
- public:
-  void enter(const std::string& name) {
-    old_cwd_ = std::filesystem::current_path();
-    root_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    std::filesystem::current_path(root_);
-  }
-  void leave() {
-    std::filesystem::current_path(old_cwd_);
-    std::filesystem::remove_all(root_);
-  }
-
- private:
-  std::filesystem::path old_cwd_, root_;
-};
+using ::temp_tree;
 
 // A 24-bit uncompressed TGA whose red channel is red(col, row), rows in
 // file order.

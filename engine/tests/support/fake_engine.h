@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/kept_lines.h"
 #include "engine/mox23.h"
 
 namespace fake {
@@ -38,24 +39,14 @@ inline int& meshes_deleted() {
 }
 
 inline void note(const char* format, ...) {
-  char text[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  calls().push_back(format_text(format, args));
   va_end(args);
-  calls().push_back(text);
 }
 
 // An engine output procedure that keeps each line.
-inline int record_log(const char* format, ...) {
-  char text[2048];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  log_lines().push_back(text);
-  return 0;
-}
+inline constexpr auto& record_log = keep_line<log_lines>;
 
 // True when one line was exactly this text.
 inline bool logged(const std::string& line) {
