@@ -17,6 +17,7 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/console_log.h"
+#include "game/bench/race_world.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
@@ -27,22 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies the built game tree into a fresh folder; the libraries are linked,
-// not copied, so the loader sees the ones the test already uses.
-std::string make_tree() {
-  char templ[] = "/tmp/kordax_run_XXXXXX";
-  if (!mkdtemp(templ)) return "";
-  const fs::path from(MOX_GAME_DIR);
-  for (const auto& e : fs::recursive_directory_iterator(from)) {
-    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
-    if (e.is_directory()) fs::create_directories(to);
-    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
-    else if (e.is_regular_file() && e.path().filename() != "config.cfg" &&
-             e.path().filename() != "console.log")
-      fs::copy_file(e.path(), to);
-  }
-  return templ;
-}
 
 void post_key(HWND w, int key) {
   PostMessageA(w, WM_KEYDOWN, key, 0);
@@ -77,7 +62,7 @@ int fail(const char* what) {
 // Runs in a child process: the game keeps its state in globals and starts
 // once per process.
 int run_game(const std::string& renderer) {
-  const std::string tree = make_tree();
+  const std::string tree = race_world::copy_game_tree("kordax_run");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   const std::string command = "/sets renderer " + renderer;
   if (!game_init(nullptr, command.c_str())) return fail("start-up");
@@ -182,7 +167,7 @@ void append_text(const char* path, const std::string& text) {
 // fonts; the close box, and the menu closed and opened again with Esc while a
 // race is loaded.
 int run_close_box_and_cursor() {
-  const std::string tree = make_tree();
+  const std::string tree = race_world::copy_game_tree("kordax_run");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   std::string config = read_text("game/default.cfg");
   config += "\nseta wnd_width 800\nseta wnd_height 600\nsets renderer OpenGL\n";

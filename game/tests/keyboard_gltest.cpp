@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/mox23.h"
+#include "game/bench/race_world.h"
 #include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/keys.h"
@@ -76,25 +77,12 @@ int fail(const char* what) {
   return 1;
 }
 
-// A copy of the built game tree; the libraries are linked, not copied.
-std::string make_tree() {
-  char templ[] = "/tmp/kordax_keys_XXXXXX";
-  if (!mkdtemp(templ)) return "";
-  const fs::path from(MOX_GAME_DIR);
-  for (const auto& e : fs::recursive_directory_iterator(from)) {
-    const fs::path to = fs::path(templ) / fs::relative(e.path(), from);
-    if (e.is_directory()) fs::create_directories(to);
-    else if (e.path().extension() == ".so") fs::create_symlink(e.path(), to);
-    else if (e.is_regular_file() && e.path().filename() != "config.cfg") fs::copy_file(e.path(), to);
-  }
-  return templ;
-}
 
 int run(const layout_case& c) {
   x_keyboard kb;
   if (!kb.ready()) return fail("no XTest or no evdev key codes");
   if (!kb.set_layout(c.layout)) return fail("setxkbmap failed");
-  const std::string tree = make_tree();
+  const std::string tree = race_world::copy_game_tree("kordax_keys");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!game_init(nullptr, "/sets renderer OpenGL")) return fail("start-up");
   if (!kb.focus(mox_win32_sdl_window(engine->window->hwnd), pump)) return fail("no keyboard focus");
