@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/tests/kept_lines.h"
+#include "common/tests/temp_tree.h"
 #include "core/core_api.h"
 #include "core/core_factories.h"
 #include "core/core_files.h"
@@ -181,18 +182,15 @@ TEST(CoreApi, VersionChecksAcceptTheMinimumAndRefuseLess) {
 class CorePacks : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/core_api_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    ASSERT_EQ(chdir(templ), 0);
+    tree_.enter("core_api_" + current_test_name());
     printed.clear();
   }
   void TearDown() override {
     proc<void (*)(int)>("core_setservermode")(0);
     unsetenv("MOX_PACK_PASSWORD");
-    if (chdir("/") == 0) fs::remove_all(dir_);
+    tree_.leave();
   }
-  std::string dir_;
+  temp_tree tree_;
 };
 
 TEST_F(CorePacks, ServerModeUsesBase2AndEmptiesOnlyItsScratchFile) {

@@ -12,24 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "common/tests/dds_fixture.h"
+#include "common/tests/temp_tree.h"
 
 using dds_fixture::make_dds;
 
 // Makes a fresh temporary folder, enters it for the test and removes it after.
 class game_tree_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/mox_engine_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { tree_.enter("mox_engine_" + current_test_name()); }
+  void TearDown() override { tree_.leave(); }
 
   static void write_file(const std::string& path, const std::string& bytes) {
     std::filesystem::path p(path);
@@ -40,7 +31,7 @@ class game_tree_test : public ::testing::Test {
     std::fclose(f);
   }
 
-  std::filesystem::path dir_, old_;
+  temp_tree tree_;
 };
 
 // An uncompressed TGA image (bottom-up rows as in the file) from RGBA pixels.

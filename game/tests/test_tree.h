@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/path_map.h"
+#include "common/tests/temp_tree.h"
 #include "console/console_exports.h"
 #include "game/commands.h"
 #include "game/console_log.h"
@@ -78,10 +79,7 @@ inline std::string read(const std::string& path) {
 class GameTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/kordax_test_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = templ;
-    ASSERT_EQ(chdir(templ), 0);
+    tree_.enter("kordax_test_" + current_test_name());
     std::filesystem::create_directories("base");
     packfile.fopen = test_tree::open_file;
     packfile.fclose = test_tree::close_file;
@@ -99,11 +97,10 @@ class GameTree : public ::testing::Test {
   void TearDown() override {
     game_defaults_release();
     console_process = nullptr;
-    if (chdir("/") != 0) return;
-    std::filesystem::remove_all(dir_);
+    tree_.leave();
   }
   // The newest log line.
   static std::string last_log() { return con_log_line(LOG_LINES - 1); }
 
-  std::string dir_;
+  temp_tree tree_;
 };
