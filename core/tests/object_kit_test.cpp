@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/core_globals.h"
 #include "core/core_packs.h"
@@ -16,6 +17,7 @@
 #include "core/world/model_triangles.h"
 #include "core/world/obj_data_file.h"
 #include "core/world/obj_fields.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_pose.h"
 #include "core/world/obj_world.h"
 #include "engine/tests/support/fake_engine.h"
@@ -231,6 +233,39 @@ TEST_F(ObjectKit, TheWalkerVisitsEveryTriangleMeshByMesh) {
   EXPECT_EQ(corners.back().x, p[0]);
   EXPECT_EQ(corners.back().y, p[1]);
   EXPECT_EQ(corners.back().z, p[2]);
+}
+
+TEST(KeyFrames, AStepMovesWholeFramesAndKeepsTheRest) {
+  struct {
+    int frame;
+    float fraction, by;
+    int want_frame;
+    float want_fraction;
+  } cases[] = {
+      {0, 0, 0.25f, 0, 0.25f},
+      {2, 0.5f, 1.75f, 4, 0.25f},
+      {5, 0.5f, -1.25f, 4, 0.25f},  // a gate closing plays backwards
+      {0, 0, std::numeric_limits<float>::infinity(), 0, 0},  // a broken frame rate
+      {0, 0, std::numeric_limits<float>::quiet_NaN(), 0, 0},
+      {0, 0, 3e9f, 0, 0},  // a clock jump: no whole number holds it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.by);
+    int frame = c.frame, next_frame = -7;
+    float fraction = c.fraction;
+    obj_advance_frames(frame, next_frame, fraction, c.by);
+    EXPECT_EQ(frame, c.want_frame);
+    EXPECT_EQ(next_frame, c.want_frame + 1);
+    EXPECT_FLOAT_EQ(fraction, c.want_fraction);
+  }
+  // A loop starts again at its first frame once the next one is past its
+  // last, or the frame before its first.
+  for (auto [frame, want] : {std::pair{3, 3}, {4, 2}, {1, 2}}) {
+    int next_frame = frame + 1;
+    obj_loop_frames(frame, next_frame, 2, 4);
+    EXPECT_EQ(frame, want);
+    EXPECT_EQ(next_frame, want + 1);
+  }
 }
 
 }  // namespace
