@@ -30,7 +30,7 @@
 // at start-up; unloading the library at shut-down, as the game does, leaves
 // them unreachable (the end-to-end check says the same to the leak checker).
 // Anything else the leak checker finds is reported.
-extern "C" const char* __lsan_default_suppressions() {
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:load_menus\nleak:gui_proc_rect_create\nleak:gui_proc_rect_set\n";
 }
 
