@@ -16,13 +16,14 @@
 #include "core/world/obj_sound.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
-#include "game/console_log.h"
 #include "game/bench/race_world.h"
+#include "game/console_log.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
 #include "game/packfile.h"
 #include "game/startup.h"
+#include "game/tests/running_game.h"
 
 namespace fs = std::filesystem;
 
@@ -48,16 +49,8 @@ void post_line(HWND w, const std::string& line) {
   post_key(w, VK_RETURN);
 }
 
-bool log_has(const std::string& text) {
-  for (int i = 0; i < LOG_LINES; i++)
-    if (con_log_line(i) == text) return true;
-  return false;
-}
-
-int fail(const char* what) {
-  fprintf(stderr, "FAILED: %s\n", what);
-  return 1;
-}
+using running_game::fail;
+using running_game::log_has;
 
 // Runs in a child process: the game keeps its state in globals and starts
 // once per process.

@@ -18,6 +18,7 @@
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/startup.h"
+#include "game/tests/running_game.h"
 #include "platform/win32/tests/x_keyboard.h"
 #include "platform/win32/win32_layer.h"
 
@@ -66,16 +67,8 @@ void pump() {
   }
 }
 
-bool log_has(const std::string& text) {
-  for (int i = 0; i < LOG_LINES; i++)
-    if (con_log_line(i) == text) return true;
-  return false;
-}
-
-int fail(const char* what) {
-  fprintf(stderr, "FAILED: %s\n", what);
-  return 1;
-}
+using running_game::fail;
+using running_game::log_has;
 
 
 int run(const layout_case& c) {

@@ -79,9 +79,9 @@ inline void click_at(int x, int y) {
   pump();
 }
 
-inline bool log_has(const char* text) {
+inline bool log_has(const std::string& text) {
   for (int i = 0; i < LOG_LINES; i++)
-    if (std::string(con_log_line(i)) == text) return true;
+    if (con_log_line(i) == text) return true;
   return false;
 }
 
