@@ -32,6 +32,8 @@ int quiet(const char*, ...) { return 0; }
 struct bench_engine {
   mox23_engine* e = nullptr;
   std::vector<mox23_mesh*> meshes;
+  HDC dc = nullptr;  // the window's device context and the engine's OpenGL context
+  HGLRC context = nullptr;
 };
 
 std::vector<mox23_mesh*> make_meshes(mox23_render* r) {
@@ -48,14 +50,15 @@ std::vector<mox23_mesh*> make_meshes(mox23_render* r) {
 }
 
 // Starts the renderer's engine the way the game does, with a font of
-// 16-unit glyphs on an empty texture and the meshes. The benchmarks run one
-// renderer after the other, so the context made last is the current one:
-// null when the renderer did not start or another started after it.
+// 16-unit glyphs on an empty texture and the meshes, and makes its context
+// the current one (benchmarks may run interleaved, each engine in its own
+// window): null when the renderer did not start.
 bench_engine* engine(const char* renderer) {
   static std::map<std::string, bench_engine> engines;
-  static std::string current;
   bench_engine& b = engines[renderer];
-  if (!b.e) {
+  if (b.e) {
+    if (!wglMakeCurrent(b.dc, b.context)) return nullptr;
+  } else {
     mox23_engine* e = getEngine23API(renderer);
     if (!e) return nullptr;
     e->log = quiet;
@@ -70,15 +73,16 @@ bench_engine* engine(const char* renderer) {
     e->texture->alloc_textures(&f->texture_id, 1);
     e->text->build_font(0);
     b.meshes = make_meshes(e->render);
+    b.dc = GetDC(e->window->hwnd);
+    b.context = wglGetCurrentContext();
     b.e = e;
-    current = renderer;
   }
-  return current == renderer ? &b : nullptr;
+  return &b;
 }
 
 bench_engine* engine_or_skip(benchmark::State& state, const char* renderer) {
   bench_engine* b = engine(renderer);
-  if (!b) state.SkipWithError("the back-end did not start, or its context is not current");
+  if (!b) state.SkipWithError("the back-end did not start");
   return b;
 }
 
@@ -167,8 +171,8 @@ void glyph_frame_floor(benchmark::State& state) {
   }
 }
 
-// The floor first, on the fixed-function back-end's context; then each
-// back-end in turn.
+// Compare with repetitions interleaved, so that a busy machine weighs on all
+// alike: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 BENCHMARK(mesh_frame_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(glyph_frame_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mesh_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);

@@ -8,7 +8,9 @@
 //   per mesh a push, a move and a turn, its material slot (a texture, and in
 //   the Cg back-ends a program pair that transforms and samples it), the
 //   draw and a pop.
-// Each frame ends with present, as the game's does.
+// Each frame ends with present, as the game's does. On a busy machine,
+// compare with repetitions interleaved:
+//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -77,6 +79,8 @@ mox23_mesh* make_plain(mox23_render* r) {
 struct scene {
   mox23_engine* engine = nullptr;
   std::vector<mox23_mesh*> patches, plain;
+  HDC dc = nullptr;  // the window's device context and the engine's OpenGL context
+  HGLRC context = nullptr;
 };
 
 // Starts an engine the way the game does and loads the scene's meshes and
@@ -102,6 +106,8 @@ scene start(const char* renderer) {
     s.patches.push_back(make_patch(e->render, i));
     s.plain.push_back(make_plain(e->render));
   }
+  s.dc = GetDC(e->window->hwnd);
+  s.context = wglGetCurrentContext();
   s.engine = e;
   return s;
 }
@@ -128,6 +134,9 @@ void draw_plain_frame(const scene& s) {
   r->clear_color();
   r->clear_depth();
   r->begin_scene();
+  // Untextured, with the identity view, whatever ran before.
+  s.engine->texture->set_texturing(0);
+  r->set_camera(0, 0, 0, 0, 0, -1, 0, 1, 0);
   for (mox23_mesh* mesh : s.plain) {
     r->push_state();
     r->translate(0.001f, 0, 0);
@@ -158,18 +167,14 @@ void draw_textured_frame(const scene& s) {
   finish_frame(s.engine);
 }
 
-// Each benchmark makes its own window; they run one after the other, so the
-// context made last is the current one.
+// Each renderer draws in a window of its own; its context is made current
+// before its frames, so the benchmarks may run interleaved.
 void mesh_frame(benchmark::State& state, const char* renderer, void (*draw)(const scene&)) {
-  static std::string current;
   static std::map<std::string, scene> scenes;
   scene& s = scenes[renderer];
-  if (!s.engine) {
-    s = start(renderer);
-    current = renderer;
-  }
-  if (!s.engine || current != renderer) {
-    state.SkipWithError("the back-end did not start, or its context is not current");
+  if (!s.engine) s = start(renderer);
+  if (!s.engine || !wglMakeCurrent(s.dc, s.context)) {
+    state.SkipWithError("the back-end did not start");
     return;
   }
   for (auto _ : state) draw(s);
