@@ -1,6 +1,7 @@
 // Seeds of world_data_fuzzer: one data file of each kind, made of the keys
 // its reader knows with the demo tree's models, sounds and the numbers of its
 // car file. The first byte picks the kind, as the target reads it.
+#include <iterator>
 #include <string>
 
 #include "common/fuzz/demo_seeds.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     const std::string car(car_bytes.begin(), car_bytes.end());
     const std::string model = "models\\mini_body.ms3d", wheel = "models\\mini_wheel.ms3d";
     const std::string sound = "gui\\assets\\click.wav", mass = car_value(car, "mass", "900");
-    const std::string kinds[5] = {
+    const std::string kinds[] = {
         // vehicle
         "name \"Demo Tank\"\nmodel " + model + "\nhead " + wheel + "\ngpipe " + wheel + "\nmass " + mass +
             "\nhealth 100\nspeed 20\nspeed_back 8\naccelerate 4\nslowdown 2\nfuel 100\nfuel_per_100km 30\n"
@@ -47,8 +48,18 @@ int main(int argc, char** argv) {
         // network player
         "colmodel " + model + "\nmodel_hun " + model + "\nmodel_ussr " + model + "\nhead " + wheel +
             "\nheadfire " + wheel + "\nspeed_walk 3\nspeed_run 6\n",
+        // computer driver
+        "angle_fear 30\nangle_slow 20\nangle_down 10\nrpm_up_percent 90\nrpm_down_percent 40\n"
+        "turn_dist_fear 5\nspeed_min 3\nspeed_max_percent 80\n",
+        // headquarter
+        "name HQ\nmodel_ruin " + model + "\nmodel_building " + model + "\nmodel_work1team " + model +
+            "\nmodel_work2team " + model + "\n",
+        // NPC
+        "name Bob\nmodel " + model + "\nspeed 3\nhead " + wheel + "\nhealth 30\n",
+        // weapon
+        "name Gun\nmodel_world " + model + "\ntimetolive 3000\nwpn_id 1\nammo 20\n",
     };
-    for (int k = 0; k < 5; k++) {
+    for (int k = 0; k < static_cast<int>(std::size(kinds)); k++) {
       bytes seed{static_cast<uint8_t>(k)};
       seed.insert(seed.end(), kinds[k].begin(), kinds[k].end());
       out.put("kind" + std::to_string(k) + ".dat", seed);
