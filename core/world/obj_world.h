@@ -5,6 +5,8 @@
 // obj_world slots 12 to 19. Each slot has the default body every class takes
 // where it has nothing of its own; only getType must be answered.
 #include <cstdint>
+#include <cstddef>
+#include <new>
 
 #include "common/export.h"
 #include "common/vector3.h"
@@ -128,6 +130,12 @@ class MOX_EXPORT obj_world : public obj_base {
 
   // Not one of the twenty slots: what collide can act on in the coming pass.
   virtual collide_reach reach() { return {}; }
+
+  // Objects are made from blocks of their own (see obj_world.cpp).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* object) noexcept;
+  static void operator delete(void* object, const std::nothrow_t&) noexcept;
 
   // Links obj behind the last object of the list that starts here and returns
   // that former tail. obj's own next link is kept, so a whole chain can be
