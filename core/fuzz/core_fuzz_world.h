@@ -76,6 +76,19 @@ class world {
     scratch_.leave();
   }
 
+  // One of several kinds of data file, the first byte of the input picking
+  // which; the rest is the file.
+  struct kind {
+    const char* file;
+    obj_world* (*make)();
+  };
+  template <size_t N>
+  void run_kind(const kind (&kinds)[N], const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    const kind& k = kinds[data[0] % N];
+    run(k.file, data + 1, size - 1, k.make);
+  }
+
   // Writes the data file, then runs `make` inside the tree: the object it
   // returns, and everything linked behind it, runs three frames and is
   // deleted. A constructor that throws has refused the file.

@@ -5,7 +5,6 @@
 // outside its fields, and no file may end the program.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 #include "core/fuzz/core_fuzz_world.h"
@@ -21,12 +20,7 @@ obj_world* new_fuzz_heightmap() {
   return new_heightmap("fuzz", Vector3(1, 2, 3));
 }
 
-struct kind {
-  const char* file;
-  obj_world* (*make)();
-};
-
-const kind kKinds[] = {
+const core_fuzz::world::kind kKinds[] = {
     {"heightmaps/fuzz.dat", new_fuzz_heightmap},
     {"heightmaps/fuzz.dat", [] { return new_water("fuzz"); }},
     {"skyboxes/fuzz.dat", [] { return new_skybox("fuzz"); }},
@@ -37,8 +31,6 @@ const kind kKinds[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static core_fuzz::world world;
-  if (size == 0) return 0;
-  const kind& k = kKinds[data[0] % std::size(kKinds)];
-  world.run(k.file, data + 1, size - 1, k.make);
+  world.run_kind(kKinds, data, size);
   return 0;
 }

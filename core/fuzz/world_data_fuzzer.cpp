@@ -5,7 +5,6 @@
 // read or write outside its fields, and no data file may end the program.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 
 #include "core/combat/combat_factories.h"
 #include "core/fuzz/core_fuzz_world.h"
@@ -15,12 +14,7 @@ namespace {
 
 const Vector3 at(1, 2, 3);
 
-struct kind {
-  const char* file;
-  obj_world* (*make)();
-};
-
-const kind kKinds[] = {
+const core_fuzz::world::kind kKinds[] = {
     {"vehicles/fuzz.dat", [] { return new_vehicle("fuzz", 30, at); }},
     {"ships/fuzz.dat", [] { return new_ship("fuzz", 30, at); }},
     {"rpg_units/fuzz", [] { return new_rpg_unit("fuzz", 1, at); }},
@@ -36,8 +30,6 @@ const kind kKinds[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static core_fuzz::world world;
-  if (size == 0) return 0;
-  const kind& k = kKinds[data[0] % std::size(kKinds)];
-  world.run(k.file, data + 1, size - 1, k.make);
+  world.run_kind(kKinds, data, size);
   return 0;
 }
