@@ -36,9 +36,6 @@ constexpr int kWarmUpFrames = 60, kTimedFrames = 300;
 const std::string& tree() {
   static const std::string* t = [] {
     setenv("MOX_NONINTERACTIVE", "1", 1);
-    // Without a sound device the game would not start: play silent, as the
-    // tests do, unless a driver was chosen.
-    setenv("ALSOFT_DRIVERS", "null", 0);
     std::atexit([] { fs::remove_all(tree()); });
     return new std::string(race_world::copy_game_tree("kordax_demo_bench"));
   }();
