@@ -101,7 +101,7 @@ void obj_kdx_car::empty_contacts() {
 collide_reach obj_kdx_car::reach() {
   if (state == OBJ_DEAD || paused) return kReachesNothing;
   const Vector3 s = displacement + body.drop;
-  return {obj_type_bit(OBJ_HEIGHTMAP) | obj_type_bit(OBJ_WATER), obj_type_bit(OBJ_STATIC),
+  return {obj_type_bits({OBJ_HEIGHTMAP, OBJ_WATER}), obj_type_bit(OBJ_STATIC),
           s.length() * 0.7072f + body_radius * 1.1f + car_radius};
 }
 

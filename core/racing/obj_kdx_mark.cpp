@@ -88,7 +88,7 @@ void obj_kdx_mark::setFloat(int id, float v) { kFields.set_float(*this, id, v); 
 // Collide acts on statics, marks and cars within the two radii only.
 collide_reach obj_kdx_mark::reach() {
   if (paused) return kReachesNothing;
-  return {0, obj_type_bit(OBJ_STATIC) | obj_type_bit(OBJ_KDX_MARK) | obj_type_bit(OBJ_KDX_CAR), getFloat(ATTR_RADIUS)};
+  return {0, obj_type_bits({OBJ_STATIC, OBJ_KDX_MARK, OBJ_KDX_CAR}), getFloat(ATTR_RADIUS)};
 }
 
 void obj_kdx_mark::kdx_mark_contact(obj_world* other) {

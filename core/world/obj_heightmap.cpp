@@ -221,12 +221,11 @@ void obj_heightmap::collide(obj_world* other) {
 
 // The types collide puts on the ground or destroys, wherever they are.
 collide_reach obj_heightmap::reach() {
+  static constexpr uint64_t kTypes =
+      obj_type_bits({OBJ_NPC, OBJ_WPN_WORLD, OBJ_BRICK, OBJ_HEADQUARTER, OBJ_GATE, OBJ_PLANE, OBJ_HOUSE, OBJ_VEHICLE,
+                     OBJ_ROCKET, OBJ_BULLET, OBJ_FRAGMENT, OBJ_ROCKET2});
   if (state == OBJ_DEAD) return kReachesNothing;
-  uint64_t types = 0;
-  for (int t : {OBJ_NPC, OBJ_WPN_WORLD, OBJ_BRICK, OBJ_HEADQUARTER, OBJ_GATE, OBJ_PLANE, OBJ_HOUSE, OBJ_VEHICLE,
-                OBJ_ROCKET, OBJ_BULLET, OBJ_FRAGMENT, OBJ_ROCKET2})
-    types |= obj_type_bit(t);
-  return {types, 0, 0};
+  return {kTypes, 0, 0};
 }
 
 const char* obj_heightmap::getString(int id) { return kFields.get_string(*this, id); }

@@ -94,12 +94,11 @@ void obj_water::update() {
 
 // The types collide hurts, destroys or keeps on the surface, wherever they are.
 collide_reach obj_water::reach() {
+  static constexpr uint64_t kTypes =
+      obj_type_bits({OBJ_NPC, OBJ_VEHICLE, OBJ_BRICK, OBJ_HEADQUARTER, OBJ_GATE, OBJ_PLANE, OBJ_HOUSE, OBJ_ROCKET,
+                     OBJ_BULLET, OBJ_FRAGMENT, OBJ_NETWORKPLAYER, OBJ_SHIP});
   if (state == OBJ_DEAD) return kReachesNothing;
-  uint64_t types = 0;
-  for (int t : {OBJ_NPC, OBJ_VEHICLE, OBJ_BRICK, OBJ_HEADQUARTER, OBJ_GATE, OBJ_PLANE, OBJ_HOUSE, OBJ_ROCKET,
-                OBJ_BULLET, OBJ_FRAGMENT, OBJ_NETWORKPLAYER, OBJ_SHIP})
-    types |= obj_type_bit(t);
-  return {types, 0, 0};
+  return {kTypes, 0, 0};
 }
 
 void obj_water::collide(obj_world* other) {

@@ -5,6 +5,7 @@
 // obj_world slots 12 to 19. Each slot has the default body every class takes
 // where it has nothing of its own; only getType must be answered.
 #include <cstdint>
+#include <initializer_list>
 #include <cstddef>
 #include <new>
 
@@ -51,6 +52,11 @@ struct collide_reach {
   float distance = 0;
 };
 constexpr uint64_t obj_type_bit(int type) { return type >= 0 && type < 64 ? uint64_t{1} << type : 0; }
+constexpr uint64_t obj_type_bits(std::initializer_list<int> types) {
+  uint64_t bits = 0;
+  for (int t : types) bits |= obj_type_bit(t);
+  return bits;
+}
 constexpr collide_reach kReachesNothing{0, 0, 0.0f};
 
 template <class T>
