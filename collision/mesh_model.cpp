@@ -77,6 +77,7 @@ void mesh_model::finalise() {
   }
   centre_ = (lo + hi) * 0.5;
   for (const fcl::Vector3d& p : corners_) radius_ = std::max(radius_, (p - centre_).norm());
+  place_sphere();
   corners_.clear();
   corners_.shrink_to_fit();
 }
@@ -86,17 +87,20 @@ void mesh_model::set_transform(const float* matrix) {
   std::memcpy(matrix_, matrix, sizeof matrix_);
   placement_ = transform_from_row_matrix(matrix);
   placement_serial_ = next_serial();
+  place_sphere();
+}
+
+void mesh_model::place_sphere() {
+  const auto& l = placement_.linear();
+  placed_centre_ = placement_ * centre_;
+  placed_reach_ = radius_ * std::max({l.col(0).norm(), l.col(1).norm(), l.col(2).norm()});
 }
 
 // The spheres about each model's box, placed and grown by the largest scale
 // of its matrix; "apart" leaves room for rounding, so it never hides a touch.
 bool mesh_model::spheres_apart(const mesh_model& them) const {
-  auto reach = [](const mesh_model& m) {
-    const auto& l = m.placement_.linear();
-    return m.radius_ * std::max({l.col(0).norm(), l.col(1).norm(), l.col(2).norm()});
-  };
-  const double gap = (placement_ * centre_ - them.placement_ * them.centre_).norm();
-  const double reaches = reach(*this) + reach(them);
+  const double gap = (placed_centre_ - them.placed_centre_).norm();
+  const double reaches = placed_reach_ + them.placed_reach_;
   return gap > reaches * (1 + 1e-9) + 1e-9;
 }
 

@@ -36,6 +36,7 @@ class mesh_model final : public CollisionModel3D {
     bool hit = false;
   };
   bool spheres_apart(const mesh_model& them) const;
+  void place_sphere();  // the bounding sphere where the placement puts it
 
   std::vector<fcl::Vector3d> corners_;  // three per triangle until finalise
   std::unique_ptr<tree> tree_;          // built by finalise; null while empty
@@ -44,6 +45,8 @@ class mesh_model final : public CollisionModel3D {
   float matrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // as last set
   fcl::Vector3d centre_ = fcl::Vector3d::Zero();  // bounding sphere in model space
   double radius_ = 0;
+  fcl::Vector3d placed_centre_ = fcl::Vector3d::Zero();  // the sphere, placed and grown by the
+  double placed_reach_ = 0;                              // largest scale of the placement
   uint64_t serial_;             // unique among all models ever made
   uint64_t placement_serial_;   // changes whenever the placement does
   answer answers_[8];           // the latest, replaced in turn
