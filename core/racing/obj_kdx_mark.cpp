@@ -88,12 +88,12 @@ void obj_kdx_mark::setFloat(int id, float v) { kFields.set_float(*this, id, v); 
 // Collide acts on statics, marks and cars within the two radii only.
 collide_reach obj_kdx_mark::reach() {
   if (paused) return kReachesNothing;
-  return {0, obj_type_bits({OBJ_STATIC, OBJ_KDX_MARK, OBJ_KDX_CAR}), getFloat(ATTR_RADIUS)};
+  return {0, obj_type_bits({OBJ_STATIC, OBJ_KDX_MARK, OBJ_KDX_CAR}), obj_model_radius(model)};
 }
 
 void obj_kdx_mark::kdx_mark_contact(obj_world* other) {
   if (!other || other == this || paused) return;
-  if (getFloat(ATTR_RADIUS) + other->getFloat(ATTR_RADIUS) < (position - other->position).length())
+  if (obj_model_radius(model) + other->getFloat(ATTR_RADIUS) < (position - other->position).length())
     return;
   const int type = other->getType();
   if (type == OBJ_STATIC) {
@@ -141,7 +141,10 @@ void obj_kdx_mark::kdx_mark_update() {
   position += direction * dt * speed;
   speed -= dt * 5.0f;
   if (speed < 0) speed = 0;
-  tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
+  if (!(t == offset_tilt_)) {  // the same tilt lifts it as before: no sine and cosine at rest
+    tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
+    offset_tilt_ = t;
+  }
   tilt = t;
   // A mark at rest stays where its model was placed (most marks, most frames).
   const bool moved = !(position.x == placed_position_.x && position.y == placed_position_.y &&
