@@ -31,10 +31,10 @@ constexpr float kLargest = 64.0f;   // reaches and radii beyond this skip the gr
 
 // An object that acts on some types only nearby.
 struct near_receiver {
-  int index;  // place in the list
-  uint64_t types;
   Vector3 at;
   float distance;
+  uint64_t types;
+  int index;        // place in the list
   bool everywhere;  // its reach is too large or not finite: tested against everything
 };
 
@@ -45,43 +45,75 @@ struct cell_rect {
 
 int64_t key(int64_t x, int64_t z) { return x * (int64_t{1} << 32) + z; }
 
-// The receivers entered in each cell: an open-addressed table of cells, each
-// heading a chain of entries.
+// The receivers entered in each cell, kept together: a cell's receivers lie
+// side by side (copied, in list order), so a query reads one short run.
+// Built in two rounds: count() every entry, then place() them in the same
+// order. The table of cells is open-addressed; a slot stamped by an older
+// build counts as free, so it need not be cleared each time.
 class cell_grid {
  public:
-  void clear(size_t expected) {
+  void start(size_t entries) {
     size_t size = 16;
-    while (size < 2 * expected) size *= 2;
-    slots_.assign(size, slot{});
-    entries_.clear();
+    while (size < 2 * entries) size *= 2;
+    if (slots_.size() != size) slots_.assign(size, slot{});
+    if (++stamp_ == 0) {  // the stamps wrapped: old ones could look new
+      slots_.assign(size, slot{});
+      stamp_ = 1;
+    }
+    used_.clear();
+    slot_of_.clear();
   }
-  void add(int64_t cell, int receiver) {
-    slot& s = find(cell);
-    s.cell = cell;
-    entries_.push_back({receiver, s.head});
-    s.head = static_cast<int>(entries_.size()) - 1;
+  void count(int64_t cell) {
+    const uint32_t i = find(cell);
+    slot& s = slots_[i];
+    if (s.stamp != stamp_) {
+      s = slot{cell, 0, 0, stamp_};
+      used_.push_back(i);
+    }
+    s.count++;
+    slot_of_.push_back(i);
+  }
+  // After every count(): each cell's run begins where the one before ends.
+  void lay_out() {
+    uint32_t begin = 0;
+    for (uint32_t i : used_) {
+      slots_[i].begin = begin;
+      begin += slots_[i].count;
+      slots_[i].count = 0;  // counts again as place() fills the run
+    }
+    entries_.resize(begin);
+    next_ = 0;
+  }
+  // The entries in the order they were counted.
+  void place(const near_receiver& r) {
+    slot& s = slots_[slot_of_[next_++]];
+    entries_[s.begin + s.count++] = r;
   }
   template <class F>
-  void each(int64_t cell, F visit) {
-    for (int e = find(cell).head; e >= 0; e = entries_[e].next) visit(entries_[e].receiver);
+  void each(int64_t cell, F visit) const {
+    const slot& s = slots_[find(cell)];
+    if (s.stamp != stamp_) return;
+    for (uint32_t e = s.begin; e < s.begin + s.count; ++e) visit(entries_[e]);
   }
 
  private:
   struct slot {
     int64_t cell = 0;
-    int head = -1;  // no entry: the slot is free
+    uint32_t begin = 0, count = 0;
+    uint32_t stamp = 0;  // the build that used it; others are free
   };
-  struct entry {
-    int receiver, next;
-  };
-  slot& find(int64_t cell) {
+  uint32_t find(int64_t cell) const {
     const size_t mask = slots_.size() - 1;
     size_t i = static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].head >= 0 && slots_[i].cell != cell) i = (i + 1) & mask;
-    return slots_[i];
+    while (slots_[i].stamp == stamp_ && slots_[i].cell != cell) i = (i + 1) & mask;
+    return static_cast<uint32_t>(i);
   }
   std::vector<slot> slots_;
-  std::vector<entry> entries_;
+  uint32_t stamp_ = 0;
+  std::vector<uint32_t> used_;     // the slots this build uses, in the order first met
+  std::vector<uint32_t> slot_of_;  // each counted entry's slot
+  size_t next_ = 0;                // entries placed so far
+  std::vector<near_receiver> entries_;
 };
 
 // The grid cells [from, to] covers on one axis; false when they are not
@@ -133,7 +165,7 @@ class collide_pass {
       const uint64_t nearby = reach.nearby & ~reach.anywhere;
       if (!nearby) continue;
       near_types_ |= nearby;
-      near_.push_back({index, nearby, o->position, reach.distance, false});
+      near_.push_back({o->position, reach.distance, nearby, index, false});
     }
     // The radius of every object that someone may reach nearby.
     widest_ = 0;
@@ -166,11 +198,14 @@ class collide_pass {
       spans_.push_back(c);
       entered += static_cast<size_t>((c.x1 - c.x0 + 1) * (c.z1 - c.z0 + 1));
     }
-    cells_.clear(entered);
+    cells_.start(entered);
+    for (const cell_rect& c : spans_)
+      for (int64_t x = c.x0; x <= c.x1; ++x)
+        for (int64_t z = c.z0; z <= c.z1; ++z) cells_.count(key(x, z));
+    cells_.lay_out();
     for (int q = 0; q < static_cast<int>(near_.size()); ++q) {
       const cell_rect& c = spans_[q];
-      for (int64_t x = c.x0; x <= c.x1; ++x)
-        for (int64_t z = c.z0; z <= c.z1; ++z) cells_.add(key(x, z), q);
+      for (int64_t n = (c.x1 - c.x0 + 1) * (c.z1 - c.z0 + 1); n > 0; --n) cells_.place(near_[q]);
     }
   }
 
@@ -185,20 +220,21 @@ class collide_pass {
     }
     offered_.assign(anywhere_[type].begin(), anywhere_[type].end());
     find_near(other->position, radii_[p], bit);
-    std::sort(offered_.begin(), offered_.end());
+    // Each source lists its receivers in list order; only a mix needs sorting.
+    if (!anywhere_[type].empty() || !everywhere_.empty()) std::sort(offered_.begin(), offered_.end());
     for (int q : offered_) objects_[q]->collide(other);
   }
 
   // Adds the nearby receivers that may act on an object of the type at p.
   void find_near(const Vector3& p, float rp, uint64_t bit) {
-    auto consider = [&](int q) {
-      if ((near_[q].types & bit) && may_reach(near_[q], p, rp)) offered_.push_back(near_[q].index);
+    auto consider = [&](const near_receiver& q) {
+      if ((q.types & bit) && may_reach(q, p, rp)) offered_.push_back(q.index);
     };
-    for (int q : everywhere_) consider(q);
+    for (int q : everywhere_) consider(near_[q]);
     int64_t x = 0, z = 0, unused = 0;
     if (!(rp <= kLargest) || !cell_span(p.x, p.x, x, unused) || !cell_span(p.z, p.z, z, unused)) {
-      for (int q = 0; q < static_cast<int>(near_.size()); ++q)
-        if (!near_[q].everywhere) consider(q);
+      for (const near_receiver& q : near_)
+        if (!q.everywhere) consider(q);
       return;
     }
     cells_.each(key(x, z), consider);
