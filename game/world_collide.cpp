@@ -116,13 +116,13 @@ class cell_grid {
   std::vector<near_receiver> entries_;
 };
 
-// The grid cells [from, to] covers on one axis; false when they are not
-// finite or too many.
-bool cell_span(float from, float to, int64_t& lo, int64_t& hi) {
-  const float a = std::floor(from / kCell), b = std::floor(to / kCell);
-  if (!(std::fabs(a) < 1e9f) || !(std::fabs(b) < 1e9f)) return false;
-  lo = static_cast<int64_t>(a);
-  hi = static_cast<int64_t>(b);
+// The grid cell of coordinate v on one axis (floor(v / kCell), without a
+// call to floor); false when it is not finite or too far out.
+bool cell_of(float v, int64_t& cell) {
+  const float c = v * (1.0f / kCell);  // the same as v / kCell: kCell is a power of two
+  if (!(std::fabs(c) < 1e9f)) return false;
+  cell = static_cast<int64_t>(c);            // toward zero
+  if (static_cast<float>(cell) > c) --cell;  // then down
   return true;
 }
 
@@ -189,8 +189,8 @@ class collide_pass {
       near_receiver& r = near_[q];
       const float span = std::max(r.distance, 0.0f) + widest_ + 1e-3f * (1 + r.distance + widest_);
       cell_rect c;
-      if (!(r.distance <= kLargest) || !cell_span(r.at.x - span, r.at.x + span, c.x0, c.x1) ||
-          !cell_span(r.at.z - span, r.at.z + span, c.z0, c.z1)) {
+      if (!(r.distance <= kLargest) || !cell_of(r.at.x - span, c.x0) || !cell_of(r.at.x + span, c.x1) ||
+          !cell_of(r.at.z - span, c.z0) || !cell_of(r.at.z + span, c.z1)) {
         r.everywhere = true;
         everywhere_.push_back(q);
         c = cell_rect{0, -1, 0, -1};  // none
@@ -231,8 +231,8 @@ class collide_pass {
       if ((q.types & bit) && may_reach(q, p, rp)) offered_.push_back(q.index);
     };
     for (int q : everywhere_) consider(near_[q]);
-    int64_t x = 0, z = 0, unused = 0;
-    if (!(rp <= kLargest) || !cell_span(p.x, p.x, x, unused) || !cell_span(p.z, p.z, z, unused)) {
+    int64_t x = 0, z = 0;
+    if (!(rp <= kLargest) || !cell_of(p.x, x) || !cell_of(p.z, z)) {
       for (const near_receiver& q : near_)
         if (!q.everywhere) consider(q);
       return;
