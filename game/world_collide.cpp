@@ -128,13 +128,14 @@ bool cell_of(float v, int64_t& cell) {
 
 // Whether q may act on an object at p of radius rp: q's own test drops it
 // only beyond q.distance + rp, and anything that is not a number is offered.
+// Worked out without branches: the answer is a coin toss to the processor.
 bool may_reach(const near_receiver& q, const Vector3& p, float rp) {
   const double dx = double(q.at.x) - p.x, dy = double(q.at.y) - p.y, dz = double(q.at.z) - p.z;
   const double r = double(q.distance) + double(rp);
   const double limit = r + 1e-4 * (1.0 + std::fabs(r));  // room for the rounding of q's own test
   const double d2 = dx * dx + dy * dy + dz * dz;
-  if (std::isnan(d2) || std::isnan(limit)) return true;
-  return limit >= 0 && d2 <= limit * limit;
+  // limit >= 0 && d2 <= limit * limit, or true when either is not a number
+  return std::isnan(d2) | (!(limit < 0) & !(d2 > limit * limit));
 }
 
 class collide_pass {
@@ -143,6 +144,7 @@ class collide_pass {
   bool run() {
     if (!collect()) return false;
     build_grid();
+    offered_.resize(objects_.size() + near_.size());  // room for the most one object can be offered to
     for (int i = 0; i < static_cast<int>(objects_.size()); ++i) offer(i);
     return true;
   }
@@ -214,30 +216,36 @@ class collide_pass {
     const uint64_t bit = obj_type_bit(type);
     obj_world* other = objects_[p];
     if (!bit) return;  // a type no one who says can act on
+    const std::vector<int>& anywhere = anywhere_[type];
     if (!(near_types_ & bit)) {
-      for (int q : anywhere_[type]) objects_[q]->collide(other);
+      for (int q : anywhere) objects_[q]->collide(other);
       return;
     }
-    offered_.assign(anywhere_[type].begin(), anywhere_[type].end());
-    find_near(other->position, radii_[p], bit);
+    int* const first = offered_.data();
+    int* last = std::copy(anywhere.begin(), anywhere.end(), first);
+    last = find_near(other->position, radii_[p], bit, last);
     // Each source lists its receivers in list order; only a mix needs sorting.
-    if (!anywhere_[type].empty() || !everywhere_.empty()) std::sort(offered_.begin(), offered_.end());
-    for (int q : offered_) objects_[q]->collide(other);
+    if (!anywhere.empty() || !everywhere_.empty()) std::sort(first, last);
+    for (const int* q = first; q != last; ++q) objects_[*q]->collide(other);
   }
 
-  // Adds the nearby receivers that may act on an object of the type at p.
-  void find_near(const Vector3& p, float rp, uint64_t bit) {
+  // Writes from out on the place of each nearby receiver that may act on an
+  // object of the type at p; returns the end. Every receiver is written,
+  // and the end moves past those that may act (no branch to mispredict).
+  int* find_near(const Vector3& p, float rp, uint64_t bit, int* out) {
     auto consider = [&](const near_receiver& q) {
-      if ((q.types & bit) && may_reach(q, p, rp)) offered_.push_back(q.index);
+      *out = q.index;
+      out += ((q.types & bit) != 0) & may_reach(q, p, rp);
     };
     for (int q : everywhere_) consider(near_[q]);
     int64_t x = 0, z = 0;
     if (!(rp <= kLargest) || !cell_of(p.x, x) || !cell_of(p.z, z)) {
       for (const near_receiver& q : near_)
         if (!q.everywhere) consider(q);
-      return;
+    } else {
+      cells_.each(key(x, z), consider);
     }
-    cells_.each(key(x, z), consider);
+    return out;
   }
 
   std::vector<obj_world*> objects_;
@@ -250,7 +258,7 @@ class collide_pass {
   std::vector<cell_rect> spans_;          // the cells each receiver is entered in
   uint64_t near_types_ = 0;
   float widest_ = 0;
-  std::vector<int> offered_;
+  std::vector<int> offered_;  // one object's receivers, in list order
 };
 
 }  // namespace
