@@ -48,17 +48,17 @@ int64_t key(int64_t x, int64_t z) { return x * (int64_t{1} << 32) + z; }
 // The receivers entered in each cell, kept together: a cell's receivers lie
 // side by side (copied, in list order), so a query reads one short run.
 // Built in two rounds: count() every entry, then place() them in the same
-// order. The table of cells is open-addressed; a slot stamped by an older
-// build counts as free, so it need not be cleared each time.
+// order. The table of cells is open-addressed, a slot with no entries free;
+// the next build frees only the slots this one used.
 class cell_grid {
  public:
   void start(size_t entries) {
     size_t size = 16;
     while (size < 2 * entries) size *= 2;
-    if (slots_.size() != size) slots_.assign(size, slot{});
-    if (++stamp_ == 0) {  // the stamps wrapped: old ones could look new
+    if (slots_.size() != size) {
       slots_.assign(size, slot{});
-      stamp_ = 1;
+    } else {
+      for (uint32_t i : used_) slots_[i] = slot{};
     }
     used_.clear();
     slot_of_.clear();
@@ -66,8 +66,8 @@ class cell_grid {
   void count(int64_t cell) {
     const uint32_t i = find(cell);
     slot& s = slots_[i];
-    if (s.stamp != stamp_) {
-      s = slot{cell, 0, 0, stamp_};
+    if (s.count == 0) {
+      s.cell = cell;
       used_.push_back(i);
     }
     s.count++;
@@ -92,24 +92,21 @@ class cell_grid {
   template <class F>
   void each(int64_t cell, F visit) const {
     const slot& s = slots_[find(cell)];
-    if (s.stamp != stamp_) return;
     for (uint32_t e = s.begin; e < s.begin + s.count; ++e) visit(entries_[e]);
   }
 
  private:
   struct slot {
     int64_t cell = 0;
-    uint32_t begin = 0, count = 0;
-    uint32_t stamp = 0;  // the build that used it; others are free
+    uint32_t begin = 0, count = 0;  // no entries: the slot is free
   };
   uint32_t find(int64_t cell) const {
     const size_t mask = slots_.size() - 1;
     size_t i = static_cast<size_t>((static_cast<uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (slots_[i].stamp == stamp_ && slots_[i].cell != cell) i = (i + 1) & mask;
+    while (slots_[i].count != 0 && slots_[i].cell != cell) i = (i + 1) & mask;
     return static_cast<uint32_t>(i);
   }
   std::vector<slot> slots_;
-  uint32_t stamp_ = 0;
   std::vector<uint32_t> used_;     // the slots this build uses, in the order first met
   std::vector<uint32_t> slot_of_;  // each counted entry's slot
   size_t next_ = 0;                // entries placed so far
