@@ -95,6 +95,7 @@ void ground_gathering::from_model(const Model* model, Vector3 at, float yaw, Vec
   const heading_turn turn(yaw);
   const Vector3 probe = probe_in(at, turn);
   model_each_triangle(*model, model_pose::animated, [&](Vector3 a, Vector3 b, Vector3 c) {
+    if (!coll_sphere_may_touch_triangle(probe, reach_, a, b, c)) return;
     Vector3 n = (b - a).cross(c - a);
     n.normalize();
     keep(a, b, c, n, probe, at, turn, velocity);

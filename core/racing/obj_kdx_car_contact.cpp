@@ -1,7 +1,6 @@
 // The car's collision pass: triangles gathered from terrain, water and static
 // scenery near it, those its swept body sphere touches, and its collision
 // model, which other objects (track marks) test against.
-#include <algorithm>
 #include <cmath>
 
 #include "core/racing/obj_kdx_car.h"
@@ -64,14 +63,8 @@ void obj_kdx_car::kdx_car_gather_static(const Model* model, Vector3 origin, floa
   Vector3 l = turn.to_model((position + s * 0.5f) - origin);
   l.y += body_radius;
 
-  // A triangle the sphere touches has a corner-box within r of its centre;
-  // the box test (with room for rounding) passes over the rest cheaply.
-  const float reach = r * 1.001f + 1e-3f + 1e-5f * (std::fabs(l.x) + std::fabs(l.y) + std::fabs(l.z));
   model_each_triangle(*model, model_pose::animated, [&](Vector3 A, Vector3 B, Vector3 C) {
-    if (l.x + reach < std::min({A.x, B.x, C.x}) || l.x - reach > std::max({A.x, B.x, C.x}) ||
-        l.y + reach < std::min({A.y, B.y, C.y}) || l.y - reach > std::max({A.y, B.y, C.y}) ||
-        l.z + reach < std::min({A.z, B.z, C.z}) || l.z - reach > std::max({A.z, B.z, C.z}))
-      return;
+    if (!coll_sphere_may_touch_triangle(l, r, A, B, C)) return;
     Vector3 n = (B - A).cross(C - A);
     n.normalize();
     if (coll_sphere_triangle(l, r, A, B, C, n) != 1) return;

@@ -160,19 +160,25 @@ TEST(CollGeometry, SphereAgainstTriangle) {
     const char* what;
     Vector3 centre;
     int touches, touches_half;
+    bool may_touch;  // the corner-box test a gatherer makes first
   };
   const row rows[] = {
-      {"over the face", Vector3(1, 0.5f, 1), 1, 1},
-      {"under the face", Vector3(1, -0.5f, 1), 1, 1},
-      {"too high", Vector3(1, 1.5f, 1), 0, 0},
-      {"beside an edge, within r", Vector3(-0.8f, 0.1f, 2), 1, 0},
-      {"beside an edge, within r/2", Vector3(-0.4f, 0.1f, 2), 1, 1},
-      {"off a corner", Vector3(-0.6f, 0, -0.6f), 1, 0},
-      {"in the plane, far away", Vector3(9, 0, 9), 0, 0},
+      {"over the face", Vector3(1, 0.5f, 1), 1, 1, true},
+      {"under the face", Vector3(1, -0.5f, 1), 1, 1, true},
+      {"too high", Vector3(1, 1.5f, 1), 0, 0, false},
+      {"beside an edge, within r", Vector3(-0.8f, 0.1f, 2), 1, 0, true},
+      {"beside an edge, within r/2", Vector3(-0.4f, 0.1f, 2), 1, 1, true},
+      {"off a corner", Vector3(-0.6f, 0, -0.6f), 1, 0, true},
+      {"touching the corner, on the box's edge", Vector3(-1, 0, 0), 0, 0, true},
+      {"off a corner, beyond the box", Vector3(-0.8f, 0, -0.8f), 0, 0, true},
+      {"in the plane, far away", Vector3(9, 0, 9), 0, 0, false},
+      {"just past the box along x", Vector3(5.01f, 0, 0), 0, 0, false},
+      {"not a number", Vector3(std::nanf(""), 0, 0), 0, 0, true},
   };
   for (const row& r : rows) {
     EXPECT_EQ(coll_sphere_triangle(r.centre, 1, A, B, C, UP), r.touches) << r.what;
     EXPECT_EQ(coll_sphere_triangle_half(r.centre, 1, A, B, C, UP), r.touches_half) << r.what;
+    EXPECT_EQ(coll_sphere_may_touch_triangle(r.centre, 1, A, B, C), r.may_touch) << r.what;
   }
   EXPECT_EQ(coll_edge_within(Vector3(2, 0.5f, 2), 1, A, B, C), 1);  // the hypotenuse
   EXPECT_EQ(coll_edge_within(Vector3(1, 0.5f, 1), 1, A, B, C), 0);
