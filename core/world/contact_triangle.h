@@ -16,8 +16,8 @@ struct contact_triangle {
 // (b - a) x (c - a), normalised.
 MOX_EXPORT Vector3 coll_triangle_normal(const Vector3& a, const Vector3& b, const Vector3& c);
 
-// 1 when p, taken to lie in the triangle's plane, is inside abc: the angles
-// the corners make seen from p add up to (nearly) a full turn.
+// 1 when p, taken to lie in the triangle's plane, is inside abc or on its
+// edges: p lies on the inner side of each edge (tested in double precision).
 MOX_EXPORT int coll_point_in_triangle(const Vector3& p, const Vector3& a, const Vector3& b,
                                       const Vector3& c);
 
