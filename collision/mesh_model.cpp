@@ -86,8 +86,18 @@ void mesh_model::set_transform(const float* matrix) {
   if (std::memcmp(matrix, matrix_, sizeof matrix_) == 0) return;  // where it was
   std::memcpy(matrix_, matrix, sizeof matrix_);
   placement_ = transform_from_row_matrix(matrix);
-  placement_serial_ = next_serial();
+  placement_serial_ = placement_serial_for(matrix);
   place_sphere();
+}
+
+uint64_t mesh_model::placement_serial_for(const float* matrix) {
+  for (const recent_placement& r : recent_)
+    if (r.serial != 0 && std::memcmp(r.matrix, matrix, sizeof r.matrix) == 0) return r.serial;
+  recent_placement& r = recent_[next_recent_];
+  next_recent_ = (next_recent_ + 1) % 4;
+  std::memcpy(r.matrix, matrix, sizeof r.matrix);
+  r.serial = next_serial();
+  return r.serial;
 }
 
 void mesh_model::place_sphere() {

@@ -4,7 +4,8 @@
 // tree-against-tree descent and the exact triangle-triangle tests. Two
 // cheap answers come first: models whose bounding spheres are apart do not
 // collide, and a pair asked again with neither model moved gets the answer
-// it had (objects at rest ask the same question every frame).
+// it had (objects at rest ask the same question every frame, and objects
+// that go to and fro between two places ask two questions in turn).
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,16 @@ class mesh_model final : public CollisionModel3D {
   double placed_reach_ = 0;                              // largest scale of the placement
   uint64_t serial_;             // unique among all models ever made
   uint64_t placement_serial_;   // changes whenever the placement does
+  // The latest placements: a model put back where it was lately (a mark
+  // turned to and fro by the marks it leans on) takes that placement's
+  // serial again, so the answers given for it still count.
+  struct recent_placement {
+    float matrix[16];
+    uint64_t serial = 0;  // 0: none yet
+  };
+  uint64_t placement_serial_for(const float* matrix);
+  recent_placement recent_[4];
+  int next_recent_ = 0;
   answer answers_[8];           // the latest, replaced in turn
   int next_answer_ = 0;
 };

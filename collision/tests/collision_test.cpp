@@ -226,4 +226,24 @@ TEST(CollisionModel, AnswersFollowEveryMove) {
   EXPECT_FALSE(collide(a, place(0, 0, 0), again, apart));
 }
 
+// A model turned to and fro (a mark nudged by its neighbours) comes back to
+// placements it had lately; each answer must be the one for where it is
+// now, over more placements than a model recalls.
+TEST(CollisionModel, ToAndFroAnswersFollowThePlacement) {
+  models m;
+  CollisionModel3D* a = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  CollisionModel3D* b = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  const box_case turns[] = {
+      {"corner cuts in", place(1.15f, 0, 0, 45), true}, {"square on, short", place(1.15f, 0, 0), false},
+      {"corner short", place(1.25f, 0, 0, 45), false},  {"faces touching", place(1.0f, 0, 0), true},
+      {"turned about z", place(1.15f, 0, 0, 0, 0, 45), true}, {"far", place(0, 3, 0, 10), false},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (size_t period : {size_t{2}, size_t{6}})
+      for (size_t i = 0; i < 2 * period; ++i) {
+        const box_case& c = turns[i % period];
+        EXPECT_EQ(collide(a, c.second, b, place(0, 0, 0)), c.hit) << c.what << ", round " << round;
+      }
+}
+
 }  // namespace
