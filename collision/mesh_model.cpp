@@ -114,9 +114,14 @@ bool mesh_model::spheres_apart(const mesh_model& them) const {
   return gap > reaches * (1 + 1e-9) + 1e-9;
 }
 
+void mesh_model::remember(const mesh_model& them, bool hit) {
+  answers_[next_answer_] = {them.serial_, placement_serial_, them.placement_serial_, hit};
+  next_answer_ = (next_answer_ + 1) % 8;
+}
+
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
   // Every model comes from newCollisionModel3D, so the other is a mesh_model.
-  const auto* them = static_cast<const mesh_model*>(other);
+  auto* them = static_cast<mesh_model*>(other);
   if (!them || !tree_ || !them->tree_) return false;
   if (spheres_apart(*them)) return false;
   for (const answer& a : answers_)
@@ -124,9 +129,12 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   fcl::CollisionRequestd request;  // one contact is enough; no contact details
   fcl::CollisionResultd result;
   fcl::collide(tree_.get(), placement_, them->tree_.get(), them->placement_, request, result);
-  answers_[next_answer_] = {them->serial_, placement_serial_, them->placement_serial_, result.isCollision()};
-  next_answer_ = (next_answer_ + 1) % 8;
-  return result.isCollision();
+  const bool hit = result.isCollision();
+  // Touching is mutual, and the collision pass asks both ways round: the
+  // other model gets the answer too.
+  remember(*them, hit);
+  if (them != this) them->remember(*this, hit);
+  return hit;
 }
 
 extern "C" MOX_EXPORT CollisionModel3D* newCollisionModel3D(bool) {

@@ -4,8 +4,9 @@
 // tree-against-tree descent and the exact triangle-triangle tests. Two
 // cheap answers come first: models whose bounding spheres are apart do not
 // collide, and a pair asked again with neither model moved gets the answer
-// it had (objects at rest ask the same question every frame, and objects
-// that go to and fro between two places ask two questions in turn).
+// it had (objects at rest ask the same question every frame, objects that go
+// to and fro between two places ask two questions in turn, and each pair is
+// asked both ways round).
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,7 @@ class mesh_model final : public CollisionModel3D {
     bool hit = false;
   };
   bool spheres_apart(const mesh_model& them) const;
+  void remember(const mesh_model& them, bool hit);  // the answer against them where both stand
   void place_sphere();  // the bounding sphere where the placement puts it
 
   std::vector<fcl::Vector3d> corners_;  // three per triangle until finalise
