@@ -51,7 +51,7 @@ class mesh_model final : public CollisionModel3D {
   fcl::Vector3d placed_centre_ = fcl::Vector3d::Zero();  // the sphere, placed and grown by the
   double placed_reach_ = 0;                              // largest scale of the placement
   uint64_t serial_;             // unique among all models ever made
-  uint64_t placement_serial_;   // changes whenever the placement does
+  uint64_t placement_serial_;   // names the placement: equal serials, equal matrices
   // The latest placements: a model put back where it was lately (a mark
   // turned to and fro by the marks it leans on) takes that placement's
   // serial again, so the answers given for it still count.
