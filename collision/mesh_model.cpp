@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include <fcl/narrowphase/collision.h>
 
@@ -94,7 +95,7 @@ uint64_t mesh_model::placement_serial_for(const float* matrix) {
   for (const recent_placement& r : recent_)
     if (r.serial != 0 && std::memcmp(r.matrix, matrix, sizeof r.matrix) == 0) return r.serial;
   recent_placement& r = recent_[next_recent_];
-  next_recent_ = (next_recent_ + 1) % 4;
+  next_recent_ = (next_recent_ + 1) % std::size(recent_);
   std::memcpy(r.matrix, matrix, sizeof r.matrix);
   r.serial = next_serial();
   return r.serial;
@@ -116,7 +117,7 @@ bool mesh_model::spheres_apart(const mesh_model& them) const {
 
 void mesh_model::remember(const mesh_model& them, bool hit) {
   answers_[next_answer_] = {them.serial_, placement_serial_, them.placement_serial_, hit};
-  next_answer_ = (next_answer_ + 1) % 8;
+  next_answer_ = (next_answer_ + 1) % std::size(answers_);
 }
 
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
