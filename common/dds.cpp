@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr size_t kHeaderEnd = 128;  // magic and the 124-byte header
-
 uint32_t read_u32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -28,10 +26,13 @@ bool dds_is_dds(const unsigned char* data, size_t size) {
   return data && size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
 }
 
-bool dds_parse(const unsigned char* data, size_t size, dds_layout& out, const char** why) {
+namespace {
+
+// The header's fields and the number of levels it promises.
+bool read_header(const unsigned char* data, size_t size, dds_layout& out, uint32_t& levels, const char** why) {
   out = dds_layout{};
   if (!dds_is_dds(data, size)) return fail(why, "not a DDS file");
-  if (size < kHeaderEnd) return fail(why, "truncated header");
+  if (size < kDdsHeaderSize) return fail(why, "truncated header");
   const uint32_t height = read_u32(data + 12);
   const uint32_t width = read_u32(data + 16);
   const unsigned char* fourcc = data + 84;
@@ -53,10 +54,31 @@ bool dds_parse(const unsigned char* data, size_t size, dds_layout& out, const ch
 
   uint32_t chain = 1;
   for (uint32_t side = width > height ? width : height; side > 1; side /= 2) ++chain;
-  uint32_t levels = out.mip_count < 1 ? 1 : out.mip_count;
+  levels = out.mip_count < 1 ? 1 : out.mip_count;
   if (levels > chain) levels = chain;
+  if (dds_level_size(out.width, out.height, out.gl_format) > kGameFileMaxBytes) return fail(why, "image too large");
+  return true;
+}
 
-  size_t offset = kHeaderEnd;
+}  // namespace
+
+bool dds_file_plan(const unsigned char* head, size_t size, size_t file_length, size_t& most, const char** why) {
+  dds_layout layout;
+  uint32_t levels = 0;
+  if (!read_header(head, size, layout, levels, why)) return false;
+  if (file_length - kDdsHeaderSize < dds_level_size(layout.width, layout.height, layout.gl_format))
+    return fail(why, "truncated pixel data");
+  most = kDdsHeaderSize;
+  int32_t w = layout.width, h = layout.height;
+  for (uint32_t i = 0; i < levels; ++i, w = w > 1 ? w / 2 : 1, h = h > 1 ? h / 2 : 1)
+    most += dds_level_size(w, h, layout.gl_format);
+  return true;
+}
+
+bool dds_parse(const unsigned char* data, size_t size, dds_layout& out, const char** why) {
+  uint32_t levels = 0;
+  if (!read_header(data, size, out, levels, why)) return false;
+  size_t offset = kDdsHeaderSize;
   int32_t w = out.width, h = out.height;
   for (uint32_t i = 0; i < levels; ++i) {
     const size_t level_size = dds_level_size(w, h, out.gl_format);

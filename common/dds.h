@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-// Sides beyond this are refused.
+#include "common/file_read.h"
+
+// Sides beyond this are refused, and so is a top level larger than
+// kGameFileMaxBytes.
 constexpr int32_t kDdsMaxSide = 16384;
+constexpr size_t kDdsHeaderSize = 128;  // the magic and the 124-byte header
 
 // GL_COMPRESSED_RGBA_S3TC_DXT1/3/5_EXT.
 constexpr int32_t kDdsDxt1 = 0x83F1, kDdsDxt3 = 0x83F2, kDdsDxt5 = 0x83F3;
@@ -44,3 +48,8 @@ bool dds_is_dds(const unsigned char* data, size_t size);
 // with `why`, for a file without the magic, another compression, an
 // impossible size, or not even the top level.
 bool dds_parse(const unsigned char* data, size_t size, dds_layout& out, const char** why);
+
+// The header check of dds_parse, for file_read_planned: the file's first
+// kDdsHeaderSize bytes and its length; a file without its whole top level is
+// refused, and the most it can need is every level the header promises.
+bool dds_file_plan(const unsigned char* head, size_t size, size_t file_length, size_t& most, const char** why);

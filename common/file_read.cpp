@@ -1,5 +1,7 @@
 #include "common/file_read.h"
 
+#include <cstdint>
+
 #include "common/path_map.h"
 
 namespace {
@@ -8,6 +10,27 @@ bool fail(std::vector<unsigned char>& out, file_read_status* why, file_read_stat
   out.clear();
   if (why) *why = status;
   return false;
+}
+
+// Null when read; otherwise why not.
+const char* read_planned(FILE* f, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out) {
+  const long long length = file_length(f);
+  if (length < 0) return "cannot read the file";
+  const size_t have = static_cast<unsigned long long>(length) < head_size ? static_cast<size_t>(length) : head_size;
+  out.resize(have);
+  if (have > 0 && std::fread(out.data(), 1, have, f) != have) return "cannot read the file";
+  if (static_cast<unsigned long long>(length) > SIZE_MAX) return "the file is too large";
+  size_t most = 0;
+  const char* why = "bad header";
+  if (!plan(out.data(), have, static_cast<size_t>(length), most, &why)) return why;
+  const size_t take = static_cast<size_t>(length) < most ? static_cast<size_t>(length) : most;
+  if (take <= have) {
+    out.resize(take);
+    return nullptr;
+  }
+  out.resize(take);
+  if (std::fread(out.data() + have, 1, take - have, f) != take - have) return "cannot read the file";
+  return nullptr;
 }
 
 }  // namespace
@@ -41,6 +64,20 @@ bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max
   const bool ok = file_read_stream(f, out, max_bytes, why);
   std::fclose(f);
   return ok;
+}
+
+bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,
+                       const char** why) {
+  out.clear();
+  const char* reason = "cannot open the file";
+  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
+  if (f) {
+    reason = read_planned(f, head_size, plan, out);
+    std::fclose(f);
+  }
+  if (reason) out.clear();
+  if (why) *why = reason ? reason : "";
+  return reason == nullptr;
 }
 
 const char* file_read_reason(file_read_status status) {

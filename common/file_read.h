@@ -7,6 +7,10 @@
 
 enum class file_read_status { ok, missing, too_large, failed };
 
+// The most bytes one game file may bring into memory: a file or pack entry
+// read whole, an image's pixels. Larger ones are refused before they are read.
+constexpr size_t kGameFileMaxBytes = size_t{64} << 20;
+
 // The file's bytes (an empty file gives none). A file longer than max_bytes
 // is refused before anything is read. False, with `out` emptied and `why`
 // (when given) set, when the file does not open, is too long or cannot be
@@ -18,6 +22,22 @@ bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max
 // the caller closes it.
 bool file_read_stream(FILE* f, std::vector<unsigned char>& out, size_t max_bytes,
                       file_read_status* why = nullptr);
+
+// Looks at the first bytes of a file (`size` of them: fewer than asked when
+// the file is shorter) and at its length. Refuses the file, false with a
+// reason in `why`, when the header is bad or the file too short for what the
+// header describes; otherwise sets `most`, the most bytes of the file ever
+// needed (a longer file has something after the data, which is not read).
+using file_plan_fn = bool (*)(const unsigned char* head, size_t size, size_t file_length, size_t& most,
+                              const char** why);
+
+// Reads a file whose header is checked before the rest: its first
+// `head_size` bytes and its length go to `plan`; a file refused there is not
+// read further, and no more than the plan's most is read. False, with `out`
+// emptied and a reason in `why`, when the file is missing, refused or cannot
+// be read.
+bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,
+                       const char** why);
 
 // Length in bytes of a file open for reading, or -1 when it cannot be told.
 long long file_length(FILE* f);

@@ -108,9 +108,12 @@ int map_path_to(const char* game_path, char* out, size_t out_size, int creating)
 }
 
 FILE* mox_fopen(const char* game_path, const char* mode) {
-  const bool creating = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a'));
+  if (!mode || std::strpbrk(mode, "wa+")) {
+    errno = EROFS;
+    return nullptr;
+  }
   std::string mapped;
-  if (!map_path(game_path, mapped, creating)) {
+  if (!map_path(game_path, mapped)) {
     errno = EACCES;
     return nullptr;
   }

@@ -20,7 +20,8 @@ bool map_path(const char* game_path, std::string& out, bool creating = false, co
 // returns 1 on success, 0 when refused or when it does not fit.
 int map_path_to(const char* game_path, char* out, size_t out_size, int creating);
 
-// fopen through the mapping. Modes that write or append ("w", "a") create.
-// Returns null (errno = EACCES) for a refused path, and (errno = EISDIR) for
-// a folder, which no mode opens, as on Windows.
+// fopen for reading through the mapping. Files are written only through
+// file_write (common/file_write.h): a mode that writes ("w", "a", "+") gives
+// null with errno = EROFS. Returns null (errno = EACCES) for a refused path,
+// and (errno = EISDIR) for a folder, which opens as no file, as on Windows.
 FILE* mox_fopen(const char* game_path, const char* mode);

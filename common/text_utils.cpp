@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "common/file_write.h"
 #include "common/path_map.h"
 #include "common/random.h"
 
@@ -214,10 +215,7 @@ int file_exists(const char* path) {
   return 1;
 }
 
-void file_clear(const char* path) {
-  FILE* f = mox_fopen(path, "wb");
-  if (f) std::fclose(f);
-}
+void file_clear(const char* path) { file_write_all(path, {}); }
 
 char* file_read_line(FILE* stream) {
   static char result[kLineBufferSize];

@@ -70,8 +70,8 @@ int str_equal_nocase(const char* a, const char* b);
 // (also for a folder).
 int file_exists(const char* path);
 
-// Creates the file, or empties it when it exists. Nothing happens when it
-// cannot be opened.
+// Creates the file, or empties it when it exists, through file_write. Nothing
+// happens when it cannot be written.
 void file_clear(const char* path);
 
 // Reads bytes up to a line feed into the 4096-byte buffer and returns it. The

@@ -9,14 +9,7 @@
 
 namespace {
 
-constexpr size_t kHeaderSize = 18;
 constexpr int kTypeRunLength = 10;
-
-// The longest file a supported image can need: header, identification field,
-// the largest colour map and the largest image in run-length packets of one
-// pixel each.
-constexpr size_t kMaxFileSize =
-    kHeaderSize + 255 + 65535 * 4 + size_t(kTgaMaxSide) * kTgaMaxSide * 5;
 
 char g_error[512];
 
@@ -24,6 +17,45 @@ tga_image* fail(tga_image* image, const char* name, const char* why) {
   std::snprintf(g_error, sizeof g_error, "%s: %s", name ? name : "(null)", why);
   tga_free(image);
   return nullptr;
+}
+
+// What the 18-byte header says.
+struct tga_layout {
+  bool run_length;
+  int depth;
+  int32_t width, height;
+  size_t pixel_offset;  // the identification field and a colour map come first
+  size_t least_data;    // the fewest pixel-data bytes the image can take
+  size_t most_data;     // the most it can take (run-length: a packet per pixel)
+};
+
+bool read_header(const unsigned char* data, size_t size, tga_layout& out, const char** why) {
+  static char reason[64];
+  if (!data || size < kTgaHeaderSize) return (*why = "truncated header"), false;
+  out.run_length = data[2] == kTypeRunLength;
+  out.width = data[12] | (data[13] << 8);
+  out.height = data[14] | (data[15] << 8);
+  out.depth = data[16];
+  const int depth = out.depth;
+  if (out.run_length ? (depth != 24 && depth != 32) : (depth != 16 && depth != 24 && depth != 32)) {
+    std::snprintf(reason, sizeof reason, "unsupported %s pixel depth %d", out.run_length ? "run-length" : "uncompressed",
+                  depth);
+    return (*why = reason), false;
+  }
+  if (out.width == 0 || out.height == 0) return (*why = "empty image"), false;
+  const size_t pixels = size_t(out.width) * size_t(out.height);
+  const size_t file_bpp = size_t(depth) / 8;
+  const size_t bpp = depth == 16 ? 3 : file_bpp;
+  if (out.width > kTgaMaxSide || out.height > kTgaMaxSide || pixels * bpp > kGameFileMaxBytes)
+    return (*why = "image too large"), false;
+  // The pixels follow the identification field and, when there is one, the
+  // colour map, which a true-colour image does not use.
+  out.pixel_offset = kTgaHeaderSize + data[0];
+  if (data[1] == 1) out.pixel_offset += size_t(data[5] | (data[6] << 8)) * ((data[7] + 7u) / 8u);
+  // Even a file of nothing but full 128-pixel runs needs the least.
+  out.least_data = out.run_length ? (pixels + 127) / 128 * (1 + file_bpp) : pixels * file_bpp;
+  out.most_data = out.run_length ? pixels * (1 + file_bpp) : pixels * file_bpp;
+  return true;
 }
 
 // One file pixel (blue, green, red[, alpha]) as red, green, blue[, alpha].
@@ -72,48 +104,39 @@ bool decode_run_length(const unsigned char* in, size_t in_size, unsigned char* o
 
 }  // namespace
 
+bool tga_file_plan(const unsigned char* head, size_t size, size_t file_length, size_t& most, const char** why) {
+  tga_layout layout;
+  if (!read_header(head, size, layout, why)) return false;
+  if (file_length < layout.pixel_offset) return (*why = "truncated header"), false;
+  if (file_length - layout.pixel_offset < layout.least_data) return (*why = "truncated pixel data"), false;
+  most = layout.pixel_offset + layout.most_data;
+  return true;
+}
+
 tga_image* tga_decode(const unsigned char* data, size_t size, const char* name) {
   g_error[0] = '\0';
-  if (!data || size < kHeaderSize) return fail(nullptr, name, "truncated header");
-  const size_t id_length = data[0];
-  const bool colour_map = data[1] == 1;
-  const bool run_length = data[2] == kTypeRunLength;
-  const int32_t width = data[12] | (data[13] << 8);
-  const int32_t height = data[14] | (data[15] << 8);
-  const int depth = data[16];
+  tga_layout layout;
+  const char* why = "";
+  if (!read_header(data, size, layout, &why)) return fail(nullptr, name, why);
+  if (layout.pixel_offset > size) return fail(nullptr, name, "truncated header");
+  const size_t available = size - layout.pixel_offset;
+  if (available < layout.least_data) return fail(nullptr, name, "truncated pixel data");
 
-  if (run_length ? (depth != 24 && depth != 32) : (depth != 16 && depth != 24 && depth != 32)) {
-    char why[64];
-    std::snprintf(why, sizeof why, "unsupported %s pixel depth %d", run_length ? "run-length" : "uncompressed", depth);
-    return fail(nullptr, name, why);
-  }
-  if (width == 0 || height == 0) return fail(nullptr, name, "empty image");
-  if (width > kTgaMaxSide || height > kTgaMaxSide) return fail(nullptr, name, "image too large");
-  // The pixels follow the identification field and, when there is one, the
-  // colour map, which a true-colour image does not use.
-  size_t pos = kHeaderSize + id_length;
-  if (colour_map) pos += size_t(data[5] | (data[6] << 8)) * ((data[7] + 7u) / 8u);
-  if (pos > size) return fail(nullptr, name, "truncated header");
-  const size_t available = size - pos;
-
+  const int depth = layout.depth;
   const int file_bpp = depth / 8;
   const int bpp = depth == 16 ? 3 : file_bpp;
-  const size_t pixels = size_t(width) * size_t(height);  // at most 2^28: no overflow below
-  // Even a file of nothing but full 128-pixel runs needs this much.
-  const size_t least = run_length ? (pixels + 127) / 128 * (1 + file_bpp) : pixels * file_bpp;
-  if (available < least) return fail(nullptr, name, "truncated pixel data");
-
+  const size_t pixels = size_t(layout.width) * size_t(layout.height);
   auto* image = static_cast<tga_image*>(std::calloc(1, sizeof(tga_image)));
   if (!image) return fail(nullptr, name, "out of memory");
   image->bytes_per_pixel = bpp;
-  image->width = width;
-  image->height = height;
+  image->width = layout.width;
+  image->height = layout.height;
   image->descriptor = data[17];
   image->data = static_cast<unsigned char*>(std::malloc(pixels * bpp));
   if (!image->data) return fail(image, name, "out of memory");
 
-  const unsigned char* in = data + pos;
-  if (run_length) {
+  const unsigned char* in = data + layout.pixel_offset;
+  if (layout.run_length) {
     if (!decode_run_length(in, available, image->data, pixels, bpp))
       return fail(image, name, "truncated run-length data");
   } else if (depth == 16) {
@@ -126,10 +149,10 @@ tga_image* tga_decode(const unsigned char* data, size_t size, const char* name) 
 
 tga_image* tga_load(const char* path) {
   std::vector<unsigned char> bytes;
-  file_read_status why;
-  if (!file_read_all(path, bytes, kMaxFileSize, &why)) {
+  const char* why = "";
+  if (!file_read_planned(path, kTgaHeaderSize, tga_file_plan, bytes, &why)) {
     g_error[0] = '\0';
-    return fail(nullptr, path, why == file_read_status::too_large ? "file too large" : "cannot open the file");
+    return fail(nullptr, path, why);
   }
   return tga_decode(bytes.data(), bytes.size(), path);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/file_read.h"
+
 struct tga_image {
   int32_t bytes_per_pixel;  // 3 or 4 (16-bit files are widened to 3)
   int32_t width;
@@ -18,12 +20,21 @@ struct tga_image {
   uint8_t descriptor;
 };
 
-// Largest width or height accepted.
+// Largest width or height accepted; an image's pixels may also take at most
+// kGameFileMaxBytes.
 constexpr int32_t kTgaMaxSide = 16384;
+constexpr size_t kTgaHeaderSize = 18;
 
-// Loads a game path. Returns a new image, or null when the file does not open
-// or is not a supported, complete TGA file (tga_last_error says why).
+// Loads a game path. The header is read and checked first: a file it refuses,
+// or one too short for the image it describes, is not read further, and no
+// more of a file is read than its image can take. Returns a new image, or
+// null when the file does not open or is not a supported, complete TGA file
+// (tga_last_error says why).
 tga_image* tga_load(const char* path);
+
+// The header check of tga_load, for file_read_planned: the file's first
+// kTgaHeaderSize bytes say how long it must be and the most it can need.
+bool tga_file_plan(const unsigned char* head, size_t size, size_t file_length, size_t& most, const char** why);
 
 // Decodes a TGA file held in memory; `name` only goes into the error text.
 // Nothing outside the `size` bytes is read.

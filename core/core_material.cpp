@@ -43,9 +43,10 @@ void load_program(mox23_texture* texture, int id, const char* path, const char* 
   mat_report_shader(id, resolved, texture->load_shader_program(id, resolved, kind), kind);
 }
 
-void load_texture_layer(mox23_texture* texture, int id, const char* path, int layer) {
+// 1 when the engine loaded the image.
+int load_texture_layer(mox23_texture* texture, int id, const char* path, int layer) {
   char letter = extension_letter(path);
-  texture->load_shader_texture(id, core_resolve_file(path, core_pack_list), layer, letter);
+  return texture->load_shader_texture(id, core_resolve_file(path, core_pack_list), layer, letter);
 }
 
 }  // namespace
@@ -71,15 +72,18 @@ int core_load_material(char* name) {
   if (id >= 0) return id;
 
   id = texture->find_free_shader();
+  int loaded = 0;
   if (id >= 0) {
     texture->alloc_shader(id, slot_name);
-    load_texture_layer(texture, id, texture_file, 0);
+    loaded = load_texture_layer(texture, id, texture_file, 0);
     load_texture_layer(texture, id, normal_file, 1);
     load_program(texture, id, fragment_file, "shaders\\default.fs", 0);
     load_program(texture, id, vertex_file, "shaders\\default.vs", 1);
     mat_report_shader(id, "", texture->bind_shader_params(id), 0);
   }
-  mat_report_texture(id, working);
+  // The material keeps its slot when its image could not be read, but the
+  // log never says that a texture loaded that did not.
+  mat_report_texture(loaded ? id : -1, working);
   return id < 0 ? -1 : id;
 }
 

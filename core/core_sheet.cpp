@@ -50,7 +50,7 @@ void snd_sheet_load(snd_sheet_entry& e, const char* path) {
   bool ok = false;
   const char* real = core_resolve_file(file, core_pack_list);
   // The file is read once; its header is taken from those bytes.
-  if (real && file_read_all(real, bytes, INT32_MAX) && !bytes.empty())
+  if (real && file_read_all(real, bytes, kGameFileMaxBytes) && !bytes.empty())
     ok = SUCCEEDED(e.wave.openMemoryFile(bytes.data(), static_cast<ULONG>(bytes.size())));
   if (!ok) {
     // Not even "null.wav": a short silence keeps the sound objects working.

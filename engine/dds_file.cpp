@@ -10,10 +10,6 @@
 
 namespace {
 
-// The largest file a readable image can need: the header and a DXT3/5 chain
-// of the largest side, with room to spare.
-constexpr size_t kMaxDdsFile = size_t(kDdsMaxSide) * kDdsMaxSide * 2;
-
 dds_image* fail(const char** error, const char* why) {
   if (error) *error = why;
   return nullptr;
@@ -23,9 +19,9 @@ dds_image* fail(const char** error, const char* why) {
 
 dds_image* load_dds(const char* path, const char** error) {
   std::vector<unsigned char> bytes;
-  if (!file_read_all(path, bytes, kMaxDdsFile)) return fail(error, "file not found");
-  dds_layout layout;
   const char* why = "";
+  if (!file_read_planned(path, kDdsHeaderSize, dds_file_plan, bytes, &why)) return fail(error, why);
+  dds_layout layout;
   if (!dds_parse(bytes.data(), bytes.size(), layout, &why)) return fail(error, why);
   if (layout.linear_size == 0)
     MessageBoxA(nullptr, "dwLinearSize is 0!", "ERROR", MB_OK | MB_ICONWARNING);

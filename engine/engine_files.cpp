@@ -4,18 +4,24 @@
 #include <cstring>
 #include <vector>
 
+#include "common/dds.h"
 #include "common/file_read.h"
+#include "common/tga.h"
 
 namespace {
 
-// Sizes are handed around as 32-bit numbers: longer files count as unreadable.
-constexpr size_t kMaxEngineFile = INT32_MAX - 1;
+// A DDS file by its magic, a TGA file otherwise, as the Direct3D image reader
+// tells them apart.
+bool image_plan(const unsigned char* head, size_t size, size_t file_length, size_t& most, const char** why) {
+  return dds_is_dds(head, size) ? dds_file_plan(head, size, file_length, most, why)
+                                : tga_file_plan(head, size, file_length, most, why);
+}
 
 }  // namespace
 
 char* read_text_file(const char* path) {
   std::vector<unsigned char> bytes;
-  if (!file_read_all(path, bytes, kMaxEngineFile)) return nullptr;
+  if (!file_read_all(path, bytes, kGameFileMaxBytes)) return nullptr;
   char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
   if (!text) return nullptr;
   // Text mode: a carriage return that precedes a line feed is dropped.
@@ -28,11 +34,14 @@ char* read_text_file(const char* path) {
   return text;
 }
 
-unsigned char* read_binary_file(const char* path, int32_t* size) {
+unsigned char* read_image_file(const char* path, int32_t* size, const char** why) {
   std::vector<unsigned char> bytes;
-  if (!file_read_all(path, bytes, kMaxEngineFile)) return nullptr;
+  if (!file_read_planned(path, kDdsHeaderSize, image_plan, bytes, why)) return nullptr;
   unsigned char* data = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-  if (!data) return nullptr;
+  if (!data) {
+    if (why) *why = "out of memory";
+    return nullptr;
+  }
   if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   if (size) *size = static_cast<int32_t>(bytes.size());
   return data;

@@ -5,10 +5,14 @@
 
 // The whole file as text with carriage-return and line-feed pairs turned into
 // line feeds, followed by a terminating zero. Null when the file cannot be
-// opened or measured. The caller releases the buffer with free().
+// opened or measured, or is larger than kGameFileMaxBytes. The caller
+// releases the buffer with free().
 char* read_text_file(const char* path);
 
-// The whole file's bytes (no terminator), its length in `size` when asked
-// for, so that the file is opened once. Null when the file cannot be opened
-// or read. The caller releases the buffer with free().
-unsigned char* read_binary_file(const char* path, int32_t* size = nullptr);
+// The bytes of a TGA or DDS image file (told apart by content, as the
+// Direct3D image reader tells them), its length in `size`. The header is read
+// and checked first: a file it refuses, or one too short for the image it
+// describes, is not read further, and no more is read than the image can
+// take. Null when the file is missing or refused, with the reason in `why`.
+// The caller releases the buffer with free().
+unsigned char* read_image_file(const char* path, int32_t* size, const char** why = nullptr);

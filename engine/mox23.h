@@ -351,8 +351,9 @@ class mox23_texture {
   virtual int32_t find_shader(const char* name) = 0;  // -1 when none
   virtual const char* get_shader_name(int32_t slot) = 0;
   virtual void alloc_shader(int32_t slot, const char* name) = 0;
-  virtual void load_shader_texture(int32_t slot, const char* path, int32_t which,
-                                   char type_letter) = 0;
+  // 1 when the image was loaded into the slot's texture, 0 when not.
+  virtual int32_t load_shader_texture(int32_t slot, const char* path, int32_t which,
+                                      char type_letter) = 0;
   virtual int32_t bind_shader_params(int32_t slot) = 0;
   // 0 loaded, -1 bad kind, -3 compile failure, -4 file not read.
   virtual int32_t load_shader_program(int32_t slot, const char* path, int32_t kind) = 0;
@@ -364,7 +365,8 @@ class mox23_texture {
   virtual int32_t min_filter(int32_t setting) = 0;
   virtual int32_t mag_filter(int32_t setting) = 0;
   virtual void alloc_textures(uint32_t* ids, int32_t count) = 0;
-  virtual void load_texture(uint32_t* ids, const char* path, int32_t index, char type_letter) = 0;
+  // 1 when the image was loaded into ids[index], 0 when not.
+  virtual int32_t load_texture(uint32_t* ids, const char* path, int32_t index, char type_letter) = 0;
   virtual void free_textures(uint32_t* ids, int32_t count) = 0;
 
   mox23_engine* engine = nullptr;

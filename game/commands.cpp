@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "common/text_utils.h"
@@ -18,6 +19,7 @@
 #include "game/world_commands.h"
 #include "game/keys.h"
 #include "game/media_commands.h"
+#include "game/menu_popup.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
 #include "game/startup_wait.h"
@@ -75,8 +77,13 @@ void cmd_sets(con_args a) {
 void cmd_showmenu(con_args a) { menu_active = a.argc == 1 ? str_to_int(arg(a, 1)) : !menu_active; }
 
 void cmd_savecfg(con_args) {
-  if (config_save(CONFIG_FILE)) con_printf("Config saved into %s", CONFIG_FILE);
-  else con_printf("^1Config could not be saved into %s", CONFIG_FILE);
+  std::string why;
+  if (config_save(CONFIG_FILE, &why)) {
+    con_printf("Config saved into %s", CONFIG_FILE);
+    return;
+  }
+  con_printf("^1Config could not be saved into %s: %s", CONFIG_FILE, why.c_str());
+  menu_popup_open(MENU_POPUP_SAVE_FAILED);  // a save from the menus says so there
 }
 
 void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }
@@ -140,7 +147,9 @@ void cmd_say(con_args a) {
 }
 
 void cmd_logconsole(con_args) {
-  if (!con_save_log("console.log")) con_printf("^1The console log could not be written into console.log");
+  std::string why;
+  if (!con_save_log("console.log", &why))
+    con_printf("^1The console log could not be written into console.log: %s", why.c_str());
 }
 
 void cmd_dir(con_args a) {

@@ -4,8 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "common/path_map.h"
+#include "common/file_write.h"
 #include "common/text_utils.h"
 #include "game/game_state.h"
 #include "game/keys.h"
@@ -85,13 +86,14 @@ void con_exec_file(const char* file_name) {
   file.close();
 }
 
-int con_save_log(const char* file_name) {
+int con_save_log(const char* file_name, std::string* why) {
   int first = 0;
   while (first < LOG_LINES && con_log_line(first)[0] == '\0') first++;
   if (first == LOG_LINES) return 1;
-  FILE* f = mox_fopen(file_name, "wb");
-  if (!f) return 0;
-  bool ok = true;
-  for (int i = first; i < LOG_LINES; i++) ok = fputs(con_log_line(i), f) >= 0 && fputc('\n', f) != EOF && ok;
-  return (fclose(f) == 0 && ok) ? 1 : 0;
+  std::string text;
+  for (int i = first; i < LOG_LINES; i++) {
+    text += con_log_line(i);
+    text += '\n';
+  }
+  return file_write_all(file_name, text, why) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The console log every library prints into, the drop-down console's input
 // line, and running script files.
+#include <string>
 
 constexpr int LOG_LINES = 1024;
 constexpr int INPUT_LINE_SIZE = 64;
@@ -29,6 +30,8 @@ void con_draw(int scroll);
 // scripts stop at EXEC_MAX_DEPTH levels with a warning.
 void con_exec_file(const char* file_name);
 
-// Writes the log, from its oldest non-empty line on, into `file_name`.
-// Returns 1 when written (also when there is nothing to write), 0 on failure.
-int con_save_log(const char* file_name);
+// Writes the log, from its oldest non-empty line on, into `file_name`, as a
+// new file that replaces the old one (file_write). Returns 1 when written
+// (also when there is nothing to write); 0 on failure, the old file then
+// unchanged and the reason in `why` when given.
+int con_save_log(const char* file_name, std::string* why = nullptr);

@@ -10,6 +10,7 @@
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/keys.h"
+#include "game/menu_popup.h"
 #include "game/settings.h"
 #include "game/world_list.h"
 
@@ -113,11 +114,11 @@ void game_apply_menu_settings() {
 void game_input_proc() {
   if (menu_active && gui.menuproc) {
     if (keydown[1]) {
-      gui.menuproc(0);
+      menu_click(0);
       keydown[1] = 0;
       game_apply_menu_settings();
     } else if (keydown[2]) {
-      gui.menuproc(1);
+      menu_click(1);
       keydown[2] = 0;
       game_apply_menu_settings();
     }

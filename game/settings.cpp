@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/path_map.h"
+#include "common/file_write.h"
 #include "console/preflist.h"
 #include "game/console_log.h"
 #include "game/game_state.h"
@@ -62,10 +62,10 @@ const char* const STRING_DEFAULTS[STRING_SETTING_COUNT][2] = {
 // One line of the file, ended by a line feed. The longest line the file can
 // hold (a 254-character value whose every character is a quote) still fits
 // the line a script reads, so every value comes back whole.
-bool write_line(FILE* f, std::string line) {
+void append_line(std::string& text, std::string line) {
   if (line.size() > CONFIG_LINE_MAX) line.resize(CONFIG_LINE_MAX);
-  line += '\n';
-  return fwrite(line.data(), 1, line.size(), f) == line.size();
+  text += line;
+  text += '\n';
 }
 
 // A value in double quotes, each quote inside it doubled, as the console
@@ -143,28 +143,18 @@ int setting_store(int index, double value, const char* typed) {
 
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
-int config_save(const char* path) {
-  std::string target;
-  if (!map_path(path, target, true)) return 0;
-  const std::string fresh = target + ".new";
-  FILE* f = fopen(fresh.c_str(), "wb");
-  if (!f) return 0;
-  bool ok = true;
+int config_save(const char* path, std::string* why) {
+  std::string text;
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
     const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
     snprintf(value, sizeof value, "%g", static_cast<double>(v));
-    ok = ok && write_line(f, std::string("seta ") + numeric_list.names[i] + " " + value);
+    append_line(text, std::string("seta ") + numeric_list.names[i] + " " + value);
   }
   for (int i = 0; i < strings_list.count; i++)
-    ok = ok && write_line(f, std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]));
-  ok = ok && write_line(f, "unbindall");
+    append_line(text, std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]));
+  append_line(text, "unbindall");
   for (int key : keys_in_save_order())
-    ok = ok && write_line(f, std::string("bind ") + key_names.names[key] + " " + quoted(keybinds[key]));
-  ok = (fclose(f) == 0) && ok;
-  if (!ok || rename(fresh.c_str(), target.c_str()) != 0) {
-    remove(fresh.c_str());
-    return 0;
-  }
-  return 1;
+    append_line(text, std::string("bind ") + key_names.names[key] + " " + quoted(keybinds[key]));
+  return file_write_all(path, text, why) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings lists with their defaults, and the configuration file.
 #include <cstddef>
+#include <string>
 
 #include "gui/gui_mox2.h"
 
@@ -49,7 +50,7 @@ setting_limits setting_limits_of(int index);
 int setting_store(int index, double value, const char* typed);
 const char* setting_text(string_setting index);
 
-// Writes the settings and the key bindings as console lines. The text goes to
-// a new file that then replaces the old one, so a failed write never leaves a
-// cut configuration behind. Returns 1 when written.
-int config_save(const char* path);
+// Writes the settings and the key bindings as console lines through
+// file_write, so a failed write never leaves a cut configuration behind.
+// Returns 1 when written; otherwise 0, with the reason in `why` when given.
+int config_save(const char* path, std::string* why = nullptr);

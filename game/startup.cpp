@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "common/file_write.h"
 #include "common/parse_line.h"
-#include "common/path_map.h"
 #include "common/text_utils.h"
 #include "console/preflist.h"
 #include "core/core_mox2.h"
@@ -315,10 +315,7 @@ void first_picture() {
 }  // namespace
 
 int dmgWriteTest(const char* file_name) {
-  FILE* f = mox_fopen(file_name, "wb");
-  if (!f) return 0;
-  const size_t stored = fwrite("dmgWriteTest(char*); is ok", 26, 1, f);
-  return (fclose(f) == 0 && stored == 1) ? 1 : 0;
+  return file_write_all(file_name, "dmgWriteTest(char*); is ok") ? 1 : 0;
 }
 
 int game_init(HINSTANCE instance, const char* command_line) {

@@ -21,9 +21,10 @@ constexpr int line_buffer_size = 4096;
 bool read_disk_file(FILE* f, const char* name, qbx_file* out) {
   std::vector<unsigned char> bytes;
   file_read_status why;
-  if (!file_read_stream(f, bytes, INT_MAX, &why)) {
+  if (!file_read_stream(f, bytes, qbx_file_limit, &why)) {
     if (why == file_read_status::too_large)
-      qbx_output("ERROR: Cannot read %s: too large.", name);
+      qbx_output("ERROR: Cannot read %s: larger than the %llu MiB a game file may hold.", name,
+                 static_cast<unsigned long long>(qbx_file_limit >> 20));
     else
       qbx_output("ERROR: Cannot read %s.", name);
     return false;

@@ -2,60 +2,52 @@
 // UINT and LPARAM as macros, so it stays out of every other file).
 #include "packs/qbx_rar.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unrar/dll.hpp>
 
+#include "common/file_write.h"
 #include "common/path_map.h"
+#include "common/text_utils.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
 
 namespace {
 
 // Where the data callback puts unpacked bytes while capture is on: a memory
-// block of fixed capacity, the scratch file, or both.
+// block sized from the entry's header, the scratch file, or both. The data
+// may never run past what the header promised.
 struct capture {
   bool on = false;
   unsigned char* buf = nullptr;
-  size_t capacity = 0;
-  size_t pos = 0;
+  file_write* file = nullptr;
+  uint64_t expected = 0;
+  uint64_t pos = 0;
   bool overflow = false;
-  int fd = -1;
   bool write_failed = false;
 };
 
-bool write_all(int fd, const unsigned char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
+// UnRAR stops unpacking when the data callback answers -1.
+constexpr int kStopUnpacking = -1;
 
 int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
   auto* cap = reinterpret_cast<capture*>(user);
   if (msg == UCM_PROCESSDATA && cap && cap->on && p2 > 0) {
     const auto* block = reinterpret_cast<const unsigned char*>(p1);
-    const auto n = static_cast<size_t>(p2);
-    if (cap->buf) {
-      if (n > cap->capacity - cap->pos) {
-        cap->overflow = true;  // more data than the header promised: never past the block
-      } else {
-        std::memcpy(cap->buf + cap->pos, block, n);
-        cap->pos += n;
-      }
+    const auto n = static_cast<uint64_t>(p2);
+    if (n > cap->expected - cap->pos) {
+      cap->overflow = true;  // more data than the header promised
+      return kStopUnpacking;
     }
-    if (cap->fd >= 0 && !cap->write_failed && !write_all(cap->fd, block, n)) cap->write_failed = true;
+    if (cap->buf) std::memcpy(cap->buf + cap->pos, block, n);
+    if (cap->file && !cap->file->write(block, n)) {
+      cap->write_failed = true;
+      return kStopUnpacking;
+    }
+    cap->pos += n;
   } else if (msg == UCM_NEEDPASSWORD && p1 && p2 > 0) {
     auto* out = reinterpret_cast<char*>(p1);
     const auto room = static_cast<size_t>(p2);
@@ -112,12 +104,11 @@ class rar_archive {
   int open_result() const { return open_result_; }
 
   // Reads the next header; its name comes back as a game path.
-  int next(RARHeaderData& header) {
-    int r = RARReadHeader(handle_, &header);
+  int next(RARHeaderDataEx& header) {
+    int r = RARReadHeaderEx(handle_, &header);
     if (r == ERAR_SUCCESS) qbx_to_game_path(header.FileName);
     return r;
   }
-  int next_ex(RARHeaderDataEx& header) { return RARReadHeaderEx(handle_, &header); }
   int process(int operation) { return RARProcessFile(handle_, operation, nullptr, nullptr); }
 
  private:
@@ -132,7 +123,7 @@ class rar_archive {
 // Walks the headers up to the entry called `name`. Returns 1 positioned at
 // that entry, 0 when the pack does not hold it, or a negative UnRAR error
 // code when the headers could not be read.
-int seek_entry(rar_archive& arc, const char* name, RARHeaderData& header) {
+int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header) {
   for (;;) {
     int r = arc.next(header);
     if (r == ERAR_END_ARCHIVE) return 0;
@@ -148,26 +139,32 @@ template <typename Visit>
 void for_each_entry(const char* pack, Visit visit) {
   rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
   if (!arc.is_open()) return;
-  RARHeaderData header{};
+  static RARHeaderDataEx header;  // large; one caller at a time
   while (arc.next(header) == ERAR_SUCCESS) {
     visit(header.FileName);
     if (arc.process(RAR_SKIP) != ERAR_SUCCESS) return;
   }
 }
 
-// Opens the scratch file empty, readable and writable by its owner only.
-int open_scratch() {
-  std::string mapped;
-  if (!map_path(qbx_scratch_file, mapped, true)) return -1;
-  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(mapped.c_str(), flags, 0600);
-  if (fd < 0 && errno == EACCES) {
-    // A scratch file made read-only by something else: start a new one.
-    ::unlink(mapped.c_str());
-    fd = ::open(mapped.c_str(), flags | O_EXCL, 0600);
-  }
-  if (fd >= 0) ::fchmod(fd, 0600);
-  return fd;
+uint64_t unpacked_size(const RARHeaderDataEx& header) {
+  return uint64_t{header.UnpSizeHigh} << 32 | header.UnpSize;
+}
+
+// The one cap of unpacked entries, checked on the header before any work.
+bool within_entry_limit(const RARHeaderDataEx& header, const char* verb, const char* name, const char* pack) {
+  const uint64_t size = unpacked_size(header);
+  if (size <= qbx_file_limit) return true;
+  qbx_output("ERROR: Cannot %s %s from %s: it unpacks to %llu bytes, more than the %llu MiB a game file may hold.",
+             verb, name, pack, static_cast<unsigned long long>(size),
+             static_cast<unsigned long long>(qbx_file_limit >> 20));
+  return false;
+}
+
+// Why an unpacking that did not deliver the whole entry failed.
+const char* unpack_failure(int result, const capture& cap, const char* write_failure) {
+  if (cap.write_failed) return write_failure;
+  if (cap.overflow || (result == ERAR_SUCCESS && cap.pos != cap.expected)) return "size differs from its header";
+  return rar_error_text(result);
 }
 
 }  // namespace
@@ -181,7 +178,7 @@ int qbx_rar_count(const char* pack) {
   static RARHeaderDataEx header;  // large; one caller at a time
   int count = 0;
   for (;;) {
-    int r = arc.next_ex(header);
+    int r = arc.next(header);
     if (r == ERAR_SUCCESS) {
       ++count;
       r = arc.process(RAR_SKIP);
@@ -198,7 +195,7 @@ int qbx_rar_count(const char* pack) {
 int qbx_rar_exists(const char* pack, const char* name) {
   rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
   if (!arc.is_open()) return 0;
-  RARHeaderData header{};
+  static RARHeaderDataEx header;
   return seek_entry(arc, name, header) == 1 ? 1 : 0;
 }
 
@@ -225,9 +222,9 @@ int qbx_rar_printprefix(const char* pack, const char* prefix) {
 int qbx_rar_entrysize(const char* pack, const char* name) {
   rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
   if (!arc.is_open()) return -1;
-  RARHeaderData header{};
-  if (seek_entry(arc, name, header) != 1 || header.UnpSize > INT_MAX) return -1;
-  return static_cast<int>(header.UnpSize);
+  static RARHeaderDataEx header;
+  if (seek_entry(arc, name, header) != 1 || unpacked_size(header) > INT_MAX) return -1;
+  return static_cast<int>(unpacked_size(header));
 }
 
 unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
@@ -235,17 +232,13 @@ unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
   capture cap;
   rar_archive arc(pack, RAR_OM_EXTRACT, &cap);
   if (!arc.is_open()) return nullptr;
-  RARHeaderData header{};
+  static RARHeaderDataEx header;
   const int found = seek_entry(arc, name, header);
   if (found < 0) qbx_output("ERROR: Cannot read %s from %s: %s.", name, pack, rar_error_text(-found));
-  if (found != 1) return nullptr;
-  if (header.UnpSize > static_cast<unsigned>(qbx_capture_limit)) {
-    qbx_output("ERROR: Cannot read %s from %s: larger than %i bytes.", name, pack, qbx_capture_limit);
-    return nullptr;
-  }
+  if (found != 1 || !within_entry_limit(header, "read", name, pack)) return nullptr;
   // The block is sized from the header, so the data lands in place once.
-  cap.capacity = header.UnpSize;
-  cap.buf = static_cast<unsigned char*>(std::malloc(cap.capacity ? cap.capacity : 1));
+  cap.expected = unpacked_size(header);
+  cap.buf = static_cast<unsigned char*>(std::malloc(cap.expected ? cap.expected : 1));
   if (!cap.buf) {
     qbx_output("ERROR: Cannot read %s from %s: %s.", name, pack, rar_error_text(ERAR_NO_MEMORY));
     return nullptr;
@@ -253,9 +246,8 @@ unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
   cap.on = true;
   const int r = arc.process(RAR_TEST);
   cap.on = false;
-  if (r != ERAR_SUCCESS || cap.overflow || cap.pos != cap.capacity) {
-    qbx_output("ERROR: Cannot read %s from %s: %s.", name, pack,
-               r != ERAR_SUCCESS ? rar_error_text(r) : "size differs from its header");
+  if (r != ERAR_SUCCESS || cap.overflow || cap.pos != cap.expected) {
+    qbx_output("ERROR: Cannot read %s from %s: %s.", name, pack, unpack_failure(r, cap, ""));
     std::free(cap.buf);
     return nullptr;
   }
@@ -267,26 +259,28 @@ int qbx_rar_extract(const char* pack, const char* name) {
   capture cap;
   rar_archive arc(pack, RAR_OM_EXTRACT, &cap);
   if (!arc.is_open()) return 0;
-  RARHeaderData header{};
+  static RARHeaderDataEx header;
   const int found = seek_entry(arc, name, header);
   if (found < 0) qbx_output("ERROR: Cannot extract %s from %s: %s.", name, pack, rar_error_text(-found));
-  if (found != 1) return 0;
-  // The library writes the scratch file itself (rather than letting UnRAR
-  // create it) so that it keeps its owner-only mode and is never a link.
-  cap.fd = open_scratch();
-  if (cap.fd < 0) {
-    qbx_output("ERROR: Cannot write the scratch file %s.", qbx_scratch_file);
+  if (found != 1 || !within_entry_limit(header, "extract", name, pack)) return 0;
+  // The library writes the scratch file itself, rather than letting UnRAR
+  // make it: readable by its owner only, and never through a link.
+  file_write scratch(qbx_scratch_file, 0600, false);
+  if (!scratch.is_open()) {
+    qbx_output("ERROR: Cannot write the scratch file %s: %s.", qbx_scratch_file, scratch.error());
     return 0;
   }
+  cap.expected = unpacked_size(header);
+  cap.file = &scratch;
   cap.on = true;
   const int r = arc.process(RAR_TEST);
   cap.on = false;
-  const bool ok = r == ERAR_SUCCESS && !cap.write_failed;
-  if (!ok) {
-    qbx_output("ERROR: Cannot extract %s from %s: %s.", name, pack,
-               r != ERAR_SUCCESS ? rar_error_text(r) : "cannot write the scratch file");
-    if (::ftruncate(cap.fd, 0) != 0) qbx_output("ERROR: Cannot empty the scratch file %s.", qbx_scratch_file);
-  }
-  ::close(cap.fd);
-  return ok ? 1 : 0;
+  const bool unpacked = r == ERAR_SUCCESS && !cap.overflow && cap.pos == cap.expected;
+  if (unpacked && scratch.commit()) return 1;
+  const std::string write_failure = std::string("cannot write the scratch file: ") + scratch.error();
+  qbx_output("ERROR: Cannot extract %s from %s: %s.", name, pack,
+             unpacked ? write_failure.c_str() : unpack_failure(r, cap, write_failure.c_str()));
+  // No part of the entry is left where a reader could take it for the whole.
+  file_clear(qbx_scratch_file);
+  return 0;
 }

@@ -2,11 +2,18 @@
 // Pack access through the UnRAR library. Every routine opens the archive,
 // walks its headers from the start and closes it before it returns; entry
 // names are compared as game paths ignoring case (qbx_names.h).
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// The largest entry read into memory (64 MiB).
-constexpr int qbx_capture_limit = 0x4000000;
+#include "common/file_read.h"
+
+// The largest file the library hands out: kGameFileMaxBytes (64 MiB), for a
+// pack entry unpacked into memory or into the scratch file and for a disk
+// file read into memory alike. It is checked before the work starts (an
+// entry's header, a file's length); an entry whose data runs past its header
+// is stopped there.
+constexpr uint64_t qbx_file_limit = kGameFileMaxBytes;
 
 // Counts the entries of a pack; prints an error line when it cannot be read.
 int qbx_rar_count(const char* pack);
@@ -21,13 +28,15 @@ std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* fold
 // Prints " %s" for every entry name that begins with the prefix; returns how many.
 int qbx_rar_printprefix(const char* pack, const char* prefix);
 
-// Extracts the entry into the scratch file. 1 on success; 0 when the pack
-// does not hold it or it could not be unpacked whole (then an error line is
+// Extracts the entry into the scratch file (through file_write). 1 on
+// success; 0 when the pack does not hold it, it is larger than
+// qbx_file_limit or it could not be unpacked whole (then an error line is
 // printed and the scratch file is left empty).
 int qbx_rar_extract(const char* pack, const char* name);
 
 // Unpacks the entry into a new malloc'd block of *size bytes. Null when the
-// pack does not hold it or it could not be unpacked whole (with an error line).
+// pack does not hold it, it is larger than qbx_file_limit or it could not be
+// unpacked whole (with an error line).
 unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size);
 
 // The entry's unpacked size, -1 when the pack does not hold it.

@@ -253,7 +253,7 @@ TEST_F(FileHelpers, OverlongLineIsCutAndTheNextLineStaysWhole) {
 TEST_F(FileHelpers, WriteExistsAndClearThroughGamePaths) {
   std::filesystem::create_directory("Base");
   EXPECT_EQ(file_exists("base\\config.cfg"), 0);
-  FILE* f = mox_fopen("BASE\\config.cfg", "wb");
+  FILE* f = std::fopen("Base/config.cfg", "wb");
   ASSERT_NE(f, nullptr);
   file_write_line(f, "seta name \"Player\"");
   file_write_line(f, "");
@@ -276,7 +276,11 @@ TEST_F(FileHelpers, WriteExistsAndClearThroughGamePaths) {
   EXPECT_EQ(file_exists("BASE\\"), 0);
   EXPECT_EQ(mox_fopen("base", "rb"), nullptr);
   EXPECT_EQ(errno, EISDIR);
-  EXPECT_EQ(mox_fopen("Base", "wb"), nullptr);
+  // Files are written through file_write only.
+  for (const char* mode : {"wb", "ab", "r+b", "w"}) {
+    EXPECT_EQ(mox_fopen("base\\config.cfg", mode), nullptr) << mode;
+    EXPECT_EQ(errno, EROFS) << mode;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,7 +130,8 @@ TEST_F(TgaTest, BadFilesAreRefusedWithAReason) {
       {"run without its pixel", join(header(10, 5, 1, 32), {131, 1, 2, 3, 4, 128}), "truncated run-length data"},
       {"no pixels at all", header(10, 4, 4, 24), "truncated pixel data"},
       {"huge but empty", header(2, 65535, 65535, 32), "image too large"},
-      {"large promise, small file", join(header(10, 16000, 16000, 32), Bytes(64, 0xFF)), "truncated pixel data"},
+      {"large promise, small file", join(header(10, 4000, 4000, 32), Bytes(64, 0xFF)), "truncated pixel data"},
+      {"more pixels than a game file may hold", header(2, 8192, 8192, 32), "image too large"},
       {"zero width", header(2, 0, 5, 24), "empty image"},
   };
   for (const auto& c : cases) {
@@ -141,6 +144,45 @@ TEST_F(TgaTest, BadFilesAreRefusedWithAReason) {
   EXPECT_STREQ(tga_last_error(), "missing.tga: cannot open the file");
   EXPECT_EQ(tga_load("..\\outside.tga"), nullptr);
   tga_free(nullptr);
+}
+
+// The header is read first: a file it refuses or that is too short for its
+// image is not read further, and what follows an image is not read at all.
+TEST_F(TgaTest, OnlyWhatTheHeaderJustifiesIsRead) {
+  const auto bytes_read = [] {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+      if (key == "rchar:") return value;
+    return uint64_t{0};
+  };
+  constexpr uint64_t kGiB = uint64_t{1} << 30;
+  struct Case {
+    const char* what;
+    Bytes start;
+    uint64_t length;
+    const char* reason;  // null: the image loads
+  } cases[] = {
+      {"1 GiB of zeros", Bytes(18, 0), kGiB, "unsupported uncompressed pixel depth 0"},
+      {"a 4000 x 4000 promise in a file of 1 MiB", header(2, 4000, 4000, 24), 1 << 20, "truncated pixel data"},
+      {"a small image and 1 GiB after it", join(header(2, 2, 1, 24), {1, 2, 3, 4, 5, 6}), kGiB, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(tga_fixture::write_file("big.tga", c.start));
+    std::filesystem::resize_file("big.tga", c.length);  // a hole: no room taken
+    const uint64_t before = bytes_read();
+    ImagePtr image(tga_load("big.tga"));
+    EXPECT_LT(bytes_read() - before, uint64_t{64} << 10);
+    if (c.reason) {
+      EXPECT_FALSE(image);
+      EXPECT_EQ(std::string(tga_last_error()), std::string("big.tga: ") + c.reason);
+    } else {
+      ASSERT_TRUE(image) << tga_last_error();
+      EXPECT_EQ(pixels_of(*image), (Bytes{3, 2, 1, 6, 5, 4}));
+    }
+  }
 }
 
 }  // namespace

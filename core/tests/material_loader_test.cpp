@@ -58,6 +58,7 @@ class slot_texture : public fake::null_texture {
   std::string names[MOX23_SHADER_SLOTS];
   int32_t program_result = 0;
   int32_t bind_result = 0;
+  int32_t texture_loads = 1;
 
   slot_texture() {
     for (auto& n : names) n = "???";
@@ -78,8 +79,9 @@ class slot_texture : public fake::null_texture {
     names[slot] = name;
     calls.push_back("alloc " + std::to_string(slot) + " " + name);
   }
-  void load_shader_texture(int32_t slot, const char* path, int32_t which, char letter) override {
+  int32_t load_shader_texture(int32_t slot, const char* path, int32_t which, char letter) override {
     calls.push_back("texture " + std::to_string(slot) + " " + path + " " + std::to_string(which) + " " + letter);
+    return texture_loads;
   }
   int32_t bind_shader_params(int32_t slot) override {
     calls.push_back("bind " + std::to_string(slot));
@@ -167,6 +169,13 @@ TEST_F(MaterialTest, MissingTextureStillGetsItsOwnSlot) {
   EXPECT_EQ(calls[1], "texture 1 textures\\notex.tga 0 t");
   EXPECT_EQ(calls[3], "program 1 shaders\\default.fs 0");
   EXPECT_EQ(printed.back(), "^6Texture 'ghost.tga' loaded.");
+}
+
+TEST_F(MaterialTest, AnImageTheEngineRefusesIsReportedNotLoaded) {
+  texture_.texture_loads = 0;
+  char name[] = "car.tga";
+  EXPECT_EQ(core_load_material(name), 0);  // the material keeps its slot
+  EXPECT_EQ(printed, (std::vector<std::string>{"^6Texture 'car.tga' ^1NOT^6 loaded."}));
 }
 
 TEST_F(MaterialTest, PackedFilesLoadFromTheScratchFile) {

@@ -43,11 +43,11 @@ void dx9_texture_base::alloc_shader(int32_t slot, const char* name) {
   alloc_textures(s->textures, 2);
 }
 
-void dx9_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
-                                           char type_letter) {
+int32_t dx9_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
+                                              char type_letter) {
   shader_slot* s = slot_at(slot);
-  if (!s || which < 0 || which > 1) return;
-  load_texture(s->textures, path, which, type_letter);
+  if (!s || which < 0 || which > 1) return 0;
+  return load_texture(s->textures, path, which, type_letter);
 }
 
 int32_t dx9_texture_base::min_filter(int32_t setting) {
@@ -71,11 +71,11 @@ void dx9_texture_base::free_textures(uint32_t* ids, int32_t count) {
 
 // D3DX decides the image format from the file's content, so the type letter
 // plays no part here.
-void dx9_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index, char) {
+int32_t dx9_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index, char) {
   IDirect3DDevice9* dev = device_of(engine);
-  if (!ids || !path || index < 0 || !dev) return;
+  if (!ids || !path || index < 0 || !dev) return 0;
   int32_t size = 0;
-  unsigned char* data = read_binary_file(path, &size);
+  unsigned char* data = read_image_file(path, &size);
   IDirect3DTexture9* t = nullptr;
   if (data && size > 0) D3DXCreateTextureFromFileInMemory(dev, data, UINT(size), &t);
   std::free(data);
@@ -90,6 +90,7 @@ void dx9_texture_base::load_texture(uint32_t* ids, const char* path, int32_t ind
   dev->SetSamplerState(0, D3DSAMP_MIPFILTER, DWORD(min_filter(min_filter_mode)));
   dev->SetSamplerState(0, D3DSAMP_MAGFILTER, DWORD(mag_filter(mag_filter_mode)));
   dev->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, DWORD(aniso_on * aniso_level));
+  return t ? 1 : 0;
 }
 
 void dx9_texture_base::set_slot_sampler_states() {

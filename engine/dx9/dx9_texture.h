@@ -17,13 +17,13 @@ class dx9_texture_base : public mox23_texture {
   int32_t find_shader(const char* name) override;
   const char* get_shader_name(int32_t slot) override;
   void alloc_shader(int32_t slot, const char* name) override;
-  void load_shader_texture(int32_t slot, const char* path, int32_t which, char type_letter) override;
+  int32_t load_shader_texture(int32_t slot, const char* path, int32_t which, char type_letter) override;
   void set_texturing(uint8_t) override {}
   int32_t reserved(int32_t, int32_t) override { return -1; }
   int32_t min_filter(int32_t setting) override;
   int32_t mag_filter(int32_t setting) override;
   void alloc_textures(uint32_t* ids, int32_t count) override;
-  void load_texture(uint32_t* ids, const char* path, int32_t index, char type_letter) override;
+  int32_t load_texture(uint32_t* ids, const char* path, int32_t index, char type_letter) override;
   void free_textures(uint32_t* ids, int32_t count) override;
 
   // Stage 0 gets the pool texture of `id`.

@@ -54,11 +54,11 @@ void gl_texture_base::alloc_shader(int32_t slot, const char* name) {
   alloc_textures(s->textures, 2);
 }
 
-void gl_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
-                                          char type_letter) {
+int32_t gl_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
+                                             char type_letter) {
   shader_slot* s = slot_at(slot);
-  if (!s || which < 0 || which > 1 || (which == 1 && !loads_normal_maps())) return;
-  load_texture(s->textures, path, which, type_letter);
+  if (!s || which < 0 || which > 1 || (which == 1 && !loads_normal_maps())) return 0;
+  return load_texture(s->textures, path, which, type_letter);
 }
 
 void gl_texture_base::set_texturing(uint8_t on) {
@@ -86,18 +86,16 @@ void gl_texture_base::free_textures(uint32_t* ids, int32_t count) {
   if (ids && count > 0) glDeleteTextures(count, ids);
 }
 
-void gl_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index,
-                                   char type_letter) {
-  if (!ids || index < 0 || ids[index] == MOX23_NO_TEXTURE) return;
+int32_t gl_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index,
+                                      char type_letter) {
+  if (!ids || index < 0 || ids[index] == MOX23_NO_TEXTURE) return 0;
   switch (type_letter) {
     case 'a': case 'A': case 'g': case 'G': case 't': case 'T':
-      load_tga_texture(ids, path, index);
-      break;
+      return load_tga_texture(ids, path, index);
     case 'd': case 'D': case 's': case 'S':
-      load_dds_texture(ids, path, index);
-      break;
+      return load_dds_texture(ids, path, index);
     default:
-      break;
+      return 0;
   }
 }
 
@@ -108,12 +106,12 @@ void gl_texture_base::bind_with_filters(uint32_t id) {
   if (aniso_on == 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(aniso_level));
 }
 
-void gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t index) {
-  if (!path) return;
+int32_t gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t index) {
+  if (!path) return 0;
   tga_image* image = tga_load(path);
   if (!image) {
     engine->log("^1Error:^7 TGA file is missing or bad: %s", path);
-    return;
+    return 0;
   }
   glBindTexture(GL_TEXTURE_2D, ids[index]);
   // Rows of 3-byte pixels are not padded; the alignment is put back after.
@@ -126,18 +124,19 @@ void gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t 
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   bind_with_filters(ids[index]);
   tga_free(image);
+  return 1;
 }
 
-void gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t index) {
+int32_t gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t index) {
   dds_image* image = load_dds(path);
   if (!image) {
     engine->log("^1Error:^7 DDS file is missing or bad: %s", path ? path : "");
-    return;
+    return 0;
   }
   if (!compressed_upload) {
     engine->log("^1Error:^7 compressed textures are not available: %s", path);
     free_dds(image);
-    return;
+    return 0;
   }
   bind_with_filters(ids[index]);
   int32_t w = image->width, h = image->height;
@@ -153,4 +152,5 @@ void gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t 
   if (image->complete_levels > 0)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image->complete_levels - 1);
   free_dds(image);
+  return 1;
 }

@@ -24,7 +24,7 @@ TEST_F(DdsFileTest, LoadsTheWholeLevelsByGamePath) {
 
   const char* why = nullptr;
   EXPECT_EQ(load_dds("textures/none.dds", &why), nullptr);
-  EXPECT_STREQ(why, "file not found");
+  EXPECT_STREQ(why, "cannot open the file");
   write_file("textures/dxt2.dds", make_dds(8, 8, 1, "DXT2", 64));
   EXPECT_EQ(load_dds("textures/dxt2.dds", &why), nullptr);
   EXPECT_STREQ(why, "not compressed with DXT1, DXT3 or DXT5");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/full_disk.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -95,6 +96,17 @@ TEST_F(ConsoleLog, LogconsoleWritesFromTheOldestLine) {
   _console_process("/logconsole");
   const std::string text = test_tree::read("console.log");
   EXPECT_EQ(text.substr(text.size() - 17), "first\n^3second 2\n");
+}
+
+TEST_F(ConsoleLog, AFailedWriteKeepsTheOldLogAndSaysWhy) {
+  test_tree::write("console.log", "the old log\n");
+  for (int i = 0; i < 100; i++) con_printf("line %d", i);
+  {
+    full_disk full(64);
+    _console_process("/logconsole");
+  }
+  EXPECT_EQ(last_log(), "^1The console log could not be written into console.log: File too large");
+  EXPECT_EQ(test_tree::read("console.log"), "the old log\n");
 }
 
 // The log keeps its lines in a ring: twice round it, the oldest line is

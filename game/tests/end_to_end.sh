@@ -6,7 +6,9 @@
 # Usage: end_to_end.sh <game folder>
 set -eu
 tree=$(mktemp -d /tmp/kordax_e2e_XXXXXX)
-trap 'rm -rf "$tree"' EXIT
+outside=$(mktemp -d /tmp/kordax_outside_XXXXXX)
+trap 'rm -rf "$tree" "$outside"' EXIT
+built=$(cd "$1" && pwd -P)
 cp -a "$1"/. "$tree"/
 rm -f "$tree/base/config.cfg" "$tree/console.log"
 cd "$tree"
@@ -35,6 +37,27 @@ run() {
   fi
 }
 
+# The copied tree finds its libraries relative to itself: every run path of
+# its programs and libraries stays inside it, and a run loads nothing from the
+# folder it was copied from.
+for f in $(find . -type f \( -name '*.so' -o -name kordax_earlycut \)); do
+  for p in $(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
+    case "$p" in
+      '$ORIGIN'*) where=$(realpath -m "$(dirname "$f")/${p#\$ORIGIN}") ;;
+      *) printf '%s: run path %s\n' "$f" "$p"; exit 1 ;;
+    esac
+    case "$where/" in "$(pwd -P)"/*) ;; *) printf '%s: run path %s leaves the tree\n' "$f" "$p"; exit 1 ;; esac
+  done
+done
+printf '/quit\n' > scripts/quit.cfg
+LD_DEBUG=libs ./kordax_earlycut /exec 'scripts\quit.cfg' 2>loaded.txt || { tail -20 loaded.txt; exit 1; }
+if grep -q "$built/" loaded.txt; then grep "$built/" loaded.txt | head; echo 'the build folder was searched'; exit 1; fi
+for lib in core_mox2.so engine_mox2.so libmox_win32.so base/gui_mox2.so; do
+  grep -q "calling init: $(pwd -P)/$lib\$" loaded.txt || { echo "$lib not loaded from the tree"; exit 1; }
+done
+rm -f loaded.txt base/config.cfg
+echo "the tree loads its own libraries"
+
 run 'scripts\check.cfg'
 cfg=base/config.cfg
 test "$(grep -c '^seta ' $cfg)" -eq 26
@@ -42,6 +65,39 @@ test "$(grep -c '^sets ' $cfg)" -eq 12
 test "$(grep -c '^unbindall$' $cfg)" -eq 1
 grep -q '^bind UpArrow "_forward"$' $cfg
 grep -q 'Config saved into base\\config.cfg' console.log
+
+# Links put where the game writes, leading out of the tree: the game writes
+# its own files in their place and the files outside stay as they were.
+printf 'not the game'"'"'s\n' > "$outside/log"
+cp "$outside/log" "$outside/config"
+cp "$outside/log" "$outside/scratch"
+rm -f console.log base/cache.tmp
+ln -s "$outside/log" console.log
+ln -s "$outside/config" base/config.cfg.new
+ln -s "$outside/scratch" base/cache.tmp
+printf '/savecfg\n/logconsole\n/quit\n' > scripts/links.cfg
+run 'scripts\links.cfg'
+for f in log config scratch; do test "$(cat "$outside/$f")" = "not the game's"; done
+test ! -L console.log && grep -q 'Config saved into base\\config.cfg' console.log
+test ! -L base/config.cfg && test "$(grep -c '^seta ' $cfg)" -eq 26
+test ! -L base/cache.tmp
+rm -f base/config.cfg.new
+echo "links out of the tree left alone"
+
+# A pack whose music unpacks to more than a game file may hold: refused on
+# its header with a message, nothing unpacked, the game goes on.
+if command -v rar >/dev/null 2>&1; then
+  mkdir -p "$outside/stage/music"
+  head -c 67108865 /dev/zero > "$outside/stage/music/bomb.wav"
+  (cd "$outside/stage" && rar a -idq -ma5 -m5 "$tree/base/bomb.qbx" music/bomb.wav >/dev/null)
+  rm -rf "$outside/stage"
+  printf '/music bomb\n/logconsole\n/quit\n' > scripts/bomb.cfg
+  run 'scripts\bomb.cfg'
+  grep -q '^ERROR: Cannot extract music\\bomb.wav from base\\bomb.qbx: it unpacks to 67108865 bytes, more than the 64 MiB a game file may hold.$' console.log
+  test "$(wc -c < base/cache.tmp)" -lt 1000
+  rm -f base/bomb.qbx
+  echo "a pack bomb refused"
+fi
 
 for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   printf 'sets renderer %s\n/quit\n' "$renderer" > scripts/renderer.cfg

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/tests/full_disk.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -176,13 +177,19 @@ TEST_F(Settings, BindingsAndTypedTextSurviveARestart) {
   EXPECT_EQ(test_tree::read("base/config.cfg"), first);
 }
 
-TEST_F(Settings, FailedWriteReportsAndKeepsTheOldFile) {
+TEST_F(Settings, FailedWriteReportsWhyAndKeepsTheOldFile) {
   test_tree::write("base/config.cfg", "seta wnd_width 1024\n");
-  // A folder in the way of the new file makes the write fail.
+  {
+    full_disk full(64);
+    _console_process("/savecfg");
+  }
+  EXPECT_EQ(last_log(), "^1Config could not be saved into base\\config.cfg: File too large");
+  EXPECT_EQ(test_tree::read("base/config.cfg"), "seta wnd_width 1024\n");
+  // Nothing at the new file's name can stand in the way, or in its place.
   std::filesystem::create_directories("base/config.cfg.new/x");
   _console_process("/savecfg");
-  EXPECT_EQ(last_log(), "^1Config could not be saved into base\\config.cfg");
-  EXPECT_EQ(test_tree::read("base/config.cfg"), "seta wnd_width 1024\n");
+  EXPECT_EQ(last_log(), "Config saved into base\\config.cfg");
+  EXPECT_TRUE(std::filesystem::is_directory("base/config.cfg.new/x"));
 }
 
 }  // namespace

@@ -16,13 +16,20 @@
 #include "common/tests/kept_lines.h"
 #include "common/tests/temp_tree.h"
 #include "packs/qbx_lib.h"
+#include "packs/tests/qbx_api.h"
+#include "packs/tests/rar4_writer.h"
 
 namespace pack_fixture {
 
 namespace fs = std::filesystem;
 
-// One pack entry: a game path ("textures\car.tga") and its bytes.
-using entry = std::pair<std::string, std::string>;
+using ::qbx_api;
+using rar4_writer::entry;
+using rar4_writer::put16;
+using rar4_writer::put32;
+using rar4_writer::crc32;
+using rar4_writer::rar4_block;
+using rar4_writer::rar4_bytes;
 
 // The game path as a relative path on this machine.
 inline fs::path disk_path(const std::string& game_path) {
@@ -73,66 +80,6 @@ inline void make_rar(const fs::path& pack, const std::vector<entry>& entries, co
   fs::remove_all(stage);
 }
 
-inline uint32_t crc32(const std::string& bytes, uint32_t crc = 0) {
-  crc = ~crc;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-inline void put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-inline void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
-// A RAR4 block: header CRC (low half of the CRC32 of the rest), then the rest.
-inline std::string rar4_block(const std::string& body) {
-  std::string block;
-  put16(block, crc32(body) & 0xFFFF);
-  return block + body;
-}
-
-// Makes a RAR4 pack whose entries are stored uncompressed, names kept as
-// given (with '\', as old packs have them).
-inline std::string rar4_bytes(const std::vector<entry>& entries) {
-  std::string out("Rar!\x1a\x07\x00", 7);
-  std::string main;
-  main += '\x73';
-  put16(main, 0);   // flags
-  put16(main, 13);  // header size
-  put16(main, 0);
-  put32(main, 0);
-  out += rar4_block(main);
-  for (const auto& [name, bytes] : entries) {
-    std::string file;
-    file += '\x74';
-    put16(file, 0x8000);  // data follows the header
-    put16(file, static_cast<uint32_t>(32 + name.size()));
-    put32(file, static_cast<uint32_t>(bytes.size()));  // packed size
-    put32(file, static_cast<uint32_t>(bytes.size()));  // unpacked size
-    file += '\x02';                                     // made on Windows
-    put32(file, crc32(bytes));
-    put32(file, 0x5A210000u);  // a DOS time in 2025
-    file += '\x14';            // version 2.0 to unpack
-    file += '\x30';            // stored
-    put16(file, static_cast<uint32_t>(name.size()));
-    put32(file, 0x20);  // archive attribute
-    file += name;
-    out += rar4_block(file) + bytes;
-  }
-  std::string end;
-  end += '\x7b';
-  put16(end, 0x4000);
-  put16(end, 7);
-  return out + rar4_block(end);
-}
-
 inline void make_rar4(const fs::path& pack, const std::vector<entry>& entries) {
   write_file(pack, rar4_bytes(entries));
 }
@@ -150,35 +97,6 @@ inline bool printed(const std::string& text) {
     if (line.find(text) != std::string::npos) return true;
   return false;
 }
-
-// The twenty procedures, bound through the library's own lookup.
-struct qbx_api {
-  qbx_setTemp_proc setTemp = bind<qbx_setTemp_proc>("qbx_setTemp");
-  qbx_setConsoleadd_proc setConsoleadd = bind<qbx_setConsoleadd_proc>("qbx_setConsoleadd");
-  qbx_init_proc init = bind<qbx_init_proc>("qbx_init");
-  qbx_clearlist_proc clearlist = bind<qbx_clearlist_proc>("qbx_clearlist");
-  qbx_getfiles_proc getfiles = bind<qbx_getfiles_proc>("qbx_getfiles");
-  qbx_listfiles_proc listfiles = bind<qbx_listfiles_proc>("qbx_listfiles");
-  qbx_existsfile_proc existsfile = bind<qbx_existsfile_proc>("qbx_existsfile");
-  qbx_extractfile_proc extractfile = bind<qbx_extractfile_proc>("qbx_extractfile");
-  qbx_getfilename_proc getfilename = bind<qbx_getfilename_proc>("qbx_getfilename");
-  qbx_getfilesize_proc getfilesize = bind<qbx_getfilesize_proc>("qbx_getfilesize");
-  qbx_setpass_proc setpass = bind<qbx_setpass_proc>("qbx_setpass");
-  qbx_listingfiles_proc listingfiles = bind<qbx_listingfiles_proc>("qbx_listingfiles");
-  qbx_fopen_proc fopen = bind<qbx_fopen_proc>("qbx_fopen");
-  qbx_fclose_proc fclose = bind<qbx_fclose_proc>("qbx_fclose");
-  qbx_fseek_proc fseek = bind<qbx_fseek_proc>("qbx_fseek");
-  qbx_ftell_proc ftell = bind<qbx_ftell_proc>("qbx_ftell");
-  qbx_fsize_proc fsize = bind<qbx_fsize_proc>("qbx_fsize");
-  qbx_freadch_proc freadch = bind<qbx_freadch_proc>("qbx_freadch");
-  qbx_freadln_proc freadln = bind<qbx_freadln_proc>("qbx_freadln");
-  qbx_dirfiles_proc dirfiles = bind<qbx_dirfiles_proc>("qbx_dirfiles");
-
-  template <typename P>
-  static P bind(const char* name) {
-    return reinterpret_cast<P>(qbx_getProcAddress(name));
-  }
-};
 
 // A fresh game tree entered as the working directory, with base\ in it and
 // the library set up as the core sets it up (output captured, scratch file

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "packs/tests/pack_fixture.h"
@@ -75,6 +76,71 @@ TEST_F(QbxExtract, ScratchFileStaysPrivateAndWritable) {
     EXPECT_EQ(mode_of("base/cache.tmp"), 0600u) << name;
   }
   EXPECT_EQ(read_file("base/cache.tmp"), "read only");
+}
+
+// Entries that unpack to more than 64 MiB are refused on their header, before
+// any unpacking, on every path: into memory, into the scratch file, by size.
+TEST_F(QbxExtract, EntriesLargerThanTheCapAreRefusedBeforeUnpacking) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* size;
+  } cases[] = {
+      {"a small pack claiming 1 GiB", [] { write_file("base/a.qbx", rar4_bytes({{"music\\bomb.wav", "tiny"}}, 1u << 30)); },
+       "1073741824"},
+      {"a claim past 4 GiB whose low half is small",
+       [] { write_file("base/a.qbx", rar4_bytes({{"music\\bomb.wav", "tiny"}}, (uint64_t{1} << 32) + 4)); },
+       "4294967300"},
+      {"a compressed entry one byte over", [] { make_rar("base/a.qbx", {{"music\\bomb.wav", std::string((64u << 20) + 1, '\0')}}); },
+       "67108865"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    write_file("base/cache.tmp", "left by the last extraction");
+    find_packs();
+    const std::string refusal =
+        std::string("it unpacks to ") + c.size + " bytes, more than the 64 MiB a game file may hold.";
+
+    output_lines().clear();
+    const char* name = "music\\bomb.wav";
+    EXPECT_EQ(qbx.getfilename(name, &list), name);
+    EXPECT_TRUE(printed("ERROR: Cannot extract music\\bomb.wav from base\\a.qbx: " + refusal));
+    EXPECT_EQ(read_file("base/cache.tmp"), "left by the last extraction");
+    EXPECT_EQ(qbx.getfilesize(name, &list), -1);
+
+    output_lines().clear();
+    EXPECT_EQ(read_whole(name), "<missing>");
+    EXPECT_TRUE(printed("ERROR: Cannot read music\\bomb.wav from base\\a.qbx: " + refusal));
+  }
+  // Exactly 64 MiB passes the cap (the data then fails its header).
+  write_file("base/a.qbx", rar4_bytes({{"music\\bomb.wav", "tiny"}}, uint64_t{64} << 20));
+  find_packs();
+  output_lines().clear();
+  EXPECT_EQ(read_whole("music\\bomb.wav"), "<missing>");
+  EXPECT_FALSE(printed("a game file may hold"));
+  EXPECT_TRUE(printed("ERROR: Cannot read music\\bomb.wav from base\\a.qbx"));
+}
+
+TEST_F(QbxExtract, TheScratchFileIsNeverALinkOutOfTheTree) {
+  make_rar("base/a.qbx", {{"models\\car.ms3d", "car model"}});
+  const fs::path outside = tree_.root().string() + "_outside";
+  fs::create_directories(outside);
+  write_file(outside / "victim", "not the game's");
+  fs::create_symlink(outside / "victim", "base/cache.tmp");
+  find_packs();
+  EXPECT_STREQ(qbx.getfilename("models\\car.ms3d", &list), "base\\cache.tmp");
+  EXPECT_FALSE(fs::is_symlink("base/cache.tmp"));
+  EXPECT_EQ(read_file("base/cache.tmp"), "car model");
+  EXPECT_EQ(read_file(outside / "victim"), "not the game's");
+  // A scratch folder that leads out of the tree is refused.
+  qbx.setTemp("out\\cache.tmp", "");
+  fs::create_directory_symlink(outside, "out");
+  output_lines().clear();
+  EXPECT_EQ(qbx.getfilename("models\\car.ms3d", &list), std::string("models\\car.ms3d"));
+  EXPECT_TRUE(printed("ERROR: Cannot write the scratch file out\\cache.tmp: its folder leads out of the game folder."));
+  EXPECT_FALSE(fs::exists(outside / "cache.tmp"));
+  fs::remove_all(outside);
 }
 
 TEST_F(QbxExtract, FileSizeFromDiskOrPack) {

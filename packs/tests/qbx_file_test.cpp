@@ -193,3 +193,19 @@ TEST_F(QbxFile, Rar4EntriesThatDoNotMatchTheirHeadersAreRefused) {
 
 }  // namespace
 }  // namespace pack_fixture
+
+namespace pack_fixture {
+namespace {
+
+TEST_F(QbxFile, DiskFilesLargerThanTheCapAreNotRead) {
+  write_file("races/huge.dat", "");
+  fs::resize_file("races/huge.dat", uint64_t{1} << 30);  // sparse: takes no room
+  write_file("races/edge.dat", "");
+  fs::resize_file("races/edge.dat", uint64_t{64} << 20);
+  EXPECT_EQ(read_whole("races\\huge.dat"), "<missing>");
+  EXPECT_TRUE(printed("ERROR: Cannot read races\\huge.dat: larger than the 64 MiB a game file may hold."));
+  EXPECT_EQ(read_whole("races\\edge.dat").size(), size_t{64} << 20);
+}
+
+}  // namespace
+}  // namespace pack_fixture

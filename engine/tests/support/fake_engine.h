@@ -148,7 +148,7 @@ class null_texture : public mox23_texture {
   int32_t find_shader(const char*) override { return -1; }
   const char* get_shader_name(int32_t) override { return "???"; }
   void alloc_shader(int32_t, const char*) override {}
-  void load_shader_texture(int32_t, const char*, int32_t, char) override {}
+  int32_t load_shader_texture(int32_t, const char*, int32_t, char) override { return 0; }
   int32_t bind_shader_params(int32_t) override { return 0; }
   int32_t load_shader_program(int32_t, const char*, int32_t) override { return 0; }
   void set_shader_radii(int32_t, float, float, float, float) override {}
@@ -159,7 +159,7 @@ class null_texture : public mox23_texture {
   int32_t min_filter(int32_t) override { return 0; }
   int32_t mag_filter(int32_t) override { return 0; }
   void alloc_textures(uint32_t*, int32_t) override {}
-  void load_texture(uint32_t*, const char*, int32_t, char) override {}
+  int32_t load_texture(uint32_t*, const char*, int32_t, char) override { return 0; }
   void free_textures(uint32_t*, int32_t) override {}
 };
 

@@ -1,0 +1,162 @@
+#include "common/file_write.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <functional>
+#include <string>
+
+#include "common/tests/full_disk.h"
+#include "common/tests/temp_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A game tree with base/, entered, and beside it a folder of files that are
+// not the game's: links out of the tree point there.
+class FileWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.enter("mox_file_write");
+    outside_ = tree_.root().string() + "_outside";
+    fs::remove_all(outside_);
+    fs::create_directories(outside_);
+    fs::create_directories("base");
+    std::ofstream(outside_ / "victim", std::ios::binary) << "not the game's";
+    std::ofstream("base/config.cfg", std::ios::binary) << "old";
+  }
+  void TearDown() override {
+    tree_.leave();
+    fs::remove_all(outside_);
+  }
+
+  // Nothing of the writer's is left in the folder: no new file of its
+  // ("<name>.<eight letters>.new") that did not take the target's place.
+  static void expect_no_leftovers(const fs::path& folder) {
+    static const std::regex fresh(R"(.*\.[a-z0-9]{8}\.new)");
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_FALSE(std::regex_match(entry.path().filename().string(), fresh)) << "left behind: " << entry.path();
+  }
+
+  temp_tree tree_;
+  fs::path outside_;
+};
+
+TEST_F(FileWriteTest, WritesTheWholeFileUnderTheNameItAlreadyHas) {
+  ASSERT_TRUE(file_write_all("BASE\\Config.CFG", "seta a 1\n"));
+  EXPECT_EQ(read_all("base/config.cfg"), "seta a 1\n");
+  EXPECT_FALSE(fs::exists("base/Config.CFG"));
+  ASSERT_TRUE(file_write_all("base\\New.txt", ""));
+  EXPECT_TRUE(fs::is_regular_file("base/New.txt"));
+  EXPECT_EQ(fs::file_size("base/New.txt"), 0u);
+  expect_no_leftovers("base");
+}
+
+// Links and names a player (or anything else) can put where the game writes.
+// Whatever they point at stays as it was; the game's file is a plain file.
+TEST_F(FileWriteTest, LinksNeverCarryAWriteOutOfTheTree) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& outside)> craft;
+    const char* game_path;
+    bool written;      // the write goes ahead (in the tree)
+    const char* disk;  // where the bytes land when it does
+  };
+  const Case cases[] = {
+      {"the file itself a link out", [](const fs::path& o) { fs::create_symlink(o / "victim", "console.log"); },
+       "console.log", true, "console.log"},
+      {"the file a link to a missing file out",
+       [](const fs::path& o) { fs::create_symlink(o / "missing", "console.log"); }, "console.log", true,
+       "console.log"},
+      {"the file a hard link to a file out",
+       [](const fs::path& o) {
+         fs::remove("base/config.cfg");
+         fs::create_hard_link(o / "victim", "base/config.cfg");
+       },
+       "base\\config.cfg", true, "base/config.cfg"},
+      {"the old fixed temporary name a link out",
+       [](const fs::path& o) { fs::create_symlink(o / "victim", "base/config.cfg.new"); }, "base\\config.cfg", true,
+       "base/config.cfg"},
+      {"the file a link to another file of the tree",
+       [](const fs::path&) { fs::create_symlink("base/config.cfg", "console.log"); }, "console.log", true,
+       "console.log"},
+      {"the folder a link out", [](const fs::path& o) { fs::create_directory_symlink(o, "shots"); },
+       "shots\\shot.tga", false, nullptr},
+      {"a folder inside a link out",
+       [](const fs::path& o) {
+         fs::create_directories(o / "deep");
+         fs::create_directory_symlink(o, "maps");
+       },
+       "maps\\deep\\x.txt", false, nullptr},
+      {"the folder a link to a folder of the tree",
+       [](const fs::path&) { fs::create_directory_symlink("base", "saves"); }, "saves\\x.txt", true, "base/x.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(tree_.root());
+    fs::create_directories(tree_.root() / "base");
+    fs::current_path(tree_.root());
+    std::ofstream("base/config.cfg", std::ios::binary) << "old";
+    std::ofstream(outside_ / "victim", std::ios::binary) << "not the game's";
+    c.craft(outside_);
+
+    std::string why;
+    EXPECT_EQ(file_write_all(c.game_path, "the game's", &why), c.written) << why;
+    EXPECT_EQ(read_all(outside_ / "victim"), "not the game's");
+    EXPECT_FALSE(fs::exists(outside_ / "missing"));
+    EXPECT_FALSE(fs::exists(outside_ / "shot.tga"));
+    EXPECT_FALSE(fs::exists(outside_ / "deep" / "x.txt"));
+    if (c.written) {
+      EXPECT_FALSE(fs::is_symlink(c.disk));
+      EXPECT_EQ(read_all(c.disk), "the game's");
+      EXPECT_EQ(read_all("base/config.cfg"), std::string(c.disk) == "base/config.cfg" ? "the game's" : "old");
+    } else {
+      EXPECT_EQ(why, "its folder leads out of the game folder");
+    }
+    expect_no_leftovers(tree_.root());
+    expect_no_leftovers("base");
+    expect_no_leftovers(outside_);
+  }
+}
+
+TEST_F(FileWriteTest, AFailedWriteLeavesTheOldFileWhole) {
+  std::string why;
+  bool written;
+  {
+    full_disk full(100);
+    written = file_write_all("base\\config.cfg", std::string(5000, 'x'), &why);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(why, "File too large");
+  EXPECT_EQ(read_all("base/config.cfg"), "old");
+  expect_no_leftovers("base");
+}
+
+TEST_F(FileWriteTest, RefusedOrUnfinishedWritesChangeNothing) {
+  // A folder where the file should be, a folder that does not exist, a path
+  // out of the tree.
+  fs::create_directories("base/cache.tmp/inside");
+  for (const char* path : {"base\\cache.tmp", "nothere\\x.txt", "..\\x.txt", "C:\\x.txt"}) {
+    std::string why;
+    EXPECT_FALSE(file_write_all(path, "x", &why)) << path;
+    EXPECT_FALSE(why.empty()) << path;
+  }
+  EXPECT_FALSE(fs::exists(tree_.root().parent_path() / "x.txt"));
+  {
+    file_write dropped("base\\config.cfg");
+    ASSERT_TRUE(dropped.is_open());
+    EXPECT_TRUE(dropped.write("never committed"));
+  }
+  EXPECT_EQ(read_all("base/config.cfg"), "old");
+  expect_no_leftovers("base");
+}
+
+}  // namespace
