@@ -1,41 +1,53 @@
 #pragma once
-// The connections a two-socket server has taken in but not yet made into a
-// link. The protocol has no handshake, so all that ties a client's two
+// The connections a two-socket server has taken in but not yet handed out as
+// links. The protocol has no handshake, so all that ties a client's two
 // connections together is the address they come from and their order (a
-// client connects port 1 first): a port-2 connection is paired with the most
-// recent port-1 connection of its address taken in before it, the newest
-// port-2 connection first. A connection that finds no partner within the
-// time limit, or whose peer goes, is closed; it never shifts the pairing of
-// anyone else.
+// client connects port 1 first). Connections are ordered by when they reached
+// the server: one first seen in an earlier take-in came first; within one
+// take-in, by the system's record of their arrival (to the millisecond), and
+// in the order they were taken in (port 1 before port 2) when that is equal.
+//
+// A port-2 connection is paired with the newest port-1 connection of its
+// address that came before it, the newest port-2 connection first. One that
+// finds none (its port-1 connection was held up on the way) takes the oldest
+// port-1 connection of its address that came after it, once that one has
+// waited `reorder_ms` without a port-2 connection of its own. A complete link
+// waits for a slot as long as both its peers stay; half a link is closed when
+// its peer goes or when the time limit has passed since it arrived. No
+// connection shifts the pairing of another address.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "core/core_network_common.h"
 
 class link_pairing {
  public:
-  // How many connections one address, and all addresses together, may keep
-  // waiting on each port; beyond that the oldest one is closed.
+  // How many half links one address, and all addresses together, may keep
+  // waiting on each port, and how many complete links may wait for a slot;
+  // beyond that the oldest one is closed.
   static constexpr size_t kPerAddress = 4;
   static constexpr size_t kTotal = 64;
 
-  explicit link_pairing(uint32_t limit_ms) : limit_ms_(limit_ms) {}
+  link_pairing(uint32_t limit_ms, uint32_t reorder_ms) : limit_ms_(limit_ms), reorder_ms_(reorder_ms) {}
   link_pairing(const link_pairing&) = delete;
   link_pairing& operator=(const link_pairing&) = delete;
   ~link_pairing() { close_all(); }
 
-  // Keeps a connection taken in on port 1 or 2 from `address` at `now_ms`.
-  void add(int port, SOCKET s, ULONG address, uint32_t now_ms);
-  // Closes the connections kept longer than the limit and those whose peer
-  // has gone; how many were closed.
-  int expire(uint32_t now_ms);
-  // Takes a port-1 and a port-2 connection of one address out of the pool;
-  // false when no two pair.
+  // Starts a take-in: what is added from now on was seen later than
+  // everything added before.
+  void begin_take_in() { take_in_++; }
+  // Keeps a connection from `address` that reached port 1 or 2 at `arrival_ms`.
+  void add(int port, SOCKET s, ULONG address, uint32_t arrival_ms);
+  // Pairs what pairs, then closes half links whose peer has gone or whose
+  // time is up and complete links whose peer has gone; how many connections
+  // were closed.
+  int settle(uint32_t now_ms);
+  // Takes the oldest complete link out of the pool; false when none waits.
   bool take(SOCKET& first, SOCKET& second);
-  // Whether take would find a pair.
-  bool ready() const;
-  // Connections kept on a port (1 or 2).
+  bool ready() const { return !links_.empty(); }
+  // Half links waiting on a port (1 or 2).
   size_t waiting(int port) const { return side(port).size(); }
   void close_all();
 
@@ -43,17 +55,32 @@ class link_pairing {
   struct pending {
     SOCKET s;
     ULONG address;
-    uint32_t since;  // ms
-    uint64_t order;  // arrival, for "most recent"
+    uint32_t arrival;  // ms
+    uint64_t take_in;
+    uint64_t serial;  // order of taking in
   };
+  struct link {
+    SOCKET first, second;
+    ULONG address;
+  };
+  static bool came_before(const pending& a, const pending& b);
   std::vector<pending>& side(int port) { return port == 1 ? first_ : second_; }
   const std::vector<pending>& side(int port) const { return port == 1 ? first_ : second_; }
-  // Index of the newest port-1 connection that came before `second` from its
-  // address, or -1.
-  int newest_first(const pending& second) const;
+  void make_link(size_t first_index, size_t second_index);
+  // Index in first_ of the newest port-1 connection of `second`'s address
+  // that came before it, or -1.
+  int newest_first_before(const pending& second) const;
+  // Index in first_ of the oldest port-1 connection of `second`'s address
+  // that came after it and has waited reorder_ms, or -1.
+  int oldest_first_after(const pending& second, uint32_t now_ms) const;
+  // Closes the half links for which `leaves` holds; how many.
+  int drop_halves(bool (*leaves)(const pending&, uint32_t now_ms, uint32_t limit_ms), uint32_t now_ms);
 
   uint32_t limit_ms_;
-  uint64_t next_order_ = 0;
-  std::vector<pending> first_;   // port 1, in arrival order
-  std::vector<pending> second_;  // port 2, in arrival order
+  uint32_t reorder_ms_;
+  uint64_t take_in_ = 0;
+  uint64_t next_serial_ = 0;
+  std::vector<pending> first_;   // port 1, in the order taken in
+  std::vector<pending> second_;  // port 2, in the order taken in
+  std::deque<link> links_;       // complete, oldest first
 };

@@ -11,9 +11,10 @@ namespace {
 constexpr long ALL_EVENTS = 0x3FF;
 constexpr UINT PORT1_MESSAGE = WM_USER + 1;
 constexpr UINT PORT2_MESSAGE = WM_USER + 2;
-// Connections taken in from one listener in one call; a flood waits in the
-// listener's backlog rather than holding the caller.
-constexpr int TAKEN_PER_CALL = 16;
+// Connections taken in from one listener in one call: all its queue holds,
+// while a flood that refills it as fast as it is emptied does not hold the
+// caller.
+constexpr int TAKEN_PER_CALL = 2 * twin_link_layer::kBacklog;
 
 bool is_valid(SOCKET s) { return s != 0 && s != INVALID_SOCKET; }
 
@@ -30,7 +31,7 @@ int connect_to(SOCKET s, const sockaddr_in& server) {
 
 twin_link_layer::twin_link_layer(const char* name, const char* listen_failed, bool notifies,
                                  uint32_t pairing_limit_ms)
-    : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(pairing_limit_ms) {}
+    : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(pairing_limit_ms, kReorderMs) {}
 
 int twin_link_layer::cleanup() { return WSACleanup(); }
 
@@ -120,17 +121,17 @@ bool twin_link_layer::valid_slot(int slot) const { return slot >= 0 && slot < st
 
 int twin_link_layer::claim_slot() {
   auto find = [this] {
-    for (size_t i = 0; i < slots1_.size(); i++)
-      if (!slots1_[i] && !gone_[i]) return static_cast<int>(i);
-    for (size_t i = 0; i < slots1_.size(); i++)
-      if (gone_[i]) return static_cast<int>(i);
+    for (slot_state wanted : {slot_state::free, slot_state::left_unnoticed})
+      for (size_t i = 0; i < state_.size(); i++)
+        if (state_[i] == wanted) return static_cast<int>(i);
     return -1;
   };
   int slot = find();
   if (slot >= 0) return slot;
   // A full table: clients may have left without the caller noticing.
-  for (size_t i = 0; i < slots1_.size(); i++)
-    if (net_peer_gone(slots1_[i]) || net_peer_gone(slots2_[i])) end_link(static_cast<int>(i));
+  for (size_t i = 0; i < state_.size(); i++)
+    if (state_[i] == slot_state::in_use && (net_peer_gone(slots1_[i]) || net_peer_gone(slots2_[i])))
+      end_link(static_cast<int>(i), false);
   return find();
 }
 
@@ -141,9 +142,9 @@ void twin_link_layer::close_slot(int slot) {
   close_if_set(slots2_[slot]);
 }
 
-void twin_link_layer::end_link(int slot) {
+void twin_link_layer::end_link(int slot, bool told) {
   close_slot(slot);
-  gone_[slot] = 1;
+  state_[slot] = told ? slot_state::left_told : slot_state::left_unnoticed;
   core_output("^3WARNING^4 %s: Client on Socket #%i left.", name_, slot);
 }
 
@@ -155,19 +156,30 @@ void twin_link_layer::close_listeners() {
   pending_.close_all();
 }
 
-void twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
+int twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
+  uint32_t latest = 0;  // the queue is in order of arrival
   for (int i = 0; i < TAKEN_PER_CALL; i++) {
     sockaddr_in peer{};
     int length = sizeof peer;
     SOCKET s = accept(listener, reinterpret_cast<sockaddr*>(&peer), &length);
-    if (!is_valid(s)) return;
+    if (!is_valid(s)) return i;
     net_nonblocking(s);
-    pending_.add(port, s, peer.sin_addr.s_addr, now_ms);
+    const int age = mox_ws_ms_since_sent(s);  // the server has sent nothing on it
+    uint32_t arrival = now_ms - static_cast<uint32_t>(age > 0 ? age : 0);
+    if (i > 0 && static_cast<int32_t>(arrival - latest) < 0) arrival = latest;
+    latest = arrival;
+    pending_.add(port, s, peer.sin_addr.s_addr, arrival);
   }
+  return TAKEN_PER_CALL;
 }
 
-void twin_link_layer::drop_expired(uint32_t now_ms) {
-  if (int dropped = pending_.expire(now_ms))
+void twin_link_layer::serve_listeners() {
+  if (!listener1_ || !listener2_) return;
+  const uint32_t now = GetTickCount();
+  pending_.begin_take_in();
+  take_waiting(listener1_, 1, now);
+  if (take_waiting(listener2_, 2, now) > 0) port2_arrived_ = true;
+  if (int dropped = pending_.settle(now))
     core_output("^3WARNING^4 %s: %i unpaired connection(s) dropped.", name_, dropped);
 }
 
@@ -180,7 +192,9 @@ int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclie
   size_t count = maxclients > 0 ? static_cast<size_t>(maxclients) : 0;
   slots1_.assign(count, 0);
   slots2_.assign(count, 0);
-  gone_.assign(count, 0);
+  state_.assign(count, slot_state::free);
+  owed_close_.assign(count, 0);
+  port2_arrived_ = false;
   tables_made_ = true;
   server_port1_ = port1;
   server_port2_ = port2;
@@ -213,7 +227,7 @@ int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclie
       bind(listener1_, reinterpret_cast<sockaddr*>(&local1), sizeof local1) == SOCKET_ERROR) {
     core_output("^1ERROR^4 NW: bind() failed.");
     ok = false;
-  } else if (listen(listener2_, 1) == SOCKET_ERROR || listen(listener1_, 1) == SOCKET_ERROR) {
+  } else if (listen(listener2_, kBacklog) == SOCKET_ERROR || listen(listener1_, kBacklog) == SOCKET_ERROR) {
     core_output("%s", listen_failed_);
     ok = false;
   }
@@ -238,7 +252,8 @@ int twin_link_layer::server_close() {
   int closed = 0;
   if (listeners_open) {
     for (size_t i = 0; i < slots1_.size(); i++) {
-      gone_[i] = 0;
+      state_[i] = slot_state::free;
+      owed_close_[i] = 0;
       if (!slots1_[i]) continue;
       close_slot(static_cast<int>(i));
       closed++;
@@ -254,34 +269,32 @@ int twin_link_layer::server_close() {
 
 int twin_link_layer::server_getnextid() { return next_id_++; }
 
-// A link is ready when a connection waits on port 2 or two connections
-// already taken in pair.
+// 1 when a link is ready, or (as a poll of the port-2 listener would say)
+// when a port-2 connection has come since the last answer.
 int twin_link_layer::server_select_conn() {
-  if (!listener2_) return 0;
-  drop_expired(GetTickCount());
-  return pending_.ready() || net_poll(listener2_) ? 1 : 0;
+  serve_listeners();
+  const bool arrived = port2_arrived_;
+  port2_arrived_ = false;
+  return pending_.ready() || arrived ? 1 : 0;
 }
 
 int twin_link_layer::server_select_recv(int slot) {
+  serve_listeners();  // callers that stop polling for newcomers must not lock them out
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
   return net_poll(slots2_[slot]) ? 1 : -2;
 }
 
 int twin_link_layer::server_accept() {
-  if (!listener1_ || !listener2_) return -1;
-  const uint32_t now = GetTickCount();
-  int slot = claim_slot();
-  if (slot >= 0) {  // a full table leaves newcomers in the listeners' backlogs
-    take_waiting(listener1_, 1, now);
-    take_waiting(listener2_, 2, now);
-  }
-  drop_expired(now);  // also what left before it could be paired
-  SOCKET first, second;
+  serve_listeners();
+  if (!pending_.ready()) return -1;
+  const int slot = claim_slot();  // a full table leaves the link waiting
   if (slot < 0) return -1;
-  if (!pending_.take(first, second)) return -1;
+  SOCKET first, second;
+  pending_.take(first, second);
+  if (state_[slot] == slot_state::left_unnoticed) owed_close_[slot] = 1;
   slots1_[slot] = first;
   slots2_[slot] = second;
-  gone_[slot] = 0;
+  state_[slot] = slot_state::in_use;
   core_output("Client Connected on Socket #%i.", slot);
   return slot;
 }
@@ -289,20 +302,27 @@ int twin_link_layer::server_accept() {
 int twin_link_layer::server_send(int slot, const char* data, int length) {
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
   int sent = send(slots1_[slot], data, length, 0);
-  if (net_send_ended(sent)) end_link(slot);
+  if (net_send_ended(sent)) end_link(slot, true);
   return sent;
 }
 
 int twin_link_layer::server_recv(int slot, char* buffer, int size) {
   if (!valid_slot(slot) || !slots2_[slot]) return -1;
   int got = recv(slots2_[slot], buffer, size, 0);
-  if (net_recv_ended(got, size)) end_link(slot);
+  if (net_recv_ended(got, size)) end_link(slot, true);
   return got;
 }
 
 void twin_link_layer::server_closesocket(int slot) {
   if (!valid_slot(slot)) return;
-  if (slots1_[slot]) close_slot(slot);
-  gone_[slot] = 0;
+  if (owed_close_[slot]) {
+    // The old client's close: its connections are closed already. The
+    // newcomer keeps the slot unless it has left too.
+    owed_close_[slot] = 0;
+    if (state_[slot] != slot_state::in_use) state_[slot] = slot_state::free;
+  } else {
+    if (slots1_[slot]) close_slot(slot);
+    state_[slot] = slot_state::free;
+  }
   core_output("^4%s: Socket #%i closed.", name_, slot);
 }

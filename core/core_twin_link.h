@@ -4,10 +4,16 @@
 // from the server to the client, the second (to port 2) from the client to
 // the server. NW3 also registers its sockets with a window.
 //
-// The server never waits on a peer: it takes in whatever connections are
-// there, keeps each until its partner from the same address arrives (see
-// link_pairing) and hands out a slot for each complete link. A slot whose
-// client has left is free again.
+// The server never waits on a peer. Every poll and every accept takes in
+// whatever connections wait on either listener, so that no peer can fill a
+// listener's queue, keeps each until its partner from the same address
+// arrives (see link_pairing) and hands out a slot for each complete link.
+//
+// A slot whose client has left is kept for the caller's closesocket once the
+// caller has been told (by a receive or send that met the end). One whose
+// client left unnoticed goes to a newcomer when no other slot is free; the
+// caller's next closesocket of that slot is then taken as the one it owed
+// the old client, and closes nothing of the newcomer's.
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +22,17 @@
 
 class twin_link_layer {
  public:
-  // An honest client makes its second connection right after the first.
-  static constexpr uint32_t kPairingLimitMs = 3000;
+  // How long half a link waits for its other half, counted from its
+  // arrival: long enough for a client's second connect to need two retries
+  // of its first packet (3 + 6 s on Windows, 1 + 2 s on Linux).
+  static constexpr uint32_t kPairingLimitMs = 10000;
+  // How long a port-1 connection that arrived after a lone port-2 connection
+  // of its address waits for a port-2 connection of its own before the two
+  // are taken as one client whose port-1 connection was held up.
+  static constexpr uint32_t kReorderMs = 1000;
+  // Connections each listener's queue holds until the server takes them in;
+  // a burst of clients beyond it has its connects retried only after seconds.
+  static constexpr int kBacklog = 64;
 
   // name: "NW2" or "NW3" in messages; listen_failed: the layer's text for a
   // failed listen; notifies: whether sockets post their events to a window;
@@ -50,13 +65,15 @@ class twin_link_layer {
   // A slot for a new link: a free one, else one whose client has left.
   int claim_slot();
   void close_slot(int slot);
-  // A client that has left: its connections are closed and its slot waits for
-  // the caller's closesocket (or for a new client when no other is free).
-  void end_link(int slot);
+  // A client that has left: its connections are closed; told: whether the
+  // caller learns it from the call that found it.
+  void end_link(int slot, bool told);
   void close_listeners();
-  // Takes in the connections waiting on a listener.
-  void take_waiting(SOCKET listener, int port, uint32_t now_ms);
-  void drop_expired(uint32_t now_ms);
+  // Takes in what waits on both listeners, pairs it and drops what has left
+  // or waited too long.
+  void serve_listeners();
+  // How many it took in.
+  int take_waiting(SOCKET listener, int port, uint32_t now_ms);
 
   const char* name_;
   const char* listen_failed_;
@@ -79,9 +96,15 @@ class twin_link_layer {
   SOCKET listener2_ = 0;
   std::vector<SOCKET> slots1_;  // each client's port-1 connection
   std::vector<SOCKET> slots2_;  // each client's port-2 connection
-  std::vector<uint8_t> gone_;   // 1: the slot's client has left
+  // What became of each slot's client.
+  enum class slot_state : uint8_t { free, in_use, left_told, left_unnoticed };
+  std::vector<slot_state> state_;
+  // The caller still owes the closesocket of a client that left unnoticed
+  // before a newcomer took its slot.
+  std::vector<uint8_t> owed_close_;
   bool tables_made_ = false;
   link_pairing pending_;
+  bool port2_arrived_ = false;  // since select_conn last answered
   int next_id_ = 0;
   int server_port1_ = 0;
   int server_port2_ = 0;

@@ -203,6 +203,16 @@ WINSOCK_API u_short WINAPI mox_ws_ntohs(u_short value);
 WINSOCK_API ULONG WINAPI mox_ws_htonl(ULONG value);
 WINSOCK_API ULONG WINAPI mox_ws_ntohl(ULONG value);
 
+// A connect on a blocking socket gives up with WSAETIMEDOUT after this long,
+// as Windows does after its first try and two retries (3 + 6 + 12 s).
+#define MOX_WS_CONNECT_LIMIT_MS 21000
+
+// This layer's own addition, which Windows lacks: milliseconds since the
+// socket last sent data, or since its connection was established when it has
+// sent none yet (for a connection a server has taken in and not written to:
+// how long ago it arrived); -1 when unknown.
+WINSOCK_API int WINAPI mox_ws_ms_since_sent(SOCKET s);
+
 #define socket mox_ws_socket
 #define bind mox_ws_bind
 #define listen mox_ws_listen

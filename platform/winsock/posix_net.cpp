@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -31,6 +35,33 @@ int above_std_streams(int fd) {
   close(fd);
   errno = saved;
   return moved;
+}
+
+// Waits for a connect under way; gives up after limit_ms and abandons the
+// attempt (the system would otherwise retry it for minutes).
+int finish_connect(int fd, int limit_ms) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(limit_ms);
+  pollfd p = {fd, POLLOUT, 0};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+    const int n = poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+    if (n > 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    sockaddr unspec;
+    std::memset(&unspec, 0, sizeof unspec);
+    unspec.sa_family = AF_UNSPEC;
+    connect(fd, &unspec, sizeof unspec);
+    errno = ETIMEDOUT;
+    return -1;
+  }
+  int error = 0;
+  socklen_t len = sizeof error;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) < 0) return -1;
+  if (error == 0) return 0;
+  errno = error;
+  return -1;
 }
 
 }  // namespace
@@ -62,12 +93,17 @@ int px_accept(int fd, uint32_t* addr, uint16_t* port) {
   return above_std_streams(conn);
 }
 
-int px_connect(int fd, uint32_t addr, uint16_t port) {
+int px_connect(int fd, uint32_t addr, uint16_t port, int limit_ms) {
   sockaddr_in sa = make_address(addr, port);
-  int rc;
-  do {
-    rc = connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
-  } while (rc < 0 && errno == EINTR);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return -1;
+  if (flags & O_NONBLOCK) return connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+  if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return -1;
+  int rc = connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+  if (rc < 0 && errno == EINPROGRESS) rc = finish_connect(fd, limit_ms);
+  const int saved = errno;
+  fcntl(fd, F_SETFL, flags);
+  errno = saved;
   return rc;
 }
 
@@ -107,6 +143,14 @@ int px_pending_error(int fd) {
   socklen_t len = sizeof error;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) < 0) return errno;
   return error;
+}
+
+long px_ms_since_sent(int fd) {
+  tcp_info info;
+  socklen_t len = sizeof info;
+  if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) < 0) return -1;
+  if (len < offsetof(tcp_info, tcpi_last_data_sent) + sizeof info.tcpi_last_data_sent) return -1;
+  return static_cast<long>(info.tcpi_last_data_sent);
 }
 
 bool px_lookup(const char* name, std::vector<uint32_t>& addresses) {

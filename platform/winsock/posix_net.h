@@ -17,7 +17,9 @@ int px_bind(int fd, uint32_t addr, uint16_t port);
 int px_listen(int fd, int backlog);
 // The new connection's descriptor (also never below 3); its peer in addr/port.
 int px_accept(int fd, uint32_t* addr, uint16_t* port);
-int px_connect(int fd, uint32_t addr, uint16_t port);
+// A socket that blocks gives up after limit_ms (errno ETIMEDOUT), and its
+// attempt is abandoned; a non-blocking one starts connecting as usual.
+int px_connect(int fd, uint32_t addr, uint16_t port, int limit_ms);
 int px_peer(int fd, uint32_t* addr, uint16_t* port);
 
 // Never raises SIGPIPE: a send to a closed peer fails with EPIPE.
@@ -29,6 +31,9 @@ int px_bytes_waiting(int fd, int* count);
 bool px_is_listening(int fd);
 // The pending error of the socket (SO_ERROR), 0 for none.
 int px_pending_error(int fd);
+// Milliseconds since the connection last sent data, or since it was
+// established when it has sent none yet; -1 when the system cannot tell.
+long px_ms_since_sent(int fd);
 
 // IPv4 addresses of a host name or dotted text, in the resolver's order,
 // without repeats. False when the name cannot be resolved.

@@ -117,7 +117,7 @@ int WINAPI mox_ws_connect(SOCKET s, const struct sockaddr* name, int namelen) {
   uint32_t addr;
   uint16_t port;
   if (int error = read_address(name, namelen, &addr, &port)) return ws_fail(error);
-  if (px_connect(ws_fd(s), addr, port) != 0) return ws_fail_errno();
+  if (px_connect(ws_fd(s), addr, port, MOX_WS_CONNECT_LIMIT_MS) != 0) return ws_fail_errno();
   sock->connected = true;
   return 0;
 }
@@ -153,6 +153,12 @@ int WINAPI mox_ws_getpeername(SOCKET s, struct sockaddr* name, int* namelen) {
   uint16_t port;
   if (px_peer(ws_fd(s), &addr, &port) != 0) return ws_fail_errno();
   return write_address(name, namelen, addr, port) ? 0 : ws_fail(WSAEFAULT);
+}
+
+int WINAPI mox_ws_ms_since_sent(SOCKET s) {
+  if (!ws_find(s)) return -1;
+  long ms = px_ms_since_sent(ws_fd(s));
+  return ms < 0 || ms > INT_MAX ? -1 : static_cast<int>(ms);
 }
 
 int WINAPI ioctlsocket(SOCKET s, long cmd, u_long* arg) {
