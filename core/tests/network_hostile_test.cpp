@@ -21,46 +21,6 @@ struct raw_link {
   }
 };
 
-// Up to 64 bytes that arrive on s within `wait_ms`; "" when none do.
-std::string receive(SOCKET s, long wait_ms = 1000) {
-  std::string got(64, '\0');
-  fd_set set;
-  FD_ZERO(&set);
-  FD_SET(s, &set);
-  timeval wait = {wait_ms / 1000, wait_ms % 1000 * 1000};
-  if (select(0, &set, nullptr, nullptr, &wait) != 1) return "";
-  int n = recv(s, got.data(), static_cast<int>(got.size()), 0);
-  return got.substr(0, n > 0 ? n : 0);
-}
-
-// A connection begun without waiting for it to complete, as a flood makes them.
-SOCKET connect_nowait(const char* host, int port) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  u_long on = 1;
-  ioctlsocket(s, FIONBIO, &on);
-  hostent* h = gethostbyname(host);
-  sockaddr_in a = {};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port));
-  if (h) memcpy(&a.sin_addr.s_addr, h->h_addr_list[0], 4);
-  connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  return s;
-}
-
-// Calls `step` until `done` holds or five seconds have passed; whether it
-// held. (A connection the listener's backlog had no room for is tried again
-// by the peer's system after a second.)
-template <typename Step, typename Done>
-bool step_until(Step step, Done done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 class hostile : public twin {
  protected:
   raw_link link_from(const char* from = nullptr) {
@@ -120,6 +80,47 @@ TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
   EXPECT_FALSE(net_wait(orphan, 0));  // what slot 0 was sent reached the honest client only
   closesocket(orphan);
   honest.close();
+}
+
+// Connections from the honest client's own address that are no part of its
+// link, in the orders they can come in; the client gets its own data, and
+// the stray connection none. A millisecond or more apart, the server tells
+// which came first even when it first sees them all at once.
+TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
+  struct connect_step {
+    bool stray;
+    int port;  // 1 or 2
+  };
+  struct order_case {
+    const char* what;
+    std::vector<connect_step> steps;
+  };
+  const order_case cases[] = {
+      {"a port-1 stray after the client's two connections", {{false, 1}, {false, 2}, {true, 1}}},
+      {"a port-1 stray before the client", {{true, 1}, {false, 1}, {false, 2}}},
+      {"a port-2 stray before the client", {{true, 2}, {false, 1}, {false, 2}}},
+      {"a port-2 stray between a held-up client's two", {{false, 2}, {true, 2}, {false, 1}}},
+      {"the client's port-2 connection before its port-1 one", {{false, 2}, {false, 1}}},
+  };
+  for (const order_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host(2);
+    raw_link honest;
+    SOCKET stray = INVALID_SOCKET;
+    for (const connect_step& step : c.steps) {
+      SOCKET s = raw_connect(own_name, step.port == 1 ? port : port + 1);
+      (step.stray ? stray : step.port == 1 ? honest.first : honest.second) = s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(accept_next(), 0);  // no server call has seen any of them before
+    expect_served(0, honest);
+    if (stray != INVALID_SOCKET) {
+      EXPECT_FALSE(net_wait(stray, 0));
+      closesocket(stray);
+    }
+    honest.close();
+    nw.close();
+  }
 }
 
 TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
@@ -261,6 +262,38 @@ TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
   EXPECT_EQ(server.server_close(), -15);
   closesocket(first);
   closesocket(second);
+}
+
+// A caller that stops polling for a while (loading, say) finds the links
+// that completed meanwhile served, however late it looks; half a link is
+// timed from its arrival, not from when the server first saw it.
+TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
+  twin_link_layer server("NWt", "", false, 300);
+  const std::string own = own_server_name();
+  int port = free_port_pair();
+  ASSERT_EQ(server.server_host(nullptr, port, port + 1, 4), 1);
+  SOCKET lone = raw_connect(own.c_str(), port, "127.0.0.3");
+  if (lone == INVALID_SOCKET) GTEST_SKIP() << "no other loopback addresses to connect from";
+  // One client whose port-1 connection the server saw before the pause.
+  SOCKET seen1 = raw_connect(own.c_str(), port, "127.0.0.4");
+  EXPECT_EQ(server.server_select_conn(), 0);
+  EXPECT_EQ(server.server_accept(), -1);
+  SOCKET seen2 = raw_connect(own.c_str(), port + 1, "127.0.0.4");
+  // One the server never saw before the pause.
+  SOCKET unseen1 = raw_connect(own.c_str(), port, "127.0.0.2");
+  SOCKET unseen2 = raw_connect(own.c_str(), port + 1, "127.0.0.2");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+  EXPECT_EQ(server.server_select_conn(), 1);
+  EXPECT_TRUE(peer_closed(lone));  // past its time at the first look
+  int a = server.server_accept(), b = server.server_accept();
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  for (int slot : {a, b}) EXPECT_EQ(server.server_send(slot, "x", 1), 1);
+  EXPECT_EQ(receive(seen1), "x");
+  EXPECT_EQ(receive(unseen1), "x");
+  EXPECT_EQ(server.server_close(), 1);
+  for (SOCKET s : {lone, seen1, seen2, unseen1, unseen2}) closesocket(s);
 }
 
 // NW, the one-socket layer, with the same kinds of peer.

@@ -49,28 +49,71 @@ inline int free_port_pair() {
   return 0;
 }
 
-// A raw client socket connected to host:port (from `from` when given).
-inline SOCKET raw_connect(const char* host, int port, const char* from = nullptr) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  if (from) {
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = inet_addr(from);
-    if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-      closesocket(s);
-      return INVALID_SOCKET;
-    }
-  }
-  hostent* h = gethostbyname(host);
+// The address of host:port.
+inline sockaddr_in host_address(const char* host, int port) {
   sockaddr_in a = {};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<u_short>(port));
-  if (h) memcpy(&a.sin_addr.s_addr, h->h_addr_list[0], 4);
-  if (!h || connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+  if (hostent* h = gethostbyname(host)) memcpy(&a.sin_addr.s_addr, h->h_addr_list[0], 4);
+  return a;
+}
+
+// A client socket bound to `from` (any address when null); INVALID_SOCKET
+// when the address cannot be had.
+inline SOCKET socket_from(const char* from) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (!from) return s;
+  sockaddr_in local = {};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = inet_addr(from);
+  if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) return s;
+  closesocket(s);
+  return INVALID_SOCKET;
+}
+
+// A raw client socket connected to host:port (from `from` when given).
+inline SOCKET raw_connect(const char* host, int port, const char* from = nullptr) {
+  SOCKET s = socket_from(from);
+  if (s == INVALID_SOCKET) return s;
+  sockaddr_in a = host_address(host, port);
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     closesocket(s);
     return INVALID_SOCKET;
   }
   return s;
+}
+
+// A connection begun without waiting for it to complete, as a flood or a
+// client that does other work meanwhile makes them.
+inline SOCKET connect_nowait(const char* host, int port, const char* from = nullptr) {
+  SOCKET s = socket_from(from);
+  if (s == INVALID_SOCKET) return s;
+  u_long on = 1;
+  ioctlsocket(s, FIONBIO, &on);
+  sockaddr_in a = host_address(host, port);
+  connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  return s;
+}
+
+// Whether a connection begun without waiting has been made.
+inline bool connected(SOCKET s) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  timeval none = {0, 0};
+  return select(0, nullptr, &set, nullptr, &none) == 1;
+}
+
+// Up to 64 bytes that arrive on s within `wait_ms`; "" when none do.
+inline std::string receive(SOCKET s, long wait_ms = 1000) {
+  std::string got(64, '\0');
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(s, &set);
+  timeval wait = {wait_ms / 1000, wait_ms % 1000 * 1000};
+  if (select(0, &set, nullptr, nullptr, &wait) != 1) return "";
+  int n = recv(s, got.data(), static_cast<int>(got.size()), 0);
+  return got.substr(0, n > 0 ? n : 0);
 }
 
 // The name a client uses to reach a two-socket server on this machine: the
@@ -101,6 +144,20 @@ int poll_until(Poll poll, int want) {
     got = poll();
   }
   return got;
+}
+
+// Calls `step` until `done` holds or five seconds have passed; whether it
+// held. (A connection the listener's backlog had no room for is tried again
+// by the peer's system after a second.)
+template <typename Step, typename Done>
+bool step_until(Step step, Done done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 // Winsock started for the test's own raw sockets, and a clean message list.
