@@ -44,17 +44,18 @@ int finish_connect(int fd, int limit_ms) {
   const auto deadline = clock::now() + std::chrono::milliseconds(limit_ms);
   pollfd p = {fd, POLLOUT, 0};
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
-    const int n = poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+    if (left <= 0) {
+      sockaddr unspec;
+      std::memset(&unspec, 0, sizeof unspec);
+      unspec.sa_family = AF_UNSPEC;
+      connect(fd, &unspec, sizeof unspec);
+      errno = ETIMEDOUT;
+      return -1;
+    }
+    const int n = poll(&p, 1, static_cast<int>(left));
     if (n > 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    sockaddr unspec;
-    std::memset(&unspec, 0, sizeof unspec);
-    unspec.sa_family = AF_UNSPEC;
-    connect(fd, &unspec, sizeof unspec);
-    errno = ETIMEDOUT;
-    return -1;
+    if (n < 0 && errno != EINTR) return -1;
   }
   int error = 0;
   socklen_t len = sizeof error;
