@@ -35,7 +35,7 @@ struct layer {
   void (*closesocket)(int slot);
 };
 
-void PrintTo(const layer& l, std::ostream* out) { *out << l.name; }
+[[maybe_unused]] void PrintTo(const layer& l, std::ostream* out) { *out << l.name; }
 
 const layer nw2_procs = {"NW2",
                    network2_client_connect,
