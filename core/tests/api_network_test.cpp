@@ -1,7 +1,8 @@
 // The two-socket server as a client of the core reaches it: through
-// getCoreAPI and the procedure table of the shipped library. An orphan from
-// another address does not lock out the honest clients that follow, and half
-// a link never holds the caller.
+// getCoreAPI and the procedure table of the shipped library, polling for
+// newcomers and accepting only when the poll says so. Orphans from another
+// address, far more than a listener's queue holds, do not lock out the
+// honest clients that follow, and half a link never holds the caller.
 #include "network_test_support.h"
 
 #include "core/core_mox2.h"
@@ -31,19 +32,27 @@ TEST_F(net_test, ThroughTheTableAForeignOrphanLocksNobodyOut) {
   const int port = free_port_pair();
   ASSERT_EQ(host(port, port + 1, 4), 1);
 
-  SOCKET orphan = raw_connect(own.c_str(), port, "127.0.0.9");
-  if (orphan == INVALID_SOCKET) {
+  SOCKET probe = raw_connect(own.c_str(), port, "127.0.0.9");
+  if (probe == INVALID_SOCKET) {
     close();
     GTEST_SKIP() << "no other loopback addresses to connect from";
   }
-  closesocket(orphan);
+  closesocket(probe);
+  // Orphans that would fill a listener's queue many times over, each closed
+  // as soon as it is made, while the caller polls for newcomers each frame.
+  for (int i = 0; i < 150; i++) {
+    SOCKET orphan = connect_nowait(own.c_str(), port, "127.0.0.9");
+    step_until([&] { select_conn(); }, [&] { return connected(orphan); });
+    closesocket(orphan);
+  }
   std::vector<SOCKET> clients;
   int accepted = 0;
   for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
     clients.push_back(raw_connect(own.c_str(), port, from));
     clients.push_back(raw_connect(own.c_str(), port + 1, from));
-    ASSERT_EQ(poll_until(select_conn, 1), 1);
-    accepted += accept() >= 0;
+    int slot = -1;
+    step_until([&] { slot = select_conn() == 1 ? accept() : -1; }, [&] { return slot >= 0; });
+    accepted += slot >= 0;
   }
   EXPECT_EQ(accepted, 3);
 

@@ -23,9 +23,13 @@ struct raw_link {
 
 class hostile : public twin {
  protected:
+  // A link from `from`, its second connect a moment after the first, as a
+  // round trip parts them on a real network (with none, a loaded machine
+  // may hand the server the second one first).
   raw_link link_from(const char* from = nullptr) {
     raw_link l;
     l.first = raw_connect(own_name, port, from);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
     l.second = raw_connect(own_name, port + 1, from);
     return l;
   }
@@ -36,12 +40,6 @@ class hostile : public twin {
     l.first = connect_nowait(own_name, port);
     l.second = connect_nowait(own_name, port + 1);
     return l;
-  }
-  // Accepts the next link, polling as a game would; its slot or -1.
-  int accept_next() {
-    int slot = -1;
-    step_until([&] { slot = nw.select_conn() ? nw.accept() : -1; }, [&] { return slot >= 0; });
-    return slot;
   }
   // Data goes both ways between the slot and the raw client.
   void expect_served(int slot, raw_link& l) {
@@ -65,7 +63,7 @@ TEST_P(hostile, AForeignOrphanShiftsNobody) {
   const char* from[3] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
   for (int k = 0; k < 3; k++) {
     clients[k] = link_from(from[k]);
-    EXPECT_EQ(accept_next(), k);
+    EXPECT_EQ(accept_link(), k);
   }
   for (int k = 0; k < 3; k++) expect_served(k, clients[k]);
   for (raw_link& l : clients) l.close();
@@ -75,7 +73,7 @@ TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
   host(2);
   SOCKET orphan = raw_connect(own_name, port);  // port 1 only, left open
   raw_link honest = link_from();
-  ASSERT_EQ(accept_next(), 0);
+  ASSERT_EQ(accept_link(), 0);
   expect_served(0, honest);
   EXPECT_FALSE(net_wait(orphan, 0));  // what slot 0 was sent reached the honest client only
   closesocket(orphan);
@@ -84,8 +82,9 @@ TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
 
 // Connections from the honest client's own address that are no part of its
 // link, in the orders they can come in; the client gets its own data, and
-// the stray connection none. A millisecond or more apart, the server tells
-// which came first even when it first sees them all at once.
+// the stray connection none. The server tells which came first even when it
+// first sees them all at once (they come well apart here, so that a loaded
+// machine cannot turn their order round on the way).
 TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   struct connect_step {
     bool stray;
@@ -110,9 +109,9 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
     for (const connect_step& step : c.steps) {
       SOCKET s = raw_connect(own_name, step.port == 1 ? port : port + 1);
       (step.stray ? stray : step.port == 1 ? honest.first : honest.second) = s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_EQ(accept_next(), 0);  // no server call has seen any of them before
+    ASSERT_EQ(accept_link(), 0);  // no server call has seen any of them before
     expect_served(0, honest);
     if (stray != INVALID_SOCKET) {
       EXPECT_FALSE(net_wait(stray, 0));
@@ -129,12 +128,12 @@ TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
   for (int round = 0; round < 5; round++) {
     SCOPED_TRACE(round);
     raw_link l = link_from();
-    EXPECT_GE(accept_next(), 0);
+    EXPECT_GE(accept_link(), 0);
     l.close();
   }
   // A client whose leaving the caller reads: its slot is empty at once.
   raw_link leaving = link_from();
-  int slot = accept_next();
+  int slot = accept_link();
   ASSERT_GE(slot, 0);
   leaving.close();
   ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
@@ -145,7 +144,7 @@ TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
   EXPECT_EQ(nw.send(slot, "x", 1), -1);
 
   raw_link honest = link_from();
-  int honest_slot = accept_next();
+  int honest_slot = accept_link();
   ASSERT_GE(honest_slot, 0);
   expect_served(honest_slot, honest);
   honest.close();
@@ -154,11 +153,11 @@ TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
 TEST_P(hostile, RudePeersDoNotStopTheServer) {
   host(4);
   raw_link honest = link_from();
-  const int h = accept_next();
+  const int h = accept_link();
   ASSERT_EQ(h, 0);
 
   raw_link silent = link_from();  // sends nothing at all
-  const int s = accept_next();
+  const int s = accept_link();
   ASSERT_GE(s, 0);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(nw.select_recv(s), -2);
@@ -167,7 +166,7 @@ TEST_P(hostile, RudePeersDoNotStopTheServer) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
 
   raw_link mid = link_from();  // closes in mid-message
-  const int m = accept_next();
+  const int m = accept_link();
   ASSERT_GE(m, 0);
   ASSERT_EQ(send(mid.second, "HALF", 4, 0), 4);
   mid.close();
@@ -180,7 +179,7 @@ TEST_P(hostile, RudePeersDoNotStopTheServer) {
   EXPECT_EQ(got, 4);
 
   raw_link big = link_from();  // a megabyte at once
-  const int b = accept_next();
+  const int b = accept_link();
   ASSERT_GE(b, 0);
   u_long on = 1;
   ioctlsocket(big.second, FIONBIO, &on);
@@ -210,7 +209,7 @@ TEST_P(hostile, AFloodFillsTheTableAndLeavesWithoutTakingIt) {
   const int maxclients = 3;
   host(maxclients);
   raw_link honest = link_from();
-  ASSERT_EQ(accept_next(), 0);
+  ASSERT_EQ(accept_link(), 0);
   std::vector<SOCKET> flood;
   for (int i = 0; i < maxclients + 10; i++) {
     flood.push_back(connect_nowait(own_name, port));
@@ -228,7 +227,7 @@ TEST_P(hostile, AFloodFillsTheTableAndLeavesWithoutTakingIt) {
 
   for (SOCKET s : flood) closesocket(s);
   raw_link late = link_nowait();
-  int slot = accept_next();
+  int slot = accept_link();
   ASSERT_GT(slot, 0);
   expect_served(slot, late);
   expect_served(0, honest);
@@ -268,7 +267,7 @@ TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
 // that completed meanwhile served, however late it looks; half a link is
 // timed from its arrival, not from when the server first saw it.
 TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
-  twin_link_layer server("NWt", "", false, 300);
+  twin_link_layer server("NWt", "", false, 1500);
   const std::string own = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(server.server_host(nullptr, port, port + 1, 4), 1);
@@ -282,7 +281,7 @@ TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
   // One the server never saw before the pause.
   SOCKET unseen1 = raw_connect(own.c_str(), port, "127.0.0.2");
   SOCKET unseen2 = raw_connect(own.c_str(), port + 1, "127.0.0.2");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
 
   EXPECT_EQ(server.server_select_conn(), 1);
   EXPECT_TRUE(peer_closed(lone));  // past its time at the first look

@@ -28,13 +28,15 @@ inline bool printed(const std::string& line) {
   return std::find(net_lines.begin(), net_lines.end(), line) != net_lines.end();
 }
 
-// Two free TCP ports next to each other, found by binding and letting go.
+// Two free TCP ports next to each other, found by binding and letting go;
+// below the range the system hands out to connecting sockets, which could
+// take them between the finding and the using.
 inline int free_port_pair() {
-  static int next = 20000 + static_cast<int>(getpid() % 15000) * 2;
+  static int next = 10000 + static_cast<int>(getpid() % 11000) * 2;
   for (int tries = 0; tries < 500; tries++) {
     int port = next;
     next += 2;
-    if (next >= 60000) next = 20000;
+    if (next >= 32000) next = 10000;
     bool free = true;
     for (int p : {port, port + 1}) {
       SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -97,18 +97,25 @@ class twin : public net_test, public ::testing::WithParamInterface<layer> {
     ASSERT_EQ(nw.host(port, port + 1, maxclients), 1);
     ASSERT_TRUE(printed("Socket is listening."));
   }
+  // Takes in the next link as a caller does, polling each frame; its slot,
+  // or -1 when none comes within seconds. (On a loaded machine the server
+  // may see a client's port-2 connection before its port-1 one, and then
+  // pairs them only after a while.)
+  int accept_link() {
+    int slot = -1;
+    step_until([&] { slot = nw.select_conn() == 1 ? nw.accept() : -1; }, [&] { return slot >= 0; });
+    return slot;
+  }
   // Connects the layer's own client and takes it in; its slot.
   int join() {
     EXPECT_EQ(nw.connect(own_name, port, port + 1), 1);
-    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
-    return nw.accept();
+    return accept_link();
   }
   // A client made of two raw sockets, port 1 first.
   int join_raw(SOCKET& first, SOCKET& second) {
     first = raw_connect(own_name, port);
     second = raw_connect(own_name, port + 1);
-    EXPECT_EQ(poll_until(nw.select_conn, 1), 1);
-    return nw.accept();
+    return accept_link();
   }
 };
 

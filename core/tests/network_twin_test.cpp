@@ -181,8 +181,9 @@ TEST_F(net_test, Nw3WithoutAWindowStillConnects) {
   int port = free_port_pair();
   ASSERT_EQ(network3_server_host(nullptr, port, port + 1, 1), 1);
   EXPECT_EQ(network3_client_connect(nullptr, own_name.c_str(), port, port + 1), 1);
-  EXPECT_EQ(poll_until(network3_server_select_conn, 1), 1);
-  EXPECT_EQ(network3_server_accept(), 0);
+  int slot = -1;
+  step_until([&] { slot = network3_server_select_conn() ? network3_server_accept() : -1; }, [&] { return slot >= 0; });
+  EXPECT_EQ(slot, 0);
   EXPECT_EQ(network3_client_disconnect(), 1);
   EXPECT_EQ(network3_server_close(), 1);
 }
