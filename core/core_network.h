@@ -13,9 +13,10 @@
 // answers at once (WSAEWOULDBLOCK), and a send takes what fits. A client that
 // has left gives its slot back. NW, which has no procedure to close a slot,
 // frees it as soon as a receive or send meets the close; NW2 and NW3 then
-// keep it for the caller's closesocket, or give it to a new client when no
-// other slot is free. A full table also frees the slots of clients that left
-// unnoticed before it turns a newcomer away.
+// keep it for the caller's closesocket. A full table also frees the slots of
+// clients that left unnoticed before it turns a newcomer away (in NW2 and
+// NW3 the caller's next closesocket of such a slot is taken as the one it
+// owed the client that left). A client's connect gives up after about 21 s.
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.
