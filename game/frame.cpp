@@ -101,9 +101,11 @@ void game_render_frame() {
   t->set_texturing(1);
   if (menu_active && gui.draw) {
     gui.draw();
+    gui.draw();
+    // The prompts go over the menu: a page's full-screen background would
+    // hide whatever was drawn before it.
     if (text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
     if (key_input.active) helpdef_draw(HELP_KEY, nullptr);
-    gui.draw();
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);

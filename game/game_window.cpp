@@ -36,7 +36,7 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
     case WM_KEYUP:
       if (wparam == VK_SHIFT) shift_down = 0;
       if (wparam == VK_MENU) alt_down = 0;
-      keydown[key] = 0;
+      key_release(key);
       return 0;
     case WM_CHAR:
       char_event(static_cast<unsigned char>(wparam & 0xFF));
@@ -46,11 +46,11 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
       if (wparam == VK_MENU) alt_down = 0;
       return DefWindowProcA(window, message, wparam, lparam);
     case WM_LBUTTONDOWN: key_event(1); return 0;
-    case WM_LBUTTONUP: keydown[1] = 0; return 0;
+    case WM_LBUTTONUP: key_release(1); return 0;
     case WM_RBUTTONDOWN: key_event(2); return 0;
-    case WM_RBUTTONUP: keydown[2] = 0; return 0;
+    case WM_RBUTTONUP: key_release(2); return 0;
     case WM_MBUTTONDOWN: key_event(4); return 0;
-    case WM_MBUTTONUP: keydown[4] = 0; return 0;
+    case WM_MBUTTONUP: key_release(4); return 0;
     case WM_MOUSEWHEEL: {
       const int16_t delta = static_cast<int16_t>((wparam >> 16) & 0xFFFF);
       if (delta > 0) key_event(KEY_WHEEL_UP);

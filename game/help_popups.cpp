@@ -59,8 +59,10 @@ void helpdef_fill(const char* caption, const char* argument, char* out, int out_
 void helpdef_draw(int popup, const char* argument) {
   if (popup < 0 || popup >= HELP_POPUPS || !engine || !engine->text) return;
   const helpdef& p = help_popups[popup];
-  if (p.back >= 0 && p.back < menu_texture_count && p.quad)
-    engine->sprite->draw_quad(p.quad, menu_textures, p.back);
+  // Drawn as the menus draw their rectangles: textured even when the text
+  // drawn before it left texturing off.
+  if (p.back >= 0)
+    gui_proc_rect_draw(reinterpret_cast<gui_rect_handle>(p.quad), reinterpret_cast<const int32_t*>(menu_textures), p.back);
   char text[255];
   helpdef_fill(p.caption, argument, text, sizeof text);
   int fh = 0;

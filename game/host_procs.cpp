@@ -111,7 +111,8 @@ void game_apply_menu_settings() {
   if (engine && engine->render) engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
 }
 
-void game_input_proc() {
+namespace {
+void act_on_input() {
   if (menu_active && gui.menuproc) {
     if (keydown[1]) {
       menu_click(0);
@@ -156,4 +157,10 @@ void game_input_proc() {
   }
   if (held(ACTION_STEERLEFT)) player_car->turn(-1.0f);
   if (held(ACTION_STEERRIGHT)) player_car->turn(1.0f);
+}
+}  // namespace
+
+void game_input_proc() {
+  act_on_input();
+  keys_input_read();
 }

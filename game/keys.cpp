@@ -44,6 +44,10 @@ void set_numbered(int code, const char* prefix) {
 
 bool valid_key(int key) { return key >= 0 && key < KEY_COUNT; }
 
+// A press no frame has read yet, and a release held back until one has.
+bool press_unread[KEY_COUNT];
+bool release_held_back[KEY_COUNT];
+
 // The last key press went to the console line or a text field, so the
 // character message that follows it is typed there.
 bool last_key_types = false;
@@ -279,6 +283,22 @@ void key_event(int key) {
   } else {
     console_run(keybinds[key]);
     keydown[key] = 1;
+    press_unread[key] = true;
+    release_held_back[key] = false;
+  }
+}
+
+void key_release(int key) {
+  if (!valid_key(key)) return;
+  if (press_unread[key]) release_held_back[key] = true;
+  else keydown[key] = 0;
+}
+
+void keys_input_read() {
+  for (int key = 0; key < KEY_COUNT; key++) {
+    if (release_held_back[key]) keydown[key] = 0;
+    release_held_back[key] = false;
+    press_unread[key] = false;
   }
 }
 

@@ -79,6 +79,15 @@ void key_unbind_all();
 // console line, text entry into a string setting, or the key's binding.
 void key_event(int key);
 
+// A key's or a mouse button's release from the window procedure: its key-down
+// flag is cleared. A press that no frame's input step has read yet keeps its
+// flag until one has, so a press shorter than a frame is still seen once.
+void key_release(int key);
+
+// The input step has read the key-down flags: releases held back for it take
+// effect now.
+void keys_input_read();
+
 // One character (code page 1250) from a character message: typed into the
 // console line or the edited string setting when the key press it belongs
 // to went there. Control characters are left to key_event.

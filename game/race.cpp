@@ -8,6 +8,7 @@
 #include "console/preflist.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
+#include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
 #include "game/say_lines.h"
@@ -42,6 +43,16 @@ int penalty_points() {
   return penalty;
 }
 
+// The run, and a record it set, are written into the configuration at once:
+// they outlast the game however it is left. Nothing else in the file changes.
+void keep_result(bool new_record) {
+  const int saved =
+      new_record ? config_save_strings(CONFIG_FILE, {STR_R_R_NAME, STR_R_R_CAR, STR_R_R_TIME, STR_R_R_PENALTY,
+                                                     STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY})
+                 : config_save_strings(CONFIG_FILE, {STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY});
+  if (!saved) con_printf("^1The race result could not be saved into %s", CONFIG_FILE);
+}
+
 void player_finished(float time) {
   char line[255];
   snprintf(line, sizeof line, "^3Be\xe9rkezt\xe9l a c\xe9lba %s id\xf6vel!", race_time_to_text(time));
@@ -52,13 +63,16 @@ void player_finished(float time) {
   char penalty[16];
   snprintf(penalty, sizeof penalty, "%i", penalty_points());
   set_string(STR_R_L_PENALTY, penalty);
-  if (race_time_from_text(setting_text(STR_R_R_TIME)) > race_time_from_text(setting_text(STR_R_L_TIME))) {
+  const bool record =
+      race_time_from_text(setting_text(STR_R_R_TIME)) > race_time_from_text(setting_text(STR_R_L_TIME));
+  if (record) {
     say("^3REKORDOT D\xd6NT\xd6TT\xc9L!!!", SAY_MS);
     set_string(STR_R_R_NAME, setting_text(STR_R_L_NAME));
     set_string(STR_R_R_CAR, setting_text(STR_R_L_CAR));
     set_string(STR_R_R_TIME, setting_text(STR_R_L_TIME));
     set_string(STR_R_R_PENALTY, setting_text(STR_R_L_PENALTY));
   }
+  keep_result(record);
 }
 
 void start_race(uint32_t now) {

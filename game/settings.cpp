@@ -3,10 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/file_read.h"
 #include "common/file_write.h"
+#include "common/parse_line.h"
+#include "common/path_map.h"
+#include "common/text_utils.h"
 #include "console/preflist.h"
 #include "game/console_log.h"
 #include "game/game_state.h"
@@ -77,6 +82,18 @@ std::string quoted(const char* text) {
     if (*c == '"') out += '"';
   }
   return out + "\"";
+}
+
+// The "sets" line of a string setting with its current value.
+std::string string_line(int i) {
+  return std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]);
+}
+
+// The string setting a configuration line sets, -1 for any other line.
+int string_set_by(const std::string& line) {
+  const parsed_line words = parse_line(line.c_str());
+  const char* command = words.name[0] == '/' ? words.name + 1 : words.name;
+  return str_equal_nocase(command, "sets") ? preflist_index(strings_list, words.arg[0]) : -1;
 }
 
 bool accepts(const setting_limits& l, double value) { return value >= l.min && value <= l.max; }
@@ -151,10 +168,41 @@ int config_save(const char* path, std::string* why) {
     snprintf(value, sizeof value, "%g", static_cast<double>(v));
     append_line(text, std::string("seta ") + numeric_list.names[i] + " " + value);
   }
-  for (int i = 0; i < strings_list.count; i++)
-    append_line(text, std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]));
+  for (int i = 0; i < strings_list.count; i++) append_line(text, string_line(i));
   append_line(text, "unbindall");
   for (int key : keys_in_save_order())
     append_line(text, std::string("bind ") + key_names.names[key] + " " + quoted(keybinds[key]));
+  return file_write_all(path, text, why) ? 1 : 0;
+}
+
+int config_save_strings(const char* path, std::initializer_list<string_setting> which, std::string* why) {
+  std::string target;
+  std::error_code unknown;
+  if (!map_path(path, target)) return 0;
+  if (std::filesystem::status(target, unknown).type() == std::filesystem::file_type::not_found)
+    return config_save(path, why);
+  std::vector<unsigned char> old;
+  file_read_status status = file_read_status::ok;
+  if (!file_read_all(path, old, CONFIG_FILE_MAX, &status)) {
+    if (why) *why = file_read_reason(status);
+    return 0;
+  }
+  auto saved = [&which](int i) {
+    for (string_setting s : which)
+      if (s == i) return true;
+    return false;
+  };
+  // Their old lines go; the new ones come last, where nothing that runs
+  // before them can undo them.
+  std::string text;
+  const std::string all(old.begin(), old.end());
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(at, end - at);
+    if (!saved(string_set_by(line))) text += line + '\n';
+    at = end + 1;
+  }
+  for (string_setting s : which) append_line(text, string_line(s));
   return file_write_all(path, text, why) ? 1 : 0;
 }

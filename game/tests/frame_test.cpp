@@ -69,8 +69,9 @@ TEST_F(Frame, DrawsItsLayersInOrder) {
       "clear_color",      "clear_depth",     "depth_test 1",          "solid 1",
       "begin_scene",      "reset_state",     "camera",                "texturing 1",
       "texturing 0",      "lighting 0",      "color 111",             "text 400 60fps",
-      "text 480 triangles: 12", "color 101", "gui_draw",              "text ",  // the text-input popup
-      "gui_draw",         "color 111",       "cursor 16",             "text 4 ",  // the console's first line
+      "text 480 triangles: 12", "color 101", "gui_draw",              "gui_draw",
+      "text ",  // the text-input popup, over the menu
+      "color 111",        "cursor 16",       "text 4 ",  // the console's first line
       "text 472 ]",       "text 2 fps60",    "texturing 0",           "end_scene",
       "present"};
   size_t from = 0;
@@ -137,6 +138,45 @@ TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
   fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 "), -1);
+}
+
+// A page with a full-screen background paints over what came before it: the
+// prompt of a key or text capture comes after the last pass of the menu, its
+// background textured although the menu's last text left texturing off.
+TEST_F(Frame, CapturePromptsAreDrawnOverTheMenu) {
+  struct still_quad : mox23_quad {
+    void set(float, float, float, float, float, float, float, float, float, float, float) override {}
+    void destroy() override {}
+  } quads[2];
+  gui.draw = [] {
+    fake::note("gui_draw");
+    engine->texture->set_texturing(0);
+  };
+  const struct {
+    int popup;
+    uint8_t* active;
+    const char* caption;
+  } prompts[] = {{HELP_KEY, &key_input.active, "Press a key"}, {HELP_TEXTINPUT, &text_input.active, "Type it"}};
+  for (const auto& p : prompts) {
+    help_popups[p.popup] = helpdef{};
+    str_copy_pad(p.caption, help_popups[p.popup].caption, sizeof help_popups[p.popup].caption);
+    help_popups[p.popup].back = 2;
+    help_popups[p.popup].quad = &quads[p.popup];
+  }
+  for (const auto& p : prompts) {
+    fake::calls().clear();
+    *p.active = 1;
+    game_render_frame();
+    *p.active = 0;
+    const auto last_menu = std::find(calls().rbegin(), calls().rend(), "gui_draw");
+    ASSERT_NE(last_menu, calls().rend());
+    const int after_menu = static_cast<int>(calls().rend() - last_menu);
+    const int back = at("quad 2");
+    ASSERT_GE(back, after_menu) << p.caption;
+    EXPECT_EQ(calls()[back - 1], "texturing 1") << p.caption;
+    EXPECT_GT(at(std::string("text 0 ") + p.caption), back) << p.caption;
+  }
+  for (const auto& p : prompts) help_popups[p.popup] = helpdef{};
 }
 
 TEST_F(Frame, PopupsWithoutABackgroundDrawOnlyTheirText) {

@@ -25,6 +25,7 @@ inline void game_defaults_reset() {
   key_unbind_all();
   for (int& a : action_keys) a = 0;
   for (int& k : keydown) k = 0;
+  keys_input_read();  // no press waits for a frame
   key_input = {};
   text_input = {};
   console_open = 0;

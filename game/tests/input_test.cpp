@@ -40,6 +40,7 @@ class Input : public GameTree {
     player_car = nullptr;
     camera = nullptr;
     race_loaded = 0;
+    gui = {};
     GameTree::TearDown();
   }
   std::vector<std::string> frame() {
@@ -120,6 +121,68 @@ TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
   // The car comes back: the held keys drive it at once, the old press is gone.
   player_car = &car_;
   EXPECT_EQ(frame(), (calls{"move 1", "move -1"}));
+}
+
+// Press and release both arrive before the frame that reads them, as a quick
+// tap does at a low frame rate: the frame sees the press once, then the key
+// is up.
+TEST_F(Input, APressShorterThanAFrameIsSeenOnce) {
+  const struct {
+    int key;
+    calls first_frame;
+  } taps[] = {
+      {'W', {"move 1"}},
+      {'A', {"turn -1"}},
+      {'E', {"command " + std::to_string(CMD_GEAR_UP)}},
+      {'C', {"command " + std::to_string(CMD_CAMERA_NEXT)}},
+  };
+  for (const auto& t : taps) {
+    key_event(t.key);
+    key_release(t.key);
+    EXPECT_EQ(frame(), t.first_frame) << char(t.key);
+    EXPECT_EQ(keydown[t.key], 0) << char(t.key);
+    EXPECT_EQ(frame(), calls{}) << char(t.key);
+  }
+
+  // A press that a frame has read ends with its release at once.
+  key_event('W');
+  EXPECT_EQ(frame(), calls{"move 1"});
+  key_release('W');
+  EXPECT_EQ(keydown['W'], 0);
+
+  // Pressed again before the frame: the key is down, and stays down.
+  key_event('W');
+  key_release('W');
+  key_event('W');
+  EXPECT_EQ(frame(), calls{"move 1"});
+  EXPECT_EQ(frame(), calls{"move 1"});
+  key_release('W');
+  EXPECT_EQ(frame(), calls{});
+}
+
+TEST_F(Input, AClickShorterThanAFrameReachesTheMenu) {
+  static std::vector<int> clicks;
+  clicks.clear();
+  gui.menuproc = [](int button) { clicks.push_back(button); };
+  menu_active = 1;
+  for (int button : {1, 2}) {
+    key_event(button);
+    key_release(button);
+    frame();
+    EXPECT_EQ(keydown[button], 0) << button;
+    frame();
+  }
+  EXPECT_EQ(clicks, (std::vector<int>{0, 1}));
+
+  // With the menu hidden a click is not the menu's; once released it is gone
+  // and does not reach the menu when it opens.
+  menu_active = 0;
+  key_event(1);
+  key_release(1);
+  frame();
+  menu_active = 1;
+  frame();
+  EXPECT_EQ(clicks.size(), 2u);
 }
 
 }  // namespace

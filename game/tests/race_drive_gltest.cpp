@@ -51,21 +51,6 @@ int key_bound_to(const char* line) {
   return -1;
 }
 
-// Types a line into the console as a keyboard sends it: each key's press,
-// the character it gives, its release; Enter at the end.
-void type_line(HWND w, const std::string& line) {
-  for (char c : line) {
-    int key = toupper(static_cast<unsigned char>(c));
-    if (c == '/') key = 0xBF;  // the slash key of a US keyboard
-    if (c == ' ') key = VK_SPACE;
-    PostMessageA(w, WM_KEYDOWN, key, 0);
-    PostMessageA(w, WM_CHAR, static_cast<unsigned char>(c), 0);
-    PostMessageA(w, WM_KEYUP, key, 0);
-  }
-  PostMessageA(w, WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageA(w, WM_KEYUP, VK_RETURN, 0);
-}
-
 // The player's hands: which action keys are down, changed only by posting
 // the messages a keyboard sends.
 class hands {
@@ -159,7 +144,7 @@ course_result drive_race(const std::string& name, race_world::stepped_clock& clo
   running_game::key_up(console_key);
   pump();
   if (!console_open) return {"the console key did not open the console"};
-  type_line(w, "/loadrace " + name);
+  running_game::type_line("/loadrace " + name);
   running_game::key_down(console_key);
   running_game::key_up(console_key);
   pump();

@@ -114,6 +114,48 @@ TEST_F(Race, EqualTimeKeepsTheRecordAndOtherCarsKeepTheRaceGoing) {
   EXPECT_EQ(race.active, 1);
 }
 
+// The run and a record it sets are in the configuration file as soon as the
+// player finishes; settings the player did not save stay out of it.
+TEST_F(Race, TheFinishWritesTheRunAndANewRecordIntoTheConfiguration) {
+  const std::string saved = "seta wnd_width 800\nsets renderer \"OpenGL\"\nbind W \"_forward\"\n";
+  test_tree::write("base/config.cfg", saved);
+  console_run("/sets renderer DirectX9");  // from the command line, never saved
+  world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
+  player_car = car;
+  const std::string record = "sets r_r_name \"default\"\nsets r_r_car \"mini\"\nsets r_r_time \"00:03:00\"\n"
+                             "sets r_r_penalty \"0\"\n";
+  const struct {
+    uint32_t start, finish;  // the countdown starts at `start`
+    const char* file_after;
+  } runs[] = {
+      {0, 9000, "sets r_l_name \"default\"\nsets r_l_car \"mini\"\nsets r_l_time \"00:03:00\"\n"
+                "sets r_l_penalty \"0\"\n"},
+      // Slower: the run is written, the record stays.
+      {9000, 20000, "sets r_l_name \"default\"\nsets r_l_car \"mini\"\nsets r_l_time \"00:05:00\"\n"
+                    "sets r_l_penalty \"0\"\n"},
+  };
+  for (const auto& r : runs) {
+    car->finished = 0;
+    fake_engine_.i.now = r.start;
+    race_reset();
+    at(r.start + 6000);
+    at(r.start + 8500);
+    car->finished = 1;
+    at(r.finish);
+    ASSERT_EQ(race.finishers.size(), 1u);
+    EXPECT_EQ(test_tree::read("base/config.cfg"), saved + record + r.file_after) << r.finish;
+    EXPECT_EQ(str(STR_R_R_TIME), "00:03:00");
+  }
+
+  // A file that cannot be written is reported.
+  std::filesystem::create_directories("base/config.cfg.new/x");
+  race_reset();
+  at(40000);
+  at(42500);
+  at(43000);
+  EXPECT_EQ(last_log(), "^1The race result could not be saved into base\\config.cfg");
+}
+
 TEST_F(Race, RaceWithoutCarsEndsAfterItsDelay) {
   race_reset();
   at(6000);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <windows.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "game/console_log.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/startup.h"
 
 namespace running_game {
 
@@ -66,17 +68,49 @@ inline void press(int key) {
   pump();
 }
 
-// The mouse moved to a point of the 1024 x 768 virtual screen and clicked
-// with the left button, as the player's mouse does it.
-inline void click_at(int x, int y) {
+// The mouse moved to a point of the 1024 x 768 virtual screen, and one
+// frame drawn; the window point's message parameter.
+inline LPARAM move_mouse_to(int x, int y) {
   const int px = static_cast<int>(x * engine->sprite->scale_x), py = static_cast<int>(y * engine->sprite->scale_y);
   engine->input->set_cursor(px, py);
   PostMessageA(window(), WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
   pump();
-  PostMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(px, py));
+  return MAKELPARAM(px, py);
+}
+
+// The mouse moved to a point of the virtual screen and clicked with the left
+// button, as the player's mouse does it: the press and the release each taken
+// by a frame of its own.
+inline void click_at(int x, int y) {
+  const LPARAM at = move_mouse_to(x, y);
+  PostMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   pump();
-  PostMessageA(window(), WM_LBUTTONUP, 0, MAKELPARAM(px, py));
+  PostMessageA(window(), WM_LBUTTONUP, 0, at);
   pump();
+}
+
+// A click whose press and release both arrive before the next frame, as a
+// quick click does while frames are slow.
+inline void quick_click_at(int x, int y) {
+  const LPARAM at = move_mouse_to(x, y);
+  PostMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(window(), WM_LBUTTONUP, 0, at);
+  pump();
+}
+
+// Types a console line as a keyboard sends it: each key's press, the
+// character it gives, its release; Enter at the end.
+inline void type_line(const std::string& line) {
+  for (char c : line) {
+    int key = toupper(static_cast<unsigned char>(c));
+    if (c == '/') key = 0xBF;  // the slash key of a US keyboard
+    if (c == ' ') key = VK_SPACE;
+    PostMessageA(window(), WM_KEYDOWN, key, 0);
+    PostMessageA(window(), WM_CHAR, static_cast<unsigned char>(c), 0);
+    PostMessageA(window(), WM_KEYUP, key, 0);
+  }
+  PostMessageA(window(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageA(window(), WM_KEYUP, VK_RETURN, 0);
 }
 
 inline bool log_has(const std::string& text) {
@@ -103,6 +137,15 @@ inline int log_clean() {
   if (problem.empty()) return 0;
   fprintf(stderr, "log: %s\n", problem.c_str());
   return fail("an error or a warning in the log");
+}
+
+// Ends the game as /quit does, once the log is found clean: 0 when it was.
+inline int quit_clean() {
+  if (log_clean() != 0) return 1;
+  console_run("/quit");
+  game_message_loop();
+  game_shutdown();
+  return 0;
 }
 
 inline std::string read_text(const char* path) {

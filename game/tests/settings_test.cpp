@@ -192,4 +192,69 @@ TEST_F(Settings, FailedWriteReportsWhyAndKeepsTheOldFile) {
   EXPECT_TRUE(std::filesystem::is_directory("base/config.cfg.new/x"));
 }
 
+// Chosen string settings written into a configuration of any shape: their
+// old lines go, new ones end the file, every other line stays; run back, the
+// file gives their new values and keeps everything else it said.
+TEST_F(Settings, ChosenStringsGoIntoTheFileAndTheRestStays) {
+  ASSERT_EQ(config_save(CONFIG_FILE), 1);
+  std::string by_savecfg = test_tree::read("base/config.cfg"), kept_of_savecfg = by_savecfg;
+  for (const char* line : {"sets r_r_name \"Demo Karu\"\n", "sets r_r_time \"05:00:00\"\n"})
+    kept_of_savecfg.erase(kept_of_savecfg.find(line), strlen(line));
+  const struct {
+    const char* what;
+    std::string before;  // "" for no file
+    std::string kept;    // what comes before the new lines
+  } files[] = {
+      {"written by /savecfg", by_savecfg, kept_of_savecfg},
+      {"typed by hand",
+       "seta wnd_width 800\r\n// a note\r\nSETS R_R_TIME \"01:00:00\"\r\n/sets r_r_name Bob\n\n"
+       "sets r_r_timer 1\nsets player_name Ann\nbind W _forward\nsets 6 02:00:00",
+       "seta wnd_width 800\r\n// a note\r\n\nsets r_r_timer 1\nsets player_name Ann\nbind W _forward\n"},
+      {"missing", "", ""},
+  };
+  const std::string new_lines = "sets r_r_name \"Anna \"\"Fast\"\"\"\nsets r_r_time \"00:45:12\"\n";
+  for (const auto& f : files) {
+    std::filesystem::remove("base/config.cfg");
+    if (!f.before.empty()) test_tree::write("base/config.cfg", f.before);
+    preflist_set_string(strings_list, STR_R_R_TIME, "00:45:12");
+    preflist_set_string(strings_list, STR_R_R_NAME, "Anna \"Fast\"");
+    preflist_set_string(strings_list, STR_RENDERER, "OpenGL");  // not asked for
+    ASSERT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_NAME, STR_R_R_TIME}), 1) << f.what;
+    const std::string after = test_tree::read("base/config.cfg");
+    if (f.before.empty())  // the whole configuration, as start-up writes it
+      EXPECT_TRUE(after.rfind("seta wnd_width ", 0) == 0 && after.find("\nunbindall\n") != std::string::npos);
+    else EXPECT_EQ(after, f.kept + new_lines) << f.what;
+
+    // Read back by a fresh start.
+    TearDown();
+    SetUp();
+    test_tree::write("base/config.cfg", after);
+    con_exec_file(CONFIG_FILE);
+    EXPECT_STREQ(setting_text(STR_R_R_TIME), "00:45:12") << f.what;
+    EXPECT_STREQ(setting_text(STR_R_R_NAME), "Anna \"Fast\"") << f.what;
+    EXPECT_STREQ(setting_text(STR_RENDERER), f.before.empty() ? "OpenGL" : "DirectX9") << f.what;
+  }
+  test_tree::write("base/config.cfg", files[1].kept + new_lines);
+  con_exec_file(CONFIG_FILE);
+  EXPECT_EQ(setting(SET_WND_WIDTH), 800);  // the hand-typed lines still say what they said
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Ann");
+}
+
+TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
+  const struct {
+    const char* what;
+    std::string before;
+    bool blocked;  // a folder stands where the new file would be made
+  } cases[] = {
+      {"too long to read back", "seta wnd_width 800\n" + std::string(CONFIG_FILE_MAX, '/') + "\n", false},
+      {"no new file", "seta wnd_width 800\n", true},
+  };
+  for (const auto& c : cases) {
+    test_tree::write("base/config.cfg", c.before);
+    if (c.blocked) std::filesystem::create_directories("base/config.cfg.new/x");
+    EXPECT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}), 0) << c.what;
+    EXPECT_EQ(test_tree::read("base/config.cfg"), c.before) << c.what;
+  }
+}
+
 }  // namespace
