@@ -2,8 +2,8 @@
 // game tree, each in a process of its own. The first picks a short straight
 // race from the race list, drives it to a new record with the bound key and
 // leaves with the results page's and the main menu's buttons. The second
-// finds the record, drives the race again more slowly and is quit from the
-// console at once. The third finds the first record and the slower last run.
+// finds the record, drives the race again more slowly, with a visit to the
+// race menu on the way, and is quit from the console at once. The third finds the first record and the slower last run.
 // Every click's press and release reach the game within one frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +32,7 @@ constexpr uint32_t kFrameMs = 50;
 constexpr int kMainQuitX = 500, kMainQuitY = 476, kMainRaceX = 500, kMainRaceY = 252;
 constexpr int kFirstListedRaceX = 330, kFirstListedRaceY = 204;
 constexpr int kResultsLeaveX = 512, kResultsLeaveY = 488;
+constexpr int kRaceMenuResumeX = 500, kRaceMenuResumeY = 262;
 constexpr int kMenuLevelResults = 31;
 
 // The tree every start plays on: the race list holds one race, a straight
@@ -59,8 +60,8 @@ std::string saved_line(const char* name) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // Picks the race from the list and drives it to the finish, the forward key
-// held from `wait_ms` after the start. Returns the time on the results, ""
-// when the race was not finished.
+// held from `wait_ms` after the start; a race that waits visits the race menu
+// first. Returns the time on the results, "" when the race was not finished.
 std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_ms) {
   quick_click_at(kMainRaceX, kMainRaceY);
   quick_click_at(kFirstListedRaceX, kFirstListedRaceY);
@@ -70,6 +71,15 @@ std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_m
     pump();
   };
   for (int i = 0; i < 400 && !race.started; i++) frame();
+  if (wait_ms > 0) {
+    // Esc tapped within one frame opens the race menu; its Resume goes back.
+    key_down(VK_ESCAPE);
+    key_up(VK_ESCAPE);
+    frame();
+    if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return "";
+    quick_click_at(kRaceMenuResumeX, kRaceMenuResumeY);
+    if (menu_active) return "";
+  }
   for (uint32_t waited = 0; waited < wait_ms; waited += kFrameMs) frame();
   key_down(action_keys[ACTION_FORWARD]);
   for (int i = 0; i < 1200 && !race_has_finished(player_car); i++) frame();
