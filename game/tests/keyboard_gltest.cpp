@@ -58,15 +58,9 @@ const layout_case kHungarian = {
     "/echo Zzy\xF6\xFC\xF3\xF5\xFA\xE9\xE1,.-0\xFB\xED\\q",
     AD06};
 
-void pump() {
-  MSG m;
-  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-    if (m.message == WM_QUIT) break;
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-}
-
+// Messages, then a frame: a key's release takes effect once a frame has
+// read its press.
+using running_game::pump;
 using running_game::fail;
 using running_game::log_has;
 
