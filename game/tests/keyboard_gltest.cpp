@@ -58,9 +58,15 @@ const layout_case kHungarian = {
     "/echo Zzy\xF6\xFC\xF3\xF5\xFA\xE9\xE1,.-0\xFB\xED\\q",
     AD06};
 
-// Messages, then a frame: a key's release takes effect once a frame has
-// read its press.
-using running_game::pump;
+void pump() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) break;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
 using running_game::fail;
 using running_game::log_has;
 
@@ -99,14 +105,16 @@ int run(const layout_case& c) {
   kb.key(c.z_key, true);
   if (!x_keyboard::wait_for([] { return keydown['Z'] == 1; }, pump)) return fail("the key labelled Z is not Z");
   kb.key(c.z_key, false);
-  if (!x_keyboard::wait_for([] { return keydown['Z'] == 0; }, pump)) return fail("Z was not let go");
+  // A release takes effect once a frame has read the press.
+  if (!x_keyboard::wait_for([] { return keydown['Z'] == 0; }, running_game::pump)) return fail("Z was not let go");
 
   // Ctrl+Alt with a key, Ctrl let go first: the game's Alt state ends with Alt.
   for (int code : {LCTL, LALT, AD01}) kb.key(code, true);
   for (int code : {AD01, LCTL, LALT}) kb.key(code, false);
   kb.key(AD02, true);
   kb.key(AD02, false);
-  if (!x_keyboard::wait_for([] { return keydown['W'] == 0 && !alt_down; }, pump)) return fail("Alt stays down");
+  if (!x_keyboard::wait_for([] { return keydown['W'] == 0 && !alt_down; }, running_game::pump))
+    return fail("Alt stays down");
 
   PostQuitMessage(0);
   game_message_loop();
