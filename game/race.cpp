@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/text_utils.h"
 #include "console/preflist.h"
@@ -46,11 +47,14 @@ int penalty_points() {
 // The run, and a record it set, are written into the configuration at once:
 // they outlast the game however it is left. Nothing else in the file changes.
 void keep_result(bool new_record) {
+  std::string why;
   const int saved =
-      new_record ? config_save_strings(CONFIG_FILE, {STR_R_R_NAME, STR_R_R_CAR, STR_R_R_TIME, STR_R_R_PENALTY,
-                                                     STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY})
-                 : config_save_strings(CONFIG_FILE, {STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY});
-  if (!saved) con_printf("^1The race result could not be saved into %s", CONFIG_FILE);
+      new_record ? config_save_strings(CONFIG_FILE,
+                                       {STR_R_R_NAME, STR_R_R_CAR, STR_R_R_TIME, STR_R_R_PENALTY, STR_R_L_NAME,
+                                        STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY},
+                                       &why)
+                 : config_save_strings(CONFIG_FILE, {STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY}, &why);
+  if (!saved) con_printf("^1The race result could not be saved into %s: %s", CONFIG_FILE, why.c_str());
 }
 
 void player_finished(float time) {

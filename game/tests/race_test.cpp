@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/tests/full_disk.h"
 #include "core/free_camera.h"
 #include "engine/tests/support/fake_engine.h"
 #include "game/race.h"
@@ -147,13 +148,17 @@ TEST_F(Race, TheFinishWritesTheRunAndANewRecordIntoTheConfiguration) {
     EXPECT_EQ(str(STR_R_R_TIME), "00:03:00");
   }
 
-  // A file that cannot be written is reported.
-  std::filesystem::create_directories("base/config.cfg.new/x");
-  race_reset();
-  at(40000);
-  at(42500);
-  at(43000);
-  EXPECT_EQ(last_log(), "^1The race result could not be saved into base\\config.cfg");
+  // A file that cannot be written is reported and kept.
+  const std::string before = test_tree::read("base/config.cfg");
+  {
+    full_disk full(64);
+    race_reset();
+    at(40000);
+    at(42500);
+    at(43000);
+  }
+  EXPECT_EQ(last_log(), "^1The race result could not be saved into base\\config.cfg: File too large");
+  EXPECT_EQ(test_tree::read("base/config.cfg"), before);
 }
 
 TEST_F(Race, RaceWithoutCarsEndsAfterItsDelay) {

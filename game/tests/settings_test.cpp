@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/tests/full_disk.h"
@@ -244,15 +245,22 @@ TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
   const struct {
     const char* what;
     std::string before;
-    bool blocked;  // a folder stands where the new file would be made
+    bool disk_full;
+    const char* why;
   } cases[] = {
-      {"too long to read back", "seta wnd_width 800\n" + std::string(CONFIG_FILE_MAX, '/') + "\n", false},
-      {"no new file", "seta wnd_width 800\n", true},
+      {"too long to read back", "seta wnd_width 800\n" + std::string(CONFIG_FILE_MAX, '/') + "\n", false,
+       "the file is too large"},
+      {"a full disk", "seta wnd_width 800\n", true, "File too large"},
   };
   for (const auto& c : cases) {
     test_tree::write("base/config.cfg", c.before);
-    if (c.blocked) std::filesystem::create_directories("base/config.cfg.new/x");
-    EXPECT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}), 0) << c.what;
+    std::string why;
+    {
+      std::optional<full_disk> full;
+      if (c.disk_full) full.emplace(8);
+      EXPECT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}, &why), 0) << c.what;
+    }
+    EXPECT_EQ(why, c.why) << c.what;
     EXPECT_EQ(test_tree::read("base/config.cfg"), c.before) << c.what;
   }
 }
