@@ -154,6 +154,7 @@ void twin_link_layer::close_listeners() {
   close_if_set(listener2_);
   close_if_set(listener1_);
   pending_.close_all();
+  port2_arrived_ = false;
 }
 
 int twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
@@ -194,7 +195,6 @@ int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclie
   slots2_.assign(count, 0);
   state_.assign(count, slot_state::free);
   owed_close_.assign(count, 0);
-  port2_arrived_ = false;
   tables_made_ = true;
   server_port1_ = port1;
   server_port2_ = port2;
