@@ -1,6 +1,7 @@
 #pragma once
-// The shader interface of the fixed-function back-ends: no Cg context and no
-// programs, so every operation does nothing and the error names the mode.
+// What the fixed-function back-ends have in place of Cg: a shader interface
+// without context or programs, whose operations do nothing and whose error
+// names the mode, and shader slots that load no programs.
 #include "engine/mox23.h"
 
 class no_program_shader : public mox23_shader {
@@ -16,4 +17,14 @@ class no_program_shader : public mox23_shader {
 
  private:
   const char* error_text_;
+};
+
+// The program operations of a texture interface whose slots only bind their
+// colour map: every load answers 0 and nothing is kept.
+template <class Texture>
+class no_program_texture : public Texture {
+ public:
+  int32_t bind_shader_params(int32_t) override { return 0; }
+  int32_t load_shader_program(int32_t, const char*, int32_t) override { return 0; }
+  void set_shader_radii(int32_t, float, float, float, float) override {}
 };

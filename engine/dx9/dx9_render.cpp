@@ -23,9 +23,6 @@ void dx9_render_base::set_zoom(float factor) {
   engine->window->resize();
 }
 
-void dx9_render_base::reset_stats() { stats_reset(*this); }
-float dx9_render_base::get_average_fps() { return stats_average_fps(*this); }
-
 void dx9_render_base::present() {
   if (IDirect3DDevice9* d = device()) d->Present(nullptr, nullptr, nullptr, nullptr);
   stats_after_present(*this);

@@ -6,20 +6,15 @@
 // matrix itself when it draws.
 #include <d3d9.h>
 
-#include "engine/mox23.h"
 #include "engine/render_state.h"
+#include "engine/render_stats.h"
 
 class dx9_mesh;
 
-class dx9_render_base : public mox23_render {
+class dx9_render_base : public stats_render {
  public:
   void init() override;
   void set_zoom(float factor) override;
-  float get_fov() override { return fov; }
-  void reset_stats() override;
-  float get_fps() override { return fps_latched; }
-  uint64_t get_frame_count() override { return frame_count; }
-  float get_average_fps() override;
   void present() override;
   void clear_color() override;
   void clear_depth() override;
@@ -29,7 +24,6 @@ class dx9_render_base : public mox23_render {
   void set_lighting(uint8_t) override {}
   void set_line_smoothing(uint8_t on) override;
   void set_alpha_test(uint8_t on) override;
-  int32_t get_polygon_count() override { return polygon_count; }
   void set_color(float, float, float) override {}
   void pop_state() override { transforms.pop(); }
   void push_state() override { transforms.push(); }
@@ -46,7 +40,6 @@ class dx9_render_base : public mox23_render {
                   float uz) override;
   float* get_world_matrix(float* out) override;
   float* get_view_matrix(float* out) override;
-  int32_t reserved(int32_t, int32_t) override { return -1; }
 
   int32_t vertex_stride = 36;
   transform_stack transforms;

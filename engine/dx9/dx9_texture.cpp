@@ -4,50 +4,12 @@
 
 #include "engine/dx9/dx9_util.h"
 #include "engine/engine_files.h"
-#include "engine/shader_slots.h"
-
-shader_slot* dx9_texture_base::slot_at(int32_t slot) const {
-  return shader_slots && shader_slot_valid(slot) ? &shader_slots[slot] : nullptr;
-}
 
 int32_t dx9_texture_base::init() {
   if (aniso_level > aniso_limit) aniso_level = aniso_limit;
-  if (!shader_slots) shader_slots = create_shader_slots();
-  if (shader_slots)
-    for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) clear_shader_slot(shader_slots[i]);
+  make_slots_free();
   texture_pool.clear();
   return 1;
-}
-
-int32_t dx9_texture_base::find_free_shader() {
-  return shader_slots ? find_free_shader_slot(shader_slots) : -1;
-}
-
-void dx9_texture_base::free_all_shaders() {
-  for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) free_shader(i);
-}
-
-int32_t dx9_texture_base::find_shader(const char* name) {
-  return shader_slots && name ? find_shader_slot(shader_slots, name) : -1;
-}
-
-const char* dx9_texture_base::get_shader_name(int32_t slot) {
-  shader_slot* s = slot_at(slot);
-  return s ? s->name : "";
-}
-
-void dx9_texture_base::alloc_shader(int32_t slot, const char* name) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  name_shader_slot(*s, name ? name : "");
-  alloc_textures(s->textures, 2);
-}
-
-int32_t dx9_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
-                                              char type_letter) {
-  shader_slot* s = slot_at(slot);
-  if (!s || which < 0 || which > 1) return 0;
-  return load_texture(s->textures, path, which, type_letter);
 }
 
 int32_t dx9_texture_base::min_filter(int32_t setting) {

@@ -1,25 +1,17 @@
 #pragma once
 // The texture interface of the Direct3D back-ends: a pool of 4096 textures
-// made by D3DX, filters as sampler states, and the 512 shader slots.
+// made by D3DX and filters as sampler states, over the shared shader slots.
 // dx9_texture_base is shared; dx9_texture adds the Cg programs of a slot,
 // dx9_ns_texture (in dx9_ns/) only binds a slot's colour map.
 #include <d3d9.h>
 
-#include "engine/mox23.h"
+#include "engine/slot_texture.h"
 #include "engine/texture_pool.h"
 
-class dx9_texture_base : public mox23_texture {
+class dx9_texture_base : public slot_texture {
  public:
   int32_t init() override;
-  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
-  int32_t find_free_shader() override;
-  void free_all_shaders() override;
-  int32_t find_shader(const char* name) override;
-  const char* get_shader_name(int32_t slot) override;
-  void alloc_shader(int32_t slot, const char* name) override;
-  int32_t load_shader_texture(int32_t slot, const char* path, int32_t which, char type_letter) override;
   void set_texturing(uint8_t) override {}
-  int32_t reserved(int32_t, int32_t) override { return -1; }
   int32_t min_filter(int32_t setting) override;
   int32_t mag_filter(int32_t setting) override;
   void alloc_textures(uint32_t* ids, int32_t count) override;
@@ -34,7 +26,6 @@ class dx9_texture_base : public mox23_texture {
   ::texture_pool<IDirect3DTexture9> texture_pool;
 
  protected:
-  shader_slot* slot_at(int32_t slot) const;
   // Sampler states of stage 0 after a load: wrap or mirror across u.
   virtual DWORD address_u() const = 0;
   // Stage 0's addressing, filters and anisotropy for a shader slot.

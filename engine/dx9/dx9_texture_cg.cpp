@@ -27,15 +27,13 @@ const D3DVERTEXELEMENT9 kMeshDeclaration[] = {
 }  // namespace
 
 void dx9_texture::free_shader(int32_t slot) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  if (!s->free) {
-    free_textures(s->textures, 2);
+  const shader_slot* s = slot_at(slot);
+  if (s && s->free == 0) {
     if (s->vertex_program) cgDestroyProgram(s->vertex_program);
     if (s->fragment_program) cgDestroyProgram(s->fragment_program);
     if (s->vertex_declaration) s->vertex_declaration->Release();
   }
-  clear_shader_slot(*s);
+  slot_texture::free_shader(slot);
 }
 
 int32_t dx9_texture::load_shader_program(int32_t slot, const char* path, int32_t kind) {

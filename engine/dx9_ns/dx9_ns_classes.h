@@ -24,12 +24,8 @@ class dx9_ns_shader : public no_program_shader {
 };
 
 // Slots without programs: a slot binds its colour map on stage 0.
-class dx9_ns_texture : public dx9_texture_base {
+class dx9_ns_texture : public no_program_texture<dx9_texture_base> {
  public:
-  void free_shader(int32_t slot) override;
-  int32_t bind_shader_params(int32_t) override { return 0; }
-  int32_t load_shader_program(int32_t, const char*, int32_t) override { return 0; }
-  void set_shader_radii(int32_t, float, float, float, float) override {}
   void begin_shader(int32_t slot) override;
   void end_shader(int32_t slot) override;
   void bind_texture(uint32_t id) override;

@@ -1,13 +1,5 @@
 #include "engine/dx9/dx9_util.h"
 #include "engine/dx9_ns/dx9_ns_classes.h"
-#include "engine/shader_slots.h"
-
-void dx9_ns_texture::free_shader(int32_t slot) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  if (!s->free) free_textures(s->textures, 2);
-  clear_shader_slot(*s);
-}
 
 void dx9_ns_texture::bind_texture(uint32_t id) {
   IDirect3DDevice9* d = device_of(engine);

@@ -11,10 +11,6 @@
 
 // ---- shared by both OpenGL back-ends
 
-void gl_render_base::reset_stats() { stats_reset(*this); }
-
-float gl_render_base::get_average_fps() { return stats_average_fps(*this); }
-
 void gl_render_base::present() {
   glFlush();
   SwapBuffers(engine->window->hdc);

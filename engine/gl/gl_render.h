@@ -3,16 +3,11 @@
 // they share (frame, statistics, switches, mesh drawing); gl_render keeps the
 // transform state itself for the Cg programs, gl_ns_render (in gl_ns/) hands
 // every transform to OpenGL's modelview stack.
-#include "engine/mox23.h"
 #include "engine/render_state.h"
+#include "engine/render_stats.h"
 
-class gl_render_base : public mox23_render {
+class gl_render_base : public stats_render {
  public:
-  float get_fov() override { return fov; }
-  void reset_stats() override;
-  float get_fps() override { return fps_latched; }
-  uint64_t get_frame_count() override { return frame_count; }
-  float get_average_fps() override;
   void present() override;
   void clear_color() override;
   void clear_depth() override;
@@ -20,12 +15,10 @@ class gl_render_base : public mox23_render {
   void set_solid(uint8_t on) override;
   void set_culling(uint8_t on) override;
   void set_alpha_test(uint8_t on) override;
-  int32_t get_polygon_count() override { return polygon_count; }
   void set_color(float r, float g, float b) override;
   void begin_scene() override {}
   void end_scene() override {}
   void draw_mesh(mox23_mesh* mesh) override;
-  int32_t reserved(int32_t, int32_t) override { return -1; }
 
   // The look-at vectors and view matrix of the last set_camera.
   Vector3 look_eye, look_target, look_up;

@@ -4,15 +4,10 @@
 
 #include "common/tga.h"
 #include "engine/dds_file.h"
-#include "engine/shader_slots.h"
-
-shader_slot* gl_texture_base::slot_at(int32_t slot) const {
-  return shader_slots && shader_slot_valid(slot) ? &shader_slots[slot] : nullptr;
-}
 
 int32_t gl_texture_base::init() {
   // The slots exist whatever happens below, so slot operations stay safe.
-  if (!shader_slots) shader_slots = create_shader_slots();
+  const bool slots_made = make_slots_free();
   if (use_compressed) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     compressed_upload = reinterpret_cast<compressed_tex_image_2d_proc>(
@@ -29,36 +24,7 @@ int32_t gl_texture_base::init() {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
   aniso_limit = limit >= 1.0f ? int32_t(limit) : 1;
   if (aniso_level > aniso_limit) aniso_level = aniso_limit;
-  return shader_slots ? 1 : 0;
-}
-
-int32_t gl_texture_base::find_free_shader() { return find_free_shader_slot(shader_slots); }
-
-void gl_texture_base::free_all_shaders() {
-  for (int32_t i = 0; i < MOX23_SHADER_SLOTS; ++i) free_shader(i);
-}
-
-int32_t gl_texture_base::find_shader(const char* name) {
-  return find_shader_slot(shader_slots, name);
-}
-
-const char* gl_texture_base::get_shader_name(int32_t slot) {
-  const shader_slot* s = slot_at(slot);
-  return s ? s->name : "";
-}
-
-void gl_texture_base::alloc_shader(int32_t slot, const char* name) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  name_shader_slot(*s, name);
-  alloc_textures(s->textures, 2);
-}
-
-int32_t gl_texture_base::load_shader_texture(int32_t slot, const char* path, int32_t which,
-                                             char type_letter) {
-  shader_slot* s = slot_at(slot);
-  if (!s || which < 0 || which > 1 || (which == 1 && !loads_normal_maps())) return 0;
-  return load_texture(s->textures, path, which, type_letter);
+  return slots_made ? 1 : 0;
 }
 
 void gl_texture_base::set_texturing(uint8_t on) {

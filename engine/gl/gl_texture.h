@@ -1,23 +1,15 @@
 #pragma once
 // The texture interface of the OpenGL back-ends: texture names from
-// glGenTextures, the TGA and DDS loaders, filters, and the 512 shader slots.
-// gl_texture_base is shared; gl_texture adds the Cg programs of a slot,
-// gl_ns_texture (in gl_ns/) only binds a slot's colour map.
+// glGenTextures, the TGA and DDS loaders and filters, over the shared shader
+// slots. gl_texture_base is shared; gl_texture adds the Cg programs of a
+// slot, gl_ns_texture (in gl_ns/) only binds a slot's colour map.
 #include "engine/gl/gl_headers.h"
-#include "engine/mox23.h"
+#include "engine/slot_texture.h"
 
-class gl_texture_base : public mox23_texture {
+class gl_texture_base : public slot_texture {
  public:
   int32_t init() override;
-  int32_t max_shaders() override { return MOX23_SHADER_SLOTS; }
-  int32_t find_free_shader() override;
-  void free_all_shaders() override;
-  int32_t find_shader(const char* name) override;
-  const char* get_shader_name(int32_t slot) override;
-  void alloc_shader(int32_t slot, const char* name) override;
-  int32_t load_shader_texture(int32_t slot, const char* path, int32_t which, char type_letter) override;
   void set_texturing(uint8_t on) override;
-  int32_t reserved(int32_t, int32_t) override { return -1; }
   int32_t min_filter(int32_t setting) override;
   int32_t mag_filter(int32_t setting) override;
   void alloc_textures(uint32_t* ids, int32_t count) override;
@@ -30,12 +22,8 @@ class gl_texture_base : public mox23_texture {
   compressed_tex_image_2d_proc compressed_upload = nullptr;
 
  protected:
-  // The slot, or null for an index outside 0 to 511.
-  shader_slot* slot_at(int32_t slot) const;
   // Binds ids[index] and gives it the configured filters.
   void bind_with_filters(uint32_t id);
-  // Whether load_shader_texture loads the normal map too.
-  virtual bool loads_normal_maps() const { return true; }
 };
 
 class gl_texture : public gl_texture_base {

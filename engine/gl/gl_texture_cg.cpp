@@ -12,14 +12,12 @@
 #include "engine/shader_slots.h"
 
 void gl_texture::free_shader(int32_t slot) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  if (s->free == 0) {
-    free_textures(s->textures, 2);
+  const shader_slot* s = slot_at(slot);
+  if (s && s->free == 0) {
     if (s->vertex_program) cgDestroyProgram(s->vertex_program);
     if (s->fragment_program) cgDestroyProgram(s->fragment_program);
   }
-  clear_shader_slot(*s);
+  slot_texture::free_shader(slot);
 }
 
 int32_t gl_texture::load_shader_program(int32_t slot, const char* path, int32_t kind) {

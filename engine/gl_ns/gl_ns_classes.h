@@ -52,12 +52,8 @@ class gl_ns_shader : public no_program_shader {
 };
 
 // A slot only binds its colour map; programs are never loaded.
-class gl_ns_texture : public gl_texture_base {
+class gl_ns_texture : public no_program_texture<gl_texture_base> {
  public:
-  void free_shader(int32_t slot) override;
-  int32_t bind_shader_params(int32_t) override { return 0; }
-  int32_t load_shader_program(int32_t, const char*, int32_t) override { return 0; }
-  void set_shader_radii(int32_t, float, float, float, float) override {}
   void begin_shader(int32_t slot) override;
   void end_shader(int32_t slot) override;
 

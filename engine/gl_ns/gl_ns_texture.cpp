@@ -1,13 +1,5 @@
 #include "engine/gl/gl_headers.h"
 #include "engine/gl_ns/gl_ns_classes.h"
-#include "engine/shader_slots.h"
-
-void gl_ns_texture::free_shader(int32_t slot) {
-  shader_slot* s = slot_at(slot);
-  if (!s) return;
-  if (s->free == 0) free_textures(s->textures, 2);
-  clear_shader_slot(*s);
-}
 
 void gl_ns_texture::begin_shader(int32_t slot) {
   const shader_slot* s = slot_at(slot);

@@ -96,6 +96,11 @@ TEST_P(ShaderTest, SlotsByNameAndIndex) {
   t->free_all_shaders();
   EXPECT_EQ(t->find_shader("seven"), -1);
   EXPECT_EQ(t->find_free_shader(), 0);
+  // The interface's init makes every slot free again, on either API.
+  t->alloc_shader(0, "zero");
+  EXPECT_EQ(t->init(), 1);
+  EXPECT_EQ(t->find_shader("zero"), -1);
+  EXPECT_EQ(t->find_free_shader(), 0);
 }
 
 // A slot freed twice, allocated again and given a new texture and programs
