@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int32_t kGlyphVertices = 1024;
-constexpr int32_t kGlyphStride = 20;
+constexpr int32_t kGlyphStride = dx9_glyph_batch::kVertexFloats * sizeof(float);
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void dx9_text::build_font(int32_t font) {
   IDirect3DDevice9* d = device_of(engine);
   if (!f || !d || !prepare_font(font)) return;
   delete[] f->vertices;
-  f->vertices = new (std::nothrow) float[kGlyphVertices * 5];
+  f->vertices = new (std::nothrow) float[kGlyphVertices * dx9_glyph_batch::kVertexFloats];
   if (!f->vertices) return;
   for (int32_t c = 0; c < 256; ++c) {
     const glyph_cell g = cell_of(*f, c);
@@ -51,9 +51,10 @@ void dx9_text::build_font(int32_t font) {
     // inset keeps point sampling off the row above.
     const float vtop = g.row_top + 0.002f, vbottom = g.row_bottom + 0.002f;
     const float w = g.width, h = g.height;
-    const float quad[20] = {0, 0,  10, g.umin, vtop, 0, -h, 10, g.umin, vbottom,
-                            w, 0,  10, g.umax, vtop, w, -h, 10, g.umax, vbottom};
-    std::memcpy(f->vertices + c * 20, quad, sizeof quad);
+    const float quad[dx9_glyph_batch::kQuadFloats] = {
+        0, 0, 10, g.umin, vtop, 0, -h, 10, g.umin, vbottom,
+        w, 0, 10, g.umax, vtop, w, -h, 10, g.umax, vbottom};
+    std::memcpy(f->vertices + c * dx9_glyph_batch::kQuadFloats, quad, sizeof quad);
   }
   f->vertex_stride = kGlyphStride;
   f->vertex_format = D3DFVF_XYZ | D3DFVF_TEX1;
@@ -66,7 +67,7 @@ void dx9_text::draw_text(int32_t font, float x, float y, const char* text, int32
   const font_record* f = font_at(font);
   IDirect3DDevice9* d = device_of(engine);
   float factor = 0;
-  if (!f || !d || !f->vertex_buffer || !text || !alignment_factor(alignment, &factor)) return;
+  if (!f || !d || !f->vertices || !text || !alignment_factor(alignment, &factor)) return;
   auto* texture = static_cast<dx9_texture_base*>(engine->texture);
   const float window_height = float(engine->window->height);
   const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
@@ -83,30 +84,40 @@ void dx9_text::draw_text(int32_t font, float x, float y, const char* text, int32
   D3DXMatrixRotationYawPitchRoll(&r, 0, 0, 0);
   rotation = from_d3dx(r);
   d->SetFVF(DWORD(f->vertex_format));
-  d->SetStreamSource(0, f->vertex_buffer, 0, UINT(f->vertex_stride));
   use_color(7);
 
-  // Each glyph is placed absolutely: its top-left corner at the pen.
+  // Each glyph's top-left corner stands at the pen. A line's glyphs are moved
+  // along the line in their vertices and down to the line by the world
+  // matrix, so that their corners come out where a matrix per glyph put
+  // them; a run of one colour goes out in one draw.
+  auto start_line = [&](float yo) {
+    D3DXMATRIX t, w;
+    D3DXMatrixTranslation(&t, 0, window_height - (py + yo), 0);
+    D3DXMatrixMultiply(&w, &r, &t);
+    d->SetTransform(D3DTS_WORLD, &w);
+    translation = from_d3dx(t), world = from_d3dx(w);
+  };
   float xo = factor * line_width(*f, text, 0, sx), yo = 0;
+  start_line(yo);
   walk_text(text, [&](const text_event& e) {
     switch (e.kind) {
-      case text_event::kGlyph: {
-        D3DXMATRIX t, w;
-        D3DXMatrixTranslation(&t, px + xo, window_height - (py + yo), 0);
-        D3DXMatrixMultiply(&w, &r, &t);
-        d->SetTransform(D3DTS_WORLD, &w);
-        d->DrawPrimitive(D3DPT_TRIANGLESTRIP, UINT(e.glyph) * 4, 2);
-        translation = from_d3dx(t), world = from_d3dx(w);
+      case text_event::kGlyph:
+        glyphs.add(d, f->vertices + e.glyph * dx9_glyph_batch::kQuadFloats, px + xo);
         xo += glyph_advance(*f, e.glyph, sx);
         break;
-      }
-      case text_event::kColor: use_color(e.palette_index); break;
+      case text_event::kColor:
+        glyphs.flush(d);
+        use_color(e.palette_index);
+        break;
       case text_event::kLineBreak:
+        glyphs.flush(d);
         yo += line_height;
+        start_line(yo);
         xo = factor * line_width(*f, text, e.next_line, sx);
         break;
     }
   });
+  glyphs.flush(d);
 
   overlay_blend_off(d);
   texture->unbind_texture();

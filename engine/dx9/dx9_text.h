@@ -1,7 +1,9 @@
 #pragma once
-// Bitmap-font text of both Direct3D back-ends: one vertex buffer of 1024
-// vertices per font (two triangles per glyph), each glyph placed with its own
-// world matrix and coloured through the texture factor.
+// Bitmap-font text of both Direct3D back-ends: 1024 vertices per font (a
+// quad per glyph, also kept in a vertex buffer), coloured through the texture
+// factor. Glyphs are drawn from copies of their quads placed along the line,
+// a run of one colour in one draw.
+#include "engine/dx9/dx9_glyph_batch.h"
 #include "engine/font_text.h"
 
 class dx9_text : public font_text {
@@ -11,4 +13,7 @@ class dx9_text : public font_text {
   void use_color(int32_t index) override;
   void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override;
   void build_font(int32_t font) override;
+
+ private:
+  dx9_glyph_batch glyphs;
 };
