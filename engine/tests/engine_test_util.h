@@ -49,3 +49,18 @@ inline std::string make_tga(int width, int height, const std::vector<uint32_t>& 
   }
   return s;
 }
+
+// A font description: the glyph image's path as the file names it, 256
+// position units over its 256 pixels, rows 16 high, and each code's left and
+// right from span(code, &left, &right).
+template <class Span>
+std::string font_description(const std::string& image, Span span) {
+  std::string text = "mox23_font Test\ntexture_src " + image +
+                     "\ntexture_size 256\nwidth_size 256\nheight 16\nwidths\n";
+  for (int c = 0; c < 256; ++c) {
+    int left = 0, right = 0;
+    span(c, &left, &right);
+    text += " " + std::to_string(left) + " " + std::to_string(right) + "\n";
+  }
+  return text + "}\n";
+}

@@ -246,14 +246,10 @@ std::string glyph_image() {
 
 // "A" is 16 units wide, "B" 8, at scale 1 and height 16.
 std::string font_file() {
-  std::string text =
-      "mox23_font Test\ntexture_src fonts\\glyphs.tga\ntexture_size 256\nwidth_size 256\n"
-      "height 16\nwidths\n";
-  for (int c = 0; c < 256; ++c) {
-    const int right = c == 'A' ? 16 : c == 'B' ? 8 : 4;
-    text += " 0 " + std::to_string(right) + "\n";
-  }
-  return text + "}\n";
+  return font_description("fonts\\glyphs.tga", [](int c, int* left, int* right) {
+    *left = 0;
+    *right = c == 'A' ? 16 : c == 'B' ? 8 : 4;
+  });
 }
 
 class TextTest : public EngineTest {

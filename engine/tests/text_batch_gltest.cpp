@@ -35,15 +35,10 @@ std::string patterned_glyph_image() {
 // Glyph spans of many widths and places; "." and "," are narrow, so that a
 // line of hundreds of them stays on the screen.
 std::string patterned_font_file() {
-  std::string text =
-      "mox23_font Pattern\ntexture_src fonts\\pattern.tga\ntexture_size 256\nwidth_size 256\n"
-      "height 16\nwidths\n";
-  for (int c = 0; c < 256; ++c) {
-    const int left = (c * 5) % 11;
-    const int right = c == '.' ? left + 2 : c == ',' ? left + 3 : left + 2 + (c * 3) % 13;
-    text += " " + std::to_string(left) + " " + std::to_string(right) + "\n";
-  }
-  return text + "}\n";
+  return font_description("fonts\\pattern.tga", [](int c, int* left, int* right) {
+    *left = (c * 5) % 11;
+    *right = c == '.' ? *left + 2 : c == ',' ? *left + 3 : *left + 2 + (c * 3) % 13;
+  });
 }
 
 struct text_case {
