@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_utils.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/engine_start.h"
 #include "engine/tests/support/fake_engine.h"
@@ -164,6 +165,15 @@ class EngineTest : public game_tree_test, public testing::WithParamInterface<bac
     e->texture->set_texturing(0);
     quad->destroy();
     delete quad;
+  }
+
+  // Loads font 0 the way the game does: the description, the glyph image it
+  // names, then the font's geometry.
+  void load_font_like_game(const char* description_path) {
+    ASSERT_EQ(e->text->load_font(0, description_path), 1);
+    font_record* f = e->text->fonts[0];
+    e->text->load_font_texture(0, f->texture_src, extension_letter(f->texture_src));
+    e->text->build_font(0);
   }
 
   // Fills a shader slot the way the material loader does: the colour map,

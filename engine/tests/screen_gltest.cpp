@@ -3,7 +3,6 @@
 // state each call leaves behind; read back from the frame buffer.
 #include <cmath>
 
-#include "common/text_utils.h"
 #include "engine/engine_factory.h"
 #include "engine/input_impl.h"
 #include "backend_fixture.h"
@@ -257,10 +256,7 @@ class TextTest : public EngineTest {
   void load_test_font() {
     write_file("fonts/glyphs.tga", glyph_image());
     write_file("fonts/test.dat", font_file());
-    ASSERT_EQ(e->text->load_font(0, "FONTS\\test.dat"), 1);
-    font_record* f = e->text->fonts[0];
-    e->text->load_font_texture(0, f->texture_src, extension_letter(f->texture_src));
-    e->text->build_font(0);
+    load_font_like_game("FONTS\\test.dat");
   }
   // The colour the next text starts in is white again.
   void expect_white_again() {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "backend_fixture.h"
-#include "common/text_utils.h"
 #include "engine/dx9/dx9_texture.h"
 #include "engine/dx9/dx9_util.h"
 #include "engine/text_layout.h"
@@ -65,11 +64,8 @@ class TextBatchTest : public EngineTest {
   void load_font() {
     write_file("fonts/pattern.tga", patterned_glyph_image());
     write_file("fonts/pattern.dat", patterned_font_file());
-    ASSERT_EQ(e->text->load_font(0, "fonts/pattern.dat"), 1);
-    font_record* f = e->text->fonts[0];
-    e->text->load_font_texture(0, f->texture_src, extension_letter(f->texture_src));
-    e->text->build_font(0);
-    ASSERT_NE(f->vertex_buffer, nullptr);
+    load_font_like_game("fonts/pattern.dat");
+    ASSERT_NE(e->text->fonts[0]->vertex_buffer, nullptr);
   }
 
   // The whole window, read back.
