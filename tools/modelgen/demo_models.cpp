@@ -275,10 +275,10 @@ Ms3dModel barrier_model() {
   return made.model;
 }
 
-Ms3dModel gate_model(bool finish) {
+Ms3dModel gate_model(bool finish, float half_opening) {
   one_texture_model made(finish ? "gate_finish.tga" : "gate.tga");
   model_builder& b = made.build;
-  const float post = 5.4f, w = 0.18f, top = 5.6f;
+  const float w = 0.18f, top = 5.6f, post = half_opening + w;
   // The posts take a narrow strip of their picture, as narrow as they are.
   const region strip{0.0f, 0.5f, 0.06f, 1.0f};
   for (float x : {-post, post}) b.box({x - w, 0, -w}, {x + w, top, w}, strip);

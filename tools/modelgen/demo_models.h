@@ -47,9 +47,10 @@ Ms3dModel fir_model();
 Ms3dModel leafy_tree_model(uint32_t seed);
 // A concrete barrier 4 long along x, 0.8 high (barrier.tga).
 Ms3dModel barrier_model();
-// A gate 11 wide across x that a car drives through along z: two posts and a
-// banner (gate.tga, or gate_finish.tga for the finish).
-Ms3dModel gate_model(bool finish);
+// A gate that a car drives through along z: two posts 0.36 thick whose inner
+// faces stand `half_opening` either side of x = 0, and a banner over them
+// (gate.tga, or gate_finish.tga for the finish).
+Ms3dModel gate_model(bool finish, float half_opening);
 // A boulder about 2 across (rock.tga).
 Ms3dModel rock_model(uint32_t seed);
 // A striped tent about 3 across (tent.tga).

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   } else if (kind == "barrier") {
     data = write_ms3d(barrier_model());
   } else if (kind == "gate" || kind == "finish") {
-    data = write_ms3d(gate_model(kind == "finish"));
+    data = write_ms3d(gate_model(kind == "finish", 4.0f));  // as wide as the demo's road
   } else if (kind == "rock") {
     data = write_ms3d(rock_model(1));
   } else if (kind == "tent") {

@@ -18,7 +18,13 @@ struct land_shape {
   float lake_radius = 36;
   float water_level = 0.4f;
   float water_size = 100;  // the water surface: a square about the origin
-  float road_half_width = 5;
+  // A checkpoint counts within 5 units of its point, 0.5 above the road. At
+  // this half width a car anywhere on the road, so anywhere through a gate
+  // (which spans the road), comes that near in some step even at top speed
+  // (44 units a second) over the longest step a frame makes (0.1 s): 4
+  // across, up to 0.8 up or down where the terrain's triangles leave the
+  // road, and half a step along make 4^2 + 0.8^2 + 2.2^2 = 21.5 < 25.
+  float road_half_width = 4;
 };
 
 class land {

@@ -126,14 +126,15 @@ bool car_files(const fs::path& root) {
   return ok;
 }
 
-bool prop_files(const fs::path& root) {
+// The gates span the road: their posts stand at its edges.
+bool prop_files(const fs::path& root, float road_half_width) {
   const fs::path t = root / "textures";
   bool ok = write_model(root, "cone.ms3d", cone_model());
   ok = ok && write_model(root, "fir.ms3d", fir_model());
   ok = ok && write_model(root, "tree.ms3d", leafy_tree_model(7));
   ok = ok && write_model(root, "barrier.ms3d", barrier_model());
-  ok = ok && write_model(root, "gate.ms3d", gate_model(false));
-  ok = ok && write_model(root, "gate_finish.ms3d", gate_model(true));
+  ok = ok && write_model(root, "gate.ms3d", gate_model(false, road_half_width));
+  ok = ok && write_model(root, "gate_finish.ms3d", gate_model(true, road_half_width));
   ok = ok && write_model(root, "rock.ms3d", rock_model(3));
   ok = ok && write_model(root, "tent.ms3d", tent_model());
   ok = ok && write_tga(t / "cone.tga", racegen::paint_cone().flipped());
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
   ok = ok && land_files(root, ground);
   ok = ok && sky_files(root);
   ok = ok && car_files(root);
-  ok = ok && prop_files(root);
+  ok = ok && prop_files(root, ground.shape().road_half_width);
   const int rate = 11025;
   ok = ok && assetgen::write_wav(root / "music" / "demo.wav", assetgen::music_loop(rate, 124), rate);
 
