@@ -35,6 +35,10 @@ run() {
   if grep -q '^\[\(Kordax\|CORE v2.3\|MOX v2.3\)\]' stderr.txt; then
     cat stderr.txt; printf 'a message box was shown with %s\n' "$1"; exit 1
   fi
+  # The sound library names a device left open when the process ends.
+  if grep -q 'device not closed' stderr.txt; then
+    cat stderr.txt; printf 'the sound device was left open with %s\n' "$1"; exit 1
+  fi
 }
 
 # The copied tree finds its libraries relative to itself: every run path of
@@ -104,6 +108,12 @@ for renderer in OpenGL OpenGL_noshader DirectX9 DirectX9_noshader; do
   run 'scripts\renderer.cfg'
   echo "started with $renderer"
 done
+# A race loaded, then quit: the race's sounds are left to the end of the
+# process, the sound device still closes.
+printf '/loadrace hillclimb\n/logconsole\n/quit\n' > scripts/race.cfg
+run 'scripts\race.cfg'
+grep -q '^Race loaded: hillclimb' console.log
+echo "quit during a race"
 # Sound switched off in the settings: the game starts and stops as usual.
 printf 'seta snd_master 0\n/quit\n' > scripts/sound.cfg
 run 'scripts\sound.cfg'

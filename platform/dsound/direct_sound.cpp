@@ -61,6 +61,7 @@ class DirectSound final : public IDirectSound8 {
     *out = nullptr;
     auto* source = dynamic_cast<SecondaryBuffer*>(original);
     if (!source) return DSERR_INVALIDCALL;  // primary buffers cannot be duplicated
+    if (source->device_gone()) return DSERR_INVALIDCALL;
     SecondaryBuffer* copy = source->duplicate();
     if (!copy) return DSERR_OUTOFMEMORY;
     *out = copy;

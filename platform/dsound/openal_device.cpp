@@ -3,11 +3,17 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "sound_buffer.h"
+
 namespace mox_dsound {
 namespace {
 ALCdevice* device = nullptr;
 ALCcontext* context = nullptr;
 int references = 0;
+std::vector<SecondaryBuffer*> buffers;  // every buffer alive
 }  // namespace
 
 bool acquire_openal() {
@@ -31,11 +37,18 @@ bool acquire_openal() {
 
 void release_openal() {
   if (references == 0 || --references > 0) return;
+  for (SecondaryBuffer* b : buffers) b->lose_openal();
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(context);
   alcCloseDevice(device);
   context = nullptr;
   device = nullptr;
 }
+
+bool openal_open() { return references > 0; }
+
+void enlist_buffer(SecondaryBuffer* buffer) { buffers.push_back(buffer); }
+
+void delist_buffer(SecondaryBuffer* buffer) { buffers.erase(std::remove(buffers.begin(), buffers.end(), buffer), buffers.end()); }
 
 }  // namespace mox_dsound

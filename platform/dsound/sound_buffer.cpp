@@ -27,12 +27,10 @@ float gain_of(LONG hundredths_db) { return static_cast<float>(std::pow(10.0, hun
 }  // namespace
 
 SecondaryBuffer* SecondaryBuffer::create(DWORD flags, const WAVEFORMATEX& format, std::shared_ptr<SampleData> data) {
-  if (!acquire_openal()) return nullptr;
+  if (!openal_open()) return nullptr;
   auto* b = new (std::nothrow) SecondaryBuffer(flags, format, std::move(data));
-  if (!b) {
-    release_openal();
-    return nullptr;
-  }
+  if (!b) return nullptr;
+  enlist_buffer(b);
   alGetError();
   alGenSources(1, &b->source_);
   alGenBuffers(1, &b->al_buffer_);
@@ -51,13 +49,19 @@ SecondaryBuffer::SecondaryBuffer(DWORD flags, const WAVEFORMATEX& format, std::s
     : flags_(flags), format_(format), data_(std::move(data)), frequency_(format.nSamplesPerSec) {}
 
 SecondaryBuffer::~SecondaryBuffer() {
+  lose_openal();
+  delist_buffer(this);
+}
+
+void SecondaryBuffer::lose_openal() {
   if (source_) {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);
   }
   if (al_buffer_) alDeleteBuffers(1, &al_buffer_);
-  release_openal();
+  source_ = 0;
+  al_buffer_ = 0;
 }
 
 SecondaryBuffer* SecondaryBuffer::duplicate() {
@@ -80,7 +84,7 @@ ULONG SecondaryBuffer::Release() {
 
 ALint SecondaryBuffer::source_state() const {
   ALint state = AL_INITIAL;
-  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (source_) alGetSourcei(source_, AL_SOURCE_STATE, &state);
   return state;
 }
 
@@ -173,6 +177,7 @@ HRESULT SecondaryBuffer::Unlock(LPVOID, DWORD, LPVOID, DWORD) {
 
 HRESULT SecondaryBuffer::Play(DWORD reserved, DWORD, DWORD flags) {
   if (reserved != 0) return DSERR_INVALIDPARAM;
+  if (!source_) return DSERR_NODRIVER;
   if (!upload_if_changed()) return DSERR_GENERIC;
   looping_ = (flags & DSBPLAY_LOOPING) != 0;
   alSourcei(source_, AL_LOOPING, looping_ ? AL_TRUE : AL_FALSE);
@@ -201,13 +206,14 @@ HRESULT SecondaryBuffer::SetVolume(LONG volume) {
   if (!(flags_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   volume_ = volume;
-  alSourcef(source_, AL_GAIN, volume == DSBVOLUME_MIN ? 0.0f : gain_of(volume));
+  if (source_) alSourcef(source_, AL_GAIN, volume == DSBVOLUME_MIN ? 0.0f : gain_of(volume));
   return DS_OK;
 }
 
 void SecondaryBuffer::apply_pan() {
   // Pan attenuates the far side; place the source on an arc in front of the
   // listener, far right (x = 1) for DSBPAN_RIGHT.
+  if (!source_) return;
   float x = static_cast<float>(pan_) / DSBPAN_RIGHT;
   alSource3f(source_, AL_POSITION, x, 0.0f, -std::sqrt(std::max(0.0f, 1.0f - x * x)));
 }
@@ -225,7 +231,7 @@ HRESULT SecondaryBuffer::SetFrequency(DWORD frequency) {
   if (frequency == DSBFREQUENCY_ORIGINAL) frequency = format_.nSamplesPerSec;
   if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX) return DSERR_INVALIDPARAM;
   frequency_ = frequency;
-  alSourcef(source_, AL_PITCH, static_cast<float>(frequency) / static_cast<float>(format_.nSamplesPerSec));
+  if (source_) alSourcef(source_, AL_PITCH, static_cast<float>(frequency) / static_cast<float>(format_.nSamplesPerSec));
   return DS_OK;
 }
 

@@ -19,9 +19,14 @@ bool valid_pcm_format(const WAVEFORMATEX& f);
 
 class SecondaryBuffer final : public IDirectSoundBuffer {
  public:
-  // Null when OpenAL cannot make a source.
+  // Null without an open device or when OpenAL cannot make a source.
   static SecondaryBuffer* create(DWORD flags, const WAVEFORMATEX& format, std::shared_ptr<SampleData> data);
+  // Null when OpenAL cannot make a source.
   SecondaryBuffer* duplicate();
+  // The device closes: the source goes; from now on the buffer keeps its
+  // settings and plays nothing.
+  void lose_openal();
+  bool device_gone() const { return source_ == 0; }
 
   ULONG AddRef() override;
   ULONG Release() override;

@@ -1,3 +1,4 @@
+#include <AL/alc.h>
 #include <dsound.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,66 @@ TEST_F(DirectSoundTest, DuplicatesShareSamplesButNotSettings) {
   ASSERT_EQ(b->Play(0, 0, 0), DS_OK);
   b->Stop();
   b->Release();
+}
+
+// Buffers kept past their device's release (as objects left to the end of a
+// program keep theirs) do not keep the device open: it closes with the last
+// device object, and the buffers that are left play nothing and still
+// release cleanly. A device made afterwards plays again.
+TEST(DirectSound, TheLastDeviceReleaseClosesTheOutputWhateverBuffersAreLeft) {
+  auto make_device = [] {
+    LPDIRECTSOUND8 ds = nullptr;
+    EXPECT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
+    if (ds) ds->SetCooperativeLevel(fake_window(), DSSCL_PRIORITY);
+    return ds;
+  };
+  auto make_buffer = [](LPDIRECTSOUND8 ds) {
+    WAVEFORMATEX f = pcm(1, 22050, 16);
+    DSBUFFERDESC desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY;
+    desc.dwBufferBytes = 22050;
+    desc.lpwfxFormat = &f;
+    LPDIRECTSOUNDBUFFER b = nullptr;
+    EXPECT_EQ(ds->CreateSoundBuffer(&desc, &b, nullptr), DS_OK);
+    return b;
+  };
+  LPDIRECTSOUND8 first = make_device();
+  LPDIRECTSOUND8 second = make_device();
+  ASSERT_TRUE(first && second);
+  LPDIRECTSOUNDBUFFER kept = make_buffer(first);
+  LPDIRECTSOUNDBUFFER copy = nullptr;
+  ASSERT_EQ(first->DuplicateSoundBuffer(kept, &copy), DS_OK);
+  ASSERT_EQ(kept->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+  first->Release();
+  EXPECT_NE(alcGetCurrentContext(), nullptr);  // the second device still holds the output
+  DWORD status = 0;
+  kept->GetStatus(&status);
+  EXPECT_EQ(status, DWORD(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
+
+  second->Release();
+  EXPECT_EQ(alcGetCurrentContext(), nullptr);
+  kept->GetStatus(&status);
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(kept->Play(0, 0, 0), DSERR_NODRIVER);
+  EXPECT_EQ(kept->SetVolume(-1000), DS_OK);  // settings are kept, nothing is heard
+  EXPECT_EQ(kept->SetPan(DSBPAN_LEFT), DS_OK);
+  EXPECT_EQ(kept->SetFrequency(11025), DS_OK);
+  EXPECT_EQ(kept->Stop(), DS_OK);
+  EXPECT_EQ(copy->Release(), 0u);
+
+  LPDIRECTSOUND8 again = make_device();
+  ASSERT_NE(again, nullptr);
+  LPDIRECTSOUNDBUFFER fresh = make_buffer(again);
+  EXPECT_EQ(fresh->Play(0, 0, 0), DS_OK);
+  LPDIRECTSOUNDBUFFER no_copy = nullptr;
+  EXPECT_EQ(again->DuplicateSoundBuffer(kept, &no_copy), DSERR_INVALIDCALL);  // its device is gone
+  EXPECT_EQ(no_copy, nullptr);
+  EXPECT_EQ(kept->Play(0, 0, 0), DSERR_NODRIVER);
+  EXPECT_EQ(kept->Release(), 0u);
+  fresh->Release();
+  again->Release();
+  EXPECT_EQ(alcGetCurrentContext(), nullptr);
 }
 
 TEST(DirectSound, BuffersNeedACooperativeLevel) {
