@@ -52,6 +52,9 @@ int play_the_demo() {
   // The race menu, and the demo race picked from its list.
   click_at(kMainRace.x, kMainRace.y);
   if (gui.getmenulevel() != 2) return fail("race menu not opened");
+  // On a fresh start the list's "Last race" names a race of the demo.
+  if (!std::filesystem::exists("races/" + std::string(setting_text(STR_LASTRACE)) + ".dat"))
+    return fail("the last race of a fresh start is no race of the demo");
   click_at(kFirstListedRace.x, kFirstListedRace.y);
   if (!race_loaded || menu_active || !player_car) return fail("the race from the list did not start");
   if (std::string(setting_text(STR_LASTRACE)) != "demo") return fail("the list did not pick the demo race");
