@@ -100,7 +100,11 @@ TEST_F(Settings, NumbersOutsideASettingsRangeAreRefused) {
       {"toggle wnd_width", SET_WND_WIDTH, 640,
        "^3Warning! wnd_width takes whole numbers from 320 to 7680, not 0; it stays 640."},
       {"seta snd_volume 55.5", SET_SND_VOLUME, 55.5f, ""},
-      {"seta filter_min 2.4", SET_FILTER_MIN, 2, ""},  // the nearest whole number
+      {"seta filter_min 2.5", SET_FILTER_MIN, 1,
+       "^3Warning! filter_min takes whole numbers from 0 to 3, not 2.5; it stays 1."},
+      {"seta filter_min 2.0", SET_FILTER_MIN, 2, ""},
+      {"seta wnd_depth 31.999", SET_WND_DEPTH, 16,
+       "^3Warning! wnd_depth takes whole numbers from 16 to 32, not 31.999; it stays 16."},
       {"seta wnd_width \" 1024 \"", SET_WND_WIDTH, 1024, ""},
       {"seta alphatest 2", SET_ALPHATEST, 2, ""},
       {"seta color_trans -0.5", SET_COLOR_TRANS, -0.5f, ""},
