@@ -406,13 +406,25 @@ HRESULT snd_manager::createFromMemory(snd_sound** out, BYTE* data, ULONG size, W
 
 int snd_volume_flat() { return volume_of(effects_volume()); }
 
+namespace {
+
+float listener_distance(const Vector3& point) {
+  return (point - (core_camera.position + core_camera.eye_offset)).length();
+}
+
+}  // namespace
+
 int snd_volume_3d(const Vector3& point) {
-  Vector3 listener = core_camera.position + core_camera.eye_offset;
-  float d = (point - listener).length();
+  const float d = listener_distance(point);
+  if (std::isnan(d)) return volume_of(0);  // a point nowhere is heard nowhere
   float f = (d - 4) / 200;
   if (!(f > 0)) f = 0;
   if (f >= 1) f = 1;
   return volume_of(effects_volume() * (1 - f));
+}
+
+int snd_volume_3d_start(const Vector3& point) {
+  return std::isfinite(listener_distance(point)) ? DSBVOLUME_MAX : volume_of(0);
 }
 
 HRESULT snd_create_playable(snd_sound** out, BYTE* data, ULONG size, WAVEFORMATEX* format, DWORD flags,

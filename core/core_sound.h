@@ -110,6 +110,10 @@ extern snd_manager* core_sound_manager;
 // distance of a point to the listener (full up to 4 units, silent from 204).
 int snd_volume_flat();
 int snd_volume_3d(const Vector3& point);
+// The volume a positional sound starts playing at: full, until its next
+// update gives it its distance's; silent at a place that is no point (NaN or
+// infinite coordinates), which is never heard.
+int snd_volume_3d_start(const Vector3& point);
 
 // One buffer over a sound's samples for a sound object. A format or size the
 // device refuses gives a warning naming the sound and a short silence in its

@@ -224,6 +224,29 @@ TEST_F(SoundObjects, PositionalVolumeFollowsTheDistanceEachUpdate) {
   }
 }
 
+// A sound at no place (its owner's position gone NaN or infinite) is never
+// heard: not when it starts, not after an update, not as an explosion; back at
+// a place, it is heard again.
+TEST_F(SoundObjects, SoundsAtNoPlaceAreSilent) {
+  for (float nowhere : {NAN, INFINITY}) {
+    const Vector3 place(nowhere, 0, 1);
+    auto* once = keep<obj_snd_noloop3d>(new_snd3d("sounds\\engine.wav", place));
+    auto* loop = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", place));
+    for (obj_snd_base* s : {static_cast<obj_snd_base*>(once), static_cast<obj_snd_base*>(loop)}) {
+      s->command(CMD_PLAY);
+      EXPECT_TRUE(s->sound->isPlaying());
+      EXPECT_EQ(volume_of(s), -10000) << nowhere;
+      s->update();
+      EXPECT_EQ(volume_of(s), -10000) << nowhere;
+      s->position = Vector3(1, 0, 0);
+      s->update();
+      EXPECT_EQ(volume_of(s), 0);
+    }
+    auto* bang = keep<obj_snd_explosion>(new obj_snd_explosion("sounds\\bang.wav", place));
+    EXPECT_EQ(volume_of(bang), -10000) << nowhere;
+  }
+}
+
 TEST_F(SoundObjects, FrequencyAttributeSetsThePitchAtOnce) {
   auto* s = keep<obj_snd_loop3d>(new_sndloop3d("sounds\\engine.wav", Vector3()));
   EXPECT_EQ(s->getInt(ATTR_FREQUENCY), 22050);

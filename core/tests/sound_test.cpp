@@ -114,6 +114,8 @@ TEST(SoundVolume, FlatAndPositionalVolumes) {
       // Effects volumes outside 0 to 1 are taken as their nearest end.
       {-0.1f, 0, -10000, -10000}, {1.5f, 0, 0, 0},         {1.5f, 104, 0, -5000},
       {NAN, 0, -10000, -10000},   {INFINITY, 0, 0, 0},     {-INFINITY, 0, -10000, -10000},
+      // A point that is nowhere is not heard.
+      {1.0f, NAN, 0, -10000},     {1.0f, INFINITY, 0, -10000}, {1.0f, -INFINITY, 0, -10000},
   };
   core_camera.position = Vector3(1, 2, 3);
   core_camera.eye_offset = Vector3(0, 1, 0);

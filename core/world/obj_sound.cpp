@@ -78,7 +78,7 @@ void obj_snd_noloop3d::command(int code) {
     sound->stop();
   } else if (code == CMD_PLAY) {
     sound->reset();
-    sound->play(0, 0, DSBVOLUME_MAX, kOwnFrequency, 0);
+    sound->play(0, 0, snd_volume_3d_start(position), kOwnFrequency, 0);
   }
 }
 
@@ -97,7 +97,7 @@ void obj_snd_loop3d::command(int code) {
     sound->stop();
   } else if (code == CMD_PLAY && !sound->isPlaying()) {
     sound->reset();
-    sound->play(0, DSBPLAY_LOOPING, DSBVOLUME_MAX, kOwnFrequency, 0);
+    sound->play(0, DSBPLAY_LOOPING, snd_volume_3d_start(position), kOwnFrequency, 0);
   }
 }
 
