@@ -2,12 +2,13 @@
 # Builds the libFuzzer targets (preset "fuzz") and runs each one for a bounded
 # time, starting from the fixtures its seed generator writes.
 #   FUZZ_SECONDS=30 scripts/fuzz.sh [target...]
+# MOX_WERROR=ON (as scripts/test.sh sets it) fails the build on a warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-30}"
 SLOW_INPUT=20
 
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz ${MOX_WERROR:+-DMOX_WERROR="$MOX_WERROR"} >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 # The seeds come from the demo game tree, which the normal build makes.

@@ -3,6 +3,7 @@
 #   1. the normal build (preset "default") and its tests,
 #   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer (preset "asan"),
 #   3. every libFuzzer target for a short bounded time (preset "fuzz").
+# A compiler warning fails the build here (MOX_WERROR), never in a play build.
 # Window and rendering tests start their own Xvfb; no screen is needed.
 #   scripts/test.sh           everything (what CI runs)
 #   scripts/test.sh --quick   the normal build and its tests only
@@ -18,17 +19,17 @@ JOBS="$(nproc)"
 scripts/setup.sh --deps
 
 echo "== default build and tests"
-cmake --preset default
+cmake --preset default -DMOX_WERROR=ON
 cmake --build --preset default -j "$JOBS"
 ctest --preset default -j "$JOBS"
 
 [ "$QUICK" = 1 ] && exit 0
 
 echo "== asan build and tests"
-cmake --preset asan
+cmake --preset asan -DMOX_WERROR=ON
 cmake --build --preset asan -j "$JOBS"
 ctest --preset asan -j "$JOBS"
 
 echo "== fuzzing (bounded)"
-scripts/fuzz.sh
+MOX_WERROR=ON scripts/fuzz.sh
 echo "== all tests passed"
