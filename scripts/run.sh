@@ -4,15 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+scripts/setup.sh --deps
 GAME_DIR=build/default/game
-if cmake --build --preset default --target help 2>/dev/null | grep -q '^demo_tree:'; then
-  cmake --build --preset default --target demo_tree
-fi
+# Only what playing needs: the program (which brings the libraries it links
+# and loads) and the demo tree; the tests and benchmarks are scripts/test.sh's.
+cmake --preset default
+cmake --build --preset default --target kordax_earlycut demo_tree
 if [ ! -x "$GAME_DIR/kordax_earlycut" ]; then
-  echo "The game program is not built yet. What exists today are the libraries"
-  echo "and their tests; run scripts/test.sh to build and check them."
-  exit 0
+  echo "The game program $GAME_DIR/kordax_earlycut is missing after the build: see the build output above." >&2
+  exit 1
 fi
 # Without any sound device the game would stop at its first sound: play silent.
 if [ -z "${ALSOFT_DRIVERS:-}" ] && ! ls /dev/snd/pcm* >/dev/null 2>&1 \
