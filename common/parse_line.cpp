@@ -1,13 +1,14 @@
 #include "common/parse_line.h"
 
+#include <algorithm>
 #include <cstring>
 
-parsed_line parse_line(const char* text) {
+parsed_line parse_line(const char* text, int tokens) {
   parsed_line line;
   std::memset(&line, 0, sizeof line);
   if (!text) return line;
 
-  constexpr int kMaxToken = kParsedMaxArgs - 1;  // tokens 0..31: the key and 31 arguments
+  const int last_token = std::clamp(tokens, 1, kParsedMaxArgs) - 1;
   constexpr int kMaxChars = kParsedFieldSize - 1;
   int token = 0;
   int used = 0;  // characters in the current token
@@ -21,12 +22,11 @@ parsed_line parse_line(const char* text) {
       continue;
     }
     if (c == ' ' && !quoted) {
-      ++token;
+      if (token == last_token) break;  // whatever follows is dropped
+      field = line.arg[token++];
       used = 0;
-      field = token <= kMaxToken ? line.arg[token - 1] : nullptr;
       continue;
     }
-    if (!field) continue;  // past the last token: dropped
     if (used < kMaxChars) field[used++] = c;  // longer tokens are cut
     if (token > 0) line.argc = token;
   }

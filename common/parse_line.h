@@ -1,5 +1,6 @@
 #pragma once
-// Splits one line of a key-and-values data file into its tokens.
+// Splits one line of a key-and-values data file into its tokens. Every data
+// file and the menu files are read with this one routine.
 //
 // Single spaces separate tokens (two spaces leave an empty token between
 // them), double quotes group characters with spaces into one token and are
@@ -20,4 +21,13 @@ struct parsed_line {
 };
 
 // Every field of the result is zero-padded. A null text gives an empty record.
-parsed_line parse_line(const char* text);
+// `tokens` is how many tokens are kept, the key included (1 to 32): the data
+// files keep all 32, the menu files 12; characters of later tokens are dropped.
+parsed_line parse_line(const char* text, int tokens = kParsedMaxArgs);
+
+// Token n of a parsed line counted from the key (token 0); empty beyond the
+// last field.
+inline const char* parsed_token(const parsed_line& line, int n) {
+  if (n == 0) return line.name;
+  return n > 0 && n <= kParsedMaxArgs ? line.arg[n - 1] : "";
+}

@@ -19,8 +19,8 @@ constexpr unsigned B = 1u << ITEM_BACKGROUND, C = 1u << ITEM_CAPTION, K = 1u << 
 // Values of one block line: token 2 on, each passed through the #define table.
 class key_values {
  public:
-  explicit key_values(const menu_tokens& line) : line_(line) {}
-  const char* text(int i) const { return menu_define_lookup(line_.token[2 + i]); }
+  explicit key_values(const parsed_line& line) : line_(line) {}
+  const char* text(int i) const { return menu_define_lookup(parsed_token(line_, 2 + i)); }
   int integer(int i) const { return str_to_int(text(i)); }
   float number(int i) const { return str_to_float(text(i)); }
   int numeric_setting(int i) const { return setting_checked(g_gui.numeric, setting_index(g_gui.numeric, text(i))); }
@@ -38,7 +38,7 @@ class key_values {
   }
 
  private:
-  const menu_tokens& line_;
+  const parsed_line& line_;
 };
 
 void set_target_open(const key_values& v, click_target& target) {
@@ -196,19 +196,17 @@ const char* const kKindWords[] = {"background", "caption", "keyinput", "text", "
 
 }  // namespace
 
-void menu_apply_key(item_kind kind, const menu_tokens& line, item_block& block) {
+void menu_apply_key(item_kind kind, const parsed_line& line, item_block& block) {
   const key_values values(line);
   for (const key_rule& rule : kKeys)
-    if ((rule.kinds & (1u << kind)) && str_equal_nocase(rule.key, line.token[1])) rule.apply(values, block);
+    if ((rule.kinds & (1u << kind)) && str_equal_nocase(rule.key, parsed_token(line, 1))) rule.apply(values, block);
 }
 
 gui_item* menu_read_item(qbx_file* file, item_kind kind) {
   item_block block;
   char line[kMenuFieldSize];
-  menu_tokens tokens;
   while (read_line(file, line)) {
-    tokenize_line(line, tokens);
-    menu_apply_key(kind, tokens, block);
+    menu_apply_key(kind, tokenize_line(line), block);
     if (line[0] == '}') break;
   }
   finish_block(kind, block);
@@ -226,20 +224,20 @@ void item_append(gui_item* item) {
 
 void menu_read_file(qbx_file* file) {
   char line[kMenuFieldSize];
-  menu_tokens tokens;
   while (read_line(file, line)) {
     if (line[0] == '/' && line[1] == '/') continue;
-    tokenize_line(line, tokens);
-    const char* word = tokens.token[0];
+    const parsed_line tokens = tokenize_line(line);
+    const char* word = tokens.name;
     if (str_equal_nocase(word, "showMessage")) {
-      host_print(tokens.token[1]);
+      host_print(parsed_token(tokens, 1));
     } else if (str_equal_nocase(word, "#define")) {
-      if (!menu_define_add(tokens.token[1], tokens.token[2])) warn("#define table full, not stored:", tokens.token[1]);
+      if (!menu_define_add(parsed_token(tokens, 1), parsed_token(tokens, 2)))
+        warn("#define table full, not stored:", parsed_token(tokens, 1));
     } else if (str_equal_nocase(word, "#undef")) {
       menu_define_reset();
     } else if (str_equal_nocase(word, "itemDef")) {
       for (int kind = ITEM_BACKGROUND; kind <= ITEM_FILELIST; ++kind)
-        if (str_equal_nocase(tokens.token[1], kKindWords[kind]))
+        if (str_equal_nocase(parsed_token(tokens, 1), kKindWords[kind]))
           item_append(menu_read_item(file, static_cast<item_kind>(kind)));
     } else if (str_equal_nocase(word, "#end")) {
       return;

@@ -8,7 +8,7 @@
 gui_item* menu_read_item(qbx_file* file, item_kind kind);
 
 // Applies one block line to `block` (exposed for tests).
-void menu_apply_key(item_kind kind, const menu_tokens& line, item_block& block);
+void menu_apply_key(item_kind kind, const parsed_line& line, item_block& block);
 
 // Reads top-level statements until the end of the data or "#end" and appends
 // every item made to the item list.

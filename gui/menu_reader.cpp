@@ -19,25 +19,3 @@ bool read_line(qbx_file* file, char (&line)[kMenuFieldSize]) {
   }
   return true;
 }
-
-void tokenize_line(const char* line, menu_tokens& out) {
-  std::memset(&out, 0, sizeof out);
-  int lengths[kMenuTokens] = {};
-  int current = 0;
-  bool quoted = false;
-  for (const char* p = line; p && *p; ++p) {
-    const char c = *p;
-    if (c == '\r') continue;
-    if (c == '"') {
-      quoted = !quoted;
-      continue;
-    }
-    if (c == ' ' && !quoted) {
-      ++current;
-      continue;
-    }
-    if (current >= kMenuTokens) continue;
-    if (lengths[current] < kMenuFieldSize - 1) out.token[current][lengths[current]++] = c;
-    if (current > 0) out.argc = current;
-  }
-}

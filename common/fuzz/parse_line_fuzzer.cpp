@@ -1,4 +1,5 @@
-// Any bytes as one data-file line: the record must stay well formed.
+// Any bytes as one data-file line: the record must stay well formed, and the
+// twelve-slot form must agree with the full one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,5 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (i >= line.argc && line.arg[i][0] != '\0') std::abort();
   }
   if (line.argc > 0 && line.arg[line.argc - 1][0] == '\0') std::abort();
+  // Fewer slots (the menu files' twelve) keep the same first tokens and
+  // count only those.
+  constexpr int kFew = 12;
+  const parsed_line few = parse_line(text.c_str(), kFew);
+  int few_argc = 0;
+  for (int n = 0; n < kFew; ++n) {
+    if (std::strcmp(parsed_token(few, n), parsed_token(line, n)) != 0) std::abort();
+    if (n > 0 && parsed_token(line, n)[0] != '\0') few_argc = n;
+  }
+  for (int n = kFew; n <= kParsedMaxArgs; ++n)
+    if (parsed_token(few, n)[0] != '\0') std::abort();
+  if (few.argc != few_argc) std::abort();
   return 0;
 }

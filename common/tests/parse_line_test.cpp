@@ -49,6 +49,36 @@ TEST(ParseLine, KeepsThirtyOneArguments) {
   EXPECT_STREQ(l.arg[31], "");
 }
 
+// Fewer slots change only where the line stops: quotes, cuts and counts
+// before it stay as the full form has them.
+TEST(ParseLine, KeepsAsManyTokensAsAsked) {
+  const std::string long_last = "k 1 2 " + std::string(300, 'z') + " 4";
+  struct Slots {
+    const char* line;
+    int tokens;
+    std::vector<std::string> kept;  // tokens 0 on
+    int argc;
+  };
+  const Slots cases[] = {
+      {"k 1 2 3 4", 3, {"k", "1", "2"}, 2},
+      {"k 1 \"2 3\" 4", 3, {"k", "1", "2 3"}, 2},   // a quoted space stays inside the last slot
+      {"k 1 \"2 3 4", 3, {"k", "1", "2 3 4"}, 2},   // so does an open quote's rest
+      {"k 1  ", 3, {"k", "1"}, 1},                  // empty tokens do not count
+      {"k 1  x", 3, {"k", "1"}, 1},                 // the x stands in token 3
+      {long_last.c_str(), 4, {"k", "1", "2", std::string(254, 'z')}, 3},
+      {"\"a b\" c", 1, {"a b"}, 0},
+      {"a b", 0, {"a"}, 0},                         // below one: the key alone
+      {"a b", 99, {"a", "b"}, 1},                   // above 32: all of them
+  };
+  for (const Slots& c : cases) {
+    SCOPED_TRACE(std::string(c.line, 0, 20) + " in " + std::to_string(c.tokens));
+    const parsed_line l = parse_line(c.line, c.tokens);
+    EXPECT_EQ(l.argc, c.argc);
+    for (int n = 0; n <= kParsedMaxArgs; ++n)
+      EXPECT_EQ(parsed_token(l, n), n < static_cast<int>(c.kept.size()) ? c.kept[n] : std::string()) << n;
+  }
+}
+
 TEST(ParseLine, LongTokensAreCutAndFieldsStayPadded) {
   const std::string big(1000, 'n');
   const std::string line = big + " " + big + " short";

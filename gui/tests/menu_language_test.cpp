@@ -8,12 +8,6 @@
 
 namespace {
 
-menu_tokens tokens_of(const char* line) {
-  menu_tokens t;
-  tokenize_line(line, t);
-  return t;
-}
-
 std::vector<std::string> all_lines(const std::string& text) {
   menu_file f(text);
   std::vector<std::string> lines;
@@ -46,10 +40,12 @@ TEST(MenuReader, TokensFollowSpacesQuotesAndTheTwelveSlots) {
       {"0 1 2 3 4 5 6 7 8 9 10 11 12 13", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}, 11},
   };
   for (const row& r : rows) {
-    const menu_tokens t = tokens_of(r.line);
+    const parsed_line t = tokenize_line(r.line);
     EXPECT_EQ(t.argc, r.argc) << r.line;
-    for (int i = 0; i < kMenuTokens; ++i)
-      EXPECT_EQ(t.token[i], i < static_cast<int>(r.tokens.size()) ? r.tokens[i] : "") << r.line << " token " << i;
+    for (int i = 0; i <= kParsedMaxArgs; ++i) {  // nothing lands beyond the twelve slots
+      const std::string expected = i < static_cast<int>(r.tokens.size()) ? r.tokens[i] : "";
+      EXPECT_EQ(parsed_token(t, i), expected) << r.line << " token " << i;
+    }
   }
 }
 
@@ -73,7 +69,7 @@ class MenuKeys : public GuiTest {
  protected:
   item_block apply(item_kind kind, std::initializer_list<const char*> lines) {
     item_block b;
-    for (const char* line : lines) menu_apply_key(kind, tokens_of(line), b);
+    for (const char* line : lines) menu_apply_key(kind, tokenize_line(line), b);
     return b;
   }
 };
