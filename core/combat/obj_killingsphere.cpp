@@ -2,27 +2,8 @@
 
 #include "core/combat/obj_projectile.h"
 #include "core/world/obj_kit.h"
+#include "core/world/obj_type_sets.h"
 #include "core/core_globals.h"
-
-namespace {
-
-bool is_victim(int type) {
-  switch (type) {
-    case OBJ_NPC:
-    case OBJ_VEHICLE:
-    case OBJ_BRICK:
-    case OBJ_HEADQUARTER:
-    case OBJ_GATE:
-    case OBJ_PLANE:
-    case OBJ_HOUSE:
-    case OBJ_SHIP:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 obj_killingsphere::obj_killingsphere(obj_world* owner_, float damage_per_second_, float radius_,
                                      float life_, Vector3 position_)
@@ -56,7 +37,7 @@ void obj_killingsphere::collide(obj_world* other) {
   if (type == OBJ_NETWORKPLAYER) {
     if (other->state == OBJ_DEAD || distance > radius || other->getInt(ATTR_REMOTE) != 0) return;
     combat_credit_hit(owner, other);
-  } else if (!is_victim(type) || distance > radius) {
+  } else if (!obj_type_in(kBlastVictimTypes, type) || distance > radius) {
     return;
   }
   other->damage(damage_per_second * time_step);

@@ -11,30 +11,12 @@
 #include "core/world/obj_fields.h"
 #include "core/world/obj_pose.h"
 #include "core/world/obj_sound.h"
+#include "core/world/obj_type_sets.h"
 #include "core/world/world_draw.h"
 
 namespace {
 
 constexpr float kRadToDeg = 180.0f / 3.1415927f;
-
-bool is_victim(int type, bool fragments_too) {
-  switch (type) {
-    case OBJ_NPC:
-    case OBJ_VEHICLE:
-    case OBJ_BRICK:
-    case OBJ_HEADQUARTER:
-    case OBJ_GATE:
-    case OBJ_PLANE:
-    case OBJ_HOUSE:
-    case OBJ_DECOR:
-    case OBJ_SHIP:
-      return true;
-    case OBJ_FRAGMENT:
-      return fragments_too;
-    default:
-      return false;
-  }
-}
 
 const obj_fields<obj_projectile> kFields(
     {
@@ -84,7 +66,8 @@ void obj_projectile::hit_on_contact(obj_world* other, bool fragments_too) {
     if (!obj_colmodel_collides(colModel, other->colModel)) return;
     combat_credit_hit(owner, other);
   } else {
-    if (!is_victim(type, fragments_too)) return;
+    const uint64_t victims = fragments_too ? kShotVictimTypes | kShotFragmentTypes : kShotVictimTypes;
+    if (!obj_type_in(victims, type)) return;
     if (other->state == OBJ_DEAD || !colModel || !other->colModel) return;
     if (!obj_colmodel_collides(colModel, other->colModel)) return;
   }

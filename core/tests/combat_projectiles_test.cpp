@@ -157,6 +157,54 @@ TEST_F(Projectiles, ContactRuleHurtsLiveVictimsOnly) {
   EXPECT_EQ(far_house->taken, 0.0f);
 }
 
+// Every type, met where it stands: whom a killing sphere, a bullet (and a
+// rocket) and a fragment (and a second-kind rocket) hurt. A local network
+// player is hurt by all three.
+TEST_F(Projectiles, EachWeaponHurtsItsOwnSetOfTypes) {
+  struct Row {
+    int type;
+    bool sphere, bullet, fragment;
+  };
+  const Row rows[] = {
+      {OBJ_UNKNOWN, 0, 0, 0},       {OBJ_ROOT, 0, 0, 0},          {OBJ_MAP_MS3D, 0, 0, 0},
+      {OBJ_NPC, 1, 1, 1},           {OBJ_ROCKET, 0, 0, 0},        {OBJ_VEHICLE, 1, 1, 1},
+      {OBJ_SND_NOLOOP, 0, 0, 0},    {OBJ_SND_LOOP, 0, 0, 0},      {OBJ_SND_NOLOOP3D, 0, 0, 0},
+      {OBJ_SND_LOOP3D, 0, 0, 0},    {OBJ_NETWORKPLAYER, 1, 1, 1}, {OBJ_HEIGHTMAP, 0, 0, 0},
+      {OBJ_SKYBOX, 0, 0, 0},        {OBJ_WPN_WORLD, 0, 0, 0},     {OBJ_WPN_VIEW, 0, 0, 0},
+      {OBJ_BULLET, 0, 0, 0},        {OBJ_BRICK, 1, 1, 1},         {OBJ_FRAGMENT, 0, 1, 0},
+      {OBJ_KILLINGSPHERE, 0, 0, 0}, {OBJ_TIMEDBOMB, 0, 0, 0},     {OBJ_HEADQUARTER, 1, 1, 1},
+      {OBJ_GATE, 1, 1, 1},          {OBJ_PLANE, 1, 1, 1},         {OBJ_HOUSE, 1, 1, 1},
+      {OBJ_STATUE, 0, 0, 0},        {OBJ_WATER, 0, 0, 0},         {OBJ_RPG_UNIT, 0, 0, 0},
+      {OBJ_RPG_BUILDING, 0, 0, 0},  {OBJ_ARROW, 0, 0, 0},         {OBJ_DECOR, 0, 1, 1},
+      {OBJ_SKYBOX2, 0, 0, 0},       {OBJ_STATIC, 0, 0, 0},        {OBJ_SHIP, 1, 1, 1},
+      {OBJ_ROCKET2, 0, 0, 0},       {OBJ_KDX_MARK, 0, 0, 0},      {OBJ_KDX_CAR, 0, 0, 0},
+      {OBJ_KDX_RACEORDER, 0, 0, 0}, {OBJ_KDX_AI, 0, 0, 0},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(OBJ_TYPE_COUNT));
+  auto* sphere = keep(new obj_killingsphere(nullptr, 10, 5, 1.0f, Vector3()));
+  advance(100);
+  sphere->update();
+  for (int i = 0; i < OBJ_TYPE_COUNT; ++i) {
+    const Row& r = rows[i];
+    ASSERT_EQ(r.type, i);
+    auto* near_sphere = keep(new stand_in(r.type, Vector3(1, 0, 0)));
+    sphere->collide(near_sphere);
+    EXPECT_EQ(near_sphere->taken > 0.0f, r.sphere) << "sphere, type " << r.type;
+    for (const bool bullet : {true, false}) {
+      obj_projectile* p =
+          bullet ? static_cast<obj_projectile*>(keep(new obj_bullet("models\\bullet.ms3d", nullptr, 7, 1, 0, Vector3(),
+                                                                     Vector3(0, 0, 0.001f))))
+                 : keep(new obj_fragment("models\\fragment.ms3d", nullptr, 7, 0, Vector3()));
+      auto* victim = keep(new stand_in(r.type, p->position));
+      victim->give_box("models\\target.ms3d");
+      p->collide(victim);
+      keep_chain(p);
+      EXPECT_EQ(victim->taken > 0.0f, bullet ? r.bullet : r.fragment)
+          << (bullet ? "bullet" : "fragment") << ", type " << r.type;
+    }
+  }
+}
+
 TEST_F(Projectiles, NetworkPlayersCreditTheOwnerOnEveryLiveHit) {
   stand_in* shooter = keep(new stand_in(OBJ_VEHICLE, Vector3(0, 0, -50)));
   shooter->name = "tank";

@@ -260,4 +260,39 @@ TEST_F(Water, CollideHurtsSinksAndFloats) {
   }
 }
 
+// Every type below the surface: whether the water hurts it, sinks it, lifts
+// a hurt network player or floats a ship; its reach names exactly those.
+TEST_F(Water, EachTypeBelowTheSurfaceMeetsItsRule) {
+  enum rule { none, hurt, sink, lift, floats };
+  const std::pair<int, rule> rows[] = {
+      {OBJ_UNKNOWN, none},       {OBJ_ROOT, none},         {OBJ_MAP_MS3D, none},      {OBJ_NPC, hurt},
+      {OBJ_ROCKET, sink},        {OBJ_VEHICLE, hurt},      {OBJ_SND_NOLOOP, none},    {OBJ_SND_LOOP, none},
+      {OBJ_SND_NOLOOP3D, none},  {OBJ_SND_LOOP3D, none},   {OBJ_NETWORKPLAYER, lift}, {OBJ_HEIGHTMAP, none},
+      {OBJ_SKYBOX, none},        {OBJ_WPN_WORLD, none},    {OBJ_WPN_VIEW, none},      {OBJ_BULLET, sink},
+      {OBJ_BRICK, hurt},         {OBJ_FRAGMENT, sink},     {OBJ_KILLINGSPHERE, none}, {OBJ_TIMEDBOMB, none},
+      {OBJ_HEADQUARTER, hurt},   {OBJ_GATE, hurt},         {OBJ_PLANE, hurt},         {OBJ_HOUSE, hurt},
+      {OBJ_STATUE, none},        {OBJ_WATER, none},        {OBJ_RPG_UNIT, none},      {OBJ_RPG_BUILDING, none},
+      {OBJ_ARROW, none},         {OBJ_DECOR, none},        {OBJ_SKYBOX2, none},       {OBJ_STATIC, none},
+      {OBJ_SHIP, floats},        {OBJ_ROCKET2, none},      {OBJ_KDX_MARK, none},      {OBJ_KDX_CAR, none},
+      {OBJ_KDX_RACEORDER, none}, {OBJ_KDX_AI, none},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(OBJ_TYPE_COUNT));
+  obj_water* w = make("water_slices 2 2\n");
+  input_.now += 100;
+  w->update();  // dt 0.1: 1 damage per pass
+  const collide_reach reach = w->reach();
+  EXPECT_EQ(reach.nearby, 0u);
+  for (int i = 0; i < OBJ_TYPE_COUNT; ++i) {
+    const auto [type, r] = rows[i];
+    ASSERT_EQ(type, i);
+    probe p(type, Vector3(0, 2, 0));
+    p.ints[ATTR_REMOTE] = 0;
+    w->collide(&p);
+    EXPECT_FLOAT_EQ(p.damage_taken, r == hurt || r == lift ? 1 : 0) << type;
+    EXPECT_EQ(p.state, r == sink ? OBJ_DEAD : OBJ_ALIVE) << type;
+    EXPECT_FLOAT_EQ(p.position.y, r == lift || r == floats ? 5 : 2) << type;
+    EXPECT_EQ((reach.anywhere & obj_type_bit(type)) != 0, r != none) << type;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/core_globals.h"
 #include "core/world/obj_fields.h"
+#include "core/world/obj_type_sets.h"
 #include "engine/mox23.h"
 
 namespace {
@@ -95,40 +96,25 @@ void obj_water::update() {
 // The types collide hurts, destroys or keeps on the surface, wherever they are.
 collide_reach obj_water::reach() {
   static constexpr uint64_t kTypes =
-      obj_type_bits({OBJ_NPC, OBJ_VEHICLE, OBJ_BRICK, OBJ_HEADQUARTER, OBJ_GATE, OBJ_PLANE, OBJ_HOUSE, OBJ_ROCKET,
-                     OBJ_BULLET, OBJ_FRAGMENT, OBJ_NETWORKPLAYER, OBJ_SHIP});
+      kBodyTypes | kSinkingShotTypes | obj_type_bits({OBJ_NETWORKPLAYER, OBJ_SHIP});
   if (state == OBJ_DEAD) return kReachesNothing;
   return {kTypes, 0, 0};
 }
 
 void obj_water::collide(obj_world* other) {
   if (!other || other == this || state == OBJ_DEAD) return;
-  switch (other->getType()) {
-    case OBJ_NPC:
-    case OBJ_VEHICLE:
-    case OBJ_BRICK:
-    case OBJ_HEADQUARTER:
-    case OBJ_GATE:
-    case OBJ_PLANE:
-    case OBJ_HOUSE:
-      if (other->position.y < level) other->damage(damageRate * dt);
-      break;
-    case OBJ_ROCKET:
-    case OBJ_BULLET:
-    case OBJ_FRAGMENT:
-      if (other->position.y < level) other->kill();
-      break;
-    case OBJ_NETWORKPLAYER:
-      if (other->getInt(ATTR_REMOTE) == 0 && other->position.y <= level) {
-        other->damage(damageRate * dt);
-        other->position.y = level;
-      }
-      break;
-    case OBJ_SHIP:
+  const int type = other->getType();
+  if (obj_type_in(kBodyTypes, type)) {
+    if (other->position.y < level) other->damage(damageRate * dt);
+  } else if (obj_type_in(kSinkingShotTypes, type)) {
+    if (other->position.y < level) other->kill();
+  } else if (type == OBJ_NETWORKPLAYER) {
+    if (other->getInt(ATTR_REMOTE) == 0 && other->position.y <= level) {
+      other->damage(damageRate * dt);
       other->position.y = level;
-      break;
-    default:
-      break;
+    }
+  } else if (type == OBJ_SHIP) {
+    other->position.y = level;
   }
 }
 
