@@ -23,7 +23,7 @@ namespace {
 // Made once, before anything is timed, and removed at exit.
 const std::string& tree() {
   static const std::string* t = [] {
-    setenv("MOX_NONINTERACTIVE", "1", 1);
+    race_world::run_unattended();
     std::atexit([] { fs::remove_all(tree()); });
     return new std::string(race_world::copy_game_tree("kordax_bench"));
   }();

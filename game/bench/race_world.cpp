@@ -95,11 +95,13 @@ std::string copy_game_tree(const char* prefix) {
   return templ;
 }
 
-bool start_game(const char* renderer) {
+void run_unattended() {
   setenv("MOX_NONINTERACTIVE", "1", 1);
-  // Without a sound device the game would not start: play silent, as the
-  // tests do, unless a driver was chosen.
   setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
+bool start_game(const char* renderer) {
+  run_unattended();
   const std::string command = std::string("/sets renderer ") + renderer;
   if (!game_init(nullptr, command.c_str())) return false;
   for (int i = 0; i < 3; i++) game_frame();

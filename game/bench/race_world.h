@@ -16,6 +16,11 @@ namespace race_world {
 // the console log are left behind so that the game starts from defaults.
 std::string copy_game_tree(const char* prefix);
 
+// What a game started without a person needs, set before it starts: message
+// boxes that never wait, and sound on OpenAL Soft's null output unless a
+// driver was chosen (without a sound device the game would not start).
+void run_unattended();
+
 // Starts the game in the current folder with the renderer given ("OpenGL",
 // "DirectX9", ...) and draws its first frames. False when it did not start.
 bool start_game(const char* renderer);
