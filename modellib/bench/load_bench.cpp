@@ -2,9 +2,14 @@
 // MS3D counts triangles in 16 bits, and Assimp refuses MS3D files whose
 // triangle indices pass 32 767, so the MS3D file has 32 767 triangles; the
 // 3DS file has 100 000.
+//
+// The allocator is warmed alike for every benchmark, so their order does not
+// change the figures; compare them with interleaved repetitions:
+//   modellib_load_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,6 +70,13 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // glibc raises its thresholds for handing memory back to the system the
+  // first time a large block is freed, as happens early in a running game.
+  // Until then every load of a reader that makes many small allocations
+  // faults its memory in afresh, so the figures depended on which benchmark
+  // ran first. Fixed at their highest, they hold for every benchmark alike.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("mox_modellib_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
