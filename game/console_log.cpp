@@ -23,11 +23,13 @@ int exec_depth = 0;
 }  // namespace
 
 int con_printf(const char* format, ...) {
-  char text[1024];
-  va_list ap;
-  va_start(ap, format);
-  vsnprintf(text, sizeof text, format ? format : "", ap);
-  va_end(ap);
+  char text[1024] = "";
+  if (format) {
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+  }
   str_copy_pad(text, log_lines[oldest], sizeof log_lines[0]);
   oldest = (oldest + 1) % LOG_LINES;
   return 0;
