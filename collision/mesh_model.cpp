@@ -1,12 +1,15 @@
 #include "collision/mesh_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <iterator>
 
+#include <fcl/math/geometry.h>
 #include <fcl/narrowphase/collision.h>
+#include <fcl/narrowphase/detail/traversal/collision/intersect.h>
 
 #include "collision/row_matrix.h"
 
@@ -32,11 +35,17 @@ uint64_t next_serial() {
   return ++last;
 }
 
+// Slots of pair records held by all models together.
+std::atomic<size_t> pair_slots_held{0};
+
 }  // namespace
 
 mesh_model::mesh_model() : serial_(next_serial()), placement_serial_(next_serial()) {}
 
-void mesh_model::destroy(int) { delete this; }
+void mesh_model::destroy(int) {
+  pair_slots_held -= pairs_.size();
+  delete this;
+}
 
 void mesh_model::reserve_triangles(int count) {
   if (finalised_ || count <= 0) return;
@@ -115,9 +124,74 @@ bool mesh_model::spheres_apart(const mesh_model& them) const {
   return gap > reaches * (1 + 1e-9) + 1e-9;
 }
 
-void mesh_model::remember(const mesh_model& them, bool hit) {
-  answers_[next_answer_] = {them.serial_, placement_serial_, them.placement_serial_, hit};
-  next_answer_ = (next_answer_ + 1) % std::size(answers_);
+// Whether one triangle of each, where both stand, intersect: the test the
+// tree descent makes on the pairs it reaches, with the same relative
+// placement worked out the same way.
+bool mesh_model::triangles_touch(const mesh_model& them, int32_t mine, int32_t theirs) const {
+  fcl::Matrix3d r;
+  fcl::Vector3d t;
+  fcl::relativeTransform(placement_.linear(), placement_.translation(), them.placement_.linear(),
+                         them.placement_.translation(), r, t);
+  const fcl::Triangle& p = tree_->tri_indices[mine];
+  const fcl::Triangle& q = them.tree_->tri_indices[theirs];
+  const fcl::Vector3d* u = tree_->vertices;
+  const fcl::Vector3d* v = them.tree_->vertices;
+  return fcl::detail::Intersect<double>::intersect_Triangle(u[p[0]], u[p[1]], u[p[2]], v[q[0]], v[q[1]], v[q[2]], r, t);
+}
+
+namespace {
+size_t slot_of(uint64_t serial, size_t mask) {
+  return static_cast<size_t>((serial * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+mesh_model::pair_record* mesh_model::find_pair(uint64_t second) {
+  if (pairs_.empty()) return nullptr;
+  const size_t mask = pairs_.size() - 1;
+  for (size_t i = slot_of(second, mask);; i = (i + 1) & mask) {
+    if (pairs_[i].second == second) return &pairs_[i];
+    if (pairs_[i].second == 0) return nullptr;
+  }
+}
+
+mesh_model::pair_record* mesh_model::add_pair(uint64_t second) {
+  if (2 * (pairs_filled_ + 1) > pairs_.size()) {
+    size_t live = 1;
+    for (const pair_record& r : pairs_) live += r.second != 0 && r.used;
+    if (!lay_out_pairs(live)) return nullptr;
+  }
+  const size_t mask = pairs_.size() - 1;
+  size_t i = slot_of(second, mask);
+  while (pairs_[i].second != 0) i = (i + 1) & mask;
+  pairs_filled_++;
+  pairs_[i].second = second;
+  return &pairs_[i];
+}
+
+// The records asked for since the last lay-out move to a table with room for
+// twice `live` (which counts them and the one about to come), and are then
+// counted as not asked for. Refused when it would pass the shared limit;
+// the records stay as they were.
+bool mesh_model::lay_out_pairs(size_t live) {
+  size_t size = 8;
+  while (size < 4 * live) size *= 2;
+  if (pair_slots_held - pairs_.size() + size > kPairSlots) return false;
+  std::vector<pair_record> old;
+  try {
+    old.swap(pairs_);
+    pairs_.resize(size);
+  } catch (const std::exception&) {
+    pairs_.swap(old);  // no memory for a new table: the pair goes unrecorded
+    return false;
+  }
+  pair_slots_held += size - old.size();
+  pairs_filled_ = 0;
+  for (pair_record& r : old) {
+    if (r.second == 0 || !r.used) continue;
+    r.used = false;
+    *add_pair(r.second) = r;
+  }
+  return true;
 }
 
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
@@ -125,17 +199,38 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   auto* them = static_cast<mesh_model*>(other);
   if (!them || !tree_ || !them->tree_) return false;
   if (spheres_apart(*them)) return false;
-  for (const answer& a : answers_)
-    if (a.other == them->serial_ && a.mine == placement_serial_ && a.theirs == them->placement_serial_) return a.hit;
-  fcl::CollisionRequestd request;  // one contact is enough; no contact details
-  fcl::CollisionResultd result;
-  fcl::collide(tree_.get(), placement_, them->tree_.get(), them->placement_, request, result);
-  const bool hit = result.isCollision();
-  // Touching is mutual, and the collision pass asks both ways round: the
-  // other model gets the answer too.
-  remember(*them, hit);
-  if (them != this) them->remember(*this, hit);
-  return hit;
+  // Touching is mutual: the pair is tested and recorded one way round,
+  // whichever model asks.
+  mesh_model& first = serial_ <= them->serial_ ? *this : *them;
+  mesh_model& second = &first == this ? *them : *this;
+  pair_record* known = first.find_pair(second.serial_);
+  if (known) {
+    known->used = true;
+    if (known->first_at == first.placement_serial_ && known->second_at == second.placement_serial_)
+      return known->hit;
+  }
+  pair_record found;
+  if (known && known->hit && first.triangles_touch(second, known->first_triangle, known->second_triangle)) {
+    found = *known;
+  } else {
+    fcl::CollisionRequestd request;  // one contact is enough; no contact details
+    fcl::CollisionResultd result;
+    fcl::collide(first.tree_.get(), first.placement_, second.tree_.get(), second.placement_, request, result);
+    found.hit = result.isCollision();
+    if (found.hit) {
+      found.first_triangle = static_cast<int32_t>(result.getContact(0).b1);
+      found.second_triangle = static_cast<int32_t>(result.getContact(0).b2);
+    }
+  }
+  if (!known) known = first.add_pair(second.serial_);
+  if (known) {
+    found.second = second.serial_;
+    found.first_at = first.placement_serial_;
+    found.second_at = second.placement_serial_;
+    found.used = true;
+    *known = found;
+  }
+  return found.hit;
 }
 
 extern "C" MOX_EXPORT CollisionModel3D* newCollisionModel3D(bool) {

@@ -1,12 +1,14 @@
 #pragma once
 // The one CollisionModel3D implementation: the triangles in a bounding-volume
 // tree (oriented boxes with swept spheres) from FCL, which also runs the
-// tree-against-tree descent and the exact triangle-triangle tests. Two
-// cheap answers come first: models whose bounding spheres are apart do not
-// collide, and a pair asked again with neither model moved gets the answer
-// it had (objects at rest ask the same question every frame, objects that go
-// to and fro between two places ask two questions in turn, and each pair is
-// asked both ways round).
+// tree-against-tree descent and the exact triangle-triangle tests. Cheap
+// answers come first: models whose bounding spheres are apart do not
+// collide; a pair asked again with neither model moved gets the answer it
+// had (objects at rest ask the same question every frame, and each pair is
+// asked both ways round); and a pair that touched keeps the two triangles
+// that touched, so after a move that pair is tried first: while it still
+// intersects, the models touch without a descent (marks pushed along in a
+// heap stay in touch frame after frame).
 #include <memory>
 #include <vector>
 
@@ -31,14 +33,27 @@ class mesh_model final : public CollisionModel3D {
  private:
   using tree = fcl::BVHModel<fcl::OBBRSSd>;
 
-  // An earlier answer against another model, each at a given placement.
-  struct answer {
-    uint64_t other = 0;  // the other's serial; 0 for none
-    uint64_t mine = 0, theirs = 0;  // the placements' serials
+  // What is known about a pair: kept by the model of the two with the lower
+  // serial (first), so each pair has one record whichever way it is asked.
+  struct pair_record {
+    uint64_t second = 0;                 // the other model's serial; 0: a free slot
+    uint64_t first_at = 0, second_at = 0;  // the placements the answer holds for
+    int32_t first_triangle = -1, second_triangle = -1;  // a pair that touched; -1: none
     bool hit = false;
+    bool used = false;  // asked for since the table was last laid out
   };
+  // The records of the pairs this model keeps: open addressing by the other
+  // model's serial, laid out anew when half full, keeping only the records
+  // asked for since the last time (partners gone or far away drop out).
+  // All models together keep at most kPairSlots slots; beyond that a pair
+  // is not remembered and gets a full test each time it is asked.
+  static constexpr size_t kPairSlots = size_t{1} << 21;
+  pair_record* find_pair(uint64_t second);
+  pair_record* add_pair(uint64_t second);  // null when there is no room
+  bool lay_out_pairs(size_t live);  // room for twice the live records; false: not given
+
   bool spheres_apart(const mesh_model& them) const;
-  void remember(const mesh_model& them, bool hit);  // the answer against them where both stand
+  bool triangles_touch(const mesh_model& them, int32_t mine, int32_t theirs) const;
   void place_sphere();  // the bounding sphere where the placement puts it
 
   std::vector<fcl::Vector3d> corners_;  // three per triangle until finalise
@@ -62,6 +77,6 @@ class mesh_model final : public CollisionModel3D {
   uint64_t placement_serial_for(const float* matrix);
   recent_placement recent_[4];
   int next_recent_ = 0;
-  answer answers_[8];           // the latest, replaced in turn
-  int next_answer_ = 0;
+  std::vector<pair_record> pairs_;  // a power of two in size, or empty
+  size_t pairs_filled_ = 0;
 };

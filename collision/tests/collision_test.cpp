@@ -247,3 +247,95 @@ TEST(CollisionModel, ToAndFroAnswersFollowThePlacement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shapes of the comparison below, made afresh for each reference test.
+CollisionModel3D* make_shape(int kind) {
+  switch (kind) {
+    case 0: return make_frustum(0.26f, 0.05f, 0.72f, 8);    // a cone
+    case 1: return make_box(0.26f, 0.36f, 0.26f);           // a post
+    case 2: return make_sphere(0.4f, 5, 7);                 // a ball
+    default: return make_frustum(0.6f, 0.6f, 0.3f, 5);      // a flat drum
+  }
+}
+
+struct lcg {
+  uint32_t state;
+  float unit() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f;
+  }
+  float range(float a, float b) { return a + (b - a) * unit(); }
+};
+
+}  // namespace
+
+// Models kept from frame to frame answer from what they remember (an answer
+// for where both stand, or the two triangles that touched last): every
+// answer must be the one a fresh pair of models gives where they stand now.
+// A heap of shapes nudged a little each frame, some still, some jumping,
+// some turned back to where they stood, each pair asked both ways.
+TEST(CollisionModel, RememberedAnswersAreThoseOfAFreshTest) {
+  constexpr int kModels = 14, kFrames = 300;
+  struct pose {
+    float x, y, z, yaw, pitch, roll;
+    row_matrix matrix() const { return place(x, y, z, yaw, pitch, roll); }
+  };
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    lcg rnd{seed};
+    models m;
+    std::vector<CollisionModel3D*> kept;
+    std::vector<int> kind;
+    std::vector<pose> at, before;
+    for (int i = 0; i < kModels; ++i) {
+      kind.push_back(i % 4);
+      kept.push_back(m.keep(make_shape(kind.back())));
+      at.push_back({rnd.range(-0.8f, 0.8f), rnd.range(-0.1f, 0.1f), rnd.range(-0.8f, 0.8f), rnd.range(0, 360), 0, 0});
+    }
+    before = at;
+    int hits = 0, misses = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      for (int i = 0; i < kModels; ++i) {
+        const float how = rnd.unit();
+        const pose was = at[i];
+        if (how < 0.2f) {
+          // still
+        } else if (how < 0.3f) {
+          at[i] = before[i];  // back where it stood
+        } else if (how < 0.33f) {
+          at[i] = {rnd.range(-0.8f, 0.8f), 0, rnd.range(-0.8f, 0.8f), rnd.range(0, 360), rnd.range(-90, 90), 0};
+        } else {
+          at[i].x += rnd.range(-0.03f, 0.03f);
+          at[i].z += rnd.range(-0.03f, 0.03f);
+          at[i].yaw += rnd.range(-3, 3);
+          at[i].pitch += rnd.range(-2, 2);
+        }
+        before[i] = was;
+        kept[i]->set_transform(at[i].matrix().data());
+      }
+      // The reference: fresh models, each pair asked once, so every answer
+      // is a full test.
+      models fresh;
+      std::vector<CollisionModel3D*> ref;
+      for (int i = 0; i < kModels; ++i) {
+        ref.push_back(fresh.keep(make_shape(kind[i])));
+        ref.back()->set_transform(at[i].matrix().data());
+      }
+      std::vector<std::vector<bool>> expected(kModels, std::vector<bool>(kModels));
+      for (int a = 0; a < kModels; ++a)
+        for (int b = a; b < kModels; ++b) expected[a][b] = expected[b][a] = ref[a]->collides_with(ref[b], -1, 0, nullptr);
+      for (int i = 0; i < kModels; ++i)
+        for (int j = 0; j < kModels; ++j) {
+          const int a = (i + frame) % kModels, b = (j * 5 + frame) % kModels;  // varying order
+          ASSERT_EQ(kept[a]->collides_with(kept[b], -1, 0, nullptr), expected[a][b])
+              << "frame " << frame << ", models " << a << " and " << b;
+          (expected[a][b] ? hits : misses)++;
+        }
+    }
+    // Both answers came often, with the spheres about the models overlapping.
+    EXPECT_GT(hits, kFrames * kModels);
+    EXPECT_GT(misses, kFrames * kModels);
+  }
+}

@@ -62,3 +62,27 @@ inline CollisionModel3D* make_sphere(float r, int rings, int segments) {
   m->finalise();
   return m;
 }
+
+// A finalised closed frustum standing on the origin, a track cone's shape:
+// radius r0 at the bottom, r1 at height h, `sides` faces around, both ends
+// capped.
+inline CollisionModel3D* make_frustum(float r0, float r1, float h, int sides) {
+  CollisionModel3D* m = newCollisionModel3D(false);
+  auto ring = [&](int i, float r, float y, float* out) {
+    const float a = 6.2831853f * i / sides;
+    out[0] = r * std::cos(a);
+    out[1] = y;
+    out[2] = r * std::sin(a);
+  };
+  const float bottom[3] = {0, 0, 0}, top[3] = {0, h, 0};
+  for (int i = 0; i < sides; ++i) {
+    float a[3], b[3], c[3], d[3];
+    ring(i, r0, 0, a), ring(i + 1, r0, 0, b), ring(i + 1, r1, h, c), ring(i, r1, h, d);
+    m->add_triangle(a, b, c);
+    m->add_triangle(a, c, d);
+    m->add_triangle(bottom, b, a);
+    m->add_triangle(top, d, c);
+  }
+  m->finalise();
+  return m;
+}

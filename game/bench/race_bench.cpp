@@ -9,6 +9,9 @@
 //                 cars (the player's and the computer's) and props; 600
 //                 frames from the start, so that every run drives the same
 //                 race. The label is a hash of where the cars end up.
+// BM_StackedMarks the same step with 100 track marks scattered around one
+//                 spot of the racing line, or 300 or 1000 on the spot; the
+//                 longest frame besides the mean.
 // BM_RaceDraw     drawing one frame of the same races through the engine.
 // BM_ConsoleLog   10 000 lines printed into the console log.
 // BM_DeleteAmong  making and deleting one world object while n others live.
@@ -60,13 +63,15 @@ race_world::stepped_clock& clock() {
 
 // Loads the race of the configuration afresh and runs it 60 frames past the
 // start, so that every run begins from the same moment.
-bool race_ready(benchmark::State& state, int samples, int cars, int props) {
+// `write` writes the race into the game's tree and gives its name.
+template <class Write>
+bool race_ready(benchmark::State& state, Write write, int cars) {
   if (!game_running()) {
     state.SkipWithError("the game did not start");
     return false;
   }
   clock();
-  const std::string name = race_world::write_race(samples, props);
+  const std::string name = write();
   if (name.empty() || !race_world::load_race(name, cars - 1)) {
     state.SkipWithError("the race did not load");
     return false;
@@ -82,7 +87,7 @@ bool race_ready(benchmark::State& state, int samples, int cars, int props) {
 void BM_RaceStep(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
             props = static_cast<int>(state.range(2));
-  if (!race_ready(state, samples, cars, props)) return;
+  if (!race_ready(state, [&] { return race_world::write_race(samples, props); }, cars)) return;
   // The step's parts, timed apart: the race controller, the collision pass,
   // the removal of the dead and the update.
   double part[4] = {};
@@ -122,10 +127,49 @@ BENCHMARK(BM_RaceStep)
     ->ComputeStatistics("min", least)
     ->Unit(benchmark::kMicrosecond);
 
+// Track marks on one spot of the racing line, where the seven computer
+// drivers run into them: all on the spot, or scattered loosely around it.
+// A frame's world step as BM_RaceStep times it; the longest is reported too.
+void BM_StackedMarks(benchmark::State& state) {
+  const int marks = static_cast<int>(state.range(0));
+  const float spread = static_cast<float>(state.range(1));
+  if (!race_ready(state, [&] { return race_world::write_stacked_race(129, marks, spread); }, 8)) return;
+  double longest = 0, total = 0;
+  for (auto _ : state) {
+    clock().advance(kFrameMs);
+    const auto start = std::chrono::steady_clock::now();
+    race_world::step_world();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    longest = std::max(longest, ms);
+    total += ms;
+  }
+  state.counters["longest_ms"] = longest;
+  state.counters["mean_ms"] = total / static_cast<double>(state.iterations());
+  int alive = 0, hit = 0, fallen = 0;
+  for (obj_world* o = world_root; o; o = o->next) {
+    if (o->getType() != OBJ_KDX_MARK) continue;
+    alive++;
+    hit += o->getInt(ATTR_HIT) != 0;
+    fallen += o->getInt(ATTR_FALLEN) != 0;
+  }
+  char label[96];
+  snprintf(label, sizeof label, "marks %d hit %d fallen %d, cars at %016llx", alive, hit, fallen,
+           static_cast<unsigned long long>(race_world::car_positions_hash()));
+  state.SetLabel(label);
+}
+BENCHMARK(BM_StackedMarks)
+    ->ArgNames({"marks", "spread"})
+    ->Args({100, 3})
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Iterations(300)
+    ->ComputeStatistics("min", least)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_RaceDraw(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
             props = static_cast<int>(state.range(2));
-  if (!race_ready(state, samples, cars, props)) return;
+  if (!race_ready(state, [&] { return race_world::write_race(samples, props); }, cars)) return;
   for (auto _ : state) {
     state.PauseTiming();
     clock().advance(kFrameMs);

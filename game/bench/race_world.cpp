@@ -79,6 +79,18 @@ std::string line(const char* format, A... args) {
   return text;
 }
 
+// The terrain, the sky and the course of checkpoints.
+std::string course(int samples) {
+  std::string race = "/heightmap bench" + std::to_string(samples) + "\n/skybox demo\n";
+  for (int k = 0; k < kCheckpoints; k++) {
+    const float a = k * 6.2831855f / kCheckpoints;
+    const float x = kCourseRadius * std::cos(a), z = kCourseRadius * std::sin(a);
+    race += line("/addobj kdx_raceorder %d %d %g %g %g\n", k, k == kCheckpoints - 1 ? 1 : 0, x,
+                 ground_height(samples, x, z) + 1, z);
+  }
+  return race;
+}
+
 }  // namespace
 
 std::string copy_game_tree(const char* prefix) {
@@ -153,13 +165,7 @@ bool write_terrain(int samples) {
 
 std::string write_race(int samples, int props) {
   const std::string name = "bench_" + std::to_string(samples) + "_" + std::to_string(props);
-  std::string race = "/heightmap bench" + std::to_string(samples) + "\n/skybox demo\n";
-  for (int k = 0; k < kCheckpoints; k++) {
-    const float a = k * 6.2831855f / kCheckpoints;
-    const float x = kCourseRadius * std::cos(a), z = kCourseRadius * std::sin(a);
-    race += line("/addobj kdx_raceorder %d %d %g %g %g\n", k, k == kCheckpoints - 1 ? 1 : 0, x,
-                 ground_height(samples, x, z) + 1, z);
-  }
+  std::string race = course(samples);
   // Marks stand on the racing line between two checkpoints and along both
   // edges of the course; a few statics stand just outside it, the other
   // props inside it and on the hills beyond the starting grid.
@@ -194,6 +200,21 @@ std::string write_race(int samples, int props) {
     if (kind == 1) race += line("/addobj decor checkpoint.ms3d %g %g %g %g\n", yaw, x, y, z);
     if (kind == 2) race += line("/addobj plane checkpoint.ms3d %g %g %g\n", yaw, x, z);
     if (kind == 3) race += line("/addobj kdx_mark bench_cone.ms3d 5 %g %g %g\n", yaw, x, z);
+  }
+  if (!write_text("races/" + name + ".dat", race)) return "";
+  return name;
+}
+
+std::string write_stacked_race(int samples, int marks, float spread) {
+  const std::string name = line("bench_stack_%d_%d_%g", samples, marks, spread);
+  std::string race = course(samples);
+  const float mid = 6.2831855f / kCheckpoints / 2;  // halfway to the second checkpoint
+  const float cx = kCourseRadius * std::cos(mid) * std::cos(mid), cz = kCourseRadius * std::sin(mid) * std::cos(mid);
+  lcg random;
+  for (int i = 0; i < marks; i++) {
+    const float a = random.next() * 6.2831855f, r = spread * std::sqrt(random.next());
+    const float yaw = spread > 0 ? random.next() * 360 : 0;
+    race += line("/addobj kdx_mark cone.ms3d 6 %g %g %g\n", yaw, cx + r * std::cos(a), cz + r * std::sin(a));
   }
   if (!write_text("races/" + name + ".dat", race)) return "";
   return name;
