@@ -74,22 +74,10 @@ void mesh_model::add_triangle_coords(float ax, float ay, float az, float bx, flo
 void mesh_model::finalise() {
   if (finalised_) return;
   finalised_ = true;
-  if (corners_.empty()) return;
-  auto built = std::make_unique<tree>();
-  built->beginModel(static_cast<int>(corners_.size() / 3), static_cast<int>(corners_.size()));
-  for (size_t i = 0; i < corners_.size(); i += 3)
-    built->addTriangle(corners_[i], corners_[i + 1], corners_[i + 2]);
-  if (built->endModel() == fcl::BVH_OK) tree_ = std::move(built);
-  fcl::Vector3d lo = corners_[0], hi = corners_[0];
-  for (const fcl::Vector3d& p : corners_) {
-    lo = lo.cwiseMin(p);
-    hi = hi.cwiseMax(p);
-  }
-  centre_ = (lo + hi) * 0.5;
-  for (const fcl::Vector3d& p : corners_) radius_ = std::max(radius_, (p - centre_).norm());
-  place_sphere();
+  shape_ = shared_mesh_shape(corners_);
   corners_.clear();
   corners_.shrink_to_fit();
+  place_sphere();
 }
 
 void mesh_model::set_transform(const float* matrix) {
@@ -111,9 +99,10 @@ uint64_t mesh_model::placement_serial_for(const float* matrix) {
 }
 
 void mesh_model::place_sphere() {
+  if (!shape_) return;
   const auto& l = placement_.linear();
-  placed_centre_ = placement_ * centre_;
-  placed_reach_ = radius_ * std::max({l.col(0).norm(), l.col(1).norm(), l.col(2).norm()});
+  placed_centre_ = placement_ * shape_->centre;
+  placed_reach_ = shape_->radius * std::max({l.col(0).norm(), l.col(1).norm(), l.col(2).norm()});
 }
 
 // The spheres about each model's box, placed and grown by the largest scale
@@ -132,10 +121,10 @@ bool mesh_model::triangles_touch(const mesh_model& them, int32_t mine, int32_t t
   fcl::Vector3d t;
   fcl::relativeTransform(placement_.linear(), placement_.translation(), them.placement_.linear(),
                          them.placement_.translation(), r, t);
-  const fcl::Triangle& p = tree_->tri_indices[mine];
-  const fcl::Triangle& q = them.tree_->tri_indices[theirs];
-  const fcl::Vector3d* u = tree_->vertices;
-  const fcl::Vector3d* v = them.tree_->vertices;
+  const fcl::Triangle& p = shape_->tree.tri_indices[mine];
+  const fcl::Triangle& q = them.shape_->tree.tri_indices[theirs];
+  const fcl::Vector3d* u = shape_->tree.vertices;
+  const fcl::Vector3d* v = them.shape_->tree.vertices;
   return fcl::detail::Intersect<double>::intersect_Triangle(u[p[0]], u[p[1]], u[p[2]], v[q[0]], v[q[1]], v[q[2]], r, t);
 }
 
@@ -197,7 +186,7 @@ bool mesh_model::lay_out_pairs(size_t live) {
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
   // Every model comes from newCollisionModel3D, so the other is a mesh_model.
   auto* them = static_cast<mesh_model*>(other);
-  if (!them || !tree_ || !them->tree_) return false;
+  if (!them || !shape_ || !them->shape_) return false;
   if (spheres_apart(*them)) return false;
   // Touching is mutual: the pair is tested and recorded one way round,
   // whichever model asks.
@@ -215,7 +204,7 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   } else {
     fcl::CollisionRequestd request;  // one contact is enough; no contact details
     fcl::CollisionResultd result;
-    fcl::collide(first.tree_.get(), first.placement_, second.tree_.get(), second.placement_, request, result);
+    fcl::collide(&first.shape_->tree, first.placement_, &second.shape_->tree, second.placement_, request, result);
     found.hit = result.isCollision();
     if (found.hit) {
       found.first_triangle = static_cast<int32_t>(result.getContact(0).b1);

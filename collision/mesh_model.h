@@ -1,7 +1,8 @@
 #pragma once
 // The one CollisionModel3D implementation: the triangles in a bounding-volume
-// tree (oriented boxes with swept spheres) from FCL, which also runs the
-// tree-against-tree descent and the exact triangle-triangle tests. Cheap
+// tree (oriented boxes with swept spheres) from FCL, shared by the models of
+// the same triangles (mesh_shape.h); FCL also runs the tree-against-tree
+// descent and the exact triangle-triangle tests. Cheap
 // answers come first: models whose bounding spheres are apart do not
 // collide; a pair asked again with neither model moved gets the answer it
 // had (objects at rest ask the same question every frame, and each pair is
@@ -12,10 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include <fcl/geometry/bvh/BVH_model.h>
-#include <fcl/math/bv/OBBRSS.h>
-
 #include "collision/coldet.h"
+#include "collision/mesh_shape.h"
 
 class mesh_model final : public CollisionModel3D {
  public:
@@ -31,8 +30,6 @@ class mesh_model final : public CollisionModel3D {
                      const float* other_transform) override;
 
  private:
-  using tree = fcl::BVHModel<fcl::OBBRSSd>;
-
   // What is known about a pair: kept by the model of the two with the lower
   // serial (first), so each pair has one record whichever way it is asked.
   struct pair_record {
@@ -56,13 +53,11 @@ class mesh_model final : public CollisionModel3D {
   bool triangles_touch(const mesh_model& them, int32_t mine, int32_t theirs) const;
   void place_sphere();  // the bounding sphere where the placement puts it
 
-  std::vector<fcl::Vector3d> corners_;  // three per triangle until finalise
-  std::unique_ptr<tree> tree_;          // built by finalise; null while empty
+  std::vector<fcl::Vector3d> corners_;      // three per triangle until finalise
+  std::shared_ptr<const mesh_shape> shape_;  // from finalise; null while empty
   bool finalised_ = false;
   fcl::Transform3d placement_ = fcl::Transform3d::Identity();
   float matrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // as last set
-  fcl::Vector3d centre_ = fcl::Vector3d::Zero();  // bounding sphere in model space
-  double radius_ = 0;
   fcl::Vector3d placed_centre_ = fcl::Vector3d::Zero();  // the sphere, placed and grown by the
   double placed_reach_ = 0;                              // largest scale of the placement
   uint64_t serial_;             // unique among all models ever made

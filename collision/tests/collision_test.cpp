@@ -145,6 +145,24 @@ TEST(CollisionModel, EmptyUnfinishedAndMissingModelsNeverCollide) {
   EXPECT_FALSE(box->collides_with(nullptr, -1, 0, nullptr));
 }
 
+// Models of the same triangles may share what the triangles decide; each
+// still stands where its own matrix puts it, and outlives the others.
+TEST(CollisionModel, ModelsOfTheSameTrianglesStandApart) {
+  models m;
+  CollisionModel3D* first = make_box(0.5f, 0.5f, 0.5f);
+  CollisionModel3D* second = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  CollisionModel3D* third = m.keep(make_box(0.5f, 0.5f, 0.5f));
+  CollisionModel3D* wider = m.keep(make_box(0.6f, 0.5f, 0.5f));
+  EXPECT_TRUE(collide(first, place(0, 0, 0), second, place(0.9f, 0, 0)));
+  EXPECT_FALSE(collide(first, place(0, 0, 0), third, place(1.1f, 0, 0)));
+  first->destroy(1);
+  EXPECT_TRUE(collide(second, place(5, 0, 0), third, place(5.95f, 0, 0, 30)));
+  EXPECT_FALSE(collide(second, place(5, 0, 0), third, place(6.1f, 0, 0)));
+  EXPECT_TRUE(collide(third, place(6.1f, 0, 0), wider, place(5, 0, 0)));
+  CollisionModel3D* again = m.keep(make_box(0.5f, 0.5f, 0.5f));  // made after the first went
+  EXPECT_TRUE(collide(again, place(0, 0, 0), second, place(0.9f, 0.9f, 0)));
+}
+
 TEST(CollisionModel, FinaliseFreezesTheTriangles) {
   models m;
   CollisionModel3D* box = m.keep(make_box(1, 1, 1));

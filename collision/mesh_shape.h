@@ -1,0 +1,21 @@
+#pragma once
+// The part of a collision model that its triangles alone decide: the bounding
+// volume tree and the sphere about them. Models made from the same triangles,
+// in the same order, share one (a race's cones all come from one model file):
+// a heap of them reads one tree, and memory holds one.
+#include <memory>
+#include <vector>
+
+#include <fcl/geometry/bvh/BVH_model.h>
+#include <fcl/math/bv/OBBRSS.h>
+
+struct mesh_shape {
+  fcl::BVHModel<fcl::OBBRSSd> tree;
+  fcl::Vector3d centre = fcl::Vector3d::Zero();  // the sphere about the box of the corners
+  double radius = 0;
+  uint64_t fingerprint = 0;  // of the corners, to find it again
+};
+
+// The shape of these corners (three per triangle, none left out), made or
+// found; null when no tree can be built.
+std::shared_ptr<const mesh_shape> shared_mesh_shape(const std::vector<fcl::Vector3d>& corners);
