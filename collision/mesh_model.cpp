@@ -7,11 +7,10 @@
 #include <exception>
 #include <iterator>
 
-#include <fcl/math/geometry.h>
 #include <fcl/narrowphase/collision.h>
-#include <fcl/narrowphase/detail/traversal/collision/intersect.h>
 
 #include "collision/row_matrix.h"
+#include "collision/triangle_search.h"
 
 namespace {
 
@@ -113,19 +112,22 @@ bool mesh_model::spheres_apart(const mesh_model& them) const {
   return gap > reaches * (1 + 1e-9) + 1e-9;
 }
 
-// Whether one triangle of each, where both stand, intersect: the test the
-// tree descent makes on the pairs it reaches, with the same relative
-// placement worked out the same way.
-bool mesh_model::triangles_touch(const mesh_model& them, int32_t mine, int32_t theirs) const {
-  fcl::Matrix3d r;
-  fcl::Vector3d t;
-  fcl::relativeTransform(placement_.linear(), placement_.translation(), them.placement_.linear(),
-                         them.placement_.translation(), r, t);
-  const fcl::Triangle& p = shape_->tree.tri_indices[mine];
-  const fcl::Triangle& q = them.shape_->tree.tri_indices[theirs];
-  const fcl::Vector3d* u = shape_->tree.vertices;
-  const fcl::Vector3d* v = them.shape_->tree.vertices;
-  return fcl::detail::Intersect<double>::intersect_Triangle(u[p[0]], u[p[1]], u[p[2]], v[q[0]], v[q[1]], v[q[2]], r, t);
+// After a move, a pair that touched is looked at where it touched: the two
+// triangles that met, then each of them against the other's tree. Triangles
+// that meet are a contact the full descent finds too; the pair that met
+// goes into the record.
+bool mesh_model::touches_near(const mesh_model& second, pair_record& known) const {
+  const relative_placement at(placement_, second.placement_);
+  if (triangles_meet(*shape_, known.first_triangle, *second.shape_, known.second_triangle, at)) return true;
+  if (int32_t j = first_triangle_meets(*shape_, known.first_triangle, *second.shape_, at); j >= 0) {
+    known.second_triangle = j;
+    return true;
+  }
+  if (int32_t i = second_triangle_meets(*shape_, *second.shape_, known.second_triangle, at); i >= 0) {
+    known.first_triangle = i;
+    return true;
+  }
+  return false;
 }
 
 namespace {
@@ -199,7 +201,7 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
       return known->hit;
   }
   pair_record found;
-  if (known && known->hit && first.triangles_touch(second, known->first_triangle, known->second_triangle)) {
+  if (known && known->hit && first.touches_near(second, *known)) {
     found = *known;
   } else {
     fcl::CollisionRequestd request;  // one contact is enough; no contact details

@@ -7,9 +7,9 @@
 // collide; a pair asked again with neither model moved gets the answer it
 // had (objects at rest ask the same question every frame, and each pair is
 // asked both ways round); and a pair that touched keeps the two triangles
-// that touched, so after a move that pair is tried first: while it still
-// intersects, the models touch without a descent (marks pushed along in a
-// heap stay in touch frame after frame).
+// that touched, so after a move the search starts there (triangle_search.h):
+// marks pushed along in a heap stay in touch frame after frame without a
+// descent of the whole trees.
 #include <memory>
 #include <vector>
 
@@ -50,7 +50,7 @@ class mesh_model final : public CollisionModel3D {
   bool lay_out_pairs(size_t live);  // room for twice the live records; false: not given
 
   bool spheres_apart(const mesh_model& them) const;
-  bool triangles_touch(const mesh_model& them, int32_t mine, int32_t theirs) const;
+  bool touches_near(const mesh_model& second, pair_record& known) const;
   void place_sphere();  // the bounding sphere where the placement puts it
 
   std::vector<fcl::Vector3d> corners_;      // three per triangle until finalise
