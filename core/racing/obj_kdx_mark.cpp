@@ -141,15 +141,20 @@ void obj_kdx_mark::kdx_mark_update() {
   position += direction * dt * speed;
   speed -= dt * 5.0f;
   if (speed < 0) speed = 0;
-  if (!(t == offset_tilt_)) {  // the same tilt lifts it as before: no sine and cosine at rest
-    tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
-    offset_tilt_ = t;
-  }
+  lift_for(t);
   tilt = t;
   // A mark at rest stays where its model was placed (most marks, most frames).
   const bool moved = !(position.x == placed_position_.x && position.y == placed_position_.y &&
-                       position.z == placed_position_.z && yaw == placed_yaw_ && tilt == placed_tilt_);
+                       position.z == placed_position_.z && yaw == placed_yaw_ && tilt == placed_tilt_ &&
+                       tilt_offset.y == placed_lift_);
   if (moved) kdx_mark_place_colmodel();
+}
+
+// The same tilt lifts it as before: no sine and cosine at rest.
+void obj_kdx_mark::lift_for(float t) {
+  if (t == offset_tilt_) return;
+  tilt_offset = vec_rotate_z(tilt_pivot, t * 0.017453292f);
+  offset_tilt_ = t;
 }
 
 // Lifted by the tilt, turned by the heading, then tipped about x.
@@ -169,6 +174,7 @@ void obj_kdx_mark::kdx_mark_place_colmodel() {
   placed_position_ = position;
   placed_yaw_ = yaw;
   placed_tilt_ = tilt;
+  placed_lift_ = tilt_offset.y;
 }
 
 void obj_kdx_mark::kdx_mark_reset() {
@@ -178,5 +184,8 @@ void obj_kdx_mark::kdx_mark_reset() {
   tilt = 0;
   speed = 0;
   direction = Vector3();
+  // Upright again, it is lifted by nothing: drawn and colliding on the
+  // ground at once, not with the lift of the tilt it had.
+  lift_for(tilt);
   kdx_mark_place_colmodel();
 }

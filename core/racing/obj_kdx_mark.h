@@ -54,8 +54,9 @@ class MOX_EXPORT obj_kdx_mark : public obj_world {
 
  private:
   obj_pose pose() const;
+  void lift_for(float t);  // tilt_offset for the tilt t
   // Where the collision model was last placed; not a number: to be placed.
   Vector3 placed_position_;
-  float placed_yaw_ = __builtin_nanf(""), placed_tilt_ = __builtin_nanf("");
+  float placed_yaw_ = __builtin_nanf(""), placed_tilt_ = __builtin_nanf(""), placed_lift_ = __builtin_nanf("");
   float offset_tilt_ = __builtin_nanf("");  // the tilt tilt_offset was worked out for
 };

@@ -175,6 +175,38 @@ TEST_F(TrackMark, CollidesWhereItIsWithNoOneLooking) {
   EXPECT_EQ(pushed->hit, 1);
 }
 
+// A mark that fell over, put back by a reset, stands on the ground again:
+// it collides there before its next update and after it, and is drawn
+// there, not with the lift of the tilt it had. The plate's top lies 0.4
+// above the ground under the mark's start; the fallen mark was lifted 0.98.
+TEST_F(TrackMark, ResetMarkCollidesWhereItIsDrawn) {
+  Mark mark = make();
+  mark->speed = 12;
+  mark->direction = Vector3(0, 0, 1);
+  for (int i = 0; i < 50 && !mark->fallen; ++i) tick(*mark, 100);
+  ASSERT_EQ(mark->fallen, 1);
+  ASSERT_GT(mark->tilt_offset.y, 0.9f);
+  auto plate = solid(OBJ_KDX_MARK, Vector3(0, -1.6f, 0), 0, 5);
+  mark->command(CMD_RESET);
+  mark->draw();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"push", "translate 0 0 0", "rotate 0 0 1 0", "rotate 0 1 0 0",
+                                              "draw", "pop"}));
+  mark->collide(plate.get());
+  EXPECT_EQ(mark->hit, 1) << "before its next update";
+  mark->hit = 0;
+  tick(*mark, 20);
+  mark->collide(plate.get());
+  EXPECT_EQ(mark->hit, 1) << "after it";
+
+  // A lift set from outside moves the collision model with it at the next
+  // update, as a new position or heading does.
+  mark->tilt_offset.y = 0.6f;
+  tick(*mark, 20);
+  mark->hit = 0;
+  mark->collide(plate.get());
+  EXPECT_EQ(mark->hit, 0);
+}
+
 // A wall (the box stretched along the model's x) turned after it was made
 // blocks a mark where it now stands, as drawn, without being drawn.
 TEST_F(TrackMark, TurnedStaticBlocksWhereItNowStands) {
