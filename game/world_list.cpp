@@ -27,6 +27,14 @@ void kill_guarded(obj_world* obj) {
   }
 }
 
+// Where the game last appended, and under which root: the next append walks
+// on from there, over only what was linked behind it since (objects that
+// make objects link them behind themselves), instead of down the whole list.
+// Only the game unlinks objects, and it deletes each one it unlinks, which
+// clears the links that name it.
+world_link<obj_world> last_appended;
+world_link<obj_world> appended_under;
+
 bool in_list(obj_world* obj) {
   for (obj_world* o = world_root; o; o = o->next)
     if (o == obj) return true;
@@ -49,7 +57,11 @@ void world_create_root() {
 }
 
 void world_append(obj_world* obj) {
-  if (obj && world_root) world_root->append(obj);
+  if (!obj || !world_root) return;
+  const bool known = last_appended && appended_under.get() == world_root;
+  (known ? last_appended.get() : world_root)->append(obj);
+  last_appended = obj;
+  appended_under = world_root;
 }
 
 obj_world* world_find_type(int type, obj_world* start, int team) {

@@ -231,6 +231,30 @@ TEST_F(Race, LoadraceFacesTheCarTowardsTheSecondCheckpoint) {
   }
 }
 
+// A race file of a hundred thousand props, written by the test, loads every
+// one of them in file order, with the player's car behind the last: loading
+// appends each at the tail without a walk down the list.
+TEST_F(Race, ARaceOfManyPropsLoadsThemAllInFileOrder) {
+  constexpr int kProps = 100000;
+  std::string text = "/addobj kdx_raceorder 1 0 0 0 0\n/addobj kdx_raceorder 2 1 0 0 10\n";
+  for (int i = 0; i < kProps; i++)
+    text += (i % 2 ? "/addobj kdx_mark cone.ms3d 6 45 " : "/addobj plane rock.ms3d 0 ") + std::to_string(i) + " 140\n";
+  test_tree::write("races/crowd.dat", text);
+  console_run("/loadrace crowd");
+  ASSERT_EQ(race_loaded, 1);
+  int next = 0, checkpoints = 0;
+  obj_world* o = world_root->next;
+  for (; o && o->getType() == OBJ_KDX_RACEORDER; o = o->next) checkpoints++;
+  for (; o && o != player_car; o = o->next, next++) {
+    ASSERT_EQ(o->getType(), next % 2 ? OBJ_KDX_MARK : OBJ_PLANE) << next;
+    ASSERT_EQ(o->position.x, next);
+  }
+  EXPECT_EQ(checkpoints, 2);
+  EXPECT_EQ(next, kProps);
+  ASSERT_NE(player_car, nullptr);
+  EXPECT_EQ(player_car->next, nullptr);
+}
+
 TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
   console_run("/loadrace flat");

@@ -45,6 +45,32 @@ TEST_F(World, DeadObjectsInARowGoInOnePass) {
   EXPECT_EQ(alive->next, nullptr);
 }
 
+// The game appends at the tail whatever went before: an object that linked
+// one of its own behind itself, the last one appended deleted, the world
+// unloaded, the root made anew.
+TEST_F(World, AppendsGoToTheTailWhateverWentBefore) {
+  auto names = [] {
+    std::string all;
+    for (obj_world* o = world_root; o; o = o->next) all += static_cast<fake*>(o)->name + " ";
+    return all;
+  };
+  fake* a = add(OBJ_DECOR, "a");
+  a->append(new fake(OBJ_DECOR, Vector3(), "a's own"));
+  fake* b = add(OBJ_DECOR, "b");
+  EXPECT_EQ(names(), "root a a's own b ");
+  b->state = OBJ_DEAD;
+  world_remove_dead();
+  add(OBJ_DECOR, "c");
+  EXPECT_EQ(names(), "root a a's own c ");
+  world_unload();
+  add(OBJ_DECOR, "d");
+  EXPECT_EQ(names(), "root d ");
+  uninstall();
+  install();
+  add(OBJ_DECOR, "e");
+  EXPECT_EQ(names(), "root e ");
+}
+
 TEST_F(World, EveryObjectCollidesWithEveryObject) {
   add(OBJ_DECOR, "a");
   add(OBJ_DECOR, "b");
