@@ -12,6 +12,8 @@
 // BM_StackedMarks the same step with 100 track marks scattered around one
 //                 spot of the racing line, or 300 or 1000 on the spot; the
 //                 longest frame besides the mean.
+// BM_LoadRace     loading a race file of 10 000 or 100 000 rocks or cones:
+//                 the seconds it takes and the memory each prop costs.
 // BM_RaceDraw     drawing one frame of the same races through the engine.
 // BM_ConsoleLog   10 000 lines printed into the console log.
 // BM_DeleteAmong  making and deleting one world object while n others live.
@@ -19,9 +21,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,6 +169,61 @@ BENCHMARK(BM_StackedMarks)
     ->Iterations(300)
     ->ComputeStatistics("min", least)
     ->Unit(benchmark::kMillisecond);
+
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// Loading a race file of many props: rocks (planes) or cones (track marks),
+// three units apart on a square. The time /loadrace takes, and what the
+// resident memory grew by, per prop.
+void BM_LoadRace(benchmark::State& state) {
+  const int props = static_cast<int>(state.range(0));
+  const bool cones = state.range(1) != 0;
+  if (!game_running()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  const std::string name = cones ? "bench_cones" : "bench_rocks";
+  {
+    std::ofstream race("races/" + name + ".dat", std::ios::binary);
+    race << "/addobj kdx_raceorder 0 0 0 0 -10\n/addobj kdx_raceorder 1 1 0 0 -20\n";
+    const int side = static_cast<int>(std::ceil(std::sqrt(props)));
+    char line[120];
+    for (int i = 0; i < props; i++) {
+      const int x = i % side * 3, z = i / side * 3;
+      if (cones) snprintf(line, sizeof line, "/addobj kdx_mark cone.ms3d 6 %d %d %d\n", i % 360, x, z);
+      else snprintf(line, sizeof line, "/addobj plane rock.ms3d %d %d %d\n", i % 360, x, z);
+      race << line;
+    }
+  }
+  double seconds = 0, kib = 0;
+  for (auto _ : state) {
+    console_run("/unloadrace");
+    const long before = resident_kib();
+    const auto start = std::chrono::steady_clock::now();
+    console_run(("/loadrace " + name).c_str());
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    kib = static_cast<double>(resident_kib() - before);
+  }
+  int objects = 0;
+  for (obj_world* o = world_root; o; o = o->next) objects++;
+  state.counters["objects"] = objects;
+  state.counters["load_s"] = seconds;
+  state.counters["kib_per_prop"] = kib / props;
+  console_run("/unloadrace");
+}
+BENCHMARK(BM_LoadRace)
+    ->ArgNames({"props", "cones"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void BM_RaceDraw(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),
