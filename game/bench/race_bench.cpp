@@ -10,8 +10,8 @@
 //                 frames from the start, so that every run drives the same
 //                 race. The label is a hash of where the cars end up.
 // BM_StackedMarks the same step with 100 track marks scattered around one
-//                 spot of the racing line, or 300 or 1000 on the spot; the
-//                 longest frame besides the mean.
+//                 spot of the racing line, or 300 or 1000 on the spot, or 300
+//                 on it around a barrier; the longest frame besides the mean.
 // BM_LoadRace     loading a race file of 10 000 or 100 000 rocks or cones:
 //                 the seconds it takes and the memory each prop costs.
 // BM_RaceDraw     drawing one frame of the same races through the engine.
@@ -132,12 +132,14 @@ BENCHMARK(BM_RaceStep)
     ->Unit(benchmark::kMicrosecond);
 
 // Track marks on one spot of the racing line, where the seven computer
-// drivers run into them: all on the spot, or scattered loosely around it.
+// drivers run into them: all on the spot, or scattered loosely around it;
+// on the spot around a barrier.
 // A frame's world step as BM_RaceStep times it; the longest is reported too.
 void BM_StackedMarks(benchmark::State& state) {
   const int marks = static_cast<int>(state.range(0));
   const float spread = static_cast<float>(state.range(1));
-  if (!race_ready(state, [&] { return race_world::write_stacked_race(129, marks, spread); }, 8)) return;
+  const bool on_static = state.range(2) != 0;
+  if (!race_ready(state, [&] { return race_world::write_stacked_race(129, marks, spread, on_static); }, 8)) return;
   double longest = 0, total = 0;
   for (auto _ : state) {
     clock().advance(kFrameMs);
@@ -162,10 +164,11 @@ void BM_StackedMarks(benchmark::State& state) {
   state.SetLabel(label);
 }
 BENCHMARK(BM_StackedMarks)
-    ->ArgNames({"marks", "spread"})
-    ->Args({100, 3})
-    ->Args({300, 0})
-    ->Args({1000, 0})
+    ->ArgNames({"marks", "spread", "static"})
+    ->Args({100, 3, 0})
+    ->Args({300, 0, 0})
+    ->Args({1000, 0, 0})
+    ->Args({300, 0, 1})
     ->Iterations(300)
     ->ComputeStatistics("min", least)
     ->Unit(benchmark::kMillisecond);

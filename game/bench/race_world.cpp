@@ -205,11 +205,12 @@ std::string write_race(int samples, int props) {
   return name;
 }
 
-std::string write_stacked_race(int samples, int marks, float spread) {
-  const std::string name = line("bench_stack_%d_%d_%g", samples, marks, spread);
+std::string write_stacked_race(int samples, int marks, float spread, bool on_static) {
+  const std::string name = line("bench_stack_%d_%d_%g%s", samples, marks, spread, on_static ? "_static" : "");
   std::string race = course(samples);
   const float mid = 6.2831855f / kCheckpoints / 2;  // halfway to the second checkpoint
   const float cx = kCourseRadius * std::cos(mid) * std::cos(mid), cz = kCourseRadius * std::sin(mid) * std::cos(mid);
+  if (on_static) race += line("/addobj static barrier.ms3d 30 %g %g %g\n", cx, ground_height(samples, cx, cz), cz);
   lcg random;
   for (int i = 0; i < marks; i++) {
     const float a = random.next() * 6.2831855f, r = spread * std::sqrt(random.next());

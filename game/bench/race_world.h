@@ -42,8 +42,9 @@ std::string write_race(int samples, int props);
 // The race of write_race(samples, 0) with `marks` of the demo's cones on the
 // racing line halfway between the first two checkpoints, where the computer
 // drivers pass: all on one spot when `spread` is 0, otherwise scattered over
-// a disc of that radius around it. Returns the race's name.
-std::string write_stacked_race(int samples, int marks, float spread);
+// a disc of that radius around it; with `on_static` a barrier (a static
+// object) stands across the spot. Returns the race's name.
+std::string write_stacked_race(int samples, int marks, float spread, bool on_static = false);
 
 // Loads a race with /loadrace (the player's car stands on the first
 // checkpoint), then adds `computer_cars` drivers made by the core's
