@@ -60,7 +60,7 @@ void step_world();
 
 // A clock the game and the core read instead of the engine's tick count:
 // it moves only when told, so a frame lasts what the caller says.
-class stepped_clock : public mox23_input {
+class stepped_clock final : public mox23_input {
  public:
   explicit stepped_clock(mox23_engine* engine);
   ~stepped_clock();

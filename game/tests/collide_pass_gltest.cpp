@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,8 @@ int play(bool every_pair, const std::string& out) {
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!race_world::start_game("OpenGL")) return fail("start-up");
   if (!race_world::write_common_files() || !race_world::write_terrain(129)) return fail("race files");
-  auto clock = std::make_unique<race_world::stepped_clock>(engine);
+  std::optional<race_world::stepped_clock> clock;
+  clock.emplace(engine);
   FILE* f = fopen(out.c_str(), "wb");
   if (!f) return fail("no output file");
   const std::string races[] = {race_world::write_race(129, 300), race_world::write_stacked_race(129, 60, 1.5f, true)};
