@@ -6,10 +6,46 @@
 
 namespace {
 
-bool fail(std::vector<unsigned char>& out, file_read_status* why, file_read_status status) {
-  out.clear();
+void empty(std::vector<unsigned char>& out) { out.clear(); }
+void empty(file_bytes& out) { out = file_bytes(); }
+
+unsigned char* make_room(std::vector<unsigned char>& out, size_t size) {
+  out.resize(size);
+  return out.data();
+}
+unsigned char* make_room(file_bytes& out, size_t size) {
+  out.data.reset(new unsigned char[size]);
+  out.size = size;
+  return out.data.get();
+}
+
+template <typename Bytes>
+bool fail(Bytes& out, file_read_status* why, file_read_status status) {
+  empty(out);
   if (why) *why = status;
   return false;
+}
+
+template <typename Bytes>
+bool read_stream(FILE* f, Bytes& out, size_t max_bytes, file_read_status* why) {
+  const long long length = file_length(f);
+  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) return fail(out, why, file_read_status::failed);
+  if (static_cast<unsigned long long>(length) > max_bytes)
+    return fail(out, why, file_read_status::too_large);
+  const size_t size = static_cast<size_t>(length);
+  unsigned char* room = make_room(out, size);
+  if (size > 0 && std::fread(room, 1, size, f) != size) return fail(out, why, file_read_status::failed);
+  if (why) *why = file_read_status::ok;
+  return true;
+}
+
+template <typename Bytes>
+bool read_all(const char* path, Bytes& out, size_t max_bytes, file_read_status* why) {
+  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
+  if (!f) return fail(out, why, file_read_status::missing);
+  const bool ok = read_stream(f, out, max_bytes, why);
+  std::fclose(f);
+  return ok;
 }
 
 // Null when read; otherwise why not.
@@ -46,24 +82,20 @@ long long file_length(FILE* f) {
 
 bool file_read_stream(FILE* f, std::vector<unsigned char>& out, size_t max_bytes,
                       file_read_status* why) {
-  const long long length = file_length(f);
-  if (length < 0 || std::fseek(f, 0, SEEK_SET) != 0) return fail(out, why, file_read_status::failed);
-  if (static_cast<unsigned long long>(length) > max_bytes)
-    return fail(out, why, file_read_status::too_large);
-  out.resize(static_cast<size_t>(length));
-  if (!out.empty() && std::fread(out.data(), 1, out.size(), f) != out.size())
-    return fail(out, why, file_read_status::failed);
-  if (why) *why = file_read_status::ok;
-  return true;
+  return read_stream(f, out, max_bytes, why);
+}
+
+bool file_read_stream(FILE* f, file_bytes& out, size_t max_bytes, file_read_status* why) {
+  return read_stream(f, out, max_bytes, why);
 }
 
 bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max_bytes,
                    file_read_status* why) {
-  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
-  if (!f) return fail(out, why, file_read_status::missing);
-  const bool ok = file_read_stream(f, out, max_bytes, why);
-  std::fclose(f);
-  return ok;
+  return read_all(path, out, max_bytes, why);
+}
+
+bool file_read_all(const char* path, file_bytes& out, size_t max_bytes, file_read_status* why) {
+  return read_all(path, out, max_bytes, why);
 }
 
 bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,

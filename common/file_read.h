@@ -3,6 +3,7 @@
 // of whole files goes through here, each with its own size limit.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 enum class file_read_status { ok, missing, too_large, failed };
@@ -22,6 +23,15 @@ bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max
 // the caller closes it.
 bool file_read_stream(FILE* f, std::vector<unsigned char>& out, size_t max_bytes,
                       file_read_status* why = nullptr);
+
+// A file's bytes in a block of exactly its length, which the read fills: no
+// byte is written before it, so a large file costs one pass over memory.
+struct file_bytes {
+  std::unique_ptr<unsigned char[]> data;
+  size_t size = 0;
+};
+bool file_read_all(const char* path, file_bytes& out, size_t max_bytes, file_read_status* why = nullptr);
+bool file_read_stream(FILE* f, file_bytes& out, size_t max_bytes, file_read_status* why = nullptr);
 
 // Looks at the first bytes of a file (`size` of them: fewer than asked when
 // the file is shorter) and at its length. Refuses the file, false with a

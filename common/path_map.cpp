@@ -128,3 +128,13 @@ FILE* mox_fopen(const char* game_path, const char* mode) {
   }
   return f;
 }
+
+FILE* mox_fopen_regular(const char* game_path) {
+  FILE* f = mox_fopen(game_path, "rb");
+  struct stat st;
+  if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}

@@ -25,3 +25,7 @@ int map_path_to(const char* game_path, char* out, size_t out_size, int creating)
 // null with errno = EROFS. Returns null (errno = EACCES) for a refused path,
 // and (errno = EISDIR) for a folder, which opens as no file, as on Windows.
 FILE* mox_fopen(const char* game_path, const char* mode);
+
+// mox_fopen for reading ("rb") a regular file only: a device, a pipe or a
+// socket gives null too, as a folder does.
+FILE* mox_fopen_regular(const char* game_path);

@@ -107,12 +107,9 @@ HRESULT snd_wave_file::openMemoryFile(const BYTE* file, ULONG size) {
   release_format();
   mode_ = SND_WAVE_READ;
   from_memory_ = false;
-  file_copy_ = new (std::nothrow) BYTE[size ? size : 1];
-  if (!file_copy_) return E_OUTOFMEMORY;
-  std::memcpy(file_copy_, file, size);
   MMIOINFO info{};
   info.fccIOProc = FOURCC_MEM;
-  info.pchBuffer = reinterpret_cast<char*>(file_copy_);
+  info.pchBuffer = reinterpret_cast<char*>(const_cast<BYTE*>(file));  // opened for reading only
   info.cchBuffer = static_cast<LONG>(size);
   mmio_ = mmioOpen(nullptr, &info, MMIO_READ);
   HRESULT hr = mmio_ ? read_header() : E_FAIL;
@@ -201,15 +198,17 @@ HRESULT snd_wave_file::read(BYTE* buffer, DWORD size, DWORD* bytes_read) {
   if (!mmio_) return E_FAIL;
   MMIOINFO info{};
   if (mmioGetInfo(mmio_, &info, 0) != MMSYSERR_NOERROR) return E_FAIL;
-  DWORD n = std::min(size, data_left_);
-  for (DWORD i = 0; i < n; ++i) {
-    if (info.pchNext == info.pchEndRead) {
-      if (mmioAdvance(mmio_, &info, MMIO_READ) != MMSYSERR_NOERROR || info.pchNext == info.pchEndRead) {
-        n = i;  // the file ends before its data chunk says
-        break;
-      }
-    }
-    buffer[i] = static_cast<BYTE>(*info.pchNext++);
+  const DWORD wanted = std::min(size, data_left_);
+  DWORD n = 0;
+  while (n < wanted) {
+    if (info.pchNext == info.pchEndRead &&
+        (mmioAdvance(mmio_, &info, MMIO_READ) != MMSYSERR_NOERROR || info.pchNext == info.pchEndRead))
+      break;  // the file ends before its data chunk says
+    // What the I/O buffer holds, copied at once.
+    const DWORD span = static_cast<DWORD>(std::min<size_t>(wanted - n, info.pchEndRead - info.pchNext));
+    std::memcpy(buffer + n, info.pchNext, span);
+    info.pchNext += span;
+    n += span;
   }
   if (mmioSetInfo(mmio_, &info, 0) != MMSYSERR_NOERROR) return E_FAIL;
   data_left_ -= n;
@@ -220,8 +219,6 @@ HRESULT snd_wave_file::read(BYTE* buffer, DWORD size, DWORD* bytes_read) {
 HRESULT snd_wave_file::close() {
   if (mmio_) mmioClose(mmio_, 0);
   mmio_ = nullptr;
-  delete[] file_copy_;
-  file_copy_ = nullptr;
   return S_OK;
 }
 

@@ -30,7 +30,8 @@ class snd_wave_file {
 
   // Opens a WAV file for reading: reads its header and stops at the data chunk.
   HRESULT open(const char* name, WAVEFORMATEX* format, DWORD mode);
-  // Opens a whole WAV file held in memory (a copy is kept), like open.
+  // Opens a whole WAV file held in memory, like open. The header is read in
+  // place: the bytes stay the caller's and must outlive the reading.
   HRESULT openMemoryFile(const BYTE* file, ULONG size);
   // Reads samples from memory. A block that holds a whole RIFF/WAVE file is
   // read from its data chunk, so the header never plays as sound.
@@ -55,7 +56,6 @@ class snd_wave_file {
   DWORD data_left_ = 0;
   DWORD mode_ = 0;
   bool from_memory_ = false;
-  BYTE* file_copy_ = nullptr;  // the bytes behind openMemoryFile
   BYTE* block_ = nullptr;
   BYTE* block_pos_ = nullptr;
   ULONG block_size_ = 0;

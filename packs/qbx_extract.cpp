@@ -3,14 +3,14 @@
 #include <climits>
 
 #include "common/file_read.h"
-#include "packs/qbx_disk.h"
+#include "common/path_map.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
 
 namespace {
 
 bool on_disk(const char* name) {
-  FILE* f = qbx_disk_open(name);
+  FILE* f = mox_fopen_regular(name);
   if (!f) return false;
   std::fclose(f);
   return true;
@@ -37,7 +37,7 @@ const char* qbx_getfilename(const char* name, qbx_packlist* list) {
 
 int qbx_getfilesize(const char* name, qbx_packlist* list) {
   if (!name) return -1;
-  if (FILE* f = qbx_disk_open(name)) {
+  if (FILE* f = mox_fopen_regular(name)) {
     const long long length = file_length(f);
     std::fclose(f);
     return length >= 0 && length <= INT_MAX ? static_cast<int>(length) : -1;

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "common/file_read.h"
-
-#include "packs/qbx_disk.h"
+#include "common/path_map.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
 
@@ -47,7 +46,7 @@ bool in_data(const qbx_file* f) { return f->data && f->pos >= 0 && f->pos < f->s
 qbx_file* qbx_fopen(const char* name, qbx_packlist* list) {
   auto* f = new qbx_file{qbx_state_closed, nullptr, 0, 0};
   if (!name) return f;
-  if (FILE* disk = qbx_disk_open(name)) {
+  if (FILE* disk = mox_fopen_regular(name)) {
     const bool read = read_disk_file(disk, name, f);
     std::fclose(disk);
     if (read) f->state = qbx_state_open;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/path_map.h"
 #include "common/text_utils.h"
-#include "packs/qbx_disk.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
 #include "packs/qbx_search.h"
@@ -90,7 +90,7 @@ void qbx_listfiles(qbx_packlist* list, int i) {
 
 int qbx_existsfile(const char* name, qbx_packlist* list) {
   if (!name) return 0;
-  if (FILE* f = qbx_disk_open(name)) {
+  if (FILE* f = mox_fopen_regular(name)) {
     std::fclose(f);
     return 1;
   }

@@ -8,6 +8,8 @@ namespace {
 
 class FileReadTest : public GameTreeTest {};
 
+std::vector<unsigned char> bytes_of(const char* text, size_t size) { return {text, text + size}; }
+
 TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
   std::filesystem::create_directories("Models");
   std::ofstream("Models/Car.ms3d", std::ios::binary) << std::string("ab\0cd", 5);
@@ -16,10 +18,14 @@ TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
   file_read_status why = file_read_status::failed;
 
   ASSERT_TRUE(file_read_all("models\\CAR.MS3D", bytes, 5, &why));
-  EXPECT_EQ(bytes, (std::vector<unsigned char>{'a', 'b', 0, 'c', 'd'}));
+  EXPECT_EQ(bytes, bytes_of("ab\0cd", 5));
   EXPECT_EQ(why, file_read_status::ok);
   EXPECT_TRUE(file_read_all("empty.txt", bytes, 0));
   EXPECT_TRUE(bytes.empty());
+  // The same into a block of the file's length.
+  file_bytes block;
+  ASSERT_TRUE(file_read_all("models\\CAR.MS3D", block, 5));
+  EXPECT_EQ(std::vector<unsigned char>(block.data.get(), block.data.get() + block.size), bytes_of("ab\0cd", 5));
 
   const struct {
     const char* path;
@@ -33,6 +39,11 @@ TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
     EXPECT_FALSE(file_read_all(r.path, bytes, r.limit, &why)) << r.limit;
     EXPECT_EQ(why, r.why) << r.limit;
     EXPECT_TRUE(bytes.empty());
+    why = file_read_status::ok;
+    EXPECT_FALSE(file_read_all(r.path, block, r.limit, &why)) << r.limit;
+    EXPECT_EQ(why, r.why) << r.limit;
+    EXPECT_EQ(block.data, nullptr);
+    EXPECT_EQ(block.size, 0u);
   }
   EXPECT_STREQ(file_read_reason(file_read_status::too_large), "the file is too large");
 

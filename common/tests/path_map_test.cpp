@@ -62,6 +62,27 @@ TEST_F(PathMapTest, MissingFileMapsButDoesNotOpen) {
   EXPECT_EQ(mox_fopen("textures\\none.tga", "rb"), nullptr);
 }
 
+// A folder never opens as a file; where only a regular file will do, a link
+// to a device does not either.
+TEST_F(PathMapTest, FoldersAndDevicesAreNoFiles) {
+  fs::create_symlink("/dev/null", root_ / "base" / "Device.wav");
+  const struct {
+    const char* game;
+    bool opens, opens_regular;
+  } cases[] = {{"textures\\cars\\red.tga", true, true},
+               {"textures\\cars", false, false},
+               {"base\\device.wav", true, false},
+               {"base\\none.wav", false, false}};
+  for (const auto& c : cases) {
+    FILE* any = mox_fopen(c.game, "rb");
+    FILE* regular = mox_fopen_regular(c.game);
+    EXPECT_EQ(any != nullptr, c.opens) << c.game;
+    EXPECT_EQ(regular != nullptr, c.opens_regular) << c.game;
+    for (FILE* f : {any, regular})
+      if (f) std::fclose(f);
+  }
+}
+
 TEST_F(PathMapTest, RefusesPathsLeavingTheGameTree) {
   for (const char* bad : {"..\\secret", "textures\\..\\..\\x", "/etc/passwd", "\\windows\\x",
                           "C:\\autoexec.bat", "c:x", "", "\\\\server\\share"}) {

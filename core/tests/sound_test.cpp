@@ -12,10 +12,12 @@
 
 #include "common/tests/kept_lines.h"
 #include "common/tests/temp_tree.h"
+#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
+#include "packs/tests/rar4_writer.h"
 #include "wave_fixture.h"
 
 namespace fs = std::filesystem;
@@ -266,6 +268,145 @@ TEST_F(SoundTest, TinyDataMakesTheSmallestBuffer) {
   snd_sound* none = nullptr;
   EXPECT_EQ(core_sound_manager->createFromMemory(&none, nullptr, 0, &mono16, 0, DS3DALG_DEFAULT, 1),
             DSERR_INVALIDPARAM);
+}
+
+// A chunk of `size` bytes of `fill` (and its pad byte when the size is odd).
+std::vector<uint8_t> chunk(const char* id, uint32_t size, uint8_t fill) {
+  std::vector<uint8_t> c(id, id + 4);
+  for (int i = 0; i < 4; ++i) c.push_back(static_cast<uint8_t>(size >> (8 * i)));
+  c.insert(c.end(), size + (size & 1), fill);
+  return c;
+}
+
+// The file with `extra` put in at `at`, its RIFF size grown to match.
+std::vector<uint8_t> with_chunk(std::vector<uint8_t> file, size_t at, const std::vector<uint8_t>& extra) {
+  file.insert(file.begin() + static_cast<long>(at), extra.begin(), extra.end());
+  const uint32_t riff = static_cast<uint32_t>(file.size() - 8);
+  for (int i = 0; i < 4; ++i) file[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+  return file;
+}
+
+// The sheet keeps each file whole and its format; a sound made over the
+// entry gets the samples of the data chunk, wherever the chunk lies. A file
+// whose header cannot be read gets a short silence and says so.
+TEST_F(SoundTest, EachFileShapeGivesItsOwnSamples) {
+  WaveSpec stereo8;
+  stereo8.bits = 8;
+  stereo8.channels = 2;
+  stereo8.samples = {10, 20, 30, 40, 50, 60};
+  WaveSpec listed;
+  listed.samples = {1, 2, 3, 4, 5, 6};
+  listed.extra_chunk = {'I', 'N', 'F', 'O', 'x'};  // odd: a pad byte follows
+  WaveSpec odd;
+  odd.bits = 8;
+  odd.samples = {9, 8, 7};
+  const std::vector<uint8_t> plain = wave16({1, 2, 3, 4, 5, 6, 7, 8});
+  // "RIFF" size "WAVE" "fmt " 16 bytes: the data chunk starts at 36.
+  const std::vector<uint8_t> data_first = [&] {
+    std::vector<uint8_t> f(plain.begin(), plain.begin() + 12);
+    f.insert(f.end(), plain.begin() + 36, plain.end());
+    f.insert(f.end(), plain.begin() + 12, plain.begin() + 36);
+    return f;
+  }();
+  std::vector<uint8_t> data_too_long = plain;
+  data_too_long[40] = 200;  // says 200 bytes where 8 follow
+  const std::vector<uint8_t> cut_format(plain.begin(), plain.begin() + 30);
+  const std::vector<uint8_t> no_data(plain.begin(), plain.begin() + 36);
+  const std::vector<uint8_t> silence(256 * 2, 0);
+  const std::string loaded = "^8SND: sound loaded: sounds\\shape.wav";
+  const std::string failed = "^8SND: ^1Error: sounds\\shape.wav cannot be loaded.^7";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    WORD channels, bits;
+    std::vector<uint8_t> samples;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"plain", plain, 1, 16, {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
+      {"8-bit stereo", make_wave(stereo8), 2, 8, {10, 20, 30, 40, 50, 60}, {loaded}},
+      {"odd data", make_wave(odd), 1, 8, {9, 8, 7, 128}, {loaded}},
+      {"a list before the format", make_wave(listed), 1, 16, {1, 2, 3, 4, 5, 6}, {loaded}},
+      {"a chunk between format and data", with_chunk(plain, 36, chunk("junk", 3, 0xEE)), 1, 16,
+       {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
+      {"data before the format", data_first, 1, 16, {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
+      {"data longer than the file", data_too_long, 1, 16, {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
+      {"cut in the format", cut_format, 1, 16, silence, {failed, failed}},
+      {"no data chunk", no_data, 1, 16, silence, {failed, failed}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file((dir_ / "Sounds" / "shape.wav").string(), c.file);
+    printed.clear();
+    snd_sheet_create(1);
+    snd_sheet_entry* e = snd_sheet_fetch("sounds\\shape.wav");
+    EXPECT_EQ(printed, c.said);
+    ASSERT_NE(e->wave.format(), nullptr);
+    EXPECT_EQ(e->wave.format()->nChannels, c.channels);
+    EXPECT_EQ(e->wave.format()->wBitsPerSample, c.bits);
+    if (c.said.size() == 1) {
+      EXPECT_EQ(std::vector<uint8_t>(e->data, e->data + e->size), c.file);
+    }
+    snd_sound* s = make_sound(e, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(buffer_bytes(s), c.samples);
+    delete s;
+    snd_sheet_destroy();
+  }
+}
+
+// A sound on disk wins over a pack entry of the same name; one found only in
+// a pack comes from there. Either way the loading screen is told its name.
+TEST_F(SoundTest, SoundsComeFromDiskBeforePacks) {
+  const std::vector<uint8_t> packed = wave16({9, 9, 8, 8});
+  auto entry = [](const char* name, const std::vector<uint8_t>& bytes) {
+    return rar4_writer::entry{name, std::string(bytes.begin(), bytes.end())};
+  };
+  const std::string pack =
+      rar4_writer::rar4_bytes({entry("sounds\\packed.wav", packed), entry("sounds\\click.wav", packed)});
+  write_file((dir_ / "base" / "sounds.qbx").string(), std::vector<uint8_t>(pack.begin(), pack.end()));
+  core_done_packs();
+  core_init_packs();
+  const struct {
+    const char* name;
+    std::vector<uint8_t> samples;
+    const char* noted;
+  } cases[] = {{"sounds\\packed.wav", {9, 9, 8, 8}, "sounds\\packed.wav"},
+               {"sounds\\click.wav", {1, 2, 3, 4, 5, 6, 7, 8}, "sounds\\click.wav"},
+               {"sounds\\none.wav", {0, 0, 0, 0}, "null.wav"}};
+  snd_sheet_create(4);
+  for (const auto& c : cases) {
+    snd_sound* s = make_sound(snd_sheet_fetch(c.name), 0);
+    ASSERT_NE(s, nullptr) << c.name;
+    EXPECT_EQ(buffer_bytes(s), c.samples) << c.name;
+    EXPECT_STREQ(core_getlastfile(), c.noted);
+    delete s;
+  }
+}
+
+// Opened by name, a file reads its data chunk in pieces of any size, and no
+// further than the file goes when the chunk says more.
+TEST_F(SoundTest, FileOpenedByNameReadsItsSamplesInPieces) {
+  std::vector<uint8_t> samples(5000);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i * 7);
+  std::vector<uint8_t> file = wave16(samples);
+  write_file((dir_ / "Sounds" / "long.wav").string(), file);
+  file.resize(file.size() - 1000);
+  write_file((dir_ / "Sounds" / "cut.wav").string(), file);
+  for (const char* name : {"sounds\\long.wav", "sounds\\cut.wav"}) {
+    SCOPED_TRACE(name);
+    snd_wave_file wave;
+    ASSERT_EQ(wave.open(name, nullptr, SND_WAVE_READ), S_OK);
+    EXPECT_EQ(wave.getSize(), samples.size());
+    std::vector<uint8_t> got;
+    for (DWORD piece : {1u, 999u, 3000u, 3000u}) {
+      std::vector<uint8_t> part(piece);
+      DWORD n = 0;
+      ASSERT_EQ(wave.read(part.data(), piece, &n), S_OK);
+      got.insert(got.end(), part.begin(), part.begin() + n);
+    }
+    const size_t have = std::string(name).find("cut") != std::string::npos ? samples.size() - 1000 : samples.size();
+    EXPECT_EQ(got, std::vector<uint8_t>(samples.begin(), samples.begin() + static_cast<long>(have)));
+  }
 }
 
 TEST_F(SoundTest, PlayUsesFreeBuffersAndKeepsFrequencyOnMinusOne) {

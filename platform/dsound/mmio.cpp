@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "common/file_read.h"
 
 struct mox_mmio_file {
-  std::vector<unsigned char> owned;  // the file's bytes (file form)
+  file_bytes owned;  // the file's bytes (file form)
   const char* data = nullptr;
   size_t size = 0;
   size_t pos = 0;
@@ -51,8 +50,8 @@ HMMIO mmioOpenA(LPSTR name, LPMMIOINFO info, DWORD flags) {
       if (info) info->wErrorRet = MMIOERR_CANNOTOPEN;
       return nullptr;
     }
-    f->data = reinterpret_cast<const char*>(f->owned.data());
-    f->size = f->owned.size();
+    f->data = reinterpret_cast<const char*>(f->owned.data.get());
+    f->size = f->owned.size;
   }
   if (info) info->wErrorRet = MMSYSERR_NOERROR;
   return f;
