@@ -1,13 +1,12 @@
 // The console library: registered commands, line parsing and dispatch.
 #include "console/console_exports.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "common/export.h"
+#include "common/text_utils.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ const con_command* find_command(const char* word) {
   const char* bare = word[0] == '/' ? word + 1 : word;
   for (const con_command* c : commands) {
     const char* name = c->name[0] == '/' ? c->name + 1 : c->name;
-    if (strcasecmp(name, bare) == 0) return c;
+    if (str_equal_nocase(name, bare)) return c;
   }
   return nullptr;
 }
@@ -71,7 +70,7 @@ int tokenize(const char* line, con_args& out) {
 int named(const preflist* list, const char* name) {
   if (!list) return -1;
   for (int k = 0; k < list->count; k++)
-    if (strcasecmp(list->names[k], name) == 0) return k;
+    if (str_equal_nocase(list->names[k], name)) return k;
   return -1;
 }
 

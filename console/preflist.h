@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
+#include "common/text_utils.h"
 #include "gui/gui_mox2.h"
 
 namespace preflist_detail {
@@ -53,7 +53,7 @@ inline int preflist_count(const preflist& p) { return p.count; }
 inline int preflist_index(const preflist& p, const char* name) {
   if (!name) return -1;
   for (int i = 0; i < p.count; i++)
-    if (strcasecmp(p.names[i], name) == 0) return i;
+    if (str_equal_nocase(p.names[i], name)) return i;
   char* end = nullptr;
   long n = strtol(name, &end, 10);
   if (end == name || *end != '\0' || n < 0 || n >= p.count) return -1;
@@ -62,7 +62,7 @@ inline int preflist_index(const preflist& p, const char* name) {
 
 inline float preflist_value_by_name(const preflist& p, const char* name) {
   for (int i = 0; i < p.count; i++)
-    if (name && strcasecmp(p.names[i], name) == 0) return p.values[i];
+    if (name && str_equal_nocase(p.names[i], name)) return p.values[i];
   return -1.0f;
 }
 

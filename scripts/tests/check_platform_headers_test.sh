@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The header check over a small tree: each case is one file with one include
+# line, and whether the check lets it pass.
+set -uo pipefail
+check="$(cd "$(dirname "$0")/.." && pwd)/check_platform_headers.sh"
+tree="$(mktemp -d)"
+trap 'rm -rf "$tree"' EXIT
+
+# Each case goes into a folder of its own beside its file, so that one run
+# of the check sees them all.
+cases=()
+n=0
+while IFS='|' read -r file line verdict; do
+  n=$((n + 1))
+  placed="$(dirname "$file")/case$n/$(basename "$file")"
+  mkdir -p "$tree/$(dirname "$placed")"
+  printf '%s\n' "$line" >"$tree/$placed"
+  cases+=("$placed|$line|$verdict")
+done <<'CASES'
+core/a.cpp|#include <unistd.h>|fail
+core/a.cpp|  #  include <sys/stat.h>|fail
+core/a.h|#include <strings.h>|fail
+gui/a.cpp|#include <dlfcn.h>|fail
+game/a.cpp|#include <SDL.h>|fail
+game/a.cpp|#include "SDL_image.h"|fail
+game/a.cpp|#include <SDL2/SDL.h>|fail
+core/a.cpp|#include <AL/al.h>|fail
+core/a.cpp|#include <arpa/inet.h>|fail
+core/a.cpp|#include <netinet/in.h>|fail
+common/a.cpp|#include <sys/socket.h>|fail
+common/a.cpp|#include <SDL.h>|fail
+common/a.cpp|#include <sys/stat.h>|pass
+common/a.cpp|#include <dirent.h>|pass
+platform/dsound/a.cpp|#include <AL/alc.h>|pass
+platform/winsock/a.cpp|#include <sys/socket.h>|pass
+core/tests/a.cpp|#include <unistd.h>|pass
+game/bench/a.cpp|#include <sys/wait.h>|pass
+core/fuzz/a.h|#include <fcntl.h>|pass
+core/a.cpp|#include <string.h>|pass
+core/a.cpp|#include <cstring>|pass
+core/a.cpp|#include <winsock.h>|pass
+core/a.cpp|// #include <unistd.h>|pass
+core/build_steps.cpp|#include <unistd.h>|fail
+CASES
+
+output="$("$check" "$tree" 2>/dev/null)"
+status=$?
+failures=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r file line verdict <<<"$c"
+  listed=0
+  grep -qF "$file:1: " <<<"$output" && listed=1
+  if [ "$verdict" = pass ] && [ "$listed" = 1 ]; then
+    echo "FAIL: $file '$line' should pass"
+    failures=$((failures + 1))
+  elif [ "$verdict" = fail ] && [ "$listed" = 0 ]; then
+    echo "FAIL: $file '$line' should be listed"
+    failures=$((failures + 1))
+  fi
+done
+if [ "$status" = 0 ]; then
+  echo "FAIL: the check passed a tree with offending includes"
+  failures=$((failures + 1))
+fi
+if [ "$failures" != 0 ]; then
+  echo "the check said:"
+  echo "$output"
+  exit 1
+fi
+echo "header check: all cases as expected"
