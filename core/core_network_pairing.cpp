@@ -15,6 +15,11 @@ bool link_pairing::came_before(const pending& a, const pending& b) {
   return a.serial < b.serial;
 }
 
+bool link_pairing::same_moment(const pending& a, const pending& b) {
+  const uint32_t apart = earlier(a.arrival, b.arrival) ? b.arrival - a.arrival : a.arrival - b.arrival;
+  return a.take_in == b.take_in && apart <= kArrivalSlackMs;
+}
+
 void link_pairing::add(int port, SOCKET s, ULONG address, uint32_t arrival_ms) {
   std::vector<pending>& v = side(port);
   const auto same_address = [address](const pending& p) { return p.address == address; };
@@ -63,7 +68,8 @@ int link_pairing::oldest_first_after(const pending& second, uint32_t now_ms) con
   int found = -1;
   for (size_t i = 0; i < first_.size(); i++) {
     const pending& p = first_[i];
-    if (p.address != second.address || !came_before(second, p) || now_ms - p.arrival < reorder_ms_) continue;
+    if (p.address != second.address || !came_before(second, p)) continue;
+    if (now_ms - p.arrival < reorder_ms_ && !same_moment(second, p)) continue;
     if (found < 0 || came_before(p, first_[found])) found = static_cast<int>(i);
   }
   return found;

@@ -11,7 +11,11 @@
 // address that came before it, the newest port-2 connection first. One that
 // finds none (its port-1 connection was held up on the way) takes the oldest
 // port-1 connection of its address that came after it, once that one has
-// waited `reorder_ms` without a port-2 connection of its own. A complete link
+// waited `reorder_ms` without a port-2 connection of its own, or at once when
+// the two were taken in together less than `kArrivalSlackMs` apart: the
+// system keeps arrivals in scheduler ticks (1 to 10 ms), so two ages read one
+// after the other can differ by a tick and put a client's port-2 connection
+// just before its own port 1. A complete link
 // waits for a slot as long as both its peers stay; half a link is closed when
 // its peer goes or when the time limit has passed since it arrived. No
 // connection shifts the pairing of another address.
@@ -29,6 +33,8 @@ class link_pairing {
   // beyond that the oldest one is closed.
   static constexpr size_t kPerAddress = 4;
   static constexpr size_t kTotal = 64;
+  // Arrivals taken in together and closer than this may be in either order.
+  static constexpr uint32_t kArrivalSlackMs = 10;
 
   link_pairing(uint32_t limit_ms, uint32_t reorder_ms) : limit_ms_(limit_ms), reorder_ms_(reorder_ms) {}
   link_pairing(const link_pairing&) = delete;
@@ -64,6 +70,7 @@ class link_pairing {
     ULONG address;
   };
   static bool came_before(const pending& a, const pending& b);
+  static bool same_moment(const pending& a, const pending& b);
   std::vector<pending>& side(int port) { return port == 1 ? first_ : second_; }
   const std::vector<pending>& side(int port) const { return port == 1 ? first_ : second_; }
   void make_link(size_t first_index, size_t second_index);
@@ -71,7 +78,8 @@ class link_pairing {
   // that came before it, or -1.
   int newest_first_before(const pending& second) const;
   // Index in first_ of the oldest port-1 connection of `second`'s address
-  // that came after it and has waited reorder_ms, or -1.
+  // that came after it and has waited reorder_ms (or came at the same
+  // moment), or -1.
   int oldest_first_after(const pending& second, uint32_t now_ms) const;
   // Closes the half links for which `leaves` holds; how many.
   int drop_halves(bool (*leaves)(const pending&, uint32_t now_ms, uint32_t limit_ms), uint32_t now_ms);

@@ -76,7 +76,7 @@ TEST_F(nw3_window, SocketEventsReachTheWindowAsTheirPortsMessage) {
   EXPECT_TRUE(wait_for(WM_USER + 2, FD_ACCEPT));
   EXPECT_TRUE(wait_for(WM_USER + 1, FD_WRITE));
   EXPECT_TRUE(wait_for(WM_USER + 2, FD_WRITE));
-  ASSERT_EQ(network3_server_accept(), 0);
+  ASSERT_EQ(poll_until(network3_server_accept, 0), 0);
 
   // Client to server arrives on port 2, server to client on port 1.
   notes.clear();
