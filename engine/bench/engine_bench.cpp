@@ -3,7 +3,8 @@
 // same vertex data to OpenGL with the same state (the floor): the meshes'
 // vertices from the buffer objects their upload made, the glyphs from the
 // fixed-function back-end's display lists. The Direct3D back-ends draw
-// through the layer over OpenGL, so all five share one rasteriser.
+// through the layer over OpenGL, so all five share one rasteriser; the
+// glyphs sample the same glyph image in all five.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -11,10 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/tests/tga_fixture.h"
 #include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/mox23.h"
@@ -27,7 +31,23 @@ namespace {
 constexpr int kMeshes = 1000, kTriangles = 200, kLines = 100, kLineLength = 100;
 constexpr const char* kFloor = "OpenGL_noshader";  // the floor draws with its meshes and font
 
+constexpr const char* kGlyphImage = "glyphs.tga";
+
 int quiet(const char*, ...) { return 0; }
+
+// A 256 x 256 glyph image: white ink on a clear ground, in strokes a texel
+// or two wide, so that the glyphs blend, pass and fail the alpha test as
+// letters do.
+tga_fixture::Bytes glyph_image() {
+  tga_fixture::Bytes image = tga_fixture::header(2, 256, 256, 32);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const bool ink = x % 8 == 1 || x % 8 == 6 || y % 16 == 3 || y % 16 == 8;
+      const uint8_t alpha = ink ? 255 : 0;
+      image.insert(image.end(), {255, 255, 255, alpha});
+    }
+  return image;
+}
 
 struct bench_engine {
   mox23_engine* e = nullptr;
@@ -50,9 +70,9 @@ std::vector<mox23_mesh*> make_meshes(mox23_render* r) {
 }
 
 // Starts the renderer's engine the way the game does, with a font of
-// 16-unit glyphs on an empty texture and the meshes, and makes its context
-// the current one (benchmarks may run interleaved, each engine in its own
-// window): null when the renderer did not start.
+// 8 x 16-pixel glyphs on the glyph image and the meshes, and makes its
+// context the current one (benchmarks may run interleaved, each engine in
+// its own window): null when the renderer did not start.
 bench_engine* engine(const char* renderer) {
   static std::map<std::string, bench_engine> engines;
   bench_engine& b = engines[renderer];
@@ -71,6 +91,7 @@ bench_engine* engine(const char* renderer) {
     f->height = 16;
     for (int c = 0; c < 256; ++c) f->glyphs[c][1] = 8;
     e->texture->alloc_textures(&f->texture_id, 1);
+    e->text->load_font_texture(0, kGlyphImage, 't');
     e->text->build_font(0);
     b.meshes = make_meshes(e->render);
     b.dc = GetDC(e->window->hwnd);
@@ -130,16 +151,39 @@ const std::string& line_text() {
   return text;
 }
 
+// The share of the window's pixels the frame inked, read back before it is
+// cleared: five pictures that differ would not compare.
+double inked_share(const mox23_window* w) {
+  std::vector<unsigned char> pixels(size_t(w->width) * w->height * 4);
+  glReadPixels(0, 0, GLsizei(w->width), GLsizei(w->height), GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  size_t inked = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    inked += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0;
+  return double(inked) / double(pixels.size() / 4);
+}
+
+// Times frames of draw(), then draws one more to count what it inks.
+template <class Draw>
+void glyph_frames(benchmark::State& state, bench_engine* b, Draw draw) {
+  for (auto _ : state) {
+    draw();
+    finish_frame(b->e);
+  }
+  draw();
+  state.counters["inked"] = inked_share(b->e->window);
+  finish_frame(b->e);
+}
+
 void glyph_frame(benchmark::State& state, const char* renderer) {
   bench_engine* b = engine_or_skip(state, renderer);
   if (!b) return;
   mox23_text* t = b->e->text;
-  for (auto _ : state) {
+  glyph_frames(state, b, [&] {
     b->e->render->begin_scene();
     for (int line = 0; line < kLines; ++line) t->draw_text(0, 0, float(line * 7), line_text().c_str(), 0);
     b->e->render->end_scene();
-    finish_frame(b->e);
-  }
+  });
 }
 
 // The same display lists and per-text state, called in one batch per line.
@@ -148,7 +192,7 @@ void glyph_frame_floor(benchmark::State& state) {
   if (!b) return;
   const font_record* f = b->e->text->fonts[0];
   const mox23_window* w = b->e->window;
-  for (auto _ : state) {
+  glyph_frames(state, b, [&] {
     for (int line = 0; line < kLines; ++line) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -167,8 +211,7 @@ void glyph_frame_floor(benchmark::State& state) {
       glDisable(GL_BLEND);
       glDisable(GL_ALPHA_TEST);
     }
-    finish_frame(b->e);
-  }
+  });
 }
 
 // Compare with repetitions interleaved, so that a busy machine weighs on all
@@ -188,8 +231,15 @@ BENCHMARK_CAPTURE(glyph_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("MOX_NONINTERACTIVE", "1", 1);
+  char pattern[] = "/tmp/mox_engine_bench_XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::filesystem::path dir = pattern;
+  std::filesystem::current_path(dir);
+  if (!tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
   return 0;
 }
