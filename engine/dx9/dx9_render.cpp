@@ -1,26 +1,18 @@
 #include "engine/dx9/dx9_render.h"
 
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "engine/dx9/dx9_mesh.h"
 #include "engine/dx9/dx9_util.h"
 #include "engine/matrix_math.h"
-#include "engine/render_stats.h"
 #include "engine/tangent_frame.h"
 
 IDirect3DDevice9* dx9_render_base::device() const { return device_of(engine); }
 
 void dx9_render_base::init() {
-  transforms.init();
+  transform_render::init();
   vertex_stride = 36;
-  view_matrix = matrix_identity();  // the device's view until a camera is set
-}
-
-void dx9_render_base::set_zoom(float factor) {
-  fov = base_fov / factor;
-  engine->window->resize();
 }
 
 void dx9_render_base::present() {
@@ -70,11 +62,6 @@ void dx9_render_base::set_alpha_test(uint8_t on) {
   }
 }
 
-void dx9_render_base::get_model_matrix(float* out) {
-  model_matrix = transforms.world();
-  if (out) std::memcpy(out, model_matrix.m, sizeof model_matrix.m);
-}
-
 void dx9_render_base::begin_scene() {
   if (IDirect3DDevice9* d = device()) d->BeginScene();
 }
@@ -119,25 +106,9 @@ void dx9_render_base::draw_mesh(mox23_mesh* m) {
 
 void dx9_render_base::set_camera(float ex, float ey, float ez, float tx, float ty, float tz,
                                  float ux, float uy, float uz) {
-  eye = {ex, ey, ez};
-  target = {tx, ty, tz};
-  look_eye = eye, look_target = target, look_up = {ux, uy, uz};
-  D3DXVECTOR3 e(ex, ey, ez), t(tx, ty, tz), u(ux, uy, uz);
-  D3DXMATRIX v;
-  D3DXMatrixLookAtRH(&v, &e, &t, &u);
-  view_matrix = from_d3dx(v);
+  keep_camera(ex, ey, ez, tx, ty, tz, ux, uy, uz);
+  D3DXMATRIX v = to_d3dx(view_matrix);
   if (IDirect3DDevice9* d = device()) d->SetTransform(D3DTS_VIEW, &v);
-}
-
-float* dx9_render_base::get_world_matrix(float* out) {
-  mox23_matrix w = transforms.world();
-  if (out) std::memcpy(out, w.m, sizeof w.m);
-  return out;
-}
-
-float* dx9_render_base::get_view_matrix(float* out) {
-  if (out) std::memcpy(out, view_matrix.m, sizeof view_matrix.m);
-  return out;
 }
 
 void dx9_render::fill_vertex_colors(dx9_mesh& mesh) {

@@ -6,15 +6,13 @@
 // matrix itself when it draws.
 #include <d3d9.h>
 
-#include "engine/render_state.h"
-#include "engine/render_stats.h"
+#include "engine/render_matrices.h"
 
 class dx9_mesh;
 
-class dx9_render_base : public stats_render {
+class dx9_render_base : public transform_render<camera_render> {
  public:
   void init() override;
-  void set_zoom(float factor) override;
   void present() override;
   void clear_color() override;
   void clear_depth() override;
@@ -25,12 +23,6 @@ class dx9_render_base : public stats_render {
   void set_line_smoothing(uint8_t on) override;
   void set_alpha_test(uint8_t on) override;
   void set_color(float, float, float) override {}
-  void pop_state() override { transforms.pop(); }
-  void push_state() override { transforms.push(); }
-  void reset_state() override { transforms.reset(); }
-  void rotate(float angle, float x, float y, float z) override { transforms.rotate(angle, x, y, z); }
-  void translate(float x, float y, float z) override { transforms.translate(x, y, z); }
-  void get_model_matrix(float* out) override;
   void begin_scene() override;
   void end_scene() override;
   void upload_mesh(mox23_mesh* mesh) override;
@@ -38,15 +30,9 @@ class dx9_render_base : public stats_render {
   mox23_mesh* create_mesh() override;
   void set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
                   float uz) override;
-  float* get_world_matrix(float* out) override;
-  float* get_view_matrix(float* out) override;
 
   int32_t vertex_stride = 36;
-  transform_stack transforms;
-  mox23_matrix model_matrix = {};
-  mox23_matrix view_matrix = {};
   mox23_matrix draw_world_matrix = {};  // the world matrix set for the last draw_mesh
-  Vector3 look_eye, look_target, look_up;
 
  protected:
   IDirect3DDevice9* device() const;

@@ -6,7 +6,6 @@
 #include "engine/gl/gl_headers.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/matrix_math.h"
-#include "engine/render_stats.h"
 #include "engine/tangent_frame.h"
 
 // ---- shared by both OpenGL back-ends
@@ -69,28 +68,7 @@ void gl_render_base::draw_arrays(mox23_mesh* m, bool program_inputs) {
   vertex_counter += 3 * mesh->primitive_count;
 }
 
-void gl_render_base::keep_camera(float ex, float ey, float ez, float tx, float ty, float tz,
-                                 float ux, float uy, float uz) {
-  eye = Vector3(ex, ey, ez);
-  target = Vector3(tx, ty, tz);
-  look_eye = eye;
-  look_target = target;
-  look_up = Vector3(ux, uy, uz);
-  view_matrix = matrix_look_at_rh(look_eye, look_target, look_up);
-}
-
 // ---- OpenGL with Cg
-
-// The view is the identity until a camera is set, as Direct3D's is.
-void gl_render::init() {
-  transforms.init();
-  view_matrix = matrix_identity();
-}
-
-void gl_render::set_zoom(float factor) {
-  fov = base_fov / factor;
-  engine->window->resize();
-}
 
 void gl_render::set_line_smoothing(uint8_t on) {
   if (on == 1) {
@@ -99,22 +77,6 @@ void gl_render::set_line_smoothing(uint8_t on) {
   } else {
     glDisable(GL_LINE_SMOOTH);
   }
-}
-
-void gl_render::get_model_matrix(float* out) {
-  model_matrix = transforms.world();
-  if (out) std::memcpy(out, model_matrix.m, sizeof model_matrix.m);
-}
-
-float* gl_render::get_world_matrix(float* out) {
-  const mox23_matrix world = transforms.world();
-  if (out) std::memcpy(out, world.m, sizeof world.m);
-  return out;
-}
-
-float* gl_render::get_view_matrix(float* out) {
-  if (out) std::memcpy(out, view_matrix.m, sizeof view_matrix.m);
-  return out;
 }
 
 void gl_render::set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux,

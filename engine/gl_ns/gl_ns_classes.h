@@ -43,7 +43,6 @@ class gl_ns_render : public gl_render_base {
   void set_camera(float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
                   float uz) override;
   float* get_world_matrix(float* out) override;
-  float* get_view_matrix(float* out) override;
 };
 
 class gl_ns_shader : public no_program_shader {

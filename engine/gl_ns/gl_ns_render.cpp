@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "engine/gl/gl_headers.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/gl_ns/gl_ns_classes.h"
@@ -47,11 +45,6 @@ void gl_ns_render::get_model_matrix(float* out) {
 
 float* gl_ns_render::get_world_matrix(float* out) {
   if (out) glGetFloatv(GL_MODELVIEW_MATRIX, out);
-  return out;
-}
-
-float* gl_ns_render::get_view_matrix(float* out) {
-  if (out) std::memcpy(out, view_matrix.m, sizeof view_matrix.m);
   return out;
 }
 
