@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <new>
 
 #include <fcl/narrowphase/collision.h>
 
@@ -224,10 +225,5 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   return found.hit;
 }
 
-extern "C" MOX_EXPORT CollisionModel3D* newCollisionModel3D(bool) {
-  try {
-    return new mesh_model();
-  } catch (...) {
-    return nullptr;
-  }
-}
+// A new model holds nothing yet: only memory can fail it.
+extern "C" MOX_EXPORT CollisionModel3D* newCollisionModel3D(bool) { return new (std::nothrow) mesh_model(); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/world/obj_codes.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
@@ -21,12 +22,7 @@ void cmd_music(con_args a) {
       return;
     }
     const new_sndloop_proc new_sndloop = corep.new_sndloop;
-    obj_world* music = nullptr;
-    try {
-      if (new_sndloop) music = new_sndloop(path);
-    } catch (...) {
-      music = nullptr;
-    }
+    obj_world* music = new_sndloop ? obj_build_or([&] { return new_sndloop(path); }, [] { return nullptr; }) : nullptr;
     if (music)
       world_append(music);
     else

@@ -7,6 +7,7 @@
 #include "common/number_check.h"
 #include "common/parse_line.h"
 #include "common/text_utils.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
@@ -103,15 +104,14 @@ obj_world* world_addobj(const char* line) {
     con_printf("^1Warning:^7 \"%s\" not loaded", line ? line : "");
     return nullptr;
   }
-  try {
-    return numbers_fit(l, row->first_number) ? row->build(l) : nullptr;
-  } catch (...) {
-    char kind[255];
-    str_copy_pad(l.name, kind, sizeof kind);
-    for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
-    con_printf("^3Warning! %s load error: %s", kind, line);
-    return nullptr;
-  }
+  return obj_build_or([&] { return numbers_fit(l, row->first_number) ? row->build(l) : nullptr; },
+                      [&] {
+                        char kind[255];
+                        str_copy_pad(l.name, kind, sizeof kind);
+                        for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+                        con_printf("^3Warning! %s load error: %s", kind, line);
+                        return nullptr;
+                      });
 }
 
 void world_addobj_usage() {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "common/file_write.h"
@@ -248,16 +249,17 @@ void run_help_file(const char* file_name) {
   }
 }
 
-void load_menus() {
+// False without the main menu, which the game cannot go without.
+bool load_menus() {
   game_packfile main_menu;
   if (!main_menu.open("gui\\main.gui")) {
     con_printf("^1ERROR! gui\\main.gui not found.");
-    throw std::runtime_error("no main menu");
+    return false;
   }
   gui.init(main_menu.raw());
   main_menu.close();
   game_packfile menus;
-  if (!menus.open("gui\\menus.txt")) return;
+  if (!menus.open("gui\\menus.txt")) return true;
   while (menus.has_more()) {
     const parsed_line l = parse_line(menus.read_line());
     if (str_equal_nocase(l.name, "loadMenu")) {
@@ -268,6 +270,7 @@ void load_menus() {
       run_help_file(l.arg[0]);
     }
   }
+  return true;
 }
 
 // The game's own sounds, listed in game\sounds, are read into the sound
@@ -296,7 +299,7 @@ void make_click_sounds() {
   try {
     click_sound = new_snd("gui\\assets\\click.wav");
     if (click_sound) click_sound->next = new_snd("gui\\assets\\select.wav");
-  } catch (...) {
+  } catch (const std::bad_alloc&) {  // a sound file that is missing plays "null.wav"
     con_printf("^3Warning! The menu sounds could not be made.");
   }
 }
@@ -355,7 +358,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   renderer_name(name);
   try {
     start_engine(name, instance);
-  } catch (...) {
+  } catch (const engine_start_error&) {
     startup_wait_cancel();
     report_engine_failure();
     return 0;
@@ -375,9 +378,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   load_cursor();
   load_menu_textures();
   load_fonts();
-  try {
-    load_menus();
-  } catch (...) {
+  if (!load_menus()) {
     startup_wait_cancel();
     return 0;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
@@ -14,16 +15,14 @@ bool race_file_running = false;
 
 namespace {
 
-// Makes one object through a factory; a constructor that throws leaves a
-// warning and no object.
+// Makes one object through a factory; an object that cannot be built leaves
+// a warning and no object.
 template <typename Make>
 obj_world* make_guarded(const char* what, Make make) {
-  try {
-    return make();
-  } catch (...) {
+  return obj_build_or(make, [&] {
     con_printf("^3Warning! %s couldn't be created!", what);
     return nullptr;
-  }
+  });
 }
 
 }  // namespace

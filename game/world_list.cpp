@@ -1,5 +1,6 @@
 #include "game/world_list.h"
 
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -19,10 +20,11 @@ const char* type_name(obj_world* obj) {
   return corep.core_getobjname ? corep.core_getobjname(obj->getType()) : "<unknown>";
 }
 
+// A kill that bursts into fragments makes objects, which takes memory.
 void kill_guarded(obj_world* obj) {
   try {
     obj->kill();
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     con_printf("^3Warning! Object %s couldn't be destroyed.", type_name(obj));
   }
 }
@@ -45,11 +47,7 @@ bool in_list(obj_world* obj) {
 
 void world_create_root() {
   if (world_root) return;
-  try {
-    world_root = corep.new_root ? corep.new_root() : nullptr;
-  } catch (...) {
-    world_root = nullptr;
-  }
+  world_root = corep.new_root ? corep.new_root() : nullptr;  // only memory can fail it
   if (!world_root) {
     game_msgbox("FATAL ERROR!\n\nnew_root() is failed!");
     game_quit();

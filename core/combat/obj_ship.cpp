@@ -1,8 +1,10 @@
 #include "core/combat/obj_ship.h"
 
 #include <cmath>
-#include <stdexcept>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "core/combat/combat_factories.h"
 #include "core/combat/obj_rocket2.h"
@@ -37,13 +39,14 @@ const obj_fields<obj_ship> kFields(
 
 // The vehicle named by a tower line ("tank 0 3 -10") of the ship's file,
 // placed on the ship.
-obj_world* make_tower(const char* path, const std::string& line, float ship_yaw, Vector3 ship_position) {
+std::unique_ptr<obj_world> make_tower(const char* path, const std::string& line, float ship_yaw,
+                                      Vector3 ship_position) {
   const parsed_line tower = parse_line(line.c_str());
   const Vector3 offset(obj_file_real(path, tower, 0, 0.0f), obj_file_real(path, tower, 1, 0.0f),
                        obj_file_real(path, tower, 2, 0.0f));
   const Vector3 at = ship_position + vec_rotate_y(offset, -ship_yaw * kDegToRad);
-  obj_world* vehicle = new_vehicle(tower.name, ship_yaw, at);
-  if (!vehicle) throw std::runtime_error("no memory for the tower " + std::string(tower.name));
+  std::unique_ptr<obj_world> vehicle(new_vehicle(tower.name, ship_yaw, at));
+  if (!vehicle) throw std::bad_alloc();
   vehicle->setInt(ATTR_SNAPGROUND, 0);
   return vehicle;
 }
@@ -60,19 +63,12 @@ obj_ship::obj_ship(const char* ship_name, float yaw_degrees, Vector3 position_) 
   roll_sign = sink_roll < 0.0f ? -1.0f : 1.0f;
   placeCollision();
 
-  // The towers ride behind the ship in the list; a tower that cannot be made
-  // fails the ship, and what was made so far goes with it.
-  try {
-    for (const std::string& tower : tower_lines) append(make_tower(path, tower, yaw, position));
-  } catch (...) {
-    while (next) {
-      obj_world* made = next;
-      next = made->next;
-      delete made;
-    }
-    release_sounds();
-    throw;
-  }
+  // The towers ride behind the ship in the list. A tower that cannot be made
+  // fails the ship: the towers made so far go with it, as its sounds go with
+  // its base.
+  std::vector<std::unique_ptr<obj_world>> towers;
+  for (const std::string& tower : tower_lines) towers.push_back(make_tower(path, tower, yaw, position));
+  for (std::unique_ptr<obj_world>& tower : towers) append(tower.release());
   tower_lines.clear();
 }
 

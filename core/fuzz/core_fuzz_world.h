@@ -16,6 +16,7 @@
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
 #include "engine/tests/support/fake_engine.h"
 #include "modellib/modellib.h"
@@ -91,18 +92,14 @@ class world {
 
   // Writes the data file, then runs `make` inside the tree: the object it
   // returns, and everything linked behind it, runs three frames and is
-  // deleted. A constructor that throws has refused the file.
+  // deleted. A constructor that throws obj_load_error (or runs out of memory)
+  // has refused the file; any other exception is a fault the fuzzer reports.
   template <typename Make>
   void run(const char* file, const uint8_t* data, size_t size, Make make) {
     scratch_.enter();
     scratch_dir::write(file, data, size);
     snd_sheet_create(64);
-    obj_world* made = nullptr;
-    try {
-      made = make();
-    } catch (...) {
-      made = nullptr;
-    }
+    obj_world* made = obj_build_or(make, [] { return nullptr; });
     for (int frame = 0; frame < 3 && made; frame++) {
       engine_.i.now += 16;
       for (obj_world* o = made; o; o = o->next) o->collide(made);

@@ -7,6 +7,7 @@
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_fields.h"
+#include "core/world/obj_kit.h"
 #include "core/world/scenery_factories.h"
 
 namespace {
@@ -53,16 +54,17 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
   start_object = start;
   start_position = origin + offset;
 
-  try {
-    auto* c = new obj_kdx_car(car, start, heading, start_position.x, start_position.y,
-                              start_position.z);
-    c->set_next_checkpoint(target);
-    append(c);
-    driver_car = c;
-  } catch (...) {
-    core_output("^1ERROR! AI's car couldn't be created!");
-    driver_car = nullptr;
-  }
+  driver_car = obj_build_or(
+      [&] {
+        auto* c = new obj_kdx_car(car, start, heading, start_position.x, start_position.y, start_position.z);
+        c->set_next_checkpoint(target);
+        append(c);
+        return c;
+      },
+      [] {
+        core_output("^1ERROR! AI's car couldn't be created!");
+        return nullptr;
+      });
   returning = 0;
 
   // The marker is a plain prop, made without a model too (it then draws
@@ -70,12 +72,9 @@ obj_kdx_ai::obj_kdx_ai(const char* driver, const char* car, obj_world* start, fl
   marker = nullptr;
   if (driver_car) {
     obj_world* next_cp = driver_car->next_checkpoint();
-    try {
-      marker = new_plane("models_we\\kdx_raceorder.ms3d", 0.0f,
-                         next_cp ? next_cp->position : Vector3());
-    } catch (...) {
-      marker = nullptr;
-    }
+    marker = obj_build_or(
+        [&] { return new_plane("models_we\\kdx_raceorder.ms3d", 0.0f, next_cp ? next_cp->position : Vector3()); },
+        [] { return nullptr; });
   }
   if (!marker) core_output("^3Warning! plane not created");
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
 
 #include "core/core_globals.h"
 #include "core/core_sound.h"
@@ -11,6 +10,7 @@
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_fields.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_sound.h"
 #include "modellib/modellib.h"
 
@@ -22,14 +22,10 @@ constexpr obj_range kNearCar{-1000.0f, 1000.0f};
 // The looping engine sound at the car's place, or null (with a warning) when
 // the sound system cannot make one.
 obj_snd_loop3d* make_engine_sound(const char* sound, Vector3 at) {
-  if (core_sound_manager) {
-    try {
-      return new obj_snd_loop3d(sound, at);
-    } catch (...) {
-    }
-  }
-  core_output("Warning! sound object not loaded in KDX_CAR");
-  return nullptr;
+  obj_snd_loop3d* made = nullptr;
+  if (core_sound_manager) made = obj_build_or([&] { return new obj_snd_loop3d(sound, at); }, [] { return nullptr; });
+  if (!made) core_output("Warning! sound object not loaded in KDX_CAR");
+  return made;
 }
 
 // The model's bounds, read only when the model exists.
@@ -158,8 +154,7 @@ obj_kdx_car::obj_kdx_car(const char* car, obj_world* start, float yaw_, float x,
   // there is no car, and the engine sound that already plays goes too.
   if (!wheel_models[0] || !body_models[2]) {
     drop_engine_sound();
-    throw std::runtime_error(!wheel_models[0] ? "car without a wheel model"
-                                              : "car without a third body model");
+    throw obj_load_error(!wheel_models[0] ? "car without a wheel model" : "car without a third body model");
   }
   wheel_radius = -model_min(wheel_models[0]).y;
   wheel_circumference = std::fabs(2.0f * wheel_radius) * 3.1415927f;

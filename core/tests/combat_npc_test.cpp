@@ -186,7 +186,7 @@ TEST_F(Npc, DrawsAtItsPlaceTurnedByItsYaw) {
 }
 
 TEST_F(Npc, MissingFileFailsMissingModelIsHarmless) {
-  EXPECT_THROW(new_npc("nobody", Vector3()), std::runtime_error);
+  EXPECT_THROW(new_npc("nobody", Vector3()), obj_load_error);
   put("npc/ghost", "name ghost\nmodel models\\none.ms3d\nspeed 1\nhealth 5\n");
   std::unique_ptr<obj_world> ghost(new_npc("ghost", Vector3()));
   ASSERT_NE(ghost, nullptr);

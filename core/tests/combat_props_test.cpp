@@ -5,6 +5,7 @@
 #include "core/combat/obj_gate.h"
 #include "core/combat/obj_headquarter.h"
 #include "core/combat/obj_wpn_world.h"
+#include "core/world/obj_kit.h"
 #include "core/tests/combat_fixture.h"
 
 namespace {
@@ -123,8 +124,8 @@ TEST_F(Props, PickupDrawsLyingDown) {
 }
 
 TEST_F(Props, MissingFilesFailAndMissingModelsAreHarmless) {
-  EXPECT_THROW(new_headquarter("none", 1, 0, 10, 0, Vector3()), std::runtime_error);
-  EXPECT_THROW(new_wpn_world("none", Vector3()), std::runtime_error);
+  EXPECT_THROW(new_headquarter("none", 1, 0, 10, 0, Vector3()), obj_load_error);
+  EXPECT_THROW(new_wpn_world("none", Vector3()), obj_load_error);
   std::unique_ptr<obj_world> brick(new_brick("models\\none.ms3d", 10, 0, Vector3()));
   std::unique_ptr<obj_world> gate(new_gate("models\\none.ms3d", 1, 0, 10, Vector3()));
   EXPECT_EQ(brick->getType(), OBJ_BRICK);

@@ -13,6 +13,7 @@
 #include "core/combat/obj_vehicle.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
+#include "core/world/obj_kit.h"
 #include "core/world/obj_sound.h"
 #include "core/world/terrain_triangle.h"
 
@@ -83,7 +84,7 @@ TEST_F(Vehicles, DataFileFillsTheVehicle) {
   EXPECT_NEAR(plain->direction.x, 1.0f, 1e-6f);
   EXPECT_NEAR(plain->direction.z, 0.0f, 1e-6f);
 
-  EXPECT_THROW(obj_vehicle("nothing", 0, Vector3()), std::runtime_error);
+  EXPECT_THROW(obj_vehicle("nothing", 0, Vector3()), obj_load_error);
 }
 
 TEST_F(Vehicles, FileNumbersMustBeFiniteAndPipesAndTowersHaveACap) {
@@ -386,8 +387,8 @@ TEST_F(Ships, TowersStandOnTheDeckBehindTheShip) {
     EXPECT_EQ(tower->getInt(ATTR_SNAPGROUND), 0);
   }
   write_text("ships/broken.dat", std::string(kBoat) + "newtower \"nothing 0 0 0\"\n");
-  EXPECT_THROW(obj_ship("broken", 0, Vector3()), std::runtime_error);
-  EXPECT_THROW(obj_ship("none", 0, Vector3()), std::runtime_error);
+  EXPECT_THROW(obj_ship("broken", 0, Vector3()), obj_load_error);
+  EXPECT_THROW(obj_ship("none", 0, Vector3()), obj_load_error);
 }
 
 TEST_F(Ships, AlarmOnceThenHeelSinkAndVanish) {

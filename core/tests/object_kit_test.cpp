@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -233,6 +236,42 @@ TEST_F(ObjectKit, TheWalkerVisitsEveryTriangleMeshByMesh) {
   EXPECT_EQ(corners.back().x, p[0]);
   EXPECT_EQ(corners.back().y, p[1]);
   EXPECT_EQ(corners.back().z, p[2]);
+}
+
+// Only an object that cannot be built (its data missing, memory short) is
+// given up for the fallback; any other exception is a fault and goes on.
+TEST(ObjectBuilding, GivesUpOnlyForMissingDataOrMemory) {
+  const struct {
+    const char* what;
+    std::exception_ptr thrown;
+    bool given_up;
+  } cases[] = {
+      {"nothing", nullptr, false},
+      {"missing data", std::make_exception_ptr(obj_load_error("no model")), true},
+      {"no memory", std::make_exception_ptr(std::bad_alloc()), true},
+      {"a fault", std::make_exception_ptr(std::logic_error("bug")), false},
+      {"another runtime error", std::make_exception_ptr(std::runtime_error("bug")), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fallbacks = 0;
+    auto build = [&] {
+      if (c.thrown) std::rethrow_exception(c.thrown);
+      return 7;
+    };
+    auto fallback = [&] {
+      ++fallbacks;
+      return -1;
+    };
+    std::exception_ptr passed;
+    try {
+      EXPECT_EQ(obj_build_or(build, fallback), c.given_up ? -1 : 7);
+    } catch (...) {
+      passed = std::current_exception();
+    }
+    EXPECT_EQ(passed, c.given_up ? nullptr : c.thrown);
+    EXPECT_EQ(fallbacks, c.given_up ? 1 : 0);
+  }
 }
 
 TEST(KeyFrames, AStepMovesWholeFramesAndKeepsTheRest) {

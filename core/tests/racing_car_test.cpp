@@ -9,6 +9,7 @@
 #include "core/racing/obj_kdx_raceorder.h"
 #include "core/racing/racing_factories.h"
 #include "core/world/coll_placement.h"
+#include "core/world/obj_kit.h"
 #include "racing_support.h"
 
 namespace racing_test {
@@ -171,10 +172,10 @@ TEST_F(RaceCar, BadNumbersInTheCarFileAreNamedAndReplaced) {
 TEST_F(RaceCar, NoWheelModelOrThirdBodyModelFailsConstruction) {
   car_file("nowheel", "model models\\body.ms3d models\\body.ms3d models\\body.ms3d\n");
   car_file("nobody", "model models\\body.ms3d models\\body.ms3d\nwheel_model models\\wheel.ms3d\n");
-  EXPECT_THROW(make("nowheel"), std::runtime_error);
-  EXPECT_THROW(make("nobody"), std::runtime_error);
+  EXPECT_THROW(make("nowheel"), obj_load_error);
+  EXPECT_THROW(make("nobody"), obj_load_error);
   messages().clear();
-  EXPECT_THROW(make("absent"), std::runtime_error);
+  EXPECT_THROW(make("absent"), obj_load_error);
   EXPECT_TRUE(said("^3Warning! car file vehicles\\absent.kdx not found or empty.")) << messages().size();
 }
 

@@ -9,6 +9,7 @@
 // drawing a posed model (obj_pose.h) and the triangles of a loaded model
 // (model_triangles.h).
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include "common/export.h"
@@ -26,6 +27,21 @@ class MOX_EXPORT obj_load_error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Runs `make` (a constructor, or a factory that calls one) and gives what it
+// made. When the object cannot be built, its data missing (obj_load_error)
+// or memory short (std::bad_alloc), it gives what `failed` returns instead:
+// the caller goes on without the object. Any other exception is a fault and
+// passes on.
+template <typename Make, typename Failed>
+auto obj_build_or(Make make, Failed failed) -> decltype(make()) {
+  try {
+    return make();
+  } catch (const obj_load_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return failed();
+}
 
 // Prints "^1<what>: <name>" (plain text, never a format) and throws
 // obj_load_error.

@@ -1,9 +1,9 @@
 #pragma once
 // A world object that records what it is asked, and factories that make it.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
 #include "game/core_binding.h"
 #include "game/world_list.h"
@@ -54,7 +54,7 @@ inline factory_call last;
 inline bool throw_next = false;
 
 inline obj_world* made(const char* kind, int type) {
-  if (throw_next) throw std::runtime_error("no data file");
+  if (throw_next) throw obj_load_error("no data file");
   last.kind = kind;
   return new fake(type, last.at, kind);
 }

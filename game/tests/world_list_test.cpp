@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
 
 #include "game/media_commands.h"
 #include "game/race.h"
@@ -170,6 +173,18 @@ TEST_F(World, UnknownKindsAndFailedFactoriesMakeNothing) {
   EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor %s%n 0 1 2 3");
 }
 
+// Out of memory, an object is not made either; an exception of any other kind
+// is a fault in the factory and is not taken for a bad line.
+TEST_F(World, OnlyObjectsThatCannotBeBuiltAreLeftOut) {
+  static std::exception_ptr thrown;
+  corep.new_decor = [](const char*, float, Vector3) -> obj_world* { std::rethrow_exception(thrown); };
+  thrown = std::make_exception_ptr(std::bad_alloc());
+  EXPECT_EQ(world_addobj("decor rock.ms3d 0 1 2 3"), nullptr);
+  EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor rock.ms3d 0 1 2 3");
+  thrown = std::make_exception_ptr(std::logic_error("a fault"));
+  EXPECT_THROW(world_addobj("decor rock.ms3d 0 1 2 3"), std::logic_error);
+}
+
 // Words that are no number, or numbers no object can stand at, make nothing.
 TEST_F(World, SpawnerRefusesNumbersItCannotTake) {
   for (const char* line : {"plane tree.ms3d nan 0 0", "kdx_raceorder 1e40 0 0 0 0", "decor rock.ms3d 0 1 2 abc",
@@ -224,7 +239,7 @@ TEST_F(World, SkyboxThatCannotBeMadeWarns) {
 namespace {
 
 obj_world* new_music(const char* path) {
-  if (world_fakes::throw_next) throw 1;
+  if (world_fakes::throw_next) throw obj_load_error("no sound");
   return new world_fakes::fake(OBJ_SND_LOOP, Vector3(0, 0, 0), path);
 }
 
