@@ -147,10 +147,14 @@ mesh_model::pair_record* mesh_model::find_pair(uint64_t second) {
 }
 
 mesh_model::pair_record* mesh_model::add_pair(uint64_t second) {
-  if (2 * (pairs_filled_ + 1) > pairs_.size()) {
-    size_t live = 1;
-    for (const pair_record& r : pairs_) live += r.second != 0 && r.used;
-    if (!lay_out_pairs(live)) return nullptr;
+  if (4 * (pairs_filled_ + 1) > 3 * pairs_.size()) {
+    size_t asked = 1;  // the one about to come
+    for (const pair_record& r : pairs_) asked += r.second != 0 && r.used;
+    // Records mostly asked for lately all stay, in a larger table; mostly
+    // records no longer asked for (partners gone or far away) leave. Past
+    // the shared limit a table only sheds.
+    const bool grow = 4 * asked > pairs_filled_ + 1;
+    if (!(grow && lay_out_pairs(pairs_filled_ + 1, false)) && !lay_out_pairs(asked, true)) return nullptr;
   }
   const size_t mask = pairs_.size() - 1;
   size_t i = slot_of(second, mask);
@@ -160,26 +164,26 @@ mesh_model::pair_record* mesh_model::add_pair(uint64_t second) {
   return &pairs_[i];
 }
 
-// The records asked for since the last lay-out move to a table with room for
-// twice `live` (which counts them and the one about to come), and are then
-// counted as not asked for. Refused when it would pass the shared limit;
-// the records stay as they were.
-bool mesh_model::lay_out_pairs(size_t live) {
+// A table at most half full with `count` records: those of the old table
+// (only those asked for since the last lay-out when `asked_only`), each
+// counted as not asked for yet, and room for one more. False, the table as
+// it was, when it would pass the shared limit or there is no memory.
+bool mesh_model::lay_out_pairs(size_t count, bool asked_only) {
   size_t size = 8;
-  while (size < 4 * live) size *= 2;
+  while (size < 2 * count) size *= 2;
   if (pair_slots_held - pairs_.size() + size > kPairSlots) return false;
   std::vector<pair_record> old;
   try {
     old.swap(pairs_);
     pairs_.resize(size);
   } catch (const std::exception&) {
-    pairs_.swap(old);  // no memory for a new table: the pair goes unrecorded
+    pairs_.swap(old);
     return false;
   }
   pair_slots_held += size - old.size();
   pairs_filled_ = 0;
   for (pair_record& r : old) {
-    if (r.second == 0 || !r.used) continue;
+    if (r.second == 0 || (asked_only && !r.used)) continue;
     r.used = false;
     *add_pair(r.second) = r;
   }

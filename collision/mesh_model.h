@@ -40,14 +40,13 @@ class mesh_model final : public CollisionModel3D {
     bool used = false;  // asked for since the table was last laid out
   };
   // The records of the pairs this model keeps: open addressing by the other
-  // model's serial, laid out anew when half full, keeping only the records
-  // asked for since the last time (partners gone or far away drop out).
+  // model's serial, laid out anew when three quarters full (see add_pair).
   // All models together keep at most kPairSlots slots; beyond that a pair
   // is not remembered and gets a full test each time it is asked.
   static constexpr size_t kPairSlots = size_t{1} << 21;
   pair_record* find_pair(uint64_t second);
   pair_record* add_pair(uint64_t second);  // null when there is no room
-  bool lay_out_pairs(size_t live);  // room for twice the live records; false: not given
+  bool lay_out_pairs(size_t count, bool asked_only);
 
   bool spheres_apart(const mesh_model& them) const;
   bool touches_near(const mesh_model& second, pair_record& known) const;

@@ -131,6 +131,13 @@ BENCHMARK(BM_RaceStep)
     ->ComputeStatistics("min", least)
     ->Unit(benchmark::kMicrosecond);
 
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
 // Track marks on one spot of the racing line, where the seven computer
 // drivers run into them: all on the spot, or scattered loosely around it;
 // on the spot around a barrier.
@@ -149,6 +156,7 @@ void BM_StackedMarks(benchmark::State& state) {
     longest = std::max(longest, ms);
     total += ms;
   }
+  state.counters["rss_mib"] = static_cast<double>(resident_kib()) / 1024;
   state.counters["longest_ms"] = longest;
   state.counters["mean_ms"] = total / static_cast<double>(state.iterations());
   int alive = 0, hit = 0, fallen = 0;
@@ -172,13 +180,6 @@ BENCHMARK(BM_StackedMarks)
     ->Iterations(300)
     ->ComputeStatistics("min", least)
     ->Unit(benchmark::kMillisecond);
-
-long resident_kib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
 
 // Loading a race file of many props: rocks (planes) or cones (track marks),
 // three units apart on a square. The time /loadrace takes, and what the
