@@ -119,7 +119,7 @@ void race_configurations(benchmark::internal::Benchmark* b) {
   b->ArgNames({"samples", "cars", "props"});
   for (int samples : {33, 129, 257, 513}) b->Args({samples, 8, 0});
   for (int cars : {1, 32}) b->Args({129, cars, 0});
-  for (int props : {100, 1000}) b->Args({129, 8, props});
+  for (int props : {100, 1000, 3000}) b->Args({129, 8, props});
 }
 // The machine is shared: with repetitions, the least of them is the figure
 // that other work disturbed least.
