@@ -15,10 +15,14 @@ bool link_pairing::came_before(const pending& a, const pending& b) {
   return a.serial < b.serial;
 }
 
-bool link_pairing::same_moment(const pending& first, const pending& second) {
-  const uint32_t apart =
-      earlier(first.arrival, second.arrival) ? second.arrival - first.arrival : first.arrival - second.arrival;
-  return first.take_in <= second.take_in && apart <= kArrivalSlackMs;
+bool link_pairing::nearer_partner(const pending& a, const pending& b, const pending& second) {
+  if (a.arrival == b.arrival && a.arrival == second.arrival) return false;
+  return came_before(a, b);
+}
+
+bool link_pairing::same_moment(const pending& a, const pending& b) {
+  const uint32_t apart = earlier(a.arrival, b.arrival) ? b.arrival - a.arrival : a.arrival - b.arrival;
+  return a.take_in == b.take_in && apart <= kArrivalSlackMs;
 }
 
 void link_pairing::add(int port, SOCKET s, ULONG address, uint32_t arrival_ms) {
@@ -55,22 +59,12 @@ void link_pairing::make_link(size_t first_index, size_t second_index) {
   second_.erase(second_.begin() + static_cast<std::ptrdiff_t>(second_index));
 }
 
-int link_pairing::oldest_first_at_same_moment(const pending& second) const {
-  int found = -1;
-  for (size_t i = 0; i < first_.size(); i++) {
-    const pending& p = first_[i];
-    if (p.address != second.address || !same_moment(p, second)) continue;
-    if (found < 0 || came_before(p, first_[found])) found = static_cast<int>(i);
-  }
-  return found;
-}
-
 int link_pairing::newest_first_before(const pending& second) const {
   int found = -1;
   for (size_t i = 0; i < first_.size(); i++) {
     const pending& p = first_[i];
     if (p.address != second.address || !came_before(p, second)) continue;
-    if (found < 0 || came_before(first_[found], p)) found = static_cast<int>(i);
+    if (found < 0 || nearer_partner(first_[found], p, second)) found = static_cast<int>(i);
   }
   return found;
 }
@@ -80,7 +74,7 @@ int link_pairing::oldest_first_after(const pending& second, uint32_t now_ms) con
   for (size_t i = 0; i < first_.size(); i++) {
     const pending& p = first_[i];
     if (p.address != second.address || !came_before(second, p)) continue;
-    if (now_ms - p.arrival < reorder_ms_) continue;
+    if (now_ms - p.arrival < reorder_ms_ && !same_moment(second, p)) continue;
     if (found < 0 || came_before(p, first_[found])) found = static_cast<int>(i);
   }
   return found;
@@ -104,13 +98,6 @@ int link_pairing::settle(uint32_t now_ms) {
   // What has left pairs with nothing: it goes first, so that it cannot take
   // the partner of a connection that stays.
   int closed = drop_halves([](const pending& p, uint32_t, uint32_t) { return net_peer_gone(p.s); }, now_ms);
-  for (size_t j = 0; j < second_.size();) {
-    const int i = oldest_first_at_same_moment(second_[j]);
-    if (i >= 0)
-      make_link(static_cast<size_t>(i), j);
-    else
-      j++;
-  }
   for (size_t j = second_.size(); j-- > 0;) {
     const int i = newest_first_before(second_[j]);
     if (i >= 0) make_link(static_cast<size_t>(i), j);

@@ -7,30 +7,22 @@
 // take-in, by the system's record of their arrival (to the millisecond), and
 // in the order they were taken in (port 1 before port 2) when that is equal.
 //
-// The system keeps arrivals in scheduler ticks (1 to 10 ms), and two ages
-// read one after the other can differ by a tick, so connections of one
-// address that arrived less than `kArrivalSlackMs` apart came at the same
-// moment, in an order nobody can tell. A client connects its port 2 only
-// once its port 1 is connected, a moment later on a near network.
-//
-// A port-2 connection is paired, first, with the oldest port-1 connection of
-// its address that came at the same moment (unless it was taken in after
-// the port-2 connection was, and so surely came later); the port-2
-// connections of such a moment are served oldest first, so that a burst of
-// clients from one address pairs in order and a stray port-1 connection just
-// after a client's two does not take its link. Otherwise it is paired with
-// the newest port-1 connection of its address that came before it, the
-// newest port-2 connection first. One that finds none (its port-1 connection
-// was held up on the way) takes the oldest port-1 connection of its address
-// that came after it, once that one has waited `reorder_ms` without a port-2
-// connection of its own. A stray port-1 connection of a client's address
-// can still take the client's link when it came at the same moment as the
-// client's port 2 but before the client's port 1, or between the two when
-// they came further apart than that.
-//
-// A complete link waits for a slot as long as both its peers stay; half a
-// link is closed when its peer goes or when the time limit has passed since
-// it arrived. No connection shifts the pairing of another address.
+// A port-2 connection is paired with the newest port-1 connection of its
+// address that came before it (of several recorded in its own tick, the
+// first taken in), the newest port-2 connection first. One that
+// finds none (its port-1 connection was held up on the way) takes the oldest
+// port-1 connection of its address that came after it, once that one has
+// waited `reorder_ms` without a port-2 connection of its own, or at once when
+// the two were taken in together less than `kArrivalSlackMs` apart: the
+// system keeps arrivals in scheduler ticks (1 to 10 ms), so two ages read one
+// after the other can differ by a tick and put a client's port-2 connection
+// just before its own port 1. What the protocol leaves open: a stray port-1
+// connection of a client's address takes the client's link when it arrives
+// between the client's two connections, or just before them with all three
+// recorded in one tick. A complete link
+// waits for a slot as long as both its peers stay; half a link is closed when
+// its peer goes or when the time limit has passed since it arrived. No
+// connection shifts the pairing of another address.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -82,20 +74,23 @@ class link_pairing {
     ULONG address;
   };
   static bool came_before(const pending& a, const pending& b);
-  // Whether port-1 connection `first` and port-2 connection `second` came
-  // at the same moment.
-  static bool same_moment(const pending& first, const pending& second);
+  // Whether port-1 connection b, which came before port-2 connection
+  // `second` as a did, is nearer to being its partner: the newer one is (a
+  // client connects port 2 right after port 1), unless both were recorded in
+  // the very tick of `second`. Which of those came before `second` and which
+  // after is unknown, and the one taken in first is a client's port 1 rather
+  // than a stray that came right after the client's two.
+  static bool nearer_partner(const pending& a, const pending& b, const pending& second);
+  static bool same_moment(const pending& a, const pending& b);
   std::vector<pending>& side(int port) { return port == 1 ? first_ : second_; }
   const std::vector<pending>& side(int port) const { return port == 1 ? first_ : second_; }
   void make_link(size_t first_index, size_t second_index);
-  // Index in first_ of the oldest port-1 connection of `second`'s address
-  // that came at the same moment as it, or -1.
-  int oldest_first_at_same_moment(const pending& second) const;
   // Index in first_ of the newest port-1 connection of `second`'s address
   // that came before it, or -1.
   int newest_first_before(const pending& second) const;
   // Index in first_ of the oldest port-1 connection of `second`'s address
-  // that came after it and has waited reorder_ms, or -1.
+  // that came after it and has waited reorder_ms (or came at the same
+  // moment), or -1.
   int oldest_first_after(const pending& second, uint32_t now_ms) const;
   // Closes the half links for which `leaves` holds; how many.
   int drop_halves(bool (*leaves)(const pending&, uint32_t now_ms, uint32_t limit_ms), uint32_t now_ms);

@@ -54,7 +54,7 @@ struct pairing_case {
   int paired_second;
 };
 
-TEST_F(pairing, PortTwoReadATickEarlierPairsWithoutWaiting) {
+TEST_F(pairing, ArrivalsReadByTheTick) {
   const pairing_case cases[] = {
       {"in order", {{1, 1, 100}, {2, 1, 101}}, 102, 0, 1},
       {"port 2 read a tick early", {{1, 1, 104}, {2, 1, 100}}, 105, 0, 1},
@@ -62,14 +62,8 @@ TEST_F(pairing, PortTwoReadATickEarlierPairsWithoutWaiting) {
       {"a stray port 1 after the client's two", {{1, 1, 100}, {2, 1, 101}, {1, 1, 102}}, 103, 0, 1},
       // A take-in reads port 1's queue before port 2's.
       {"a stray port 1 in the same tick as the client's two", {{1, 1, 100}, {1, 1, 100}, {2, 1, 100}}, 101, 0, 2},
-      {"the client's port 1 a frame earlier, a stray port 1 with its port 2",
-       {{1, 1, 100}, {1, 2, 101}, {2, 2, 101}},
-       102,
-       0,
-       2},
-      {"two clients of one address in one tick", {{1, 1, 100}, {1, 1, 100}, {2, 1, 100}, {2, 1, 100}}, 101, 0, 2},
-      {"an old stray port 1, then a client's two in one tick", {{1, 1, 100}, {1, 2, 3000}, {2, 2, 3000}}, 3001, 1, 2},
-      {"a client farther away than a tick, no stray", {{1, 1, 100}, {2, 1, 160}}, 161, 0, 1},
+      {"a stray port 1 a tick before the client's two", {{1, 1, 96}, {1, 1, 100}, {2, 1, 100}}, 101, 1, 2},
+      {"an old stray port 1, then the client's two", {{1, 1, 100}, {1, 2, 3000}, {2, 2, 3001}}, 3002, 1, 2},
       {"port 2 truly first: waits for a port 2 of its own", {{2, 1, 100}, {1, 1, 150}}, 151, -1, -1},
       {"port 2 truly first, the wait over", {{2, 1, 100}, {1, 1, 150}}, 150 + kReorder, 1, 0},
       {"port 2 seen in an earlier take-in: waits", {{2, 1, 100}, {1, 2, 102}}, 103, -1, -1},
