@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz") and runs each one for a bounded
-# time, starting from the fixtures its seed generator writes.
+# time, starting from the fixtures its seed generator writes and from the
+# corpus kept in the repository (fuzz/corpus/<target>), which earlier, longer
+# runs grew.
 #   FUZZ_SECONDS=30 scripts/fuzz.sh [target...]
 # MOX_WERROR=ON (as scripts/test.sh sets it) fails the build on a warning.
+# Growing the kept corpus (see docs/developing.md): a longer run, then what it
+# found beyond the seeds is minimised into fuzz/corpus/<target>.
+#   FUZZ_GROW=1 FUZZ_SECONDS=600 scripts/fuzz.sh [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-30}"
 SLOW_INPUT=20
+GROW="${FUZZ_GROW:-0}"
+KEPT=fuzz/corpus
 
 cmake --preset fuzz ${MOX_WERROR:+-DMOX_WERROR="$MOX_WERROR"} >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
@@ -30,23 +37,44 @@ export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrac
 # Sound on OpenAL Soft's null output; Mesa draws on the calling thread.
 export ALSOFT_DRIVERS=null LP_NUM_THREADS=0
 for t in "${targets[@]}"; do
+  # A fresh working corpus each run: the seeds, and what this run finds.
+  # The kept corpus is read, never written, while the target runs.
   corpus="build/fuzz/corpus/$t"
-  mkdir -p "$corpus"
+  seeds="build/fuzz/seeds/$t"
+  rm -rf "$corpus" "$seeds"
+  mkdir -p "$corpus" "$seeds" "$KEPT/$t"
   if [ -x "build/fuzz/fuzz-seeds/${t}_seeds" ]; then
-    "build/fuzz/fuzz-seeds/${t}_seeds" "$corpus" || { echo "seeds of $t could not be written"; exit 1; }
+    "build/fuzz/fuzz-seeds/${t}_seeds" "$seeds" || { echo "seeds of $t could not be written"; exit 1; }
   fi
-  echo "-- $t (${SECONDS_EACH}s, $(ls "$corpus" | wc -l) seeds)"
+  cp -a "$seeds"/. "$corpus"/
+  echo "-- $t (${SECONDS_EACH}s, $(ls "$seeds" | wc -l) seeds, $(ls "$KEPT/$t" | wc -l) kept)"
   # The whole output goes to a log; a fault's input is kept beside it. One
   # input that runs longer than SLOW_INPUT seconds is a fault of its own (a
   # hang a player would meet), and it keeps each target within its time.
   log="build/fuzz/logs/$t.log"
   mkdir -p build/fuzz/logs build/fuzz/artifacts
   if "$BIN/$t" -max_total_time="$SECONDS_EACH" -timeout="$SLOW_INPUT" -print_final_stats=1 \
-       -artifact_prefix="$PWD/build/fuzz/artifacts/$t-" "$corpus" >"$log" 2>&1; then
+       -artifact_prefix="$PWD/build/fuzz/artifacts/$t-" "$corpus" "$KEPT/$t" >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|slowest_unit_time_sec|peak_rss_mb)' "$log"
   else
     tail -60 "$log"
     echo "fuzz target $t found a fault (input in build/fuzz/artifacts, log in $log)"
     exit 1
+  fi
+  if [ "$GROW" = 1 ]; then
+    # The seeds first, then whatever else adds coverage to them, smallest
+    # first; the kept corpus becomes that rest (the seeds are made anew by
+    # every run and are not kept).
+    merged="build/fuzz/merged/$t"
+    rm -rf "$merged"
+    mkdir -p "$merged"
+    cp -a "$seeds"/. "$merged"/
+    "$BIN/$t" -merge=1 -timeout="$SLOW_INPUT" "$merged" "$KEPT/$t" "$corpus" >"build/fuzz/logs/$t.merge.log" 2>&1 ||
+      { tail -30 "build/fuzz/logs/$t.merge.log"; echo "merging the corpus of $t failed"; exit 1; }
+    (cd "$seeds" && ls -A) | while read -r seed; do rm -f "$merged/$seed"; done
+    rm -rf "$KEPT/$t"
+    mkdir -p "$KEPT/$t"
+    cp -a "$merged"/. "$KEPT/$t"/
+    echo "   kept: $(ls "$KEPT/$t" | wc -l) inputs, $(du -sk "$KEPT/$t" | cut -f1) KB"
   fi
 done
