@@ -13,6 +13,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-30}"
 SLOW_INPUT=20
 GROW="${FUZZ_GROW:-0}"
+KEEP_KB="${FUZZ_KEEP_KB:-256}"  # the most a target's kept corpus may hold
 KEPT=fuzz/corpus
 
 cmake --preset fuzz ${MOX_WERROR:+-DMOX_WERROR="$MOX_WERROR"} >/dev/null
@@ -72,9 +73,16 @@ for t in "${targets[@]}"; do
     "$BIN/$t" -merge=1 -timeout="$SLOW_INPUT" "$merged" "$KEPT/$t" "$corpus" >"build/fuzz/logs/$t.merge.log" 2>&1 ||
       { tail -30 "build/fuzz/logs/$t.merge.log"; echo "merging the corpus of $t failed"; exit 1; }
     (cd "$seeds" && ls -A) | while read -r seed; do rm -f "$merged/$seed"; done
+    # Within the budget, the smallest inputs first: most of what the corpus
+    # reaches, in a small share of its bytes.
     rm -rf "$KEPT/$t"
     mkdir -p "$KEPT/$t"
-    cp -a "$merged"/. "$KEPT/$t"/
-    echo "   kept: $(ls "$KEPT/$t" | wc -l) inputs, $(du -sk "$KEPT/$t" | cut -f1) KB"
+    room=$((KEEP_KB * 1024))
+    find "$merged" -type f -printf '%s %f\n' | sort -n | while read -r size name; do
+      [ "$size" -le "$room" ] || break
+      cp "$merged/$name" "$KEPT/$t/"
+      room=$((room - size))
+    done
+    echo "   kept: $(ls "$KEPT/$t" | wc -l) of $(ls "$merged" | wc -l) inputs, $(du -sk --apparent-size "$KEPT/$t" | cut -f1) KB"
   fi
 done

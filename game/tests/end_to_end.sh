@@ -44,7 +44,7 @@ run() {
 # The copied tree finds its libraries relative to itself: every run path of
 # its programs and libraries stays inside it, and a run loads nothing from the
 # folder it was copied from.
-for f in $(find . -type f \( -name '*.so' -o -name kordax_earlycut \)); do
+for f in $(find . -type f \( -name '*.so' -o -name kordax_earlycut -o -name qbx_unpack \)); do
   for p in $(readelf -d "$f" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p' | tr ':' ' '); do
     case "$p" in
       '$ORIGIN'*) where=$(realpath -m "$(dirname "$f")/${p#\$ORIGIN}") ;;

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -141,6 +142,62 @@ TEST_F(QbxExtract, TheScratchFileIsNeverALinkOutOfTheTree) {
   EXPECT_TRUE(printed("ERROR: Cannot write the scratch file out\\cache.tmp: its folder leads out of the game folder."));
   EXPECT_FALSE(fs::exists(outside / "cache.tmp"));
   fs::remove_all(outside);
+}
+
+// A locked pack whose damaged data makes UnRAR 6.2 read memory it never set
+// and crash (found by the pack fuzz target). UnRAR runs in the helper
+// program: the entry fails with a message and the game goes on. Run in a
+// process of its own, which fills fresh memory with a pattern, as a
+// long-running process's heap would be, and so does the helper it starts:
+// the crash happens every time wherever UnRAR runs.
+int crash_fails_that_entry_only(qbx_api& qbx, qbx_packlist& list) {
+  setenv("MALLOC_PERTURB_", "65", 1);
+  mallopt(M_PERTURB, 65);
+  const std::string crashing(
+      "\x52\x61\x72\x21\x1a\x07\x01\x00\xf3\xe1\x82\xeb\x0b\x01\x05\x07\x00\x06\x01\x01\x80\x80\x80\x00\xa1\x4a\x41\x02\x5d\x02\x03\x3c"
+      "\xc0\x00\x04\xc1\x00\xa4\x83\x02\x45\x9c\x57\x7d\x80\x03\x01\x0e\x72\x61\x63\x65\x73\x2f\x64\x65\x6d\x6f\x2e\x64\x61\x74\x30\x01"
+      "\x00\x9d\x0f\xca\x1b\x03\x75\x1f\xe2\x5a\x93\xf3\x71\x43\x7c\x4d\x9c\x12\xeb\x6c\xad\x1e\x54\x68\x6c\x8a\x2c\x7a\x8b\x2f\x8a\x6c"
+      "\xc1\x07\x90\x66\x34\xa6\xe8\x5a\xfd\x98\xe1\x66\x54\xd9\xee\x0a\x03\x13\x6e\xf0\x20\x6b\xdb\x09\x3f\x2e\x7a\xbd\xd3\xf2\xb0\xd9"
+      "\xb3\x14\xd4\x1e\x63\x75\xcf\xa5\x4a\xd9\x57\x66\xbc\x00\xde\x74\xfc\x9f\xc6\xe3\x23\x62\x4d\x2a\x83\xad\xf1\x57\x92\x14\x8e\x73"
+      "\x39\xc0\x4e\x74\xac\x98\x60\x5f\x22\x14\xd4\x1e\x63\x75\xcf\xa5\x4a\xd9\x57\x66\xbc\x00\xde\x74\xfc\x9f\xc6\xe3\x23\x62\x4d\x2a"
+      "\x83\xad\xf1\x57\x92\x14\x8e\x73\x39\xc0\x4e\x74\xac\x98\x60\x5f\x22\x08\x80\x25\xa0\x19\x3e\x82\x94\x99\x52\x9b\x06\xcf\x93\xd4"
+      "\x37\x31\x98\x2f\x1d\x5e\x5f\x02\x03\x3c\x7e\x00\x04\x95\x00\xa4\x83\x02\x95\x48\x9c\x12\xeb\x65\xc4\xd0\x4e\xa8\xf7\x11\x3a\x13"
+      "\x0c\x45\x0b\x3c\x67\x1b\x03\x66\x34\xa6\xe8\x5a\xfd\x98\xe1\x66\x54\xd9\xee\x0a\x03\x13\x6e\xf0\x20\x6b\x46\xbf\x48\x2e\xc0\xd9"
+      "\x5c\xcf\xcc\x61\xc4\x49\x13\x51\x69\x00\x00\x00\x01\x3f\xde\x9e\x19\x93\xfc\x88\xe5\x84\xd3\xcc\xa9\x89\x99\x46\xd6\x5f\xab\x73"
+      "\x74\xc8\x1d\x77\x56\x51\x03\x05\x04\x00",
+      330);
+  std::ofstream("base/a.qbx", std::ios::binary) << crashing;
+  std::ofstream("base/cache.tmp", std::ios::binary) << "left by the last extraction";
+  qbx.setpass("KdxEarlyCut-2.3.1");  // the password the pack was made with
+  std::free(list.packs);
+  qbx.clearlist(&list);
+  list.folder = "base\\";
+  list.extension = "qbx";
+  qbx.init(&list);
+  const char* name = "races\\demo.dat";
+  qbx_file* f = qbx.fopen(name, &list);
+  const bool read = f->state == qbx_state_open;
+  qbx.fclose(f);
+  const char* real = qbx.getfilename(name, &list);
+  const std::string reason = ": damaged data stopped the unpacker.";
+  if (read || real != name) return 1;
+  if (!printed("ERROR: Cannot read races\\demo.dat from base\\a.qbx" + reason)) return 2;
+  if (!printed("ERROR: Cannot extract races\\demo.dat from base\\a.qbx" + reason)) return 3;
+  if (read_file("base/cache.tmp") != "") return 4;
+  for (const auto& line : output_lines())
+    if (line.find("KdxEarlyCut") != std::string::npos) return 5;
+  // The next request starts a new helper.
+  make_rar("base/a.qbx", {{"races\\demo.dat", "whole"}});
+  qbx.init(&list);
+  f = qbx.fopen(name, &list);
+  const std::string bytes = f->state == qbx_state_open ? std::string(reinterpret_cast<char*>(f->data), f->size) : "";
+  qbx.fclose(f);
+  return bytes == "whole" ? 0 : 6;
+}
+
+TEST_F(QbxExtract, APackThatCrashesTheUnpackerFailsThatEntryOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(crash_fails_that_entry_only(qbx, list)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(QbxExtract, FileSizeFromDiskOrPack) {
