@@ -1,22 +1,17 @@
 // The one file that speaks to the UnRAR library (its header defines HANDLE,
-// UINT and LPARAM as macros, so it stays out of every other file).
-#include "packs/qbx_rar.h"
-
-#include <climits>
+// UINT and LPARAM as macros, so it stays out of every other file). It runs in
+// the helper program qbx_unpack only, never in the game (qbx_unpacker.h).
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <unrar/dll.hpp>
 
-#include "common/file_write.h"
 #include "common/helper_process.h"
-#include "common/path_map.h"
-#include "common/text_utils.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
+#include "packs/qbx_rar.h"
+#include "packs/qbx_unpacker.h"
 
 namespace {
 
@@ -33,6 +28,9 @@ struct capture {
 
 // UnRAR stops unpacking when the data callback answers -1.
 constexpr int kStopUnpacking = -1;
+
+// Our own reasons beside UnRAR's codes.
+constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001;
 
 int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
   auto* cap = reinterpret_cast<capture*>(user);
@@ -59,6 +57,8 @@ int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
 
 const char* rar_error_text(int code) {
   switch (code) {
+    case kTooLargeToPassOver: return "an entry of this solid pack is too large to pass over";
+    case kDictionaryTooLarge: return "its solid pack's dictionary is larger than a game file may be";
     case ERAR_NO_MEMORY: return "out of memory";
     case ERAR_BAD_DATA: return "data damaged (CRC error)";
     case ERAR_BAD_ARCHIVE: return "not a valid pack";
@@ -72,24 +72,21 @@ const char* rar_error_text(int code) {
   }
 }
 
-// An archive opened for one routine and closed when it goes out of scope.
-// `pack` is a game path, or with `real_path` a path on this machine.
+// An archive opened for one request and closed when it goes out of scope.
+// `pack` is a path on this machine (the library maps the game path).
 class rar_archive {
  public:
-  rar_archive(const char* pack, unsigned mode, capture* cap, bool real_path = false) {
-    std::string mapped = real_path ? std::string(pack) : std::string();
-    if (!real_path && !map_path(pack, mapped)) {
-      open_result_ = ERAR_EOPEN;
-      return;
-    }
+  rar_archive(const char* pack, unsigned mode, capture* cap) {
+    std::string path = pack;
     static char comment[16384];
     RAROpenArchiveDataEx data{};
-    data.ArcName = mapped.data();
+    data.ArcName = path.data();
     data.OpenMode = mode;
     data.CmtBuf = comment;
     data.CmtBufSize = sizeof comment;
     handle_ = RAROpenArchiveEx(&data);
     open_result_ = static_cast<int>(data.OpenResult);
+    solid_ = (data.Flags & ROADF_SOLID) != 0;
     if (handle_ && open_result_ == ERAR_SUCCESS) {
       RARSetCallback(handle_, qbx_rar_callback, reinterpret_cast<LPARAM>(cap));
     } else {
@@ -103,6 +100,8 @@ class rar_archive {
 
   bool is_open() const { return handle_ != nullptr; }
   int open_result() const { return open_result_; }
+  // In a solid pack, passing over an entry unpacks it.
+  bool solid() const { return solid_; }
 
   // Reads the next header; its name comes back as a game path.
   int next(RARHeaderDataEx& header) {
@@ -119,272 +118,136 @@ class rar_archive {
   }
   HANDLE handle_ = nullptr;
   int open_result_ = ERAR_SUCCESS;
+  bool solid_ = false;
 };
 
+uint64_t unpacked_size(const RARHeaderDataEx& header) {
+  return uint64_t{header.UnpSizeHigh} << 32 | header.UnpSize;
+}
+
+// A solid pack keeps a window of its dictionary's size while it unpacks.
+bool dictionary_too_large(const rar_archive& arc, const RARHeaderDataEx& header) {
+  return arc.solid() && uint64_t{header.DictSize} * 1024 > qbx_file_limit;
+}
+
+
+// Passes over the entry whose header was just read. UnRAR's result, or
+// kTooLargeToPassOver for an entry a solid pack would have to unpack beyond
+// the cap.
+int pass_over(rar_archive& arc, const RARHeaderDataEx& header) {
+  if (arc.solid() && (unpacked_size(header) > qbx_file_limit || dictionary_too_large(arc, header)))
+    return kTooLargeToPassOver;
+  return arc.process(RAR_SKIP);
+}
+
 // Walks the headers up to the entry called `name`. Returns 1 positioned at
-// that entry, 0 when the pack does not hold it, or a negative UnRAR error
-// code when the headers could not be read.
+// that entry, 0 when the pack does not hold it, or the negated reason (an
+// UnRAR error code or kTooLargeToPassOver) when the walk could not go on.
 int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header) {
   for (;;) {
     int r = arc.next(header);
     if (r == ERAR_END_ARCHIVE) return 0;
     if (r != ERAR_SUCCESS) return -r;
     if (qbx_name_equal(header.FileName, name)) return 1;
-    r = arc.process(RAR_SKIP);
+    r = pass_over(arc, header);
     if (r != ERAR_SUCCESS) return -r;
   }
 }
 
-// Calls `visit` with every entry name until the end or an unreadable header.
-template <typename Visit>
-void for_each_entry(const char* pack, Visit visit) {
-  rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  if (!arc.is_open()) return;
-  static RARHeaderDataEx header;  // large; one caller at a time
-  while (arc.next(header) == ERAR_SUCCESS) {
-    visit(header.FileName);
-    if (arc.process(RAR_SKIP) != ERAR_SUCCESS) return;
+// A reply on the helper's output; after a failed write nothing more is sent.
+class reply {
+ public:
+  explicit reply(int fd) : fd_(fd) {}
+  reply& i32(int32_t v) { return bytes(&v, sizeof v); }
+  reply& u32(uint32_t v) { return bytes(&v, sizeof v); }
+  reply& u64(uint64_t v) { return bytes(&v, sizeof v); }
+  reply& text(const char* t) { return bytes(t, std::strlen(t) + 1); }
+  reply& code(int32_t c, const char* reason = "") { return i32(c).text(reason); }
+  reply& bytes(const void* p, size_t n) {
+    ok_ = ok_ && helper_send(fd_, p, n);
+    return *this;
   }
-}
+  bool ok() const { return ok_; }
 
-uint64_t unpacked_size(const RARHeaderDataEx& header) {
-  return uint64_t{header.UnpSizeHigh} << 32 | header.UnpSize;
-}
+ private:
+  int fd_;
+  bool ok_ = true;
+};
 
-const char* unpack_failure(int code) {
-  switch (code) {
-    case qbx_unpack_size_differs: return "size differs from its header";
-    case qbx_unpack_write_failed: return "cannot write the scratch file";
-    default: return code >= 10 && code < 100 ? rar_error_text(code) : "damaged data stopped the unpacker";
-  }
-}
+// The code and reason of a failed walk: UnRAR's error or our own.
+reply& walk_failure(reply& out, int r) { return out.code(qbx_unreadable, rar_error_text(r)); }
 
-// The helper program beside this library, started at the first unpacking
-// and kept for the next ones.
-helper_process& unpacker() {
-  static helper_process helper(helper_folder_of(reinterpret_cast<const void*>(&qbx_rar_unpack)) + "/qbx_unpack");
-  return helper;
-}
-
-void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size) {
-  qbx_output("ERROR: Cannot %s %s from %s: it unpacks to %llu bytes, more than the %llu MiB a game file may hold.",
-             verb, name, pack, static_cast<unsigned long long>(size),
-             static_cast<unsigned long long>(qbx_file_limit >> 20));
-}
-
-}  // namespace
-
-int qbx_rar_count(const char* pack) {
+bool answer_count(const char* pack, reply& out) {
   rar_archive arc(pack, RAR_OM_LIST, nullptr);
-  if (!arc.is_open()) {
-    qbx_output("ERROR: Cannot open pack %s: %s.", pack, rar_error_text(arc.open_result()));
-    return 0;
-  }
-  static RARHeaderDataEx header;  // large; one caller at a time
-  int count = 0;
+  if (!arc.is_open()) return out.code(qbx_cannot_open, rar_error_text(arc.open_result())).i32(0).ok();
+  static RARHeaderDataEx header;  // large; one request at a time
+  int32_t count = 0;
   for (;;) {
     int r = arc.next(header);
     if (r == ERAR_SUCCESS) {
       ++count;
-      r = arc.process(RAR_SKIP);
+      r = pass_over(arc, header);
     }
-    if (r == ERAR_END_ARCHIVE) break;
-    if (r != ERAR_SUCCESS) {
-      qbx_output("ERROR: Pack %s is unreadable after %i entries: %s.", pack, count, rar_error_text(r));
-      break;
-    }
+    if (r == ERAR_END_ARCHIVE) return out.code(qbx_done).i32(count).ok();
+    if (r != ERAR_SUCCESS) return walk_failure(out, r).i32(count).ok();
   }
-  return count;
 }
 
-int qbx_rar_exists(const char* pack, const char* name) {
+bool answer_names(const char* pack, reply& out) {
+  std::string names;
+  uint32_t count = 0;
   rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  if (!arc.is_open()) return 0;
   static RARHeaderDataEx header;
-  return seek_entry(arc, name, header) == 1 ? 1 : 0;
+  // A pack that does not open, or a walk that stops, lists what was read.
+  while (arc.is_open() && arc.next(header) == ERAR_SUCCESS) {
+    names.append(header.FileName).push_back('\0');
+    ++count;
+    if (pass_over(arc, header) != ERAR_SUCCESS) break;
+  }
+  return out.code(qbx_done).u32(count).bytes(names.data(), names.size()).ok();
 }
 
-std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* folder_text,
-                                              const char* extension_text) {
-  std::vector<std::string> names;
-  for_each_entry(pack, [&](const char* entry) {
-    if (std::strstr(entry, folder_text) && std::strstr(entry, extension_text)) names.emplace_back(entry);
-  });
-  return names;
-}
-
-int qbx_rar_printprefix(const char* pack, const char* prefix) {
-  int printed = 0;
-  for_each_entry(pack, [&](const char* entry) {
-    if (str_has_prefix(entry, prefix)) {
-      qbx_output(" %s", entry);
-      ++printed;
-    }
-  });
-  return printed;
-}
-
-int qbx_rar_entrysize(const char* pack, const char* name) {
+bool answer_find(const char* pack, const char* name, reply& out) {
   rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  if (!arc.is_open()) return -1;
-  static RARHeaderDataEx header;
-  if (seek_entry(arc, name, header) != 1 || unpacked_size(header) > INT_MAX) return -1;
-  return static_cast<int>(unpacked_size(header));
-}
-
-bool qbx_unpack_entry(const char* pack, const char* name, int fd) {
-  const auto reply = [fd](int32_t code, uint64_t size) {
-    return helper_send(fd, &code, sizeof code) && helper_send(fd, &size, sizeof size);
-  };
-  capture cap;
-  rar_archive arc(pack, RAR_OM_EXTRACT, &cap, true);
-  if (!arc.is_open()) return reply(qbx_unpack_not_found, 0);
+  if (!arc.is_open()) return out.code(qbx_not_found).ok();
   static RARHeaderDataEx header;
   const int found = seek_entry(arc, name, header);
-  if (found < 0) return reply(-found, 0);
-  if (found == 0) return reply(qbx_unpack_not_found, 0);
+  if (found < 0) return walk_failure(out, -found).ok();
+  if (found == 0) return out.code(qbx_not_found).ok();
+  return out.code(qbx_done).u64(unpacked_size(header)).ok();
+}
+
+bool answer_unpack(const char* pack, const char* name, reply& out) {
+  capture cap;
+  rar_archive arc(pack, RAR_OM_EXTRACT, &cap);
+  if (!arc.is_open()) return out.code(qbx_not_found).ok();
+  static RARHeaderDataEx header;
+  const int found = seek_entry(arc, name, header);
+  if (found < 0) return walk_failure(out, -found).ok();
+  if (found == 0) return out.code(qbx_not_found).ok();
   cap.expected = unpacked_size(header);
-  if (cap.expected > qbx_file_limit) return reply(qbx_unpack_too_large, cap.expected);
-  if (!reply(qbx_unpack_sending, cap.expected)) return false;
-  cap.sink = [fd](const unsigned char* p, size_t n) {
-    const auto length = static_cast<uint32_t>(n);
-    return helper_send(fd, &length, sizeof length) && helper_send(fd, p, n);
-  };
+  if (cap.expected > qbx_file_limit) return out.code(qbx_too_large).u64(cap.expected).ok();
+  if (dictionary_too_large(arc, header)) return out.code(qbx_unreadable, rar_error_text(kDictionaryTooLarge)).ok();
+  if (!out.code(qbx_sending).u64(cap.expected).ok()) return false;
+  cap.sink = [&out](const unsigned char* p, size_t n) { return out.u32(static_cast<uint32_t>(n)).bytes(p, n).ok(); };
   cap.on = true;
   const int r = arc.process(RAR_TEST);
-  int32_t result = qbx_unpack_size_differs;
   if (cap.sink_failed) return false;
-  if (!cap.overflow) result = r != ERAR_SUCCESS ? r : (cap.pos == cap.expected ? qbx_unpacked : qbx_unpack_size_differs);
-  const uint32_t end = 0;
-  return helper_send(fd, &end, sizeof end) && helper_send(fd, &result, sizeof result);
-}
-
-
-namespace {
-
-using byte_sink = std::function<bool(const unsigned char*, size_t)>;
-
-// How an entry came from the helper.
-struct fetched {
-  int32_t code = -1;  // the helper's code; -1 when its reply broke off
-  uint64_t size = 0;  // the unpacked size from the entry's header
-  bool started = true;
-  bool no_memory = false;
-};
-
-// Asks the helper for the entry. `prepare` is called with the size once the
-// data is coming (false: it cannot be taken); `sink` takes the data.
-fetched fetch_entry(const char* pack, const char* name, const std::function<bool(uint64_t)>& prepare,
-                    const byte_sink& sink) {
-  fetched out;
-  // The helper keeps the folder it started in: it gets the pack's whole path.
-  std::string mapped;
-  if (!map_path(pack, mapped)) {
-    out.code = qbx_unpack_not_found;
-    return out;
-  }
-  const std::string whole = std::filesystem::absolute(mapped).string();
-  std::string request = whole + '\0' + name + '\0' + qbx_password + '\0';
-  const auto answer = unpacker().ask(request, [&](int fd) {
-    int32_t code;
-    if (!helper_receive(fd, &code, sizeof code) || !helper_receive(fd, &out.size, sizeof out.size)) return false;
-    if (code != qbx_unpack_sending) {
-      out.code = code;
-      return true;
-    }
-    if (out.size > qbx_file_limit) return false;  // the helper never sends that much
-    if (!prepare(out.size)) return !(out.no_memory = true);
-    static unsigned char block[1 << 16];
-    uint64_t got = 0;
-    bool kept = true;
-    for (uint32_t length; helper_receive(fd, &length, sizeof length);) {
-      if (length == 0) {
-        if (!helper_receive(fd, &out.code, sizeof out.code)) return false;
-        if (out.code == qbx_unpacked && got != out.size) out.code = qbx_unpack_size_differs;
-        if (out.code == qbx_unpacked && !kept) out.code = qbx_unpack_write_failed;
-        return true;
-      }
-      if (length > out.size - got) return false;  // more than the header promised
-      for (uint32_t left = length; left > 0;) {
-        const uint32_t n = left < sizeof block ? left : static_cast<uint32_t>(sizeof block);
-        if (!helper_receive(fd, block, n)) return false;
-        kept = kept && sink(block, n);
-        left -= n;
-      }
-      got += length;
-    }
-    return false;
-  });
-  if (answer == helper_process::outcome::not_started) out.started = false;
-  if (answer != helper_process::outcome::answered) out.code = -1;
-  return out;
-}
-
-// Prints why an entry could not be had; nothing for one the pack lacks.
-void report(const char* verb, const char* name, const char* pack, const fetched& f, const char* write_failure) {
-  if (!f.started)
-    qbx_output("ERROR: Cannot %s %s from %s: the unpacker %s could not be started.", verb, name, pack,
-               unpacker().program().c_str());
-  else if (f.no_memory)
-    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, rar_error_text(ERAR_NO_MEMORY));
-  else if (f.code == qbx_unpack_too_large)
-    print_too_large(verb, name, pack, f.size);
-  else if (f.code == qbx_unpack_write_failed)
-    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, write_failure);
-  else if (f.code != qbx_unpack_not_found)
-    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, unpack_failure(f.code));
+  out.u32(0);
+  if (cap.overflow || (r == ERAR_SUCCESS && cap.pos != cap.expected)) return out.code(qbx_size_differs).ok();
+  if (r != ERAR_SUCCESS) return walk_failure(out, r).ok();
+  return out.code(qbx_done).ok();
 }
 
 }  // namespace
 
-// UnRAR unpacks in the helper program: damaged data that makes it crash
-// fails that one entry, not the game.
-unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
-  *size = 0;
-  unsigned char* data = nullptr;
-  size_t filled = 0;
-  const fetched f = fetch_entry(
-      pack, name,
-      [&](uint64_t declared) {
-        // The block is sized from the header, so the data lands in place once.
-        data = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
-        return data != nullptr;
-      },
-      [&](const unsigned char* p, size_t n) {
-        std::memcpy(data + filled, p, n);
-        filled += n;
-        return true;
-      });
-  if (f.code == qbx_unpacked) {
-    *size = static_cast<int>(f.size);
-    return data;
+bool qbx_unpacker_answer(char operation, const char* pack, const char* name, int fd) {
+  reply out(fd);
+  switch (operation) {
+    case qbx_op_count: return answer_count(pack, out);
+    case qbx_op_names: return answer_names(pack, out);
+    case qbx_op_find: return answer_find(pack, name, out);
+    case qbx_op_unpack: return answer_unpack(pack, name, out);
+    default: return false;
   }
-  std::free(data);
-  report("read", name, pack, f, "");
-  return nullptr;
-}
-
-int qbx_rar_extract(const char* pack, const char* name) {
-  // The library writes the scratch file itself, rather than letting UnRAR
-  // make it: readable by its owner only, and never through a link.
-  file_write scratch(qbx_scratch_file, 0600, false);
-  if (!scratch.is_open()) {
-    qbx_output("ERROR: Cannot write the scratch file %s: %s.", qbx_scratch_file, scratch.error());
-    return 0;
-  }
-  const fetched f = fetch_entry(
-      pack, name, [](uint64_t) { return true; },
-      [&scratch](const unsigned char* p, size_t n) { return scratch.write(p, n); });
-  if (f.code == qbx_unpacked && scratch.commit()) return 1;
-  if (f.code == qbx_unpack_not_found || f.code == qbx_unpack_too_large || !f.started) {
-    report("extract", name, pack, f, "");
-    return 0;  // nothing was unpacked: the scratch file stays as it was
-  }
-  const std::string write_failure = std::string("cannot write the scratch file: ") + scratch.error();
-  fetched failed = f;
-  if (failed.code == qbx_unpacked) failed.code = qbx_unpack_write_failed;
-  report("extract", name, pack, failed, write_failure.c_str());
-  // No part of the entry is left where a reader could take it for the whole.
-  file_clear(qbx_scratch_file);
-  return 0;
 }

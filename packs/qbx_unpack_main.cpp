@@ -1,15 +1,15 @@
-// qbx_unpack: the pack library's helper program, in which UnRAR unpacks, so
-// that a damaged pack that makes it crash takes only this program down. The
-// library starts it from its own folder and sends it one request after
-// another on standard input; it answers each on standard output (the
-// exchange is described in qbx_rar.h) and ends when its input ends.
+// qbx_unpack: the pack library's helper program, in which UnRAR reads packs,
+// so that a damaged pack that makes it crash or run wild takes only this
+// program down. The library starts it from its own folder and sends it one
+// request after another on standard input; it answers each on standard
+// output (qbx_unpacker.h) and ends when its input ends.
 #include <unistd.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "packs/qbx_procs.h"
-#include "packs/qbx_rar.h"
+#include "packs/qbx_unpacker.h"
 
 namespace {
 
@@ -17,9 +17,8 @@ namespace {
 // the input.
 bool read_field(std::string& out) {
   out.clear();
-  for (char c; ;) {
-    const ssize_t n = ::read(0, &c, 1);
-    if (n <= 0) return false;
+  for (char c;;) {
+    if (::read(0, &c, 1) <= 0) return false;
     if (c == '\0') return true;
     out += c;
   }
@@ -28,11 +27,12 @@ bool read_field(std::string& out) {
 }  // namespace
 
 int main() {
+  char operation;
   std::string pack, name, password;
-  while (read_field(pack) && read_field(name) && read_field(password)) {
+  while (::read(0, &operation, 1) == 1 && read_field(pack) && read_field(name) && read_field(password)) {
     qbx_setpass(password.c_str());
     std::fill(password.begin(), password.end(), '\0');
-    if (!qbx_unpack_entry(pack.c_str(), name.c_str(), 1)) break;
+    if (!qbx_unpacker_answer(operation, pack.c_str(), name.c_str(), 1)) break;
   }
   // Ended at once: what a leak checker would add on the way out is not the
   // library's concern.

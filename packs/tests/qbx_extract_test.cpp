@@ -200,6 +200,37 @@ TEST_F(QbxExtract, APackThatCrashesTheUnpackerFailsThatEntryOnly) {
   EXPECT_EXIT(_exit(crash_fails_that_entry_only(qbx, list)), ::testing::ExitedWithCode(0), "");
 }
 
+// In a solid pack, passing over an entry unpacks it, and UnRAR keeps a
+// window of the dictionary's size: an entry or a dictionary larger than the
+// cap ends a walk with a message instead of unpacking (or reserving)
+// gigabytes.
+TEST_F(QbxExtract, SolidPacksAreNotUnpackedBeyondTheCap) {
+  make_rar("base/a.qbx", {{"music\\big.wav", std::string((64u << 20) + 1, '\0')}, {"races\\demo.dat", "small"}},
+           "-s -m1");
+  find_packs();
+  const std::string passing = "an entry of this solid pack is too large to pass over.";
+  EXPECT_TRUE(printed("ERROR: Pack base\\a.qbx is unreadable after 1 entries: " + passing));
+  EXPECT_EQ(read_whole("races\\demo.dat"), "<missing>");
+  EXPECT_TRUE(printed("ERROR: Cannot read races\\demo.dat from base\\a.qbx: " + passing));
+
+  // A 3005-byte entry of a solid pack whose header asks for a 2 GiB
+  // dictionary (found by the pack fuzz target).
+  const std::string huge_dictionary(
+      "\x52\x61\x73\x5c\x63\x61\x72\x2e\x74\x67\x61\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x01\x00\x18\x52\x61\x72\x21"
+      "\x1a\x07\x01\x00\x09\xef\xc8\x6f\x0b\x01\x05\x07\x04\x06\x01\x01\x80\x80\x80\x00\x99\x8b\x34\x31\x2a\x02\x03\x0b\xb2\x00\x04\xbd"
+      "\x17\xa4\x83\x02\x3a\xb0\x6c\xe3\x80\xf3\x1d\x01\x0c\x67\x75\x69\x2f\x6c\x6f\x6e\x67\x2e\x74\x78\x74\x0a\x03\x13\xfd\xfb\x20\x6b"
+      "\xe9\x2c\x30\x2d\xc5\xb0\x2f\x35\x44\x42\x3f\x75\x03\x3e\x63\x8c\x49\xce\xe4\xea\x0d\xfc\x27\x4f\xb4\x37\xbd\x0b\x69\x02\x5d\x11"
+      "\x7f\xc0\x09\x01\x19\x46\x11\xe6\x2d\x8b\x72\xaa\xf7\xaa\xf8\xe3\x70\xc6\xb9\xa3\x51\xe0\x49\x0e\x00\x20\x00\x00\x00\x72\x61\x63"
+      "\x65\x73\x5c\x64\x65\x02\x00\xbd\x0b\x03\x0b\x99\x00\x04",
+      174);
+  write_file("base/a.qbx", huge_dictionary);
+  output_lines().clear();
+  find_packs();
+  EXPECT_EQ(read_whole("gui\\long.txt"), "<missing>");
+  EXPECT_TRUE(printed("ERROR: Cannot read gui\\long.txt from base\\a.qbx: its solid pack's dictionary is larger "
+                      "than a game file may be."));
+}
+
 TEST_F(QbxExtract, FileSizeFromDiskOrPack) {
   write_file("sounds/a.wav", std::string(1234, 'a'));
   make_rar("base/a.qbx", {{"sounds\\b.wav", std::string(777, 'b')}});
