@@ -31,8 +31,6 @@ class file_write {
 
   // False when the new file could not be made (error() says why).
   bool is_open() const { return fd_ >= 0; }
-  // The new file's descriptor, for a helper program that writes it.
-  int fd() const { return fd_; }
 
   // Appends bytes. After a failure nothing more is written and commit fails.
   bool write(const void* data, size_t size);

@@ -22,7 +22,7 @@ class helper_process {
 
   // Sends `request` to the helper's standard input and lets `answer` read
   // the reply from its standard output (the descriptor given). Starts the
-  // helper when none runs. When `answer` returns false (a reply that broke
+  // helper when none runs or the last one has ended. When `answer` returns false (a reply that broke
   // off or made no sense) the helper is stopped, and the next request starts
   // a new one.
   outcome ask(std::string_view request, const std::function<bool(int fd)>& answer);
@@ -35,13 +35,15 @@ class helper_process {
 
   std::string program_;
   pid_t pid_ = -1;
-  int fd_ = -1;  // our end of the socket that is the helper's standard input and output
+  int to_ = -1;    // the pipe that is the helper's standard input
+  int from_ = -1;  // the pipe that is its standard output
 };
 
 // Reads exactly `size` bytes; false when the descriptor ends sooner.
 bool helper_receive(int fd, void* data, size_t size);
 
-// Writes all the bytes; false when it could not (never a signal).
+// Writes all the bytes; false when it could not (a reader that has ended
+// raises no signal).
 bool helper_send(int fd, const void* data, size_t size);
 
 // The folder that holds the shared library or program containing `address`

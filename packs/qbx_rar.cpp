@@ -1,13 +1,16 @@
-// The one file that speaks to the UnRAR library (its header defines HANDLE,
-// UINT and LPARAM as macros, so it stays out of every other file). It runs in
-// the helper program qbx_unpack only, never in the game (qbx_unpacker.h).
+// Pack access for the library: every request goes to the helper program
+// qbx_unpack (qbx_unpacker.h), in which UnRAR runs.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
-#include <unrar/dll.hpp>
 
+#include "common/file_write.h"
 #include "common/helper_process.h"
+#include "common/path_map.h"
+#include "common/text_utils.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -15,239 +18,211 @@
 
 namespace {
 
-// Where the data callback hands unpacked bytes while capture is on. The data
-// may never run past what the entry's header promised.
-struct capture {
-  bool on = false;
-  std::function<bool(const unsigned char*, size_t)> sink;  // false: the bytes could not be kept
-  uint64_t expected = 0;
-  uint64_t pos = 0;
-  bool overflow = false;
-  bool sink_failed = false;
+// The helper program beside this library, started at the first request and
+// kept for the next ones.
+helper_process& unpacker() {
+  static helper_process helper(helper_folder_of(reinterpret_cast<const void*>(&qbx_rar_count)) + "/qbx_unpack");
+  return helper;
+}
+
+// What the helper answered; `code` is -1 when it could not be asked or its
+// reply broke off (the helper crashed on the pack).
+struct answer {
+  int32_t code = -1;
+  std::string reason;
+  bool started = true;
 };
 
-// UnRAR stops unpacking when the data callback answers -1.
-constexpr int kStopUnpacking = -1;
+bool receive_text(int fd, std::string& out) {
+  out.clear();
+  for (char c; helper_receive(fd, &c, 1);) {
+    if (c == '\0') return true;
+    if (out.size() < 4096) out += c;
+  }
+  return false;
+}
 
-// Our own reasons beside UnRAR's codes.
-constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001;
+bool receive_code(int fd, answer& a) { return helper_receive(fd, &a.code, sizeof a.code) && receive_text(fd, a.reason); }
 
-int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
-  auto* cap = reinterpret_cast<capture*>(user);
-  if (msg == UCM_PROCESSDATA && cap && cap->on && p2 > 0) {
-    const auto* block = reinterpret_cast<const unsigned char*>(p1);
-    const auto n = static_cast<uint64_t>(p2);
-    if (n > cap->expected - cap->pos) {
-      cap->overflow = true;  // more data than the header promised
-      return kStopUnpacking;
+// Sends one request; `rest` reads what follows the code (false: the reply
+// made no sense).
+answer ask(char operation, const char* pack, const char* name, const std::function<bool(int fd, answer&)>& rest) {
+  answer a;
+  std::string mapped;
+  if (!map_path(pack, mapped)) {
+    a.code = qbx_cannot_open;
+    a.reason = "cannot open";
+    return a;
+  }
+  // The helper keeps the folder it started in: it gets the pack's whole path.
+  std::string request(1, operation);
+  request += std::filesystem::absolute(mapped).string() + '\0' + name + '\0' + qbx_password + '\0';
+  const auto outcome = unpacker().ask(request, [&](int fd) { return receive_code(fd, a) && rest(fd, a); });
+  if (outcome != helper_process::outcome::answered) a.code = -1;
+  a.started = outcome != helper_process::outcome::not_started;
+  return a;
+}
+
+// Why a request failed, for an error line.
+std::string failure(const answer& a) {
+  if (!a.started) return "the unpacker " + unpacker().program() + " could not be started";
+  if (a.code < 0) return "damaged data stopped the unpacker";
+  if (a.code == qbx_size_differs) return "size differs from its header";
+  return a.reason.empty() ? "unpacking failed" : a.reason;
+}
+
+// Every entry name of the pack, in archive order (those read before damage).
+std::vector<std::string> entry_names(const char* pack) {
+  std::vector<std::string> names;
+  ask(qbx_op_names, pack, "", [&](int fd, answer&) {
+    uint32_t count = 0;
+    if (!helper_receive(fd, &count, sizeof count)) return false;
+    for (std::string name; count > 0 && receive_text(fd, name); --count) names.push_back(name);
+    return count == 0;
+  });
+  return names;
+}
+
+void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size) {
+  qbx_output("ERROR: Cannot %s %s from %s: it unpacks to %llu bytes, more than the %llu MiB a game file may hold.",
+             verb, name, pack, static_cast<unsigned long long>(size),
+             static_cast<unsigned long long>(qbx_file_limit >> 20));
+}
+
+// Unpacks the entry: `prepare` gets the size once the data is coming (false:
+// it cannot be taken), `sink` the data. Prints why it failed, nothing for an
+// entry the pack does not hold.
+bool unpack(const char* verb, const char* pack, const char* name, const std::function<bool(uint64_t)>& prepare,
+            const std::function<bool(const unsigned char*, size_t)>& sink) {
+  uint64_t size = 0;
+  bool no_memory = false, kept = true;
+  const answer a = ask(qbx_op_unpack, pack, name, [&](int fd, answer& head) {
+    if (head.code != qbx_sending && head.code != qbx_too_large) return true;
+    if (!helper_receive(fd, &size, sizeof size)) return false;
+    if (head.code == qbx_too_large) return true;
+    if (size > qbx_file_limit) return false;  // the helper never sends that much
+    if (!prepare(size)) return !(no_memory = true);
+    static unsigned char block[1 << 16];
+    uint64_t got = 0;
+    for (uint32_t length; helper_receive(fd, &length, sizeof length);) {
+      if (length == 0) {
+        if (!receive_code(fd, head)) return false;
+        if (head.code == qbx_done && got != size) head.code = qbx_size_differs;
+        if (head.code == qbx_done && !kept) head.code = qbx_cannot_keep;
+        return true;
+      }
+      if (length > size - got) return false;  // more than the header promised
+      for (uint32_t left = length; left > 0;) {
+        const uint32_t n = left < sizeof block ? left : static_cast<uint32_t>(sizeof block);
+        if (!helper_receive(fd, block, n)) return false;
+        kept = kept && sink(block, n);
+        left -= n;
+      }
+      got += length;
     }
-    if (!cap->sink(block, n)) {
-      cap->sink_failed = true;
-      return kStopUnpacking;
-    }
-    cap->pos += n;
-  } else if (msg == UCM_NEEDPASSWORD && p1 && p2 > 0) {
-    auto* out = reinterpret_cast<char*>(p1);
-    const auto room = static_cast<size_t>(p2);
-    std::strncpy(out, qbx_password, room - 1);
-    out[room - 1] = '\0';
-  }
-  return 0;
-}
-
-const char* rar_error_text(int code) {
-  switch (code) {
-    case kTooLargeToPassOver: return "an entry of this solid pack is too large to pass over";
-    case kDictionaryTooLarge: return "its solid pack's dictionary is larger than a game file may be";
-    case ERAR_NO_MEMORY: return "out of memory";
-    case ERAR_BAD_DATA: return "data damaged (CRC error)";
-    case ERAR_BAD_ARCHIVE: return "not a valid pack";
-    case ERAR_UNKNOWN_FORMAT: return "unknown pack format";
-    case ERAR_EOPEN: return "cannot open";
-    case ERAR_EREAD: return "read error (truncated pack?)";
-    case ERAR_MISSING_PASSWORD: return "password needed";
-    case ERAR_BAD_PASSWORD: return "wrong password";
-    case ERAR_END_ARCHIVE: return "unexpected end of pack";
-    default: return "unpacking failed";
-  }
-}
-
-// An archive opened for one request and closed when it goes out of scope.
-// `pack` is a path on this machine (the library maps the game path).
-class rar_archive {
- public:
-  rar_archive(const char* pack, unsigned mode, capture* cap) {
-    std::string path = pack;
-    static char comment[16384];
-    RAROpenArchiveDataEx data{};
-    data.ArcName = path.data();
-    data.OpenMode = mode;
-    data.CmtBuf = comment;
-    data.CmtBufSize = sizeof comment;
-    handle_ = RAROpenArchiveEx(&data);
-    open_result_ = static_cast<int>(data.OpenResult);
-    solid_ = (data.Flags & ROADF_SOLID) != 0;
-    if (handle_ && open_result_ == ERAR_SUCCESS) {
-      RARSetCallback(handle_, qbx_rar_callback, reinterpret_cast<LPARAM>(cap));
-    } else {
-      if (open_result_ == ERAR_SUCCESS) open_result_ = ERAR_EOPEN;
-      close();
-    }
-  }
-  ~rar_archive() { close(); }
-  rar_archive(const rar_archive&) = delete;
-  rar_archive& operator=(const rar_archive&) = delete;
-
-  bool is_open() const { return handle_ != nullptr; }
-  int open_result() const { return open_result_; }
-  // In a solid pack, passing over an entry unpacks it.
-  bool solid() const { return solid_; }
-
-  // Reads the next header; its name comes back as a game path.
-  int next(RARHeaderDataEx& header) {
-    int r = RARReadHeaderEx(handle_, &header);
-    if (r == ERAR_SUCCESS) qbx_to_game_path(header.FileName);
-    return r;
-  }
-  int process(int operation) { return RARProcessFile(handle_, operation, nullptr, nullptr); }
-
- private:
-  void close() {
-    if (handle_) RARCloseArchive(handle_);
-    handle_ = nullptr;
-  }
-  HANDLE handle_ = nullptr;
-  int open_result_ = ERAR_SUCCESS;
-  bool solid_ = false;
-};
-
-uint64_t unpacked_size(const RARHeaderDataEx& header) {
-  return uint64_t{header.UnpSizeHigh} << 32 | header.UnpSize;
-}
-
-// A solid pack keeps a window of its dictionary's size while it unpacks.
-bool dictionary_too_large(const rar_archive& arc, const RARHeaderDataEx& header) {
-  return arc.solid() && uint64_t{header.DictSize} * 1024 > qbx_file_limit;
-}
-
-
-// Passes over the entry whose header was just read. UnRAR's result, or
-// kTooLargeToPassOver for an entry a solid pack would have to unpack beyond
-// the cap.
-int pass_over(rar_archive& arc, const RARHeaderDataEx& header) {
-  if (arc.solid() && (unpacked_size(header) > qbx_file_limit || dictionary_too_large(arc, header)))
-    return kTooLargeToPassOver;
-  return arc.process(RAR_SKIP);
-}
-
-// Walks the headers up to the entry called `name`. Returns 1 positioned at
-// that entry, 0 when the pack does not hold it, or the negated reason (an
-// UnRAR error code or kTooLargeToPassOver) when the walk could not go on.
-int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header) {
-  for (;;) {
-    int r = arc.next(header);
-    if (r == ERAR_END_ARCHIVE) return 0;
-    if (r != ERAR_SUCCESS) return -r;
-    if (qbx_name_equal(header.FileName, name)) return 1;
-    r = pass_over(arc, header);
-    if (r != ERAR_SUCCESS) return -r;
-  }
-}
-
-// A reply on the helper's output; after a failed write nothing more is sent.
-class reply {
- public:
-  explicit reply(int fd) : fd_(fd) {}
-  reply& i32(int32_t v) { return bytes(&v, sizeof v); }
-  reply& u32(uint32_t v) { return bytes(&v, sizeof v); }
-  reply& u64(uint64_t v) { return bytes(&v, sizeof v); }
-  reply& text(const char* t) { return bytes(t, std::strlen(t) + 1); }
-  reply& code(int32_t c, const char* reason = "") { return i32(c).text(reason); }
-  reply& bytes(const void* p, size_t n) {
-    ok_ = ok_ && helper_send(fd_, p, n);
-    return *this;
-  }
-  bool ok() const { return ok_; }
-
- private:
-  int fd_;
-  bool ok_ = true;
-};
-
-// The code and reason of a failed walk: UnRAR's error or our own.
-reply& walk_failure(reply& out, int r) { return out.code(qbx_unreadable, rar_error_text(r)); }
-
-bool answer_count(const char* pack, reply& out) {
-  rar_archive arc(pack, RAR_OM_LIST, nullptr);
-  if (!arc.is_open()) return out.code(qbx_cannot_open, rar_error_text(arc.open_result())).i32(0).ok();
-  static RARHeaderDataEx header;  // large; one request at a time
-  int32_t count = 0;
-  for (;;) {
-    int r = arc.next(header);
-    if (r == ERAR_SUCCESS) {
-      ++count;
-      r = pass_over(arc, header);
-    }
-    if (r == ERAR_END_ARCHIVE) return out.code(qbx_done).i32(count).ok();
-    if (r != ERAR_SUCCESS) return walk_failure(out, r).i32(count).ok();
-  }
-}
-
-bool answer_names(const char* pack, reply& out) {
-  std::string names;
-  uint32_t count = 0;
-  rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  static RARHeaderDataEx header;
-  // A pack that does not open, or a walk that stops, lists what was read.
-  while (arc.is_open() && arc.next(header) == ERAR_SUCCESS) {
-    names.append(header.FileName).push_back('\0');
-    ++count;
-    if (pass_over(arc, header) != ERAR_SUCCESS) break;
-  }
-  return out.code(qbx_done).u32(count).bytes(names.data(), names.size()).ok();
-}
-
-bool answer_find(const char* pack, const char* name, reply& out) {
-  rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  if (!arc.is_open()) return out.code(qbx_not_found).ok();
-  static RARHeaderDataEx header;
-  const int found = seek_entry(arc, name, header);
-  if (found < 0) return walk_failure(out, -found).ok();
-  if (found == 0) return out.code(qbx_not_found).ok();
-  return out.code(qbx_done).u64(unpacked_size(header)).ok();
-}
-
-bool answer_unpack(const char* pack, const char* name, reply& out) {
-  capture cap;
-  rar_archive arc(pack, RAR_OM_EXTRACT, &cap);
-  if (!arc.is_open()) return out.code(qbx_not_found).ok();
-  static RARHeaderDataEx header;
-  const int found = seek_entry(arc, name, header);
-  if (found < 0) return walk_failure(out, -found).ok();
-  if (found == 0) return out.code(qbx_not_found).ok();
-  cap.expected = unpacked_size(header);
-  if (cap.expected > qbx_file_limit) return out.code(qbx_too_large).u64(cap.expected).ok();
-  if (dictionary_too_large(arc, header)) return out.code(qbx_unreadable, rar_error_text(kDictionaryTooLarge)).ok();
-  if (!out.code(qbx_sending).u64(cap.expected).ok()) return false;
-  cap.sink = [&out](const unsigned char* p, size_t n) { return out.u32(static_cast<uint32_t>(n)).bytes(p, n).ok(); };
-  cap.on = true;
-  const int r = arc.process(RAR_TEST);
-  if (cap.sink_failed) return false;
-  out.u32(0);
-  if (cap.overflow || (r == ERAR_SUCCESS && cap.pos != cap.expected)) return out.code(qbx_size_differs).ok();
-  if (r != ERAR_SUCCESS) return walk_failure(out, r).ok();
-  return out.code(qbx_done).ok();
+    return false;
+  });
+  if (a.code == qbx_done) return true;
+  if (a.code == qbx_not_found) return false;
+  if (no_memory)
+    qbx_output("ERROR: Cannot %s %s from %s: out of memory.", verb, name, pack);
+  else if (a.code == qbx_too_large)
+    print_too_large(verb, name, pack, size);
+  else if (a.code != qbx_cannot_keep)
+    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, failure(a).c_str());
+  return false;
 }
 
 }  // namespace
 
-bool qbx_unpacker_answer(char operation, const char* pack, const char* name, int fd) {
-  reply out(fd);
-  switch (operation) {
-    case qbx_op_count: return answer_count(pack, out);
-    case qbx_op_names: return answer_names(pack, out);
-    case qbx_op_find: return answer_find(pack, name, out);
-    case qbx_op_unpack: return answer_unpack(pack, name, out);
-    default: return false;
+int qbx_rar_count(const char* pack) {
+  int32_t count = 0;
+  const answer a = ask(qbx_op_count, pack, "", [&](int fd, answer&) { return helper_receive(fd, &count, sizeof count); });
+  if (a.code == qbx_cannot_open)
+    qbx_output("ERROR: Cannot open pack %s: %s.", pack, a.reason.c_str());
+  else if (a.code != qbx_done)
+    qbx_output("ERROR: Pack %s is unreadable after %i entries: %s.", pack, count, failure(a).c_str());
+  return count;
+}
+
+int qbx_rar_exists(const char* pack, const char* name) {
+  uint64_t size = 0;
+  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
+    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
+  });
+  return a.code == qbx_done ? 1 : 0;
+}
+
+std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* folder_text,
+                                              const char* extension_text) {
+  std::vector<std::string> names;
+  for (std::string& entry : entry_names(pack))
+    if (std::strstr(entry.c_str(), folder_text) && std::strstr(entry.c_str(), extension_text))
+      names.push_back(std::move(entry));
+  return names;
+}
+
+int qbx_rar_printprefix(const char* pack, const char* prefix) {
+  int printed = 0;
+  for (const std::string& entry : entry_names(pack)) {
+    if (str_has_prefix(entry.c_str(), prefix)) {
+      qbx_output(" %s", entry.c_str());
+      ++printed;
+    }
   }
+  return printed;
+}
+
+int qbx_rar_entrysize(const char* pack, const char* name) {
+  uint64_t size = 0;
+  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
+    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
+  });
+  return a.code == qbx_done && size <= INT32_MAX ? static_cast<int>(size) : -1;
+}
+
+unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
+  *size = 0;
+  unsigned char* data = nullptr;
+  size_t filled = 0;
+  const bool ok = unpack(
+      "read", pack, name,
+      [&](uint64_t declared) {
+        // The block is sized from the header, so the data lands in place once.
+        data = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
+        return data != nullptr;
+      },
+      [&](const unsigned char* p, size_t n) {
+        std::memcpy(data + filled, p, n);
+        filled += n;
+        return true;
+      });
+  if (!ok) {
+    std::free(data);
+    return nullptr;
+  }
+  *size = static_cast<int>(filled);
+  return data;
+}
+
+int qbx_rar_extract(const char* pack, const char* name) {
+  // The library writes the scratch file itself: readable by its owner only,
+  // and never through a link (file_write).
+  file_write scratch(qbx_scratch_file, 0600, false);
+  if (!scratch.is_open()) {
+    qbx_output("ERROR: Cannot write the scratch file %s: %s.", qbx_scratch_file, scratch.error());
+    return 0;
+  }
+  bool started = false;
+  const bool ok = unpack(
+      "extract", pack, name,
+      [&](uint64_t) { return started = true; },
+      [&scratch](const unsigned char* p, size_t n) { return scratch.write(p, n); });
+  if (ok && scratch.commit()) return 1;
+  if (ok || scratch.error()[0] != '\0')
+    qbx_output("ERROR: Cannot extract %s from %s: cannot write the scratch file: %s.", name, pack, scratch.error());
+  // No part of the entry is left where a reader could take it for the whole;
+  // an entry that never started to come leaves the scratch file as it was.
+  if (started) file_clear(qbx_scratch_file);
+  return 0;
 }

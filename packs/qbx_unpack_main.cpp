@@ -3,9 +3,9 @@
 // program down. The library starts it from its own folder and sends it one
 // request after another on standard input; it answers each on standard
 // output (qbx_unpacker.h) and ends when its input ends.
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "packs/qbx_procs.h"
@@ -17,24 +17,24 @@ namespace {
 // the input.
 bool read_field(std::string& out) {
   out.clear();
-  for (char c;;) {
-    if (::read(0, &c, 1) <= 0) return false;
+  for (int c; (c = std::getchar()) != EOF;) {
     if (c == '\0') return true;
-    out += c;
+    out += static_cast<char>(c);
   }
+  return false;
 }
 
 }  // namespace
 
 int main() {
-  char operation;
   std::string pack, name, password;
-  while (::read(0, &operation, 1) == 1 && read_field(pack) && read_field(name) && read_field(password)) {
+  for (int operation; (operation = std::getchar()) != EOF;) {
+    if (!read_field(pack) || !read_field(name) || !read_field(password)) break;
     qbx_setpass(password.c_str());
     std::fill(password.begin(), password.end(), '\0');
-    if (!qbx_unpacker_answer(operation, pack.c_str(), name.c_str(), 1)) break;
+    if (!qbx_unpacker_answer(static_cast<char>(operation), pack.c_str(), name.c_str(), 1)) break;
   }
   // Ended at once: what a leak checker would add on the way out is not the
   // library's concern.
-  ::_exit(0);
+  std::_Exit(0);
 }

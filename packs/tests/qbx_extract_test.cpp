@@ -1,8 +1,13 @@
 #include <malloc.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "packs/tests/pack_fixture.h"
 
@@ -198,6 +203,35 @@ int crash_fails_that_entry_only(qbx_api& qbx, qbx_packlist& list) {
 TEST_F(QbxExtract, APackThatCrashesTheUnpackerFailsThatEntryOnly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(crash_fails_that_entry_only(qbx, list)), ::testing::ExitedWithCode(0), "");
+}
+
+// The helper programs this process started and has not yet reaped.
+std::vector<pid_t> unpackers() {
+  std::vector<pid_t> found;
+  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string pid, name, state;
+    pid_t parent = 0;
+    if (stat >> pid >> name >> state >> parent && parent == ::getpid() && name == "(qbx_unpack)" && state != "Z")
+      found.push_back(std::stoi(pid));
+  }
+  return found;
+}
+
+// A helper that ended between two requests (the system killed it, say)
+// neither ends the game with a broken pipe nor fails the next request.
+TEST_F(QbxExtract, AnUnpackerThatEndedWhileIdleIsStartedAgain) {
+  make_rar("base/a.qbx", {{"races\\demo.dat", "whole"}});
+  find_packs();
+  ASSERT_EQ(read_whole("races\\demo.dat"), "whole");
+  const std::vector<pid_t> idle = unpackers();
+  ASSERT_EQ(idle.size(), 1u);
+  ASSERT_EQ(::kill(idle[0], SIGKILL), 0);
+  output_lines().clear();
+  for (int i = 0; i < 1000 && !unpackers().empty(); i++) ::usleep(1000);
+  EXPECT_EQ(read_whole("races\\demo.dat"), "whole");
+  EXPECT_EQ(qbx.getfilesize("races\\demo.dat", &list), 5);
+  EXPECT_EQ(output_lines(), std::vector<std::string>{});
 }
 
 // In a solid pack, passing over an entry unpacks it, and UnRAR keeps a
