@@ -74,7 +74,9 @@ void cmd_sets(con_args a) {
   else preflist_set_string(strings_list, i, arg(a, 2));
 }
 
-void cmd_showmenu(con_args a) { menu_active = a.argc == 1 ? str_to_int(arg(a, 1)) : !menu_active; }
+void cmd_showmenu(con_args a) {
+  show_menu(a.argc == 1 ? str_to_int(arg(a, 1)) != 0 : !screen.menu_active, menu_reason::command);
+}
 
 void cmd_savecfg(con_args) {
   std::string why;
@@ -88,9 +90,11 @@ void cmd_savecfg(con_args) {
 
 void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }
 
-void cmd_com_showfps(con_args a) { show_fps = a.argc == 0 ? !show_fps : str_to_int(arg(a, 1)); }
+void cmd_com_showfps(con_args a) { screen.show_fps = a.argc == 0 ? !screen.show_fps : str_to_int(arg(a, 1)); }
 
-void cmd_com_showstat(con_args a) { show_statistics = a.argc == 0 ? !show_statistics : str_to_int(arg(a, 1)); }
+void cmd_com_showstat(con_args a) {
+  screen.show_statistics = a.argc == 0 ? !screen.show_statistics : str_to_int(arg(a, 1));
+}
 
 void cmd_unbindall(con_args) { key_unbind_all(); }
 
@@ -108,9 +112,9 @@ void cmd_timescale(con_args a) {
   core->setTimeScale(static_cast<float>(scale));
 }
 
-void cmd_toggleconsole(con_args) { console_open = !console_open; }
+void cmd_toggleconsole(con_args) { toggle_console(); }
 
-void cmd_togglewireframe(con_args) { solid_fill = !solid_fill; }
+void cmd_togglewireframe(con_args) { screen.solid_fill = !screen.solid_fill; }
 
 void cmd_toggle(con_args a) {
   const int i = preflist_index(numeric_list, arg(a, 1));
@@ -157,8 +161,8 @@ void cmd_dir(con_args a) {
 }
 
 void cmd_draw2d(con_args a) {
-  draw_2d = str_to_int(arg(a, 1));
-  con_printf(draw_2d ? "Draw2D elements is ON" : "Draw2D elements is OFF");
+  screen.draw_2d = str_to_int(arg(a, 1));
+  con_printf(screen.draw_2d ? "Draw2D elements is ON" : "Draw2D elements is OFF");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ void con_remember_line(const char* line) { str_copy_pad(line, remembered_line, s
 
 void con_input_char(int key, int shift, int alt) {
   size_t len = strlen(input_line);
-  if (key == 9) console_open = !console_open;
+  if (key == 9) toggle_console();
   if (key == 13) {
     char line[INPUT_LINE_SIZE];
     str_copy_pad(input_line, line, sizeof line);
@@ -54,10 +54,11 @@ void con_input_char(int key, int shift, int alt) {
   }
   if (key == 8 && len > 0) input_line[len - 1] = '\0';
   if (key == 46) input_line[0] = '\0';
-  if (key == 35) console_scroll = CONSOLE_SCROLL_END;
-  if (key == 36) console_scroll = 0;
-  if (key == 33 && console_scroll > 0) console_scroll--;
-  if (key == 34 && console_scroll < CONSOLE_SCROLL_END) console_scroll++;
+  int& scroll = screen.console_scroll;
+  if (key == 35) scroll = CONSOLE_SCROLL_END;
+  if (key == 36) scroll = 0;
+  if (key == 33 && scroll > 0) scroll--;
+  if (key == 34 && scroll < CONSOLE_SCROLL_END) scroll++;
   if (key == 38) str_copy_pad(remembered_line, input_line, sizeof input_line);
   con_input_text(key_typed_char(key, shift, alt));
 }

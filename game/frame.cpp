@@ -56,11 +56,11 @@ void draw_world() {
 }  // namespace
 
 void game_frame() {
-  light_angle += 0.01f;
-  if (light_angle > 6.2831855f) light_angle -= 6.2831855f;
-  engine->shader->light[0] = std::cos(light_angle) * 30;
+  screen.light_angle += 0.01f;
+  if (screen.light_angle > 6.2831855f) screen.light_angle -= 6.2831855f;
+  engine->shader->light[0] = std::cos(screen.light_angle) * 30;
   engine->shader->light[1] = 10;
-  engine->shader->light[2] = std::sin(light_angle) * 30;
+  engine->shader->light[2] = std::sin(screen.light_angle) * 30;
   if (corep.blink_proc) corep.blink_proc();
   int32_t cursor[2];
   engine->input->get_cursor(cursor, 1);
@@ -76,10 +76,10 @@ void game_frame() {
 void game_render_frame() {
   mox23_render* r = engine->render;
   mox23_texture* t = engine->texture;
-  if (menu_active || !solid_fill) r->clear_color();
+  if (screen.menu_active || !screen.solid_fill) r->clear_color();
   r->clear_depth();
   r->set_depth_test(1);
-  r->set_solid(solid_fill);
+  r->set_solid(screen.solid_fill);
   r->begin_scene();
   r->reset_state();
   const Vector3 eye = camera->position + camera->eye_offset;
@@ -91,15 +91,15 @@ void game_render_frame() {
   r->set_lighting(0);
   r->set_solid(1);
   r->set_color(1, 1, 1);
-  if (show_statistics == 1) draw_statistics();
-  if (draw_2d) {
+  if (screen.show_statistics == 1) draw_statistics();
+  if (screen.draw_2d) {
     if (player_car && !race_stopped) player_car->drawHud();
     sayline_draw(&say_head);
     race_draw_hud();
   }
   r->set_color(1, 0, 1);
   t->set_texturing(1);
-  if (menu_active && gui.draw) {
+  if (screen.menu_active && gui.draw) {
     gui.draw();
     gui.draw();
     // The prompts go over the menu: a page's full-screen background would
@@ -109,12 +109,12 @@ void game_render_frame() {
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);
-  if (menu_active) engine->sprite->draw_cursor(cursor_texture, 0, 16);
-  if (console_open) {
+  if (screen.menu_active) engine->sprite->draw_cursor(cursor_texture, 0, 16);
+  if (screen.console_open) {
     t->set_texturing(1);
-    con_draw(console_scroll);
+    con_draw(screen.console_scroll);
   }
-  if (show_fps == 1) draw_frame_rate();
+  if (screen.show_fps == 1) draw_frame_rate();
   t->set_texturing(0);
   r->end_scene();
   r->present();
@@ -145,7 +145,7 @@ void game_loadscreen_console() {
   engine->text->use_color(7);
   engine->texture->set_texturing(1);
   if (gui.draw) gui.draw();
-  con_draw(console_scroll);
+  con_draw(screen.console_scroll);
   engine->render->end_scene();
   engine->render->present();
 }

@@ -1,37 +1,79 @@
 #include "game/game_state.h"
 
+#include "engine/mox23.h"
+#include "game/host_procs.h"
 #include "game/keys.h"
 
 core_mox2* core = nullptr;
 mox23_engine* engine = nullptr;
 free_camera* camera = nullptr;
 snd_settings* sound_settings = nullptr;
+con_process_proc console_process = nullptr;
+
 obj_world* click_sound = nullptr;
 
-int menu_active = 0;
-int console_open = 0;
-int console_scroll = CONSOLE_SCROLL_END;
-int show_fps = 1;
-int show_statistics = 1;
-int draw_2d = 1;
-uint8_t solid_fill = 1;
 uint8_t race_loaded = 0;
 uint8_t race_stopped = 0;
 int devmode = 0;
 int campaign = 0;
-int32_t saved_cursor[2] = {0, 0};
 
 uint32_t cursor_texture[1] = {0};
 uint32_t menu_textures[MENU_TEXTURE_SLOTS] = {};
 int menu_texture_count = 0;
 mox23_quad* console_quad = nullptr;
 char cheat_message[255] = "Cheats not avaible on this server.";
-float light_angle = 0.0f;
 
 preflist numeric_list{};
 preflist strings_list{};
 
-con_process_proc console_process = nullptr;
+screen_state screen;
+
+void screen_state_reset() { screen = screen_state{}; }
+
+namespace {
+void set_menu_level(int level) {
+  if (gui.setmenulevel) gui.setmenulevel(level, -1);
+}
+}  // namespace
+
+void show_menu(bool shown, menu_reason why) {
+  screen.menu_active = shown ? 1 : 0;
+  switch (why) {
+    case menu_reason::command:
+      break;
+    case menu_reason::race_loaded:
+      set_menu_level(1);
+      break;
+    case menu_reason::race_stopped:
+    case menu_reason::race_resumed:
+      set_menu_level(0);
+      break;
+    case menu_reason::race_left:
+      set_menu_level(0);
+      restore_saved_cursor();
+      break;
+    case menu_reason::escape:
+      if (shown) {
+        set_menu_level(MENU_LEVEL_RACE);
+        restore_saved_cursor();
+      } else {
+        save_cursor();
+      }
+      break;
+  }
+}
+
+void toggle_console() { screen.console_open = !screen.console_open; }
+
+void save_cursor() {
+  if (engine && engine->input) engine->input->get_cursor(screen.saved_cursor, 1);
+}
+
+void restore_saved_cursor() {
+  if (!engine || !engine->input || !engine->sprite) return;
+  engine->input->set_cursor(static_cast<int32_t>(screen.saved_cursor[0] * engine->sprite->scale_x),
+                            static_cast<int32_t>(screen.saved_cursor[1] * engine->sprite->scale_y));
+}
 
 void console_run(const char* line) {
   // A game action ("_forward", bound to a key) runs nothing: the frame reads

@@ -1,5 +1,9 @@
 #pragma once
-// The game's global state that the parts of the game program share.
+// The game's state that the parts of the game program share. Besides the
+// other libraries' interfaces and the settings lists, it is kept in records
+// by how long it lives: the screen record (`screen`) for what each frame
+// shows. Each record says when it is wiped; its reset gives the values it
+// then holds.
 #include <cstdint>
 
 #include "console/console_mox2.h"
@@ -17,38 +21,76 @@ constexpr int FONT_SLOTS = 16;
 constexpr int CONSOLE_SCROLL_END = 998;
 constexpr const char* SCRATCH_FILE = "base\\cache.tmp";
 
+// The other libraries' interfaces: bound by start-up for the whole process,
+// null until then (a test points them at its stand-ins).
 extern core_mox2* core;
 extern mox23_engine* engine;
 extern free_camera* camera;
 extern snd_settings* sound_settings;  // the core's record, written by snd_apply_settings
+extern con_process_proc console_process;  // the console library's, null until it is loaded
+
 extern obj_world* click_sound;        // the menu's click, with the select sound as its next object
 
-extern int menu_active;
-extern int console_open;
-extern int console_scroll;  // first log line the console shows
-extern int show_fps;
-extern int show_statistics;
-extern int draw_2d;
-extern uint8_t solid_fill;
-extern uint8_t race_loaded;
-extern uint8_t race_stopped;
 extern int devmode;
 extern int campaign;
-extern int32_t saved_cursor[2];  // virtual-screen units
 
 extern uint32_t cursor_texture[1];
 extern uint32_t menu_textures[MENU_TEXTURE_SLOTS];
 extern int menu_texture_count;  // slots loaded from the texture list
 extern mox23_quad* console_quad;
 extern char cheat_message[255];
-extern float light_angle;
 
-// The two settings lists.
+extern uint8_t race_loaded;
+extern uint8_t race_stopped;
+
+// The two settings lists: made by start-up and lent to the console and menu
+// libraries for the whole process.
 extern preflist numeric_list;
 extern preflist strings_list;
 
-// The console library's procedures, null until it is loaded.
-extern con_process_proc console_process;
+// How the screen is drawn: the menus, the console, the counters, the 2-D
+// layer and the world's fill. Wiped when start-up draws its first picture,
+// the main menu with the console shut; changed afterwards by the player and
+// the console commands.
+struct screen_state {
+  int menu_active = 1;  // the menus are drawn and take the clicks
+  int console_open = 0;  // the drop-down console is drawn and takes the keys
+  int console_scroll = CONSOLE_SCROLL_END;  // first log line the console shows
+  int show_fps = 1;  // the frame-rate counter, drawn at 1
+  int show_statistics = 1;  // the five statistics lines, drawn at 1
+  int draw_2d = 1;  // the player's HUD, the say lines and the race HUD
+  uint8_t solid_fill = 1;  // 0 draws the world in wireframe
+  int32_t saved_cursor[2] = {0, 0};  // virtual-screen units, kept while the menus are away
+  float light_angle = 0;  // the light's place on its circle, moved on each frame
+};
+extern screen_state screen;
+void screen_state_reset();
+
+// Why the menus come up or go away. Each occasion also leaves the menu page
+// and the mouse cursor as it needs them.
+enum class menu_reason {
+  command,       // /showMenu: the page and the cursor stay
+  race_loaded,   // the menus go; the main menu waits behind the race
+  race_stopped,  // /stoprace: the menus over the halted race
+  race_resumed,  // /resumerace: back to the race
+  race_left,     // /unloadrace: the menus back, the cursor where they left it
+  escape,        // Esc in a running race: the race menu with the cursor back,
+                 // or back to the race with the cursor kept
+};
+
+// Shows (true) or hides the menus: the one place menu_active changes once
+// start-up has drawn its first picture.
+void show_menu(bool shown, menu_reason why);
+
+// The console drops down or goes: the console key's /toggleconsole, or Tab
+// typed into the console's line. The one place console_open changes once
+// start-up has drawn its first picture.
+void toggle_console();
+
+// Keeps the cursor's place (in virtual-screen units) for when the menus come
+// back, and puts it back there (in pixels, as the system wants it).
+void save_cursor();
+void restore_saved_cursor();
 
 // Runs one console line through the console library (nothing before it is
 // loaded).

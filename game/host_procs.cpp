@@ -113,7 +113,7 @@ void game_apply_menu_settings() {
 
 namespace {
 void act_on_input() {
-  if (menu_active && gui.menuproc) {
+  if (screen.menu_active && gui.menuproc) {
     if (keydown[1]) {
       menu_click(0);
       keydown[1] = 0;
@@ -125,18 +125,10 @@ void act_on_input() {
     }
   }
   if (keydown[KEY_ESCAPE] && race_loaded && !race_stopped) {
-    menu_active = !menu_active;
-    if (!menu_active) {
-      engine->input->get_cursor(saved_cursor, 1);
-    } else {
-      gui.setmenulevel(MENU_LEVEL_RACE, -1);
-      // The cursor was saved in virtual-screen units; the system wants pixels.
-      engine->input->set_cursor(static_cast<int32_t>(saved_cursor[0] * engine->sprite->scale_x),
-                                static_cast<int32_t>(saved_cursor[1] * engine->sprite->scale_y));
-    }
+    show_menu(!screen.menu_active, menu_reason::escape);
     keydown[KEY_ESCAPE] = 0;
   }
-  if (menu_active) return;
+  if (screen.menu_active) return;
   // One-shot actions take their press once and send their command to the
   // player's car; a press with no car is taken all the same.
   const struct {

@@ -274,7 +274,7 @@ void key_event(int key) {
   if (!valid_key(key)) return;
   if (key_input.active) {
     capture_key(key);
-  } else if (console_open) {
+  } else if (screen.console_open) {
     last_key_types = true;
     con_input_char(key, shift_down, alt_down);
   } else if (text_input.active) {
@@ -304,6 +304,6 @@ void keys_input_read() {
 
 void char_event(unsigned char c) {
   if (!last_key_types || c < 0x20 || c == 0x7F) return;
-  if (console_open) con_input_text(static_cast<char>(c));
+  if (screen.console_open) con_input_text(static_cast<char>(c));
   else if (text_input.active) append_to_text_setting(static_cast<char>(c));
 }

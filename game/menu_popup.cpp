@@ -8,7 +8,7 @@ bool popup_open = false;
 }  // namespace
 
 void menu_popup_open(int popup) {
-  if (!menu_active || !gui.setmenulevel || !gui.getmenulevel) return;
+  if (!screen.menu_active || !gui.setmenulevel || !gui.getmenulevel) return;
   gui.setmenulevel(gui.getmenulevel(), popup);
   popup_open = true;
 }

@@ -191,10 +191,3 @@ float race_time_from_text(const char* t) {
   };
   return field(0) * 60 + field(3) + field(6) * 0.01f;
 }
-
-void restore_saved_cursor() {
-  if (!engine || !engine->input || !engine->sprite) return;
-  // The cursor was saved in virtual-screen units; the system wants pixels.
-  engine->input->set_cursor(static_cast<int32_t>(saved_cursor[0] * engine->sprite->scale_x),
-                            static_cast<int32_t>(saved_cursor[1] * engine->sprite->scale_y));
-}

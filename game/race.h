@@ -41,6 +41,3 @@ int race_has_finished(obj_world* object);
 // MM:SS:hh. Times of 100 minutes or more show as 99:59:99.
 const char* race_time_to_text(float seconds);
 float race_time_from_text(const char* text);
-
-// Puts the mouse cursor back where it was when the menu closed.
-void restore_saved_cursor();

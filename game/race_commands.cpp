@@ -26,10 +26,6 @@ void command_all(int code) {
   for (obj_world* o = world_root; o; o = o->next) o->command(code);
 }
 
-void set_menu_level(int level) {
-  if (gui.setmenulevel) gui.setmenulevel(level, -1);
-}
-
 void run_race_file(const char* path) {
   game_packfile file;
   if (!file.open(path)) {
@@ -119,8 +115,7 @@ void cmd_loadrace(con_args a) {
   game_loadscreen_console();
   race_loaded = 1;
   race_stopped = 0;
-  menu_active = 0;
-  set_menu_level(1);
+  show_menu(false, menu_reason::race_loaded);
   console_run("/resetrace");
 }
 
@@ -129,9 +124,7 @@ void cmd_unloadrace(con_args) {
   player_car = nullptr;
   world_unload();
   world_create_root();
-  menu_active = 1;
-  set_menu_level(0);
-  restore_saved_cursor();
+  show_menu(true, menu_reason::race_left);
   race_loaded = 0;
   race_stopped = 0;
 }
@@ -139,8 +132,7 @@ void cmd_unloadrace(con_args) {
 void cmd_resumerace(con_args) {
   race_stopped = 0;
   command_all(CMD_RESUME);
-  menu_active = 0;
-  set_menu_level(0);
+  show_menu(false, menu_reason::race_resumed);
 }
 
 void cmd_resetrace(con_args a) {
@@ -158,6 +150,5 @@ void cmd_resetrace(con_args a) {
 void cmd_stoprace(con_args) {
   race_stopped = 1;
   command_all(CMD_PAUSE);
-  menu_active = 1;
-  set_menu_level(0);
+  show_menu(true, menu_reason::race_stopped);
 }

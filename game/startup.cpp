@@ -306,12 +306,11 @@ void make_click_sounds() {
 
 void first_picture() {
   gui.setmenulevel(-2, -1);
-  menu_active = 1;
+  screen_state_reset();  // the menus up, the console shut
   engine->render->begin_scene();
   engine->text->use_color(7);
   gui.draw();
   engine->render->end_scene();
-  console_scroll = CONSOLE_SCROLL_END;
   if (corep.core_setlastfilescreen) corep.core_setlastfilescreen(game_loadscreen_file);
 }
 
@@ -392,15 +391,8 @@ int game_init(HINSTANCE instance, const char* command_line) {
   engine->render->reset_stats();
 
   gui.setmenulevel(1, -1);
-  show_fps = 1;
-  show_statistics = 1;
-  draw_2d = 1;
-  solid_fill = 1;
-  race_loaded = 0;
-  console_open = 0;
-  console_scroll = CONSOLE_SCROLL_END;
   ShowCursor(FALSE);
-  engine->input->get_cursor(saved_cursor, 1);
+  save_cursor();
   engine->shader->light[0] = 0;
   engine->shader->light[1] = 5;
   engine->shader->light[2] = 0;

@@ -29,15 +29,15 @@ TEST_F(ConsoleLog, KeepsTheNewest1024LinesCut) {
 }
 
 TEST_F(ConsoleLog, InputLineKeys) {
-  console_open = 1;
-  console_scroll = CONSOLE_SCROLL_END;
+  screen.console_open = 1;
+  screen.console_scroll = CONSOLE_SCROLL_END;
   con_input_char(34, 0, 0);  // PageDown at the end stays
-  EXPECT_EQ(console_scroll, CONSOLE_SCROLL_END);
+  EXPECT_EQ(screen.console_scroll, CONSOLE_SCROLL_END);
   con_input_char(36, 0, 0);  // Home
   con_input_char(33, 0, 0);  // PageUp at 0 stays
-  EXPECT_EQ(console_scroll, 0);
+  EXPECT_EQ(screen.console_scroll, 0);
   con_input_char(35, 0, 0);
-  EXPECT_EQ(console_scroll, CONSOLE_SCROLL_END);
+  EXPECT_EQ(screen.console_scroll, CONSOLE_SCROLL_END);
 
   for (int i = 0; i < 70; i++) con_input_char('A', 0, 0);
   EXPECT_EQ(strlen(con_input_line()), 63u);  // a 64th character is ignored
@@ -55,11 +55,11 @@ TEST_F(ConsoleLog, InputLineKeys) {
   EXPECT_STREQ(con_input_line(), "echo ho");
 
   con_input_char(9, 0, 0);  // Tab closes the console
-  EXPECT_EQ(console_open, 0);
+  EXPECT_EQ(screen.console_open, 0);
 }
 
 TEST_F(ConsoleLog, TypedPercentSignsAreText) {
-  console_open = 1;
+  screen.console_open = 1;
   con_input_char(46, 0, 0);  // start from an empty line
   con_input_char(53, 1, 0);  // %
   con_input_char('S', 0, 0);
@@ -73,9 +73,9 @@ TEST_F(ConsoleLog, TypedPercentSignsAreText) {
 
 TEST_F(ConsoleLog, ScriptsRunLineByLineAndStopWhenNestedTooDeep) {
   test_tree::write("scripts/a.cfg", "/echo one\r\n/com_showfps 0\n\n/echo \"two words\"\n");
-  show_fps = 1;
+  screen.show_fps = 1;
   _console_process("/exec scripts\\A.CFG");
-  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(screen.show_fps, 0);
   EXPECT_EQ(last_log(), "two words");
 
   test_tree::write("self.cfg", "/echo again\n/exec self.cfg\n");

@@ -47,7 +47,7 @@ int play_the_demo() {
   const std::string tree = race_world::copy_game_tree("kordax_play");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!game_init(nullptr, "")) return fail("start-up");
-  if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
 
   // The race menu, and the demo race picked from its list.
   click_at(kMainRace.x, kMainRace.y);
@@ -56,7 +56,7 @@ int play_the_demo() {
   if (!std::filesystem::exists("races/" + std::string(setting_text(STR_LASTRACE)) + ".dat"))
     return fail("the last race of a fresh start is no race of the demo");
   click_at(kFirstListedRace.x, kFirstListedRace.y);
-  if (!race_loaded || menu_active || !player_car) return fail("the race from the list did not start");
+  if (!race_loaded || screen.menu_active || !player_car) return fail("the race from the list did not start");
   if (std::string(setting_text(STR_LASTRACE)) != "demo") return fail("the list did not pick the demo race");
   if (!log_has("Race loaded: demo at races\\demo.dat")) return fail("no race loaded line");
   obj_world* start = checkpoint(0);
@@ -76,15 +76,15 @@ int play_the_demo() {
 
   // Esc brings the race menu; Resume goes back to the race as it was.
   press(VK_ESCAPE);
-  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
+  if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
   click_at(kRaceMenuResume.x, kRaceMenuResume.y);
-  if (menu_active || !race.started || player_car->owner != checkpoint(2)) return fail("resume did not go back to the race");
+  if (screen.menu_active || !race.started || player_car->owner != checkpoint(2)) return fail("resume did not go back to the race");
 
   // Restart puts the car back on the start with a new countdown.
   press(VK_ESCAPE);
-  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
+  if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
   click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
-  if (menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
+  if (screen.menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
   if (distance(player_car->position, start->position) > 1) return fail("restart left the car where it was");
   // Standing on the start, the car makes for the checkpoint after it again.
   if (player_car->owner != start && player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
@@ -92,7 +92,7 @@ int play_the_demo() {
   // Leave the race: back to the main menu, the world empty.
   press(VK_ESCAPE);
   click_at(kRaceMenuLeave.x, kRaceMenuLeave.y);
-  if (race_loaded || player_car || !menu_active || gui.getmenulevel() != 1) return fail("leaving did not end the race");
+  if (race_loaded || player_car || !screen.menu_active || gui.getmenulevel() != 1) return fail("leaving did not end the race");
 
   // The effects volume set to a half with its gauge; it takes effect at once.
   click_at(kMainSettings.x, kMainSettings.y);
@@ -138,11 +138,11 @@ int race_from_the_command_line() {
   if (std::string(engine->shader->get_error()) != "NoShader mode is active (OpenGL)")
     return fail("the renderer of the command line not used");
   if (!log_has("Race loaded: hillclimb at races\\hillclimb.dat")) return fail("the race did not load");
-  if (!race_loaded || menu_active || !player_car || show_statistics != 0) return fail("not in the race");
+  if (!race_loaded || screen.menu_active || !player_car || screen.show_statistics != 0) return fail("not in the race");
   if (!race.active || race.started || race.countdown < 4.5f) return fail("no countdown");
   if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
   press(VK_ESCAPE);
-  if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
+  if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
   if (log_clean() != 0) return 1;
   console_run("/quit");
   game_message_loop();

@@ -22,12 +22,6 @@ class Frame : public GameTree {
     fake_.i.elapsed = 3000;
     camera = &camera_;
     gui.draw = [] { fake::note("gui_draw"); };
-    menu_active = 1;
-    console_open = 0;
-    show_fps = 1;
-    show_statistics = 1;
-    draw_2d = 1;
-    solid_fill = 1;
     menu_texture_count = 5;
     console_quad = nullptr;
     text_input.active = 0;
@@ -62,7 +56,7 @@ class Frame : public GameTree {
 };
 
 TEST_F(Frame, DrawsItsLayersInOrder) {
-  console_open = 1;
+  screen.console_open = 1;
   text_input.active = 1;
   game_render_frame();
   const std::vector<std::string> order = {
@@ -92,8 +86,8 @@ TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {
   } cases[] = {{1, 1, true}, {0, 1, false}, {0, 0, true}, {1, 0, true}};
   for (const auto& c : cases) {
     fake::calls().clear();
-    menu_active = c.menu;
-    solid_fill = c.solid;
+    screen.menu_active = c.menu;
+    screen.solid_fill = c.solid;
     game_render_frame();
     EXPECT_EQ(drawn("clear_color"), c.cleared) << c.menu << " " << int(c.solid);
     EXPECT_EQ(drawn("solid " + std::to_string(c.solid)), true);
@@ -103,8 +97,8 @@ TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {
 }
 
 TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
-  show_fps = 5;  // /com_showfps 5 stores 5: the counter is drawn only at 1
-  show_statistics = 0;
+  screen.show_fps = 5;  // /com_showfps 5 stores 5: the counter is drawn only at 1
+  screen.show_statistics = 0;
   game_render_frame();
   EXPECT_EQ(at("text 2 fps"), -1);
   EXPECT_EQ(at("text 400 "), -1);
@@ -134,7 +128,7 @@ TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
   EXPECT_NE(at("text 36 third"), -1);
 
   console_run("/draw2d 0");  // the command hides them
-  EXPECT_EQ(draw_2d, 0);
+  EXPECT_EQ(screen.draw_2d, 0);
   fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 "), -1);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's settings, key names, actions and key state as start-up leaves
-// them, for tests and fuzz targets that start over between cases.
+// The game's settings, key names, actions, key state and state records as
+// start-up leaves them, for tests and fuzz targets that start over between
+// cases.
 #include <cstdlib>
 
 #include "game/game_state.h"
@@ -16,7 +17,8 @@ inline void game_defaults_release() {
   }
 }
 
-// Makes them again with their defaults; no key is bound, held or captured.
+// Makes them again with their defaults; no key is bound, held or captured,
+// and the records hold what start-up's first picture leaves.
 inline void game_defaults_reset() {
   game_defaults_release();
   settings_define(numeric_list, strings_list);
@@ -28,5 +30,5 @@ inline void game_defaults_reset() {
   keys_input_read();  // no press waits for a frame
   key_input = {};
   text_input = {};
-  console_open = 0;
+  screen_state_reset();
 }

@@ -60,8 +60,8 @@ int run_game(const std::string& renderer) {
   const std::string command = "/sets renderer " + renderer;
   if (!game_init(nullptr, command.c_str())) return fail("start-up");
   if (!engine || !engine->window || !engine->window->hwnd) return fail("no engine window");
-  if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
-  if (console_open) return fail("console open at start");
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (screen.console_open) return fail("console open at start");
 
   // A help file that only the password-protected demo pack holds.
   if (!log_has("^2Welcome: this text comes from the locked demo pack.")) return fail("locked pack not read");
@@ -122,7 +122,7 @@ int run_game(const std::string& renderer) {
   post_line(w, "/quit");
   game_message_loop();
 
-  if (!console_open) return fail("the console key did not open the console");
+  if (!screen.console_open) return fail("the console key did not open the console");
   if (!log_has("/echo typed") || !log_has("typed")) return fail("typed command not run");
   for (int i = 0; i < 2; i++) game_frame();  // with the console drawn
   game_shutdown();
@@ -195,17 +195,17 @@ int run_close_box_and_cursor() {
   pump();
   PostMessageA(w, WM_KEYUP, VK_ESCAPE, 0);
   pump();
-  if (menu_active) return fail("Esc did not close the menu");
+  if (screen.menu_active) return fail("Esc did not close the menu");
   int32_t pixels[2];
   engine->input->get_cursor(pixels, 0);
   int32_t virtual_units[2];
   engine->input->get_cursor(virtual_units, 1);
-  if (saved_cursor[0] != virtual_units[0] || saved_cursor[1] != virtual_units[1])
+  if (screen.saved_cursor[0] != virtual_units[0] || screen.saved_cursor[1] != virtual_units[1])
     return fail("cursor not saved in virtual units");
   engine->input->set_cursor(10, 10);
   PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
   pump();
-  if (!menu_active) return fail("Esc did not open the menu");
+  if (!screen.menu_active) return fail("Esc did not open the menu");
   int32_t back[2];
   engine->input->get_cursor(back, 0);
   if (abs(back[0] - pixels[0]) > 1 || abs(back[1] - pixels[1]) > 1) {

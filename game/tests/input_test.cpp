@@ -26,7 +26,7 @@ class Input : public GameTree {
  protected:
   void SetUp() override {
     GameTree::SetUp();
-    menu_active = 0;
+    screen.menu_active = 0;
     race_loaded = 1;
     race_stopped = 0;
     camera = &camera_;
@@ -102,13 +102,13 @@ TEST_F(Input, OneShotActionsSendTheirCommandOncePerPress) {
 
 TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
   // With the menu open the keys are left alone.
-  menu_active = 1;
+  screen.menu_active = 1;
   keydown['W'] = keydown['E'] = 1;
   EXPECT_EQ(frame(), calls{});
   EXPECT_EQ(keydown['E'], 1);
 
   // Without a car a one-shot press is still taken, a held key stays marked.
-  menu_active = 0;
+  screen.menu_active = 0;
   player_car = nullptr;
   camera_.pitch = 0.5f;
   keydown['S'] = 1;
@@ -164,7 +164,7 @@ TEST_F(Input, AClickShorterThanAFrameReachesTheMenu) {
   static std::vector<int> clicks;
   clicks.clear();
   gui.menuproc = [](int button) { clicks.push_back(button); };
-  menu_active = 1;
+  screen.menu_active = 1;
   for (int button : {1, 2}) {
     key_event(button);
     key_release(button);
@@ -176,11 +176,11 @@ TEST_F(Input, AClickShorterThanAFrameReachesTheMenu) {
 
   // With the menu hidden a click is not the menu's; once released it is gone
   // and does not reach the menu when it opens.
-  menu_active = 0;
+  screen.menu_active = 0;
   key_event(1);
   key_release(1);
   frame();
-  menu_active = 1;
+  screen.menu_active = 1;
   frame();
   EXPECT_EQ(clicks.size(), 2u);
 }

@@ -89,7 +89,7 @@ int run(const layout_case& c) {
   };
 
   tap({TAB});  // bound to /toggleconsole by game\default.cfg
-  if (!x_keyboard::wait_for([] { return console_open == 1; }, pump)) return fail("Tab did not open the console");
+  if (!x_keyboard::wait_for([] { return screen.console_open == 1; }, pump)) return fail("Tab did not open the console");
   for (const press& p : c.keys) tap(p);
   tap({RTRN});
   if (!x_keyboard::wait_for([&] { return log_has(c.line); }, pump)) {
@@ -101,7 +101,7 @@ int run(const layout_case& c) {
 
   // The bindings of game\default.cfg sit on the labelled keys.
   tap({TAB});
-  if (!x_keyboard::wait_for([] { return console_open == 0; }, pump)) return fail("Tab did not close the console");
+  if (!x_keyboard::wait_for([] { return screen.console_open == 0; }, pump)) return fail("Tab did not close the console");
   kb.key(c.z_key, true);
   if (!x_keyboard::wait_for([] { return keydown['Z'] == 1; }, pump)) return fail("the key labelled Z is not Z");
   kb.key(c.z_key, false);

@@ -76,9 +76,9 @@ TEST_F(Keys, BindingsAndActions) {
 
 TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
   _console_process("bind F1 \"/com_showfps 0\"");
-  show_fps = 1;
+  screen.show_fps = 1;
   key_event(112);
-  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(screen.show_fps, 0);
   EXPECT_EQ(keydown[112], 1);
   key_event(KEY_WHEEL_UP);  // empty binding: still marked
   EXPECT_EQ(keydown[KEY_WHEEL_UP], 1);
@@ -88,7 +88,7 @@ TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
   std::copy(std::begin(keydown), std::end(keydown), before);
   const std::string log_before = last_log();
   for (int mode = 0; mode < 3; mode++) {
-    console_open = mode == 1;
+    screen.console_open = mode == 1;
     text_input.active = mode == 2;
     text_input.strIndex = STR_PLAYER_NAME;
     text_input.maxLength = 30;
@@ -98,7 +98,7 @@ TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
   EXPECT_EQ(last_log(), log_before);
   EXPECT_STREQ(con_input_line(), "");
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "default");
-  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(screen.show_fps, 0);
 }
 
 // The console and text fields type the character the layout gives a key (its
@@ -111,7 +111,7 @@ TEST_F(Keys, TypedCharactersComeFromTheCharacterMessages) {
     char_message_follows = 0;
     if (character) char_event(static_cast<unsigned char>(character));
   };
-  console_open = 1;
+  screen.console_open = 1;
   press('Z', 'y');      // a US board's Y key... under a layout that says y
   press(0xBF, '/');     // the US slash key
   press('0', 0);        // a key without a character message: key_to_char
@@ -122,16 +122,16 @@ TEST_F(Keys, TypedCharactersComeFromTheCharacterMessages) {
   EXPECT_STREQ(con_input_line(), "");
 
   // The key that opens the console does not type its character into it.
-  console_open = 0;
+  screen.console_open = 0;
   _console_process("bind OEM_192 /toggleconsole");
   press(0xC0, '`');
-  EXPECT_EQ(console_open, 1);
+  EXPECT_EQ(screen.console_open, 1);
   EXPECT_STREQ(con_input_line(), "");
   char_event('x');  // no key press went to the console before it
   EXPECT_STREQ(con_input_line(), "");
 
   // A text field takes the characters the same way, up to its length.
-  console_open = 0;
+  screen.console_open = 0;
   text_input = {};
   text_input.active = 1;
   text_input.strIndex = STR_PLAYER_NAME;

@@ -143,12 +143,12 @@ course_result drive_race(const std::string& name, race_world::stepped_clock& clo
   running_game::key_down(console_key);
   running_game::key_up(console_key);
   pump();
-  if (!console_open) return {"the console key did not open the console"};
+  if (!screen.console_open) return {"the console key did not open the console"};
   running_game::type_line("/loadrace " + name);
   running_game::key_down(console_key);
   running_game::key_up(console_key);
   pump();
-  if (console_open) return {"the console did not close"};
+  if (screen.console_open) return {"the console did not close"};
   if (!race_loaded || !player_car || player_car->getType() != OBJ_KDX_CAR) return {"race " + name + " not loaded"};
   auto* car = static_cast<obj_kdx_car*>(player_car);
 

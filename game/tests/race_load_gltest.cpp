@@ -55,7 +55,7 @@ int run_race(const std::string& renderer) {
   for (int i = 0; i < 3; i++) pump();
 
   console_run("/exec scripts\\race.cfg");
-  if (!race_loaded || menu_active) return fail("race not running");
+  if (!race_loaded || screen.menu_active) return fail("race not running");
   if (check_track("demo", 10) != 0) return 1;
   for (int i = 0; i < 10; i++) pump();
   console_run("/loadrace hillclimb");

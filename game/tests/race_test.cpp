@@ -192,7 +192,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_EQ(car->camera, &camera_);
   EXPECT_EQ(count(), 5);  // root, two checkpoints, sky, car
   EXPECT_EQ(race_loaded, 1);
-  EXPECT_EQ(menu_active, 0);
+  EXPECT_EQ(screen.menu_active, 0);
   EXPECT_EQ(race.active, 1);
   EXPECT_EQ(race.countdown, 5.0f);
   EXPECT_EQ(calls.back(), "kdx_car command 23");  // ended with /resetrace
@@ -204,7 +204,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
 
   console_run("/stoprace");
   EXPECT_EQ(race_stopped, 1);
-  EXPECT_EQ(menu_active, 1);
+  EXPECT_EQ(screen.menu_active, 1);
   console_run("/resumerace");
   EXPECT_EQ(race_stopped, 0);
   console_run("/unloadrace");

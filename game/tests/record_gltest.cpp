@@ -65,7 +65,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_ms) {
   quick_click_at(kMainRaceX, kMainRaceY);
   quick_click_at(kFirstListedRaceX, kFirstListedRaceY);
-  if (!race_loaded || !player_car || menu_active) return "";
+  if (!race_loaded || !player_car || screen.menu_active) return "";
   auto frame = [&clock] {
     clock.advance(kFrameMs);
     pump();
@@ -76,9 +76,9 @@ std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_m
     key_down(VK_ESCAPE);
     key_up(VK_ESCAPE);
     frame();
-    if (!menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return "";
+    if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return "";
     quick_click_at(kRaceMenuResumeX, kRaceMenuResumeY);
-    if (menu_active) return "";
+    if (screen.menu_active) return "";
   }
   for (uint32_t waited = 0; waited < wait_ms; waited += kFrameMs) frame();
   key_down(action_keys[ACTION_FORWARD]);
@@ -93,7 +93,7 @@ std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_m
 int start_in(const std::string& tree) {
   if (chdir(tree.c_str()) != 0) return fail("no game tree");
   if (!race_world::start_game("OpenGL")) return fail("start-up");
-  if (!menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   return 0;
 }
 
@@ -111,7 +111,7 @@ int set_a_record(const std::string& tree) {
     clock.advance(kFrameMs);
     pump();
   }
-  if (!menu_active || gui.getmenulevel() != kMenuLevelResults) return fail("no results page");
+  if (!screen.menu_active || gui.getmenulevel() != kMenuLevelResults) return fail("no results page");
   quick_click_at(kResultsLeaveX, kResultsLeaveY);
   if (race_loaded || gui.getmenulevel() != 1) return fail("the results page's Leave race did not go to the main menu");
   quick_click_at(kMainQuitX, kMainQuitY);
@@ -140,7 +140,7 @@ int race_slower(const std::string& tree) {
   key_down(console_key);
   key_up(console_key);
   pump();
-  if (!console_open) return fail("the console did not open");
+  if (!screen.console_open) return fail("the console did not open");
   type_line("/quit");
   pump();
   if (!quit_taken) return fail("/quit did not end the game");

@@ -11,7 +11,7 @@ namespace {
 using StartupWait = GameTree;
 
 TEST_F(StartupWait, CommandsThatNeedTheGameWaitAndKeepTheirOrder) {
-  show_fps = 1;
+  screen.show_fps = 1;
   startup_wait_begin();
   con_exec_file("script.cfg");  // missing: nothing happens
   test_tree::write("script.cfg",
@@ -23,27 +23,27 @@ TEST_F(StartupWait, CommandsThatNeedTheGameWaitAndKeepTheirOrder) {
   // The renderer is chosen before the engine starts; the frame-rate switch
   // waits, and the volume after it waits too.
   EXPECT_STREQ(setting_text(STR_RENDERER), "OpenGL");
-  EXPECT_EQ(show_fps, 1);
+  EXPECT_EQ(screen.show_fps, 1);
   EXPECT_EQ(setting(SET_SND_VOLUME), 100.0f);
   startup_wait_end();
-  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(screen.show_fps, 0);
   EXPECT_EQ(setting(SET_SND_VOLUME), 40.0f);
   EXPECT_EQ(last_log(), "two words");  // a quoted word stays one word
 
   // After start-up every command runs at once.
   _console_process("/com_showfps 1");
-  EXPECT_EQ(show_fps, 1);
+  EXPECT_EQ(screen.show_fps, 1);
 }
 
 TEST_F(StartupWait, AFailedStartUpDropsTheWaitingCommands) {
-  show_fps = 1;
+  screen.show_fps = 1;
   startup_wait_begin();
   _console_process("/com_showfps 0");
   startup_wait_cancel();
   startup_wait_end();
-  EXPECT_EQ(show_fps, 1);
+  EXPECT_EQ(screen.show_fps, 1);
   _console_process("/com_showfps 0");
-  EXPECT_EQ(show_fps, 0);
+  EXPECT_EQ(screen.show_fps, 0);
 }
 
 }  // namespace
