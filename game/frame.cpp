@@ -86,14 +86,14 @@ void game_render_frame() {
   const Vector3 at = eye + camera->direction;
   r->set_camera(eye.x, eye.y, eye.z, at.x, at.y, at.z, camera->up.x, camera->up.y, camera->up.z);
   t->set_texturing(1);
-  if (!race_stopped) draw_world();
+  if (!current_race.race_stopped) draw_world();
   t->set_texturing(0);
   r->set_lighting(0);
   r->set_solid(1);
   r->set_color(1, 1, 1);
   if (screen.show_statistics == 1) draw_statistics();
   if (screen.draw_2d) {
-    if (player_car && !race_stopped) player_car->drawHud();
+    if (current_race.player_car && !current_race.race_stopped) current_race.player_car->drawHud();
     sayline_draw(&say_head);
     race_draw_hud();
   }

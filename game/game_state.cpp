@@ -12,8 +12,6 @@ con_process_proc console_process = nullptr;
 
 obj_world* click_sound = nullptr;
 
-uint8_t race_loaded = 0;
-uint8_t race_stopped = 0;
 int devmode = 0;
 int campaign = 0;
 
@@ -26,7 +24,10 @@ char cheat_message[255] = "Cheats not avaible on this server.";
 preflist numeric_list{};
 preflist strings_list{};
 
+race_state current_race;
 screen_state screen;
+
+void race_state_reset() { current_race = race_state{}; }
 
 void screen_state_reset() { screen = screen_state{}; }
 

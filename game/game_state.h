@@ -1,9 +1,9 @@
 #pragma once
 // The game's state that the parts of the game program share. Besides the
 // other libraries' interfaces and the settings lists, it is kept in records
-// by how long it lives: the screen record (`screen`) for what each frame
-// shows. Each record says when it is wiped; its reset gives the values it
-// then holds.
+// by how long it lives: the race record (`current_race`) for the loaded race
+// and the screen record (`screen`) for what each frame shows. Each record
+// says when it is wiped; its reset gives the values it then holds.
 #include <cstdint>
 
 #include "console/console_mox2.h"
@@ -40,13 +40,21 @@ extern int menu_texture_count;  // slots loaded from the texture list
 extern mox23_quad* console_quad;
 extern char cheat_message[255];
 
-extern uint8_t race_loaded;
-extern uint8_t race_stopped;
-
 // The two settings lists: made by start-up and lent to the console and menu
 // libraries for the whole process.
 extern preflist numeric_list;
 extern preflist strings_list;
+
+// The loaded race: its car and whether it is halted. Wiped when a race is
+// loaded and when it is left (with its world); the race controller (race.h)
+// keeps its own record.
+struct race_state {
+  uint8_t race_loaded = 0;  // 1 once /loadrace has built the race, until /unloadrace
+  uint8_t race_stopped = 0;  // 1 after /stoprace until /resumerace: the world and the car's HUD are not drawn
+  obj_world* player_car = nullptr;  // made by /loadrace; null when it could not be made
+};
+extern race_state current_race;
+void race_state_reset();
 
 // How the screen is drawn: the menus, the console, the counters, the 2-D
 // layer and the world's fill. Wiped when start-up draws its first picture,

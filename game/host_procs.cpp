@@ -124,11 +124,12 @@ void act_on_input() {
       game_apply_menu_settings();
     }
   }
-  if (keydown[KEY_ESCAPE] && race_loaded && !race_stopped) {
+  if (keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
     show_menu(!screen.menu_active, menu_reason::escape);
     keydown[KEY_ESCAPE] = 0;
   }
   if (screen.menu_active) return;
+  obj_world* const car = current_race.player_car;
   // One-shot actions take their press once and send their command to the
   // player's car; a press with no car is taken all the same.
   const struct {
@@ -139,16 +140,16 @@ void act_on_input() {
       {ACTION_CAMERAPREV, CMD_CAMERA_PREV},
   };
   for (const auto& a : one_shot)
-    if (take_press(a.action) && player_car) player_car->command(a.code);
+    if (take_press(a.action) && car) car->command(a.code);
   // Held actions drive the car every frame while their keys stay down.
-  if (!player_car) return;
-  if (held(ACTION_FORWARD)) player_car->move(1.0f);
+  if (!car) return;
+  if (held(ACTION_FORWARD)) car->move(1.0f);
   if (held(ACTION_BACKWARD)) {
-    player_car->move(-1.0f);
+    car->move(-1.0f);
     if (camera) camera->pitch = 0;
   }
-  if (held(ACTION_STEERLEFT)) player_car->turn(-1.0f);
-  if (held(ACTION_STEERRIGHT)) player_car->turn(1.0f);
+  if (held(ACTION_STEERLEFT)) car->turn(-1.0f);
+  if (held(ACTION_STEERRIGHT)) car->turn(1.0f);
 }
 }  // namespace
 

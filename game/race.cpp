@@ -94,7 +94,7 @@ void collect_finishers(uint32_t now) {
     if (!o->getInt(ATTR_FINISHED) || race_has_finished(o)) continue;
     const float time = (now - race.start_tick) / 1000.0f;
     race.finishers.push_back({o, time});
-    if (o == player_car) player_finished(time);
+    if (o == current_race.player_car) player_finished(time);
   }
   if (static_cast<int>(race.finishers.size()) == race.racer_count) {
     race.done = 1;

@@ -63,21 +63,29 @@ void place_player_car() {
   camera->position = Vector3(1e10f, 1e10f, 1e10f);
   world_root->update();
 
-  player_car = nullptr;
   char line[300];
   snprintf(line, sizeof line, "kdx_car %s 0 0 0 0", setting_text(STR_LASTCAR));
-  player_car = world_addobj(line);
-  if (!player_car) {
+  obj_world* car = current_race.player_car = world_addobj(line);
+  if (!car) {
     con_printf("^3Warning! The car %s couldn't be loaded.", setting_text(STR_LASTCAR));
     return;
   }
-  player_car->owner = first;
-  if (first) player_car->position = first->position;
-  player_car->setFloat(ATTR_YAW, yaw);
-  player_car->update();
-  player_car->setView(camera);
-  world_append(player_car);
+  car->owner = first;
+  if (first) car->position = first->position;
+  car->setFloat(ATTR_YAW, yaw);
+  car->update();
+  car->setView(camera);
+  world_append(car);
   world_update_all();
+}
+
+// The race's world goes, and the race with it: nothing loaded, nothing
+// stopped, no car; the root stays.
+void clear_race() {
+  if (current_race.player_car) current_race.player_car->setView(nullptr);
+  race_state_reset();
+  world_unload();
+  world_create_root();
 }
 
 }  // namespace
@@ -95,10 +103,7 @@ void cmd_loadrace(con_args a) {
     con_printf("Use: loadrace <name>");
     return;
   }
-  if (player_car) player_car->setView(nullptr);
-  player_car = nullptr;
-  world_unload();
-  world_create_root();
+  clear_race();
   if (!world_root || !camera) return;
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
@@ -113,30 +118,24 @@ void cmd_loadrace(con_args a) {
   race_reset();
   con_printf("Race loaded: %s at %s", a.tokens[1], path);
   game_loadscreen_console();
-  race_loaded = 1;
-  race_stopped = 0;
+  current_race.race_loaded = 1;
   show_menu(false, menu_reason::race_loaded);
   console_run("/resetrace");
 }
 
 void cmd_unloadrace(con_args) {
-  if (player_car) player_car->setView(nullptr);
-  player_car = nullptr;
-  world_unload();
-  world_create_root();
+  clear_race();
   show_menu(true, menu_reason::race_left);
-  race_loaded = 0;
-  race_stopped = 0;
 }
 
 void cmd_resumerace(con_args) {
-  race_stopped = 0;
+  current_race.race_stopped = 0;
   command_all(CMD_RESUME);
   show_menu(false, menu_reason::race_resumed);
 }
 
 void cmd_resetrace(con_args a) {
-  if (!race_loaded) {
+  if (!current_race.race_loaded) {
     con_printf("^3Warning! Load a race before 'resetrace'!");
     say("^3Nincs p\xe1lya bet\xf6ltve!", 6500);
     return;
@@ -148,7 +147,7 @@ void cmd_resetrace(con_args a) {
 }
 
 void cmd_stoprace(con_args) {
-  race_stopped = 1;
+  current_race.race_stopped = 1;
   command_all(CMD_PAUSE);
   show_menu(true, menu_reason::race_stopped);
 }

@@ -7,11 +7,11 @@
 #include "core/world/obj_world.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
+#include "game/game_state.h"
 #include "game/messages.h"
 #include "game/race.h"
 
 obj_world* world_root = nullptr;
-obj_world* player_car = nullptr;
 
 namespace {
 
@@ -117,7 +117,7 @@ static_assert(std::is_nothrow_destructible_v<obj_world>,
 void world_unload() {
   // Nothing may point into the world once it is gone: the player's car and
   // the race's finishers go with it.
-  player_car = nullptr;
+  current_race.player_car = nullptr;
   race.finishers.clear();
   if (!world_root) return;
   for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);

@@ -5,7 +5,6 @@
 class obj_world;
 
 extern obj_world* world_root;  // null until world_create_root
-extern obj_world* player_car;  // null when no race is loaded
 
 // Makes the root when there is none; a root that cannot be made ends the game.
 void world_create_root();

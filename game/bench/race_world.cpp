@@ -223,7 +223,7 @@ std::string write_stacked_race(int samples, int marks, float spread, bool on_sta
 
 bool load_race(const std::string& name, int computer_cars) {
   console_run(("/loadrace " + name).c_str());
-  if (!race_loaded || !player_car) return false;
+  if (!current_race.race_loaded || !current_race.player_car) return false;
   obj_world* start = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
   const new_kdx_ai_proc make = corep.new_kdx_ai;
   if (!make) return computer_cars == 0;

@@ -156,8 +156,8 @@ bool drive_through(obj_kdx_car& car, const gate_on_course& g, const obj_heightma
 
 int check_race(const char* name, race_world::stepped_clock& clock) {
   console_run((std::string("/loadrace ") + name).c_str());
-  if (!race_loaded || !player_car || player_car->getType() != OBJ_KDX_CAR) return fail("race not loaded");
-  auto& car = *static_cast<obj_kdx_car*>(player_car);
+  if (!current_race.race_loaded || !current_race.player_car || current_race.player_car->getType() != OBJ_KDX_CAR) return fail("race not loaded");
+  auto& car = *static_cast<obj_kdx_car*>(current_race.player_car);
   const obj_heightmap* ground = terrain();
   if (!ground) return fail("no terrain");
   std::string error;

@@ -56,21 +56,21 @@ int play_the_demo() {
   if (!std::filesystem::exists("races/" + std::string(setting_text(STR_LASTRACE)) + ".dat"))
     return fail("the last race of a fresh start is no race of the demo");
   click_at(kFirstListedRace.x, kFirstListedRace.y);
-  if (!race_loaded || screen.menu_active || !player_car) return fail("the race from the list did not start");
+  if (!current_race.race_loaded || screen.menu_active || !current_race.player_car) return fail("the race from the list did not start");
   if (std::string(setting_text(STR_LASTRACE)) != "demo") return fail("the list did not pick the demo race");
   if (!log_has("Race loaded: demo at races\\demo.dat")) return fail("no race loaded line");
   obj_world* start = checkpoint(0);
-  if (!start || !checkpoint(5) || distance(player_car->position, start->position) > 1) return fail("car not at the start");
+  if (!start || !checkpoint(5) || distance(current_race.player_car->position, start->position) > 1) return fail("car not at the start");
 
   // Full throttle once the countdown is over, until the car has passed the
   // checkpoint ahead of the start and makes for the next one.
   if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
   key_down(VK_UP);
-  const bool passed = pump_until([] { return player_car->owner == checkpoint(2); }, 25);
+  const bool passed = pump_until([] { return current_race.player_car->owner == checkpoint(2); }, 25);
   key_up(VK_UP);
   pump();
   if (!passed) {
-    fprintf(stderr, "car at %g %g %g\n", player_car->position.x, player_car->position.y, player_car->position.z);
+    fprintf(stderr, "car at %g %g %g\n", current_race.player_car->position.x, current_race.player_car->position.y, current_race.player_car->position.z);
     return fail("the car did not pass the first checkpoint");
   }
 
@@ -78,21 +78,21 @@ int play_the_demo() {
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
   click_at(kRaceMenuResume.x, kRaceMenuResume.y);
-  if (screen.menu_active || !race.started || player_car->owner != checkpoint(2)) return fail("resume did not go back to the race");
+  if (screen.menu_active || !race.started || current_race.player_car->owner != checkpoint(2)) return fail("resume did not go back to the race");
 
   // Restart puts the car back on the start with a new countdown.
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
   click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
   if (screen.menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
-  if (distance(player_car->position, start->position) > 1) return fail("restart left the car where it was");
+  if (distance(current_race.player_car->position, start->position) > 1) return fail("restart left the car where it was");
   // Standing on the start, the car makes for the checkpoint after it again.
-  if (player_car->owner != start && player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
+  if (current_race.player_car->owner != start && current_race.player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
 
   // Leave the race: back to the main menu, the world empty.
   press(VK_ESCAPE);
   click_at(kRaceMenuLeave.x, kRaceMenuLeave.y);
-  if (race_loaded || player_car || !screen.menu_active || gui.getmenulevel() != 1) return fail("leaving did not end the race");
+  if (current_race.race_loaded || current_race.player_car || !screen.menu_active || gui.getmenulevel() != 1) return fail("leaving did not end the race");
 
   // The effects volume set to a half with its gauge; it takes effect at once.
   click_at(kMainSettings.x, kMainSettings.y);
@@ -138,7 +138,7 @@ int race_from_the_command_line() {
   if (std::string(engine->shader->get_error()) != "NoShader mode is active (OpenGL)")
     return fail("the renderer of the command line not used");
   if (!log_has("Race loaded: hillclimb at races\\hillclimb.dat")) return fail("the race did not load");
-  if (!race_loaded || screen.menu_active || !player_car || screen.show_statistics != 0) return fail("not in the race");
+  if (!current_race.race_loaded || screen.menu_active || !current_race.player_car || screen.show_statistics != 0) return fail("not in the race");
   if (!race.active || race.started || race.countdown < 4.5f) return fail("no countdown");
   if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
   press(VK_ESCAPE);

@@ -17,6 +17,12 @@ inline void game_defaults_release() {
   }
 }
 
+// The game's state records as start-up's first picture leaves them.
+inline void game_records_reset() {
+  race_state_reset();
+  screen_state_reset();
+}
+
 // Makes them again with their defaults; no key is bound, held or captured,
 // and the records hold what start-up's first picture leaves.
 inline void game_defaults_reset() {
@@ -30,5 +36,5 @@ inline void game_defaults_reset() {
   keys_input_read();  // no press waits for a frame
   key_input = {};
   text_input = {};
-  screen_state_reset();
+  game_records_reset();
 }

@@ -189,7 +189,7 @@ int run_close_box_and_cursor() {
 
   // Esc closes the menu and saves the cursor in virtual-screen units, and
   // opening the menu again puts the cursor back where it was, in pixels.
-  race_loaded = 1;
+  current_race.race_loaded = 1;
   engine->input->set_cursor(400, 300);
   PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0);
   pump();

@@ -27,19 +27,16 @@ class Input : public GameTree {
   void SetUp() override {
     GameTree::SetUp();
     screen.menu_active = 0;
-    race_loaded = 1;
-    race_stopped = 0;
+    current_race.race_loaded = 1;
     camera = &camera_;
-    player_car = &car_;
+    current_race.player_car = &car_;
     for (const char* line : {"bind W _forward", "bind S _backward", "bind A _steerleft", "bind D _steerright",
                              "bind R _return", "bind E _shiftup", "bind Q _shiftdown", "bind C _cameranext",
                              "bind X _cameraprev"})
       _console_process(line);
   }
   void TearDown() override {
-    player_car = nullptr;
     camera = nullptr;
-    race_loaded = 0;
     gui = {};
     GameTree::TearDown();
   }
@@ -109,7 +106,7 @@ TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
 
   // Without a car a one-shot press is still taken, a held key stays marked.
   screen.menu_active = 0;
-  player_car = nullptr;
+  current_race.player_car = nullptr;
   camera_.pitch = 0.5f;
   keydown['S'] = 1;
   game_input_proc();
@@ -119,7 +116,7 @@ TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
   EXPECT_EQ(camera_.pitch, 0.5f);
 
   // The car comes back: the held keys drive it at once, the old press is gone.
-  player_car = &car_;
+  current_race.player_car = &car_;
   EXPECT_EQ(frame(), (calls{"move 1", "move -1"}));
 }
 

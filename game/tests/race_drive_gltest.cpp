@@ -149,8 +149,8 @@ course_result drive_race(const std::string& name, race_world::stepped_clock& clo
   running_game::key_up(console_key);
   pump();
   if (screen.console_open) return {"the console did not close"};
-  if (!race_loaded || !player_car || player_car->getType() != OBJ_KDX_CAR) return {"race " + name + " not loaded"};
-  auto* car = static_cast<obj_kdx_car*>(player_car);
+  if (!current_race.race_loaded || !current_race.player_car || current_race.player_car->getType() != OBJ_KDX_CAR) return {"race " + name + " not loaded"};
+  auto* car = static_cast<obj_kdx_car*>(current_race.player_car);
 
   // The course: the checkpoints in list order.
   std::vector<obj_world*> course;

@@ -35,9 +35,9 @@ int check_track(const char* race, int checkpoints) {
     }
   for (int type : {OBJ_KDX_MARK, OBJ_STATIC, OBJ_DECOR, OBJ_PLANE})
     if (count_type(type) < 5) return fail("props missing");
-  if (!player_car || player_car->getType() != OBJ_KDX_CAR) return fail("no player car");
+  if (!current_race.player_car || current_race.player_car->getType() != OBJ_KDX_CAR) return fail("no player car");
   const obj_world* start = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
-  if ((player_car->position - start->position).length() > 0.01f) return fail("car not on the first checkpoint");
+  if ((current_race.player_car->position - start->position).length() > 0.01f) return fail("car not on the first checkpoint");
   return 0;
 }
 
@@ -55,7 +55,7 @@ int run_race(const std::string& renderer) {
   for (int i = 0; i < 3; i++) pump();
 
   console_run("/exec scripts\\race.cfg");
-  if (!race_loaded || screen.menu_active) return fail("race not running");
+  if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   if (check_track("demo", 10) != 0) return 1;
   for (int i = 0; i < 10; i++) pump();
   console_run("/loadrace hillclimb");

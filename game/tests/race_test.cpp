@@ -27,8 +27,6 @@ class Race : public GameTree {
     camera = &camera_;
     devmode = 0;
     campaign = 0;
-    race_loaded = 0;
-    race_stopped = 0;
     race = race_t{};
     sayline_init(&say_head, "sayline_t->root", 666, 1);
   }
@@ -69,8 +67,8 @@ TEST(RaceTime, TextForm) {
 TEST_F(Race, CountdownStartFinishRecordAndEnd) {
   world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
   world_fakes::fake* mark = add(OBJ_KDX_MARK, "mark");
-  player_car = car;
-  race_loaded = 1;
+  current_race.player_car = car;
+  current_race.race_loaded = 1;
   race_reset();
   EXPECT_EQ(race.countdown, 5.0f);
   at(3000);
@@ -94,7 +92,7 @@ TEST_F(Race, CountdownStartFinishRecordAndEnd) {
   EXPECT_EQ(race.active, 1);
   at(15500);
   EXPECT_EQ(race.active, 0);
-  EXPECT_EQ(race_stopped, 1);  // ended with /stoprace
+  EXPECT_EQ(current_race.race_stopped, 1);  // ended with /stoprace
 }
 
 TEST_F(Race, EqualTimeKeepsTheRecordAndOtherCarsKeepTheRaceGoing) {
@@ -102,7 +100,7 @@ TEST_F(Race, EqualTimeKeepsTheRecordAndOtherCarsKeepTheRaceGoing) {
   preflist_set_string(strings_list, STR_R_R_NAME, "Holder");
   world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
   add(OBJ_KDX_CAR, "computer");
-  player_car = car;
+  current_race.player_car = car;
   race_reset();
   at(6000);
   at(8500);
@@ -122,7 +120,7 @@ TEST_F(Race, TheFinishWritesTheRunAndANewRecordIntoTheConfiguration) {
   test_tree::write("base/config.cfg", saved);
   console_run("/sets renderer DirectX9");  // from the command line, never saved
   world_fakes::fake* car = add(OBJ_KDX_CAR, "car");
-  player_car = car;
+  current_race.player_car = car;
   const std::string record = "sets r_r_name \"default\"\nsets r_r_car \"mini\"\nsets r_r_time \"00:03:00\"\n"
                              "sets r_r_penalty \"0\"\n";
   const struct {
@@ -182,8 +180,8 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   console_run("/loadrace demo");
   EXPECT_EQ(devmode, 0);                       // the race file may not switch cheats on
   EXPECT_STREQ(keybinds[keynames_index("x")], "");  // nor bind keys
-  ASSERT_NE(player_car, nullptr);
-  auto* car = static_cast<world_fakes::fake*>(player_car);
+  ASSERT_NE(current_race.player_car, nullptr);
+  auto* car = static_cast<world_fakes::fake*>(current_race.player_car);
   EXPECT_EQ(last.model, "mini");
   obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
   EXPECT_EQ(car->owner, first);
@@ -191,7 +189,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_NEAR(car->yaw, 0, 1e-4);  // the heading of +z, towards the second
   EXPECT_EQ(car->camera, &camera_);
   EXPECT_EQ(count(), 5);  // root, two checkpoints, sky, car
-  EXPECT_EQ(race_loaded, 1);
+  EXPECT_EQ(current_race.race_loaded, 1);
   EXPECT_EQ(screen.menu_active, 0);
   EXPECT_EQ(race.active, 1);
   EXPECT_EQ(race.countdown, 5.0f);
@@ -203,14 +201,14 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_EQ(last_log(), "Cheats not avaible on this server.");
 
   console_run("/stoprace");
-  EXPECT_EQ(race_stopped, 1);
+  EXPECT_EQ(current_race.race_stopped, 1);
   EXPECT_EQ(screen.menu_active, 1);
   console_run("/resumerace");
-  EXPECT_EQ(race_stopped, 0);
+  EXPECT_EQ(current_race.race_stopped, 0);
   console_run("/unloadrace");
-  EXPECT_EQ(player_car, nullptr);
+  EXPECT_EQ(current_race.player_car, nullptr);
   EXPECT_EQ(count(), 1);
-  EXPECT_EQ(race_loaded, 0);
+  EXPECT_EQ(current_race.race_loaded, 0);
   EXPECT_EQ(race.active, 1);  // the controller runs on
 }
 
@@ -226,8 +224,8 @@ TEST_F(Race, LoadraceFacesTheCarTowardsTheSecondCheckpoint) {
              5 + c.z);
     test_tree::write("races/way.dat", race);
     console_run("/loadrace way");
-    ASSERT_NE(player_car, nullptr);
-    EXPECT_NEAR(std::remainder(static_cast<world_fakes::fake*>(player_car)->yaw - c.heading, 360.0f), 0, 1e-3) << c.x << " " << c.z;
+    ASSERT_NE(current_race.player_car, nullptr);
+    EXPECT_NEAR(std::remainder(static_cast<world_fakes::fake*>(current_race.player_car)->yaw - c.heading, 360.0f), 0, 1e-3) << c.x << " " << c.z;
   }
 }
 
@@ -241,32 +239,32 @@ TEST_F(Race, ARaceOfManyPropsLoadsThemAllInFileOrder) {
     text += (i % 2 ? "/addobj kdx_mark cone.ms3d 6 45 " : "/addobj plane rock.ms3d 0 ") + std::to_string(i) + " 140\n";
   test_tree::write("races/crowd.dat", text);
   console_run("/loadrace crowd");
-  ASSERT_EQ(race_loaded, 1);
+  ASSERT_EQ(current_race.race_loaded, 1);
   int next = 0, checkpoints = 0;
   obj_world* o = world_root->next;
   for (; o && o->getType() == OBJ_KDX_RACEORDER; o = o->next) checkpoints++;
-  for (; o && o != player_car; o = o->next, next++) {
+  for (; o && o != current_race.player_car; o = o->next, next++) {
     ASSERT_EQ(o->getType(), next % 2 ? OBJ_KDX_MARK : OBJ_PLANE) << next;
     ASSERT_EQ(o->position.x, next);
   }
   EXPECT_EQ(checkpoints, 2);
   EXPECT_EQ(next, kProps);
-  ASSERT_NE(player_car, nullptr);
-  EXPECT_EQ(player_car->next, nullptr);
+  ASSERT_NE(current_race.player_car, nullptr);
+  EXPECT_EQ(current_race.player_car->next, nullptr);
 }
 
 TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
   console_run("/loadrace flat");
-  ASSERT_NE(player_car, nullptr);
-  EXPECT_EQ(player_car->position.x, 3);
-  EXPECT_EQ(static_cast<world_fakes::fake*>(player_car)->yaw, 90);  // facing +x
+  ASSERT_NE(current_race.player_car, nullptr);
+  EXPECT_EQ(current_race.player_car->position.x, 3);
+  EXPECT_EQ(static_cast<world_fakes::fake*>(current_race.player_car)->yaw, 90);  // facing +x
 
   test_tree::write("races/empty.dat", "");
   throw_next = true;  // the car cannot be made
   console_run("/loadrace empty");
-  EXPECT_EQ(player_car, nullptr);
-  EXPECT_EQ(race_loaded, 1);
+  EXPECT_EQ(current_race.player_car, nullptr);
+  EXPECT_EQ(current_race.race_loaded, 1);
   EXPECT_EQ(race.countdown, 5.0f);
 }
 

@@ -65,7 +65,7 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_ms) {
   quick_click_at(kMainRaceX, kMainRaceY);
   quick_click_at(kFirstListedRaceX, kFirstListedRaceY);
-  if (!race_loaded || !player_car || screen.menu_active) return "";
+  if (!current_race.race_loaded || !current_race.player_car || screen.menu_active) return "";
   auto frame = [&clock] {
     clock.advance(kFrameMs);
     pump();
@@ -82,10 +82,10 @@ std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_m
   }
   for (uint32_t waited = 0; waited < wait_ms; waited += kFrameMs) frame();
   key_down(action_keys[ACTION_FORWARD]);
-  for (int i = 0; i < 1200 && !race_has_finished(player_car); i++) frame();
+  for (int i = 0; i < 1200 && !race_has_finished(current_race.player_car); i++) frame();
   key_up(action_keys[ACTION_FORWARD]);
   frame();
-  if (!race_has_finished(player_car)) return "";
+  if (!race_has_finished(current_race.player_car)) return "";
   return race_time_to_text(race.finishers.front().time);
 }
 
@@ -113,7 +113,7 @@ int set_a_record(const std::string& tree) {
   }
   if (!screen.menu_active || gui.getmenulevel() != kMenuLevelResults) return fail("no results page");
   quick_click_at(kResultsLeaveX, kResultsLeaveY);
-  if (race_loaded || gui.getmenulevel() != 1) return fail("the results page's Leave race did not go to the main menu");
+  if (current_race.race_loaded || gui.getmenulevel() != 1) return fail("the results page's Leave race did not go to the main menu");
   quick_click_at(kMainQuitX, kMainQuitY);
   pump();  // the quit message the click posted
   if (!quit_taken) return fail("Quit did not end the game");

@@ -96,6 +96,7 @@ class GameTree : public ::testing::Test {
   }
   void TearDown() override {
     game_defaults_release();
+    game_records_reset();  // nothing points into the test's objects
     console_process = nullptr;
     tree_.leave();
   }

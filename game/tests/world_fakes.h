@@ -106,7 +106,6 @@ inline void install() {
   F(new_skybox2, new_skybox2);
 #undef F
   world_root = nullptr;
-  player_car = nullptr;
   world_create_root();
 }
 
@@ -114,7 +113,6 @@ inline void uninstall() {
   world_unload();
   delete world_root;
   world_root = nullptr;
-  player_car = nullptr;
   corep = {};
 }
 

@@ -102,14 +102,14 @@ TEST_F(World, FindKillCommandAndUnload) {
   EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 0), nullptr);
 
   // The player's car and the race's finishers go with the world.
-  player_car = add(OBJ_KDX_CAR, "car");
-  race.finishers.push_back({player_car, 12.5f});
+  current_race.player_car = add(OBJ_KDX_CAR, "car");
+  race.finishers.push_back({current_race.player_car, 12.5f});
   obj_world* root = world_root;
   world_unload();
   EXPECT_EQ(world_root, root);
   EXPECT_EQ(world_root->next, nullptr);
   EXPECT_EQ(deleted, 5);
-  EXPECT_EQ(player_car, nullptr);
+  EXPECT_EQ(current_race.player_car, nullptr);
   EXPECT_TRUE(race.finishers.empty());
 }
 
