@@ -33,8 +33,8 @@ const char* arg(const con_args& a, int n) { return a.tokens[n]; }
 constexpr double TIMESCALE_MAX = 10.0;
 
 bool cheats_allowed() {
-  if (devmode == 1 || campaign == 1) return true;
-  con_printf("%s", cheat_message);
+  if (game.devmode == 1 || game.campaign == 1) return true;
+  con_printf("%s", game.cheat_message);
   return false;
 }
 
@@ -139,8 +139,8 @@ void cmd_setp(con_args a) {
     con_printf("Use: setp <p> <#>");
     return;
   }
-  if (str_equal_nocase(arg(a, 1), "devmode")) devmode = str_to_int(arg(a, 2));
-  else if (str_equal_nocase(arg(a, 1), "campaign")) campaign = str_to_int(arg(a, 2));
+  if (str_equal_nocase(arg(a, 1), "devmode")) game.devmode = str_to_int(arg(a, 2));
+  else if (str_equal_nocase(arg(a, 1), "campaign")) game.campaign = str_to_int(arg(a, 2));
 }
 
 void cmd_say(con_args a) {

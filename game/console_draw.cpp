@@ -13,7 +13,8 @@ void con_draw(int scroll) {
   if (scroll > CONSOLE_SCROLL_END) scroll = CONSOLE_SCROLL_END;
   engine->texture->set_texturing(1);
   // The background is texture slot 4 of the texture list, when it was loaded.
-  if (console_quad && menu_texture_count > 4) engine->sprite->draw_quad(console_quad, menu_textures, 4);
+  if (game.console_quad && game.menu_texture_count > 4)
+    engine->sprite->draw_quad(game.console_quad, game.menu_textures, 4);
   for (int i = 0; i < 26; i++) engine->text->draw_text(0, 10, i * 18 + 4, con_log_line(scroll + i), 0);
   char line[96];
   snprintf(line, sizeof line, "game: v%s", "0.0.0.1");

@@ -109,7 +109,7 @@ void game_render_frame() {
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);
-  if (screen.menu_active) engine->sprite->draw_cursor(cursor_texture, 0, 16);
+  if (screen.menu_active) engine->sprite->draw_cursor(game.cursor_texture, 0, 16);
   if (screen.console_open) {
     t->set_texturing(1);
     con_draw(screen.console_scroll);

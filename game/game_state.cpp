@@ -10,25 +10,15 @@ free_camera* camera = nullptr;
 snd_settings* sound_settings = nullptr;
 con_process_proc console_process = nullptr;
 
-obj_world* click_sound = nullptr;
-
-int devmode = 0;
-int campaign = 0;
-
-uint32_t cursor_texture[1] = {0};
-uint32_t menu_textures[MENU_TEXTURE_SLOTS] = {};
-int menu_texture_count = 0;
-mox23_quad* console_quad = nullptr;
-char cheat_message[255] = "Cheats not avaible on this server.";
-
 preflist numeric_list{};
 preflist strings_list{};
 
+process_state game;
 race_state current_race;
 screen_state screen;
 
+void process_state_reset() { game = process_state{}; }
 void race_state_reset() { current_race = race_state{}; }
-
 void screen_state_reset() { screen = screen_state{}; }
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 // The game's state that the parts of the game program share. Besides the
 // other libraries' interfaces and the settings lists, it is kept in records
-// by how long it lives: the race record (`current_race`) for the loaded race
-// and the screen record (`screen`) for what each frame shows. Each record
-// says when it is wiped; its reset gives the values it then holds.
+// by how long it lives: the process record (`game`) for what start-up loads
+// for the whole run, the race record (`current_race`) for the loaded race and
+// the screen record (`screen`) for what each frame shows. Each record says
+// when it is wiped; its reset gives the values it then holds.
 #include <cstdint>
 
 #include "console/console_mox2.h"
@@ -29,21 +30,27 @@ extern free_camera* camera;
 extern snd_settings* sound_settings;  // the core's record, written by snd_apply_settings
 extern con_process_proc console_process;  // the console library's, null until it is loaded
 
-extern obj_world* click_sound;        // the menu's click, with the select sound as its next object
-
-extern int devmode;
-extern int campaign;
-
-extern uint32_t cursor_texture[1];
-extern uint32_t menu_textures[MENU_TEXTURE_SLOTS];
-extern int menu_texture_count;  // slots loaded from the texture list
-extern mox23_quad* console_quad;
-extern char cheat_message[255];
-
 // The two settings lists: made by start-up and lent to the console and menu
 // libraries for the whole process.
 extern preflist numeric_list;
 extern preflist strings_list;
+
+// What the process keeps from start-up to its end: the menus' and the
+// console's images, quad and sounds that start-up loads, and the cheat
+// switches of /setp. Never wiped while the game runs; its reset gives the
+// values the process starts with, for a test that starts over.
+struct process_state {
+  uint32_t cursor_texture[1] = {0};
+  uint32_t menu_textures[MENU_TEXTURE_SLOTS] = {};
+  int menu_texture_count = 0;  // slots loaded from the texture list
+  mox23_quad* console_quad = nullptr;
+  obj_world* click_sound = nullptr;  // the menu's click, with the select sound as its next object
+  int devmode = 0;  // devmode or campaign at 1 allows /timescale and /addobj
+  int campaign = 0;
+  char cheat_message[255] = "Cheats not avaible on this server.";
+};
+extern process_state game;
+void process_state_reset();
 
 // The loaded race: its car and whether it is halted. Wiped when a race is
 // loaded and when it is left (with its world); the race controller (race.h)

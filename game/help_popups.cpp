@@ -62,7 +62,7 @@ void helpdef_draw(int popup, const char* argument) {
   // Drawn as the menus draw their rectangles: textured even when the text
   // drawn before it left texturing off.
   if (p.back >= 0)
-    gui_proc_rect_draw(reinterpret_cast<gui_rect_handle>(p.quad), reinterpret_cast<const int32_t*>(menu_textures),
+    gui_proc_rect_draw(reinterpret_cast<gui_rect_handle>(p.quad), reinterpret_cast<const int32_t*>(game.menu_textures),
                        p.back);
   char text[255];
   helpdef_fill(p.caption, argument, text, sizeof text);

@@ -61,7 +61,7 @@ int gui_bind_all(gui_getProcAddress_fn lookup) {
 }
 
 void gui_proc_sound() {
-  if (setting(SET_SND_MENU) == 1 && click_sound) click_sound->command(CMD_PLAY);
+  if (setting(SET_SND_MENU) == 1 && game.click_sound) game.click_sound->command(CMD_PLAY);
 }
 
 int gui_proc_action_index(const char* name) { return preflist_index(gamekey_list, name); }
@@ -86,7 +86,7 @@ void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h)
 
 void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index) {
   // Slots past the texture list were never loaded and are not drawn.
-  if (!quad || !textures || index < 0 || index >= menu_texture_count || !engine) return;
+  if (!quad || !textures || index < 0 || index >= game.menu_texture_count || !engine) return;
   engine->texture->set_texturing(1);
   engine->sprite->draw_quad(as_quad(quad), reinterpret_cast<const uint32_t*>(textures), index);
 }

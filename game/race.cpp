@@ -113,6 +113,8 @@ void draw_centred(int font, float x, float y, const char* text) { engine->text->
 
 }  // namespace
 
+void race_init() { race = race_t{}; }
+
 void race_reset() {
   race.countdown = 5.0f;
   race.frame_step = 0;

@@ -30,6 +30,8 @@ struct race_t {
 
 extern race_t race;
 
+// The controller as the process starts it: inactive, without finishers.
+void race_init();
 // Starts the race over: the countdown from 5 seconds.
 void race_reset();
 // The per-frame step; nothing while no race is active.

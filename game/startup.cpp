@@ -186,9 +186,9 @@ bool load_menu_library() {
 }
 
 void load_cursor() {
-  engine->texture->alloc_textures(cursor_texture, 1);
+  engine->texture->alloc_textures(game.cursor_texture, 1);
   const char* path = "gui\\assets\\gamecursor.tga";
-  engine->texture->load_texture(cursor_texture, core->getFileName(path), 0, extension_letter(path));
+  engine->texture->load_texture(game.cursor_texture, core->getFileName(path), 0, extension_letter(path));
 }
 
 void load_menu_textures() {
@@ -205,14 +205,14 @@ void load_menu_textures() {
     lines = MENU_TEXTURE_SLOTS;
   }
   list.seek(0);
-  engine->texture->alloc_textures(menu_textures, lines);
+  engine->texture->alloc_textures(game.menu_textures, lines);
   for (int i = 0; i < lines; i++) {
     char word[255];
     str_copy_pad(list.read_first_word(), word, sizeof word);
-    engine->texture->load_texture(menu_textures, core->getFileName(word), i, extension_letter(word));
-    gui.settexture(i, static_cast<int>(menu_textures[i]));
+    engine->texture->load_texture(game.menu_textures, core->getFileName(word), i, extension_letter(word));
+    gui.settexture(i, static_cast<int>(game.menu_textures[i]));
   }
-  menu_texture_count = lines;
+  game.menu_texture_count = lines;
 }
 
 void load_fonts() {
@@ -297,8 +297,8 @@ void make_click_sounds() {
   const new_snd_proc new_snd = corep.new_snd;
   if (!new_snd) return;
   try {
-    click_sound = new_snd("gui\\assets\\click.wav");
-    if (click_sound) click_sound->next = new_snd("gui\\assets\\select.wav");
+    game.click_sound = new_snd("gui\\assets\\click.wav");
+    if (game.click_sound) game.click_sound->next = new_snd("gui\\assets\\select.wav");
   } catch (const std::bad_alloc&) {  // a sound file that is missing plays "null.wav"
     con_printf("^3Warning! The menu sounds could not be made.");
   }
@@ -367,8 +367,8 @@ int game_init(HINSTANCE instance, const char* command_line) {
   sound_settings = core->getSoundSettings();
   snd_apply_settings();
 
-  console_quad = engine->sprite->create_quad();
-  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(console_quad), 0, 0, 1024, 496);
+  game.console_quad = engine->sprite->create_quad();
+  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(game.console_quad), 0, 0, 1024, 496);
 
   if (!load_menu_library()) {
     startup_wait_cancel();

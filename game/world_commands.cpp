@@ -28,8 +28,8 @@ obj_world* make_guarded(const char* what, Make make) {
 }  // namespace
 
 void cmd_addobj(con_args a) {
-  if (!race_file_running && devmode != 1 && campaign != 1) {
-    con_printf("%s", cheat_message);
+  if (!race_file_running && game.devmode != 1 && game.campaign != 1) {
+    con_printf("%s", game.cheat_message);
     return;
   }
   char line[8 * 256];

@@ -4,40 +4,24 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "core/free_camera.h"
-#include "engine/tests/support/fake_engine.h"
 #include "game/frame.h"
 #include "game/help_popups.h"
 #include "game/host_procs.h"
-#include "game/say_lines.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/engine_tree.h"
 
 namespace {
 
-class Frame : public GameTree {
+class Frame : public EngineTree {
  protected:
   void SetUp() override {
-    GameTree::SetUp();
-    engine = &fake_.record;
-    fake_.i.elapsed = 3000;
-    camera = &camera_;
+    EngineTree::SetUp();
+    fake_engine_.i.elapsed = 3000;
     gui.draw = [] { fake::note("gui_draw"); };
-    menu_texture_count = 5;
-    console_quad = nullptr;
-    text_input.active = 0;
-    key_input.active = 0;
-    sayline_init(&say_head, "sayline_t->root", 666, 1);
+    game.menu_texture_count = 5;  // the console's background among them
   }
   void TearDown() override {
-    while (say_head.next) {
-      sayline_t* gone = say_head.next;
-      say_head.next = gone->next;
-      delete gone;
-    }
-    engine = nullptr;
-    camera = nullptr;
     gui = {};
-    GameTree::TearDown();
+    EngineTree::TearDown();
   }
 
   static std::vector<std::string>& calls() { return fake::calls(); }
@@ -51,8 +35,6 @@ class Frame : public GameTree {
     return -1;
   }
 
-  fake::engine fake_;
-  free_camera camera_;
 };
 
 TEST_F(Frame, DrawsItsLayersInOrder) {
@@ -106,9 +88,9 @@ TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
 
 TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
   say("first", 6500);
-  fake_.i.now = 1000;
+  fake_engine_.i.now = 1000;
   say("second", 6500);
-  fake_.i.now = 2000;
+  fake_engine_.i.now = 2000;
   say("third", 6500);
   game_render_frame();
   EXPECT_LT(at("text 18 first"), at("text 36 second"));
@@ -116,11 +98,11 @@ TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
 
   // The first runs out at 6500 ms: still drawn in that frame, gone in the
   // next, and the others move up.
-  fake_.i.now = 6500;
+  fake_engine_.i.now = 6500;
   fake::calls().clear();
   game_render_frame();
   EXPECT_NE(at("text 18 first"), -1);
-  fake_.i.now = 6600;
+  fake_engine_.i.now = 6600;
   fake::calls().clear();
   game_render_frame();
   EXPECT_EQ(at("text 18 first"), -1);

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/keys.h"
+#include "game/race.h"
 #include "game/settings.h"
 
 // Releases the four lists start-up makes.
@@ -19,8 +20,10 @@ inline void game_defaults_release() {
 
 // The game's state records as start-up's first picture leaves them.
 inline void game_records_reset() {
+  process_state_reset();
   race_state_reset();
   screen_state_reset();
+  race_init();
 }
 
 // Makes them again with their defaults; no key is bound, held or captured,

@@ -73,11 +73,11 @@ int run_game(const std::string& renderer) {
   auto sheet_exists = reinterpret_cast<int (*)(const char*)>(core->getProcAddress("snd_sheet_exists"));
   if (sheet_exists("gui\\assets\\click.wav") < 0 || sheet_exists("gui\\assets\\select.wav") < 0)
     return fail("game sounds not in the sheet");
-  if (!click_sound || click_sound->getType() != OBJ_SND_NOLOOP || !click_sound->next ||
-      click_sound->next->getType() != OBJ_SND_NOLOOP)
+  if (!game.click_sound || game.click_sound->getType() != OBJ_SND_NOLOOP || !game.click_sound->next ||
+      game.click_sound->next->getType() != OBJ_SND_NOLOOP)
     return fail("menu sounds not made");
   // The menu's click plays only with snd_menu 1, at the effects volume.
-  auto* click = dynamic_cast<obj_snd_base*>(click_sound);
+  auto* click = dynamic_cast<obj_snd_base*>(game.click_sound);
   if (!click || !click->buffer) return fail("click sound has no buffer");
   auto click_state = [click](DWORD& status, LONG& volume) {
     click->buffer->GetStatus(&status);
@@ -170,7 +170,7 @@ int run_close_box_and_cursor() {
   for (int i = listed; i < 70; i++) append_text("gui/assets/texturelist", "gui\\assets\\popup.tga\n");
   for (int i = 0; i < 12; i++) append_text("fonts/fontlist", "console\n");
   if (!game_init(nullptr, "")) return fail("start-up");
-  if (menu_texture_count != 64) return fail("texture list not capped at 64");
+  if (game.menu_texture_count != 64) return fail("texture list not capped at 64");
   if (!log_has("^3Warning! The texture list holds 70 images; only the first 64 are loaded."))
     return fail("no texture list warning");
   if (!log_has("^3Warning! The font list holds more than 16 fonts; the rest are not loaded."))

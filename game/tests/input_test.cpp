@@ -7,7 +7,7 @@
 #include "core/free_camera.h"
 #include "core/world/obj_world.h"
 #include "game/host_procs.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/engine_tree.h"
 #include "game/world_list.h"
 
 namespace {
@@ -22,13 +22,13 @@ struct recording_car : obj_world {
   void command(int code) override { calls.push_back("command " + std::to_string(code)); }
 };
 
-class Input : public GameTree {
+// A race under way: the menus away, the player's car in the race.
+class Input : public EngineTree {
  protected:
   void SetUp() override {
-    GameTree::SetUp();
+    EngineTree::SetUp();
     screen.menu_active = 0;
     current_race.race_loaded = 1;
-    camera = &camera_;
     current_race.player_car = &car_;
     for (const char* line : {"bind W _forward", "bind S _backward", "bind A _steerleft", "bind D _steerright",
                              "bind R _return", "bind E _shiftup", "bind Q _shiftdown", "bind C _cameranext",
@@ -36,9 +36,8 @@ class Input : public GameTree {
       _console_process(line);
   }
   void TearDown() override {
-    camera = nullptr;
     gui = {};
-    GameTree::TearDown();
+    EngineTree::TearDown();
   }
   std::vector<std::string> frame() {
     car_.calls.clear();
@@ -47,7 +46,6 @@ class Input : public GameTree {
   }
 
   recording_car car_;
-  free_camera camera_;
 };
 
 using calls = std::vector<std::string>;

@@ -6,50 +6,30 @@
 #include <cstdio>
 
 #include "common/tests/full_disk.h"
-#include "core/free_camera.h"
-#include "engine/tests/support/fake_engine.h"
 #include "game/race.h"
 #include "game/race_commands.h"
-#include "game/say_lines.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/engine_tree.h"
 #include "game/tests/world_fakes.h"
 
 namespace {
 
 using namespace world_fakes;
 
-class Race : public GameTree {
+class Race : public EngineTree {
  protected:
   void SetUp() override {
-    GameTree::SetUp();
+    EngineTree::SetUp();
     install();
-    engine = &fake_engine_.record;
-    camera = &camera_;
-    devmode = 0;
-    campaign = 0;
-    race = race_t{};
-    sayline_init(&say_head, "sayline_t->root", 666, 1);
   }
   void TearDown() override {
-    while (say_head.next) {
-      sayline_t* gone = say_head.next;
-      say_head.next = gone->next;
-      delete gone;
-    }
-    race = race_t{};
     uninstall();
-    engine = nullptr;
-    camera = nullptr;
-    GameTree::TearDown();
+    EngineTree::TearDown();
   }
   void at(uint32_t ms) {
     fake_engine_.i.now = ms;
     race_proc();
   }
   static std::string str(string_setting s) { return setting_text(s); }
-
-  ::fake::engine fake_engine_;
-  free_camera camera_;
 };
 
 TEST(RaceTime, TextForm) {
@@ -178,7 +158,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
                    "/setp devmode 1\n"
                    "/skybox day\n");
   console_run("/loadrace demo");
-  EXPECT_EQ(devmode, 0);                       // the race file may not switch cheats on
+  EXPECT_EQ(game.devmode, 0);  // the race file may not switch cheats on
   EXPECT_STREQ(keybinds[keynames_index("x")], "");  // nor bind keys
   ASSERT_NE(current_race.player_car, nullptr);
   auto* car = static_cast<world_fakes::fake*>(current_race.player_car);
@@ -196,7 +176,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
   EXPECT_EQ(calls.back(), "kdx_car command 23");  // ended with /resetrace
   EXPECT_EQ(camera_.up.y, 1);
 
-  devmode = 0;
+  game.devmode = 0;
   console_run("/addobj plane tree.ms3d 0 0 0");  // cheats again once loaded
   EXPECT_EQ(last_log(), "Cheats not avaible on this server.");
 
@@ -225,7 +205,8 @@ TEST_F(Race, LoadraceFacesTheCarTowardsTheSecondCheckpoint) {
     test_tree::write("races/way.dat", race);
     console_run("/loadrace way");
     ASSERT_NE(current_race.player_car, nullptr);
-    EXPECT_NEAR(std::remainder(static_cast<world_fakes::fake*>(current_race.player_car)->yaw - c.heading, 360.0f), 0, 1e-3) << c.x << " " << c.z;
+    const float yaw = static_cast<world_fakes::fake*>(current_race.player_car)->yaw;
+    EXPECT_NEAR(std::remainder(yaw - c.heading, 360.0f), 0, 1e-3) << c.x << " " << c.z;
   }
 }
 

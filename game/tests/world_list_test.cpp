@@ -23,8 +23,6 @@ class World : public GameTree {
   void SetUp() override {
     GameTree::SetUp();
     install();
-    devmode = 0;
-    campaign = 0;
   }
   void TearDown() override {
     uninstall();
@@ -200,7 +198,7 @@ TEST_F(World, AddobjNeedsCheatsAndAppends) {
   console_run("/addobj plane tree.ms3d 90 5 7");
   EXPECT_EQ(last_log(), "Cheats not avaible on this server.");
   EXPECT_EQ(count(), 1);
-  devmode = 1;
+  game.devmode = 1;
   console_run("/addobj plane tree.ms3d 90 5 7");
   EXPECT_EQ(count(), 2);
   console_run("/addobj house");
