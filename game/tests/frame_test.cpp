@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
+#include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/help_popups.h"
 #include "game/host_procs.h"
@@ -34,30 +35,28 @@ class Frame : public EngineTree {
       if (calls()[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
     return -1;
   }
-
 };
 
+// What covers what on the screen: inside one scene the world, then the say
+// lines, the menus, the pointer over them, the console and the frame rate on
+// top; the finished scene is shown once, at the end.
 TEST_F(Frame, DrawsItsLayersInOrder) {
+  corep.core_render_blend = [](obj_world*) { fake::note("world"); };
+  say("hello", 6500);
   screen.console_open = 1;
-  text_input.active = 1;
   game_render_frame();
-  const std::vector<std::string> order = {
-      "clear_color",      "clear_depth",     "depth_test 1",          "solid 1",
-      "begin_scene",      "reset_state",     "camera",                "texturing 1",
-      "texturing 0",      "lighting 0",      "color 111",             "text 400 60fps",
-      "text 480 triangles: 12", "color 101", "gui_draw",              "gui_draw",
-      "text ",  // the text-input popup, over the menu
-      "color 111",        "cursor 16",       "text 4 ",  // the console's first line
-      "text 472 ]",       "text 2 fps60",    "texturing 0",           "end_scene",
-      "present"};
-  size_t from = 0;
-  for (const std::string& step : order) {
-    auto it = std::find_if(calls().begin() + from, calls().end(),
-                           [&](const std::string& c) { return c.rfind(step, 0) == 0; });
-    ASSERT_NE(it, calls().end()) << "missing or out of order: " << step;
-    from = it - calls().begin() + 1;
+  corep = {};
+  int last = -1;
+  for (const char* layer : {"begin_scene", "world", "text 18 hello", "gui_draw", "cursor 16",
+                            "text 4 ",  // the console's first line
+                            "text 2 fps", "end_scene", "present"}) {
+    const int now = at(layer);
+    ASSERT_NE(now, -1) << "missing: " << layer;
+    EXPECT_GT(now, last) << "out of order: " << layer;
+    last = now;
   }
   EXPECT_EQ(calls().back(), "present");
+  EXPECT_EQ(std::count(calls().begin(), calls().end(), "present"), 1);
 }
 
 TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {

@@ -10,7 +10,25 @@
 
 namespace {
 
-using Settings = GameTree;
+class Settings : public GameTree {
+ protected:
+  // The configuration as the game writes it on leaving.
+  static std::string saved_config() {
+    EXPECT_EQ(config_save(CONFIG_FILE), 1);
+    return test_tree::read("base/config.cfg");
+  }
+  // Runs `text` as the saved configuration, as start-up does.
+  static void run_config(const std::string& text) {
+    test_tree::write("base/config.cfg", text);
+    con_exec_file(CONFIG_FILE);
+  }
+  // The game starts over with every setting at its default, then reads `text`.
+  void restart_with(const std::string& text) {
+    TearDown();
+    SetUp();
+    run_config(text);
+  }
+};
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -45,20 +63,14 @@ TEST_F(Settings, ConfigurationRunsBackIntoTheSameSettings) {
   _console_process("sets player_name \"Kis Pista\"");
   _console_process("bind UpArrow _forward");
   _console_process("bind F5 \"/say hello\"");
-  ASSERT_EQ(config_save(CONFIG_FILE), 1);
-  const std::string first = test_tree::read("base/config.cfg");
-
-  TearDown();
-  SetUp();
-  test_tree::write("base/config.cfg", first);
-  con_exec_file(CONFIG_FILE);
+  const std::string first = saved_config();
+  restart_with(first);
   EXPECT_EQ(setting(SET_WND_WIDTH), 800.0f);
   EXPECT_EQ(setting(SET_WND_REFRESH), 72.0f);
   EXPECT_STREQ(setting_text(STR_RENDERER), "OpenGL_noshader");
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Kis Pista");
   EXPECT_EQ(action_keys[ACTION_FORWARD], 38);
-  ASSERT_EQ(config_save(CONFIG_FILE), 1);
-  EXPECT_EQ(test_tree::read("base/config.cfg"), first);
+  EXPECT_EQ(saved_config(), first);
 }
 
 TEST_F(Settings, NamesThatAreNoSettingWarnAndChangeNothing) {
@@ -120,11 +132,8 @@ TEST_F(Settings, NumbersOutsideASettingsRangeAreRefused) {
 // A saved configuration with values the settings do not take starts with
 // the defaults for those, says so in the log, and is written back whole.
 TEST_F(Settings, BadSavedValuesStartWithTheDefaults) {
-  test_tree::write("base/config.cfg",
-                   "seta wnd_width 100000\nseta wnd_height -5\nseta aniso_acc inf\nseta vsync 1\n"
-                   "seta wnd_depth nan\n");
   con_printf("-- start");
-  con_exec_file(CONFIG_FILE);
+  run_config("seta wnd_width 100000\nseta wnd_height -5\nseta aniso_acc inf\nseta vsync 1\nseta wnd_depth nan\n");
   EXPECT_EQ(setting(SET_WND_WIDTH), 640.0f);
   EXPECT_EQ(setting(SET_WND_HEIGHT), 480.0f);
   EXPECT_EQ(setting(SET_ANISO_ACC), 0.0f);
@@ -162,13 +171,8 @@ TEST_F(Settings, BindingsAndTypedTextSurviveARestart) {
   preflist_set_string(strings_list, STR_R_L_NAME, "\"");
   preflist_set_string(strings_list, STR_LASTRACE, "");
   ASSERT_EQ(action_keys[ACTION_FORWARD], 38);
-  ASSERT_EQ(config_save(CONFIG_FILE), 1);
-  const std::string first = test_tree::read("base/config.cfg");
-
-  TearDown();
-  SetUp();
-  test_tree::write("base/config.cfg", first);
-  con_exec_file(CONFIG_FILE);
+  const std::string first = saved_config();
+  restart_with(first);
   EXPECT_EQ(action_keys[ACTION_FORWARD], 38);
   EXPECT_EQ(action_keys[ACTION_BACKWARD], 'S');
   EXPECT_EQ(action_keys[ACTION_SHIFTDOWN], 'Z');
@@ -178,8 +182,7 @@ TEST_F(Settings, BindingsAndTypedTextSurviveARestart) {
   EXPECT_EQ(setting_text(STR_R_R_NAME), quotes);
   EXPECT_STREQ(setting_text(STR_R_L_NAME), "\"");
   EXPECT_STREQ(setting_text(STR_LASTRACE), "");
-  ASSERT_EQ(config_save(CONFIG_FILE), 1);
-  EXPECT_EQ(test_tree::read("base/config.cfg"), first);
+  EXPECT_EQ(saved_config(), first);
 }
 
 TEST_F(Settings, FailedWriteReportsWhyAndKeepsTheOldFile) {
@@ -201,8 +204,8 @@ TEST_F(Settings, FailedWriteReportsWhyAndKeepsTheOldFile) {
 // old lines go, new ones end the file, every other line stays; run back, the
 // file gives their new values and keeps everything else it said.
 TEST_F(Settings, ChosenStringsGoIntoTheFileAndTheRestStays) {
-  ASSERT_EQ(config_save(CONFIG_FILE), 1);
-  std::string by_savecfg = test_tree::read("base/config.cfg"), kept_of_savecfg = by_savecfg;
+  const std::string by_savecfg = saved_config();
+  std::string kept_of_savecfg = by_savecfg;
   for (const char* line : {"sets r_r_name \"Demo Karu\"\n", "sets r_r_time \"05:00:00\"\n"})
     kept_of_savecfg.erase(kept_of_savecfg.find(line), strlen(line));
   const struct {
@@ -230,17 +233,12 @@ TEST_F(Settings, ChosenStringsGoIntoTheFileAndTheRestStays) {
       EXPECT_TRUE(after.rfind("seta wnd_width ", 0) == 0 && after.find("\nunbindall\n") != std::string::npos);
     else EXPECT_EQ(after, f.kept + new_lines) << f.what;
 
-    // Read back by a fresh start.
-    TearDown();
-    SetUp();
-    test_tree::write("base/config.cfg", after);
-    con_exec_file(CONFIG_FILE);
+    restart_with(after);
     EXPECT_STREQ(setting_text(STR_R_R_TIME), "00:45:12") << f.what;
     EXPECT_STREQ(setting_text(STR_R_R_NAME), "Anna \"Fast\"") << f.what;
     EXPECT_STREQ(setting_text(STR_RENDERER), f.before.empty() ? "OpenGL" : "DirectX9") << f.what;
   }
-  test_tree::write("base/config.cfg", files[1].kept + new_lines);
-  con_exec_file(CONFIG_FILE);
+  run_config(files[1].kept + new_lines);
   EXPECT_EQ(setting(SET_WND_WIDTH), 800);  // the hand-typed lines still say what they said
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Ann");
 }
