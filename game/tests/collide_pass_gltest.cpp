@@ -51,10 +51,8 @@ bool all_say_what_they_reach() {
 // Runs in a child process: plays both races with one pass and writes each
 // frame's objects to `out` (a count, then the states).
 int play(bool every_pair, const std::string& out) {
-  const std::string tree = race_world::copy_game_tree("kordax_collide_pass");
-  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
-  if (!race_world::start_game("OpenGL")) return fail("start-up");
-  if (!race_world::write_common_files() || !race_world::write_terrain(129)) return fail("race files");
+  const std::string tree = start_bench_game("kordax_collide_pass", 129);
+  if (tree.empty()) return 1;
   std::optional<race_world::stepped_clock> clock;
   clock.emplace(engine);
   FILE* f = fopen(out.c_str(), "wb");
@@ -90,9 +88,7 @@ int play(bool every_pair, const std::string& out) {
     return fail("too little happened");
   }
   clock.reset();  // the engine's own clock back before it goes
-  console_run("/quit");
-  game_message_loop();
-  game_shutdown();
+  quit();
   std::filesystem::remove_all(tree);
   return 0;
 }

@@ -143,10 +143,7 @@ int race_from_the_command_line() {
   if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
-  if (log_clean() != 0) return 1;
-  console_run("/quit");
-  game_message_loop();
-  game_shutdown();
+  if (quit_clean() != 0) return 1;
   std::filesystem::remove_all(tree);
   return 0;
 }

@@ -33,10 +33,8 @@ obj_kdx_mark* first_fallen_mark() {
 }
 
 int play() {
-  const std::string tree = race_world::copy_game_tree("kordax_mark_reset");
-  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
-  if (!race_world::start_game("OpenGL")) return fail("start-up");
-  if (!race_world::write_common_files() || !race_world::write_terrain(129)) return fail("race files");
+  const std::string tree = running_game::start_bench_game("kordax_mark_reset", 129);
+  if (tree.empty()) return 1;
   std::optional<race_world::stepped_clock> clock;
   clock.emplace(engine);
   const std::string name = race_world::write_stacked_race(129, 20, 0);
@@ -74,9 +72,7 @@ int play() {
   }
 
   clock.reset();  // the engine's own clock back before it goes
-  console_run("/quit");
-  game_message_loop();
-  game_shutdown();
+  running_game::quit();
   std::filesystem::remove_all(tree);
   return 0;
 }

@@ -139,13 +139,32 @@ inline int log_clean() {
   return fail("an error or a warning in the log");
 }
 
-// Ends the game as /quit does, once the log is found clean: 0 when it was.
-inline int quit_clean() {
-  if (log_clean() != 0) return 1;
+// Ends the game as /quit does.
+inline void quit() {
   console_run("/quit");
   game_message_loop();
   game_shutdown();
+}
+
+// Ends the game as /quit does, once the log is found clean: 0 when it was.
+inline int quit_clean() {
+  if (log_clean() != 0) return 1;
+  quit();
   return 0;
+}
+
+// Starts the game with OpenGL in a copy of the game tree, made the current
+// folder, with the bench race's files and a terrain of `samples`: the
+// tree's name, "" (and the reason printed) when it did not start.
+inline std::string start_bench_game(const char* prefix, int samples) {
+  const std::string tree = race_world::copy_game_tree(prefix);
+  const char* problem = nullptr;
+  if (tree.empty() || chdir(tree.c_str()) != 0) problem = "no game tree";
+  else if (!race_world::start_game("OpenGL")) problem = "start-up";
+  else if (!race_world::write_common_files() || !race_world::write_terrain(samples)) problem = "race files";
+  if (!problem) return tree;
+  fail(problem);
+  return "";
 }
 
 inline std::string read_text(const char* path) {
