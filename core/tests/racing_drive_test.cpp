@@ -165,18 +165,28 @@ TEST_F(Driving, RevLimiterAndNoReverse) {
   EXPECT_EQ(car->speed, 0);
 }
 
-// A car file whose first gear has no top speed leaves the revs undefined;
-// the car still drives, and nothing converts them to a whole number.
-TEST_F(Driving, GearWithoutTopSpeedDrivesOn) {
+// A car file whose first gear has no top speed gets the usual one: the car
+// pulls away on the ground as the same car with "gear 5 20" does.
+TEST_F(Driving, GearWithoutTopSpeedDrivesAsTheUsualGear) {
   car_file("notop", std::string(kCarFile).replace(std::string(kCarFile).find("gear 5 20"), 9, "gear 5 0"));
-  Car car(new obj_kdx_car("notop", nullptr, 0, 0, 0, 0));
-  car->command(CMD_START);
-  for (int i = 0; i < 5; i++) {
-    car->move(1);
-    tick(*car, 50);
+  thing water(OBJ_WATER, Vector3());
+  water.water_level = 1;
+  Car usual = make();
+  Car notop(new obj_kdx_car("notop", nullptr, 0, 0, 0, 0));
+  for (obj_kdx_car* car : {usual.get(), notop.get()}) car->command(CMD_START);
+  for (int i = 0; i < 50; i++) {
+    clock_.now += 20;
+    for (obj_kdx_car* car : {usual.get(), notop.get()}) {
+      car->collide(&water);
+      car->move(1);
+      car->update();
+    }
   }
-  EXPECT_TRUE(std::isfinite(car->speed));
-  EXPECT_TRUE(std::isfinite(car->position.x) && std::isfinite(car->position.z));
+  EXPECT_NEAR(usual->speed, 5, 1e-3);  // a second at the first gear's 5 a second
+  EXPECT_GT(usual->position.z, 2);
+  EXPECT_EQ(notop->speed, usual->speed);
+  expect_near(notop->position, usual->position);
+  EXPECT_EQ(notop->rpm, usual->rpm);
 }
 
 TEST_F(Driving, SteeringRisesToItsLimitAndReturns) {

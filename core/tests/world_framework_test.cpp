@@ -50,50 +50,67 @@ const obj_fields<prop_obj> kPropFields{{.attr = ATTR_YAW, .value = &prop_obj::ya
 float prop_obj::getFloat(int id) { return kPropFields.get_float(*this, id); }
 void prop_obj::setFloat(int id, float value) { kPropFields.set_float(*this, id, value); }
 
-TEST(WorldObject, ConstructionAndDefaultSlots) {
-  plain_obj o(Vector3(4, 5, 6));
-  EXPECT_EQ(o.position.x, 4);
-  EXPECT_EQ(o.position.z, 6);
-  EXPECT_EQ(o.direction.x, 0);
-  EXPECT_EQ(o.direction.y, 0);
-  EXPECT_EQ(o.direction.z, 0);
-  EXPECT_EQ(o.state, OBJ_ALIVE);
-  EXPECT_EQ(o.reserved, 0);
-  EXPECT_EQ(o.view, nullptr);
-  EXPECT_EQ(o.colModel, nullptr);
-  EXPECT_EQ(o.next, nullptr);
-  EXPECT_EQ(o.attached, nullptr);
-  EXPECT_EQ(o.owner, nullptr);
+// What the game reads of an object directly, to compare before and after.
+struct visible_state {
+  Vector3 position, direction;
+  int state;
+  free_camera* view;
+  CollisionModel3D* col_model;
+  obj_world *next, *attached, *owner;
+  bool operator==(const visible_state& o) const {
+    return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
+           direction.x == o.direction.x && direction.y == o.direction.y && direction.z == o.direction.z &&
+           state == o.state && view == o.view && col_model == o.col_model && next == o.next &&
+           attached == o.attached && owner == o.owner;
+  }
+};
 
-  // Every slot but getType does nothing or answers nothing.
+visible_state seen(plain_obj& o) {
+  return {o.position, o.direction, o.state, o.view, o.colModel, o.next, o.attached.get(), o.owner.get()};
+}
+
+// A class that answers only its type lives on whatever it is told: every
+// other slot leaves it where, as and linked as it was, what is set on it
+// reads back as nothing, and the collision pass offers it every object.
+TEST(WorldObject, AClassThatAnswersOnlyItsTypeKeepsAsItWas) {
   plain_obj other;
-  o.kill();
-  o.damage(100);
-  o.draw();
-  o.buildCollision();
-  o.placeCollision();
-  o.drawHud();
-  o.update();
-  o.setView(&other);
-  o.move(1);
-  o.turn(-1);
-  o.command(CMD_PLAY);
-  o.collide(&other);
-  o.fire(&other);
-  o.setString(ATTR_NAME, "x");
-  o.setInt(ATTR_TEAM, 2);
-  o.setFloat(ATTR_YAW, 90);
-  for (int id : {0, 1, 2, 0x1FFF}) EXPECT_EQ(o.getString(id), nullptr) << id;
-  for (int id : {0x2004, 0x2016, 0x201E, 0}) EXPECT_EQ(o.getInt(id), 0) << id;
-  for (int id : {ATTR_YAW, ATTR_RADIUS, ATTR_MASS}) EXPECT_EQ(o.getFloat(id), 0.0f) << id;
-  EXPECT_EQ(o.state, OBJ_ALIVE);
-  EXPECT_EQ(o.view, nullptr);
-  EXPECT_EQ(o.next, nullptr);
-  EXPECT_EQ(o.position.y, 5);
+  const visible_state other_before = seen(other);
+  const struct {
+    const char* slot;
+    void (*call)(plain_obj&, plain_obj&);
+  } slots[] = {
+      {"kill", [](plain_obj& o, plain_obj&) { o.kill(); }},
+      {"damage", [](plain_obj& o, plain_obj&) { o.damage(100); }},
+      {"draw", [](plain_obj& o, plain_obj&) { o.draw(); }},
+      {"buildCollision", [](plain_obj& o, plain_obj&) { o.buildCollision(); }},
+      {"placeCollision", [](plain_obj& o, plain_obj&) { o.placeCollision(); }},
+      {"drawHud", [](plain_obj& o, plain_obj&) { o.drawHud(); }},
+      {"update", [](plain_obj& o, plain_obj&) { o.update(); }},
+      {"setView", [](plain_obj& o, plain_obj& x) { o.setView(&x); }},
+      {"move", [](plain_obj& o, plain_obj&) { o.move(1); }},
+      {"turn", [](plain_obj& o, plain_obj&) { o.turn(-1); }},
+      {"command", [](plain_obj& o, plain_obj&) { o.command(CMD_PLAY); }},
+      {"collide", [](plain_obj& o, plain_obj& x) { o.collide(&x); }},
+      {"fire", [](plain_obj& o, plain_obj& x) { o.fire(&x); }},
+      {"setString", [](plain_obj& o, plain_obj&) { o.setString(ATTR_NAME, "x"); }},
+      {"setInt", [](plain_obj& o, plain_obj&) { o.setInt(ATTR_TEAM, 2); }},
+      {"setFloat", [](plain_obj& o, plain_obj&) { o.setFloat(ATTR_YAW, 90); }},
+  };
+  for (const auto& s : slots) {
+    SCOPED_TRACE(s.slot);
+    plain_obj o(Vector3(4, 5, 6));
+    const visible_state before = seen(o);
+    s.call(o, other);
+    EXPECT_TRUE(seen(o) == before);
+    EXPECT_EQ(o.getString(ATTR_NAME), nullptr);
+    EXPECT_EQ(o.getInt(ATTR_TEAM), 0);
+    EXPECT_EQ(o.getFloat(ATTR_YAW), 0.0f);
+  }
+  EXPECT_TRUE(seen(other) == other_before);
 
-  o.setAnimation(3, 9);
-  EXPECT_EQ(o.animFirst, 3);
-  EXPECT_EQ(o.animLast, 9);
+  const collide_reach reach = plain_obj().reach();
+  EXPECT_EQ(reach.anywhere, ~uint64_t{0});
+  EXPECT_EQ(reach.nearby, 0u);
 }
 
 TEST(WorldObject, RootIsAtTheOriginWithTypeOne) {

@@ -31,6 +31,7 @@ typedef struct tagPIXELFORMATDESCRIPTOR {
   DWORD dwVisibleMask;
   DWORD dwDamageMask;
 } PIXELFORMATDESCRIPTOR, *PPIXELFORMATDESCRIPTOR, *LPPIXELFORMATDESCRIPTOR;
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the Win32 record, as callers fill it");
 
 #define PFD_TYPE_RGBA 0
 #define PFD_TYPE_COLORINDEX 1

@@ -18,8 +18,6 @@ PIXELFORMATDESCRIPTOR descriptor(BYTE colour, BYTE alpha, BYTE depth) {
   return pfd;
 }
 
-TEST(Win32Wgl, DescriptorIsFortyBytes) { EXPECT_EQ(sizeof(PIXELFORMATDESCRIPTOR), 40u); }
-
 struct format_case {
   BYTE colour, alpha, depth;
   GLint min_alpha, min_depth;
