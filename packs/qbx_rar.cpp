@@ -83,6 +83,14 @@ std::vector<std::string> entry_names(const char* pack) {
   return names;
 }
 
+// Whether the pack holds the entry, and its size from its header.
+bool find_entry(const char* pack, const char* name, uint64_t& size) {
+  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
+    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
+  });
+  return a.code == qbx_done;
+}
+
 void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size) {
   qbx_output("ERROR: Cannot %s %s from %s: it unpacks to %llu bytes, more than the %llu MiB a game file may hold.",
              verb, name, pack, static_cast<unsigned long long>(size),
@@ -147,10 +155,7 @@ int qbx_rar_count(const char* pack) {
 
 int qbx_rar_exists(const char* pack, const char* name) {
   uint64_t size = 0;
-  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
-    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
-  });
-  return a.code == qbx_done ? 1 : 0;
+  return find_entry(pack, name, size) ? 1 : 0;
 }
 
 std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* folder_text,
@@ -175,10 +180,7 @@ int qbx_rar_printprefix(const char* pack, const char* prefix) {
 
 int qbx_rar_entrysize(const char* pack, const char* name) {
   uint64_t size = 0;
-  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
-    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
-  });
-  return a.code == qbx_done && size <= INT32_MAX ? static_cast<int>(size) : -1;
+  return find_entry(pack, name, size) && size <= INT32_MAX ? static_cast<int>(size) : -1;
 }
 
 unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
