@@ -31,21 +31,15 @@ bool has_surface(const fcl::Vector3d& a, const fcl::Vector3d& b, const fcl::Vect
 // Serials for models and placements: never reused, so an answer cannot be
 // taken for another model made at a freed one's address.
 uint64_t next_serial() {
-  static uint64_t last = 0;
+  static std::atomic<uint64_t> last{0};
   return ++last;
 }
-
-// Slots of pair records held by all models together.
-std::atomic<size_t> pair_slots_held{0};
 
 }  // namespace
 
 mesh_model::mesh_model() : serial_(next_serial()), placement_serial_(next_serial()) {}
 
-void mesh_model::destroy(int) {
-  pair_slots_held -= pairs_.size();
-  delete this;
-}
+void mesh_model::destroy(int) { delete this; }
 
 void mesh_model::reserve_triangles(int count) {
   if (finalised_ || count <= 0) return;
@@ -131,65 +125,6 @@ bool mesh_model::touches_near(const mesh_model& second, pair_record& known) cons
   return false;
 }
 
-namespace {
-size_t slot_of(uint64_t serial, size_t mask) {
-  return static_cast<size_t>((serial * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-}  // namespace
-
-mesh_model::pair_record* mesh_model::find_pair(uint64_t second) {
-  if (pairs_.empty()) return nullptr;
-  const size_t mask = pairs_.size() - 1;
-  for (size_t i = slot_of(second, mask);; i = (i + 1) & mask) {
-    if (pairs_[i].second == second) return &pairs_[i];
-    if (pairs_[i].second == 0) return nullptr;
-  }
-}
-
-mesh_model::pair_record* mesh_model::add_pair(uint64_t second) {
-  if (4 * (pairs_filled_ + 1) > 3 * pairs_.size()) {
-    size_t asked = 1;  // the one about to come
-    for (const pair_record& r : pairs_) asked += r.second != 0 && r.used;
-    // Records mostly asked for lately all stay, in a larger table; mostly
-    // records no longer asked for (partners gone or far away) leave. Past
-    // the shared limit a table only sheds.
-    const bool grow = 4 * asked > pairs_filled_ + 1;
-    if (!(grow && lay_out_pairs(pairs_filled_ + 1, false)) && !lay_out_pairs(asked, true)) return nullptr;
-  }
-  const size_t mask = pairs_.size() - 1;
-  size_t i = slot_of(second, mask);
-  while (pairs_[i].second != 0) i = (i + 1) & mask;
-  pairs_filled_++;
-  pairs_[i].second = second;
-  return &pairs_[i];
-}
-
-// A table at most half full with `count` records: those of the old table
-// (only those asked for since the last lay-out when `asked_only`), each
-// counted as not asked for yet, and room for one more. False, the table as
-// it was, when it would pass the shared limit or there is no memory.
-bool mesh_model::lay_out_pairs(size_t count, bool asked_only) {
-  size_t size = 8;
-  while (size < 2 * count) size *= 2;
-  if (pair_slots_held - pairs_.size() + size > kPairSlots) return false;
-  std::vector<pair_record> old;
-  try {
-    old.swap(pairs_);
-    pairs_.resize(size);
-  } catch (const std::exception&) {
-    pairs_.swap(old);
-    return false;
-  }
-  pair_slots_held += size - old.size();
-  pairs_filled_ = 0;
-  for (pair_record& r : old) {
-    if (r.second == 0 || (asked_only && !r.used)) continue;
-    r.used = false;
-    *add_pair(r.second) = r;
-  }
-  return true;
-}
-
 bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) {
   // Every model comes from newCollisionModel3D, so the other is a mesh_model.
   auto* them = static_cast<mesh_model*>(other);
@@ -199,7 +134,7 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
   // whichever model asks.
   mesh_model& first = serial_ <= them->serial_ ? *this : *them;
   mesh_model& second = &first == this ? *them : *this;
-  pair_record* known = first.find_pair(second.serial_);
+  pair_record* known = first.pairs_.find(second.serial_);
   if (known) {
     known->used = true;
     if (known->first_at == first.placement_serial_ && known->second_at == second.placement_serial_)
@@ -218,7 +153,7 @@ bool mesh_model::collides_with(CollisionModel3D* other, int, int, const float*) 
       found.second_triangle = static_cast<int32_t>(result.getContact(0).b2);
     }
   }
-  if (!known) known = first.add_pair(second.serial_);
+  if (!known) known = first.pairs_.add(second.serial_);
   if (known) {
     found.second = second.serial_;
     found.first_at = first.placement_serial_;

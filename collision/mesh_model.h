@@ -10,11 +10,16 @@
 // that touched, so after a move the search starts there (triangle_search.h):
 // marks pushed along in a heap stay in touch frame after frame without a
 // descent of the whole trees.
+//
+// Threads: models may be made and freed on any thread (the shapes' registry
+// is locked; serials and the pair caches' budget are atomic); a model, and
+// every model it is tested against, is used by one thread at a time.
 #include <memory>
 #include <vector>
 
 #include "collision/coldet.h"
 #include "collision/mesh_shape.h"
+#include "collision/pair_cache.h"
 
 class mesh_model final : public CollisionModel3D {
  public:
@@ -30,24 +35,6 @@ class mesh_model final : public CollisionModel3D {
                      const float* other_transform) override;
 
  private:
-  // What is known about a pair: kept by the model of the two with the lower
-  // serial (first), so each pair has one record whichever way it is asked.
-  struct pair_record {
-    uint64_t second = 0;                 // the other model's serial; 0: a free slot
-    uint64_t first_at = 0, second_at = 0;  // the placements the answer holds for
-    int32_t first_triangle = -1, second_triangle = -1;  // a pair that touched; -1: none
-    bool hit = false;
-    bool used = false;  // asked for since the table was last laid out
-  };
-  // The records of the pairs this model keeps: open addressing by the other
-  // model's serial, laid out anew when three quarters full (see add_pair).
-  // All models together keep at most kPairSlots slots; beyond that a pair
-  // is not remembered and gets a full test each time it is asked.
-  static constexpr size_t kPairSlots = size_t{1} << 21;
-  pair_record* find_pair(uint64_t second);
-  pair_record* add_pair(uint64_t second);  // null when there is no room
-  bool lay_out_pairs(size_t count, bool asked_only);
-
   bool spheres_apart(const mesh_model& them) const;
   bool touches_near(const mesh_model& second, pair_record& known) const;
   void place_sphere();  // the bounding sphere where the placement puts it
@@ -71,6 +58,5 @@ class mesh_model final : public CollisionModel3D {
   uint64_t placement_serial_for(const float* matrix);
   recent_placement recent_[4];
   int next_recent_ = 0;
-  std::vector<pair_record> pairs_;  // a power of two in size, or empty
-  size_t pairs_filled_ = 0;
+  pair_cache pairs_;  // of the pairs whose first this model is
 };
