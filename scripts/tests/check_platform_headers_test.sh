@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The header check over a small tree: each case is one file with one include
-# line, and whether the check lets it pass.
+# The header check over a small tree: each case is one file, its text (with
+# \n, \r and \\ written as in printf), and whether the check lets it pass.
 set -uo pipefail
 check="$(cd "$(dirname "$0")/.." && pwd)/check_platform_headers.sh"
 tree="$(mktemp -d)"
@@ -14,7 +14,7 @@ while IFS='|' read -r file line verdict; do
   n=$((n + 1))
   placed="$(dirname "$file")/case$n/$(basename "$file")"
   mkdir -p "$tree/$(dirname "$placed")"
-  printf '%s\n' "$line" >"$tree/$placed"
+  printf '%b\n' "$line" >"$tree/$placed"
   cases+=("$placed|$line|$verdict")
 done <<'CASES'
 core/a.cpp|#include <unistd.h>|fail
@@ -41,6 +41,45 @@ core/a.cpp|#include <cstring>|pass
 core/a.cpp|#include <winsock.h>|pass
 core/a.cpp|// #include <unistd.h>|pass
 core/build_steps.cpp|#include <unistd.h>|fail
+core/combat/buildings/a.cpp|#include <unistd.h>|fail
+core/build/a.cpp|#include <unistd.h>|fail
+buildings/a.cpp|#include <unistd.h>|fail
+core/.hidden/a.cpp|#include <unistd.h>|fail
+build/a.cpp|#include <unistd.h>|pass
+build-asan/a.cpp|#include <unistd.h>|pass
+.cache/a.cpp|#include <unistd.h>|pass
+core/a.cc|#include <unistd.h>|fail
+core/a.cxx|#include <unistd.h>|fail
+core/a.c++|#include <unistd.h>|fail
+core/A.CPP|#include <unistd.h>|fail
+core/a.c|#include <unistd.h>|fail
+core/a.hh|#include <unistd.h>|fail
+core/a.hxx|#include <unistd.h>|fail
+core/a.inl|#include <unistd.h>|fail
+core/a.ipp|#include <unistd.h>|fail
+core/a.tpp|#include <unistd.h>|fail
+core/a.cppm|#include <unistd.h>|fail
+core/a.txt|#include <unistd.h>|pass
+core/a.cpp|#include HEADER|fail
+core/a.cpp|#include MOX_HEADER(net)|fail
+core/a.cpp|#  include\tPLATFORM_H // <windows.h>|fail
+platform/win32/a.cpp|#include HEADER|pass
+core/tests/a.cpp|#include HEADER|pass
+core/a.h|#include_next <unistd.h>|fail
+core/a.h|#import <unistd.h>|fail
+core/a.cpp|%:include <unistd.h>|fail
+core/a.cpp|#inc\\\nlude <unistd.h>|fail
+core/a.cpp|#include \\ \n  <sys/socket.h>|fail
+core/a.cpp|#include <unistd.h>\r|fail
+core/a.cpp|#include \\\r\n<unistd.h>\r|fail
+core/a.cpp|#/* x */include <unistd.h>|fail
+core/a.cpp|# /* a\n b */ include <unistd.h>|fail
+core/a.cpp|#include /* a\n b */ <SDL.h>|fail
+core/a.cpp|/* a\n */ #include <unistd.h>|fail
+core/a.cpp|int a;\n#include <unistd.h>|fail
+core/a.cpp|// a comment \\\n#include <unistd.h>|pass
+core/a.cpp|#include "core/core_mox2.h"\n#include <freetype/freetype.h>|pass
+core/a.cpp|#includes <unistd.h>|pass
 CASES
 
 output="$("$check" "$tree" 2>/dev/null)"
@@ -49,7 +88,7 @@ failures=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file line verdict <<<"$c"
   listed=0
-  grep -qF "$file:1: " <<<"$output" && listed=1
+  grep -qF "$file:" <<<"$output" && listed=1
   if [ "$verdict" = pass ] && [ "$listed" = 1 ]; then
     echo "FAIL: $file '$line' should pass"
     failures=$((failures + 1))

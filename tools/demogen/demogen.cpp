@@ -2,7 +2,7 @@
 // description files (rasterised from DejaVu Sans with FreeType), the mouse
 // cursor, the menu images and the menu sounds. Usage: demogen <game folder>
 #include <ft2build.h>
-#include FT_FREETYPE_H
+#include <freetype/freetype.h>
 #include <iconv.h>
 
 #include <algorithm>
