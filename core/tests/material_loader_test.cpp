@@ -14,39 +14,25 @@
 #include "common/tests/temp_tree.h"
 #include "common/text_utils.h"
 #include "core/core_globals.h"
+#include "core/core_material.h"
 #include "core/core_packs.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/fake_engine.h"
 
-// The loader is built into this test with the core state it reads, so the
-// test sets that state directly; packs are a fake that holds "packed.tga".
-// Exported, so that a core library still missing any of them finds them here.
-MOX_EXPORT mox_output_proc core_output;
-MOX_EXPORT mox23_engine* core_engine;
-MOX_EXPORT int core_texture_format;
-MOX_EXPORT int32_t core_server_mode;
-MOX_EXPORT char core_server_texture[64];
-MOX_EXPORT qbx_packlist* core_pack_list;
-MOX_EXPORT core_pack_procs core_qbx;
-
+// The test links the core's objects and sets the core state the loader reads
+// directly; packs are a fake that holds "packed.tga", which comes out in the
+// scratch file.
 namespace {
 
 int packed_or_on_disk(const char* name, qbx_packlist*) {
   return str_equal_nocase(name, "textures\\packed.tga") || file_exists(name);
 }
 
-}  // namespace
-
-// Packed files come out in the scratch file.
-MOX_EXPORT const char* core_resolve_file(const char* name, qbx_packlist*) {
+const char* packed_in_scratch(const char* name, qbx_packlist*) {
   return str_equal_nocase(name, "textures\\packed.tga") ? "base\\cache.tmp" : name;
 }
 
-#include "core/core_material.cpp"
-
 namespace fs = std::filesystem;
-
-namespace {
 
 // What the core printed, and what the engine was asked to load.
 std::vector<std::string>& printed = fake::log_lines();
@@ -116,11 +102,13 @@ class MaterialTest : public ::testing::Test {
     core_texture_format = 0;
     core_server_mode = 0;
     core_qbx.existsfile = packed_or_on_disk;
+    core_qbx.getfilename = packed_in_scratch;
     printed.clear();
     calls.clear();
   }
   void TearDown() override {
     core_engine = nullptr;
+    core_qbx = {};
     tree_.leave();
   }
 
