@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 #include <windows.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,32 +13,13 @@
 
 #include "common/text_utils.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/backend_params.h"
 #include "engine/tests/support/engine_start.h"
 #include "engine/tests/support/fake_engine.h"
 #include "engine_test_util.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 extern "C" unsigned int getEngineVersion();
-
-struct backend {
-  const char* name;
-  bool direct3d;  // Direct3D 9 (over the layer) rather than OpenGL
-  bool programs;  // Cg programs in the shader slots
-};
-
-inline const backend kBackends[] = {{"OpenGL", false, true},
-                                    {"OpenGL_noshader", false, false},
-                                    {"DirectX9", true, true},
-                                    {"DirectX9_noshader", true, false}};
-
-inline void PrintTo(const backend& b, std::ostream* os) { *os << b.name; }
-
-inline std::string backend_test_name(const testing::TestParamInfo<backend>& info) {
-  return info.param.name;
-}
-
-#define MOX_ON_EVERY_BACKEND(suite) \
-  INSTANTIATE_TEST_SUITE_P(Renderers, suite, testing::ValuesIn(kBackends), backend_test_name)
 
 // Engine records live until the process ends, as in the game; keeping them
 // here (never destroyed) keeps them reachable.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/mox23.h"
+#include "engine/tests/support/backends.h"
 #include "game/bench/race_world.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -29,7 +30,6 @@ using steady = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kRenderers[] = {"OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"};
 constexpr int kWarmUpFrames = 60, kTimedFrames = 300;
 
 // Made once, before anything is timed, and removed at exit.
@@ -64,7 +64,7 @@ double race_frame_seconds(const char* renderer, int computer_cars) {
 }
 
 void BM_DemoRaceFrame(benchmark::State& state) {
-  const char* renderer = kRenderers[state.range(0)];
+  const char* renderer = kBackends[state.range(0)].name;
   const int computer_cars = static_cast<int>(state.range(1));
   state.SetLabel(renderer);
   if (tree().empty()) state.SkipWithError("no game tree");

@@ -16,6 +16,7 @@
 #include "core/world/obj_sound.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/backend_params.h"
 #include "game/bench/race_world.h"
 #include "game/console_log.h"
 #include "game/frame.h"
@@ -224,14 +225,13 @@ TEST(GameRunWindow, CloseBoxKeepsTheFilesAndEscRestoresTheCursor) {
   EXPECT_EXIT(_exit(run_close_box_and_cursor()), ::testing::ExitedWithCode(0), "");
 }
 
-class GameRun : public ::testing::TestWithParam<const char*> {};
+class GameRun : public ::testing::TestWithParam<backend> {};
 
 TEST_P(GameRun, StartsShowsTheMenuTakesConsoleKeysAndQuits) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(_exit(run_game(GetParam())), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(run_game(GetParam().name)), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, GameRun,
-                         ::testing::Values("OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"));
+MOX_ON_EVERY_BACKEND(GameRun);
 
 }  // namespace

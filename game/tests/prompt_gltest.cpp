@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/bench/race_world.h"
+#include "engine/tests/support/backend_params.h"
 #include "game/help_popups.h"
 #include "game/host_procs.h"
 #include "game/keys.h"
@@ -122,14 +123,13 @@ int prompts_show(const char* renderer) {
   return 0;
 }
 
-class Prompts : public ::testing::TestWithParam<const char*> {};
+class Prompts : public ::testing::TestWithParam<backend> {};
 
 TEST_P(Prompts, ShowOverTheControlsPageWhileCapturing) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(_exit(prompts_show(GetParam())), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(prompts_show(GetParam().name)), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, Prompts,
-                         ::testing::Values("OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"));
+MOX_ON_EVERY_BACKEND(Prompts);
 
 }  // namespace

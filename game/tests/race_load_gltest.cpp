@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/world/obj_world.h"
+#include "engine/tests/support/backend_params.h"
 #include "game/startup.h"
 #include "game/tests/running_game.h"
 #include "game/world_list.h"
@@ -75,14 +76,13 @@ int run_race(const std::string& renderer) {
   return 0;
 }
 
-class RaceLoad : public ::testing::TestWithParam<const char*> {};
+class RaceLoad : public ::testing::TestWithParam<backend> {};
 
 TEST_P(RaceLoad, DemoRacesLoadFromAScriptWithoutErrors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(_exit(run_race(GetParam())), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(run_race(GetParam().name)), ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, RaceLoad,
-                         ::testing::Values("OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"));
+MOX_ON_EVERY_BACKEND(RaceLoad);
 
 }  // namespace

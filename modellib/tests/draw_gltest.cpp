@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/tests/temp_tree.h"
+#include "engine/tests/support/backend_params.h"
 #include "engine/tests/support/engine_start.h"
 #include "modellib/modellib.h"
 #include "tools/modelgen/modelgen.h"
@@ -77,7 +78,7 @@ void write(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
-class ModelDrawTest : public testing::TestWithParam<const char*> {
+class ModelDrawTest : public testing::TestWithParam<backend> {
  protected:
   void SetUp() override {
     tree_.enter("mox_model_draw");
@@ -101,7 +102,7 @@ class ModelDrawTest : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
-  mox23_engine* e = getEngine23API(GetParam());
+  mox23_engine* e = getEngine23API(GetParam().name);
   ASSERT_NE(e, nullptr);
   engines_kept().push_back(e);
   e->log = quiet;
@@ -141,7 +142,6 @@ TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
   DestroyWindow(e->window->hwnd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, ModelDrawTest,
-                         testing::Values("OpenGL", "OpenGL_noshader", "DirectX9", "DirectX9_noshader"));
+MOX_ON_EVERY_BACKEND(ModelDrawTest);
 
 }  // namespace
