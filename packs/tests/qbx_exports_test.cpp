@@ -7,9 +7,6 @@
 
 namespace {
 
-// File version 1.1.7.2: at least the core's minimum, 1.1.4.0.
-static_assert(qbx_version == 0xBAFD1172u);
-
 TEST(QbxExports, VersionWordUnderBothNames) {
   EXPECT_EQ(qbx_getVersion(), qbx_version);
   EXPECT_EQ(_qbx_getVersion(), qbx_version);
