@@ -1,5 +1,6 @@
 #include "common/file_read.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "common/path_map.h"
@@ -41,8 +42,10 @@ bool read_stream(FILE* f, Bytes& out, size_t max_bytes, file_read_status* why) {
 
 template <typename Bytes>
 bool read_all(const char* path, Bytes& out, size_t max_bytes, file_read_status* why) {
-  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
-  if (!f) return fail(out, why, file_read_status::missing);
+  if (!path) return fail(out, why, file_read_status::missing);
+  FILE* f = mox_fopen(path, "rb");
+  if (!f) return fail(out, why, errno == ENODEV || errno == EISDIR ? file_read_status::not_a_file
+                                                                   : file_read_status::missing);
   const bool ok = read_stream(f, out, max_bytes, why);
   std::fclose(f);
   return ok;
@@ -102,7 +105,9 @@ bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, st
                        const char** why) {
   out.clear();
   const char* reason = "cannot open the file";
-  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
+  const char* refusal = nullptr;
+  FILE* f = path ? mox_fopen(path, "rb", &refusal) : nullptr;
+  if (!f && path && errno != ENOENT) reason = refusal;  // what stands there, or where the path leads
   if (f) {
     reason = read_planned(f, head_size, plan, out);
     std::fclose(f);
@@ -116,6 +121,7 @@ const char* file_read_reason(file_read_status status) {
   switch (status) {
     case file_read_status::ok: return "read";
     case file_read_status::missing: return "cannot open the file";
+    case file_read_status::not_a_file: return "it is not a regular file";
     case file_read_status::too_large: return "the file is too large";
     case file_read_status::failed: return "cannot read the file";
   }

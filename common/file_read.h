@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
-enum class file_read_status { ok, missing, too_large, failed };
+// `not_a_file`: a folder, a FIFO, a socket or a device stands at the path,
+// refused before it is opened (common/path_map.h).
+enum class file_read_status { ok, missing, not_a_file, too_large, failed };
 
 // The most bytes one game file may bring into memory: a file or pack entry
 // read whole, an image's pixels. Larger ones are refused before they are read.
@@ -14,8 +16,8 @@ constexpr size_t kGameFileMaxBytes = size_t{64} << 20;
 
 // The file's bytes (an empty file gives none). A file longer than max_bytes
 // is refused before anything is read. False, with `out` emptied and `why`
-// (when given) set, when the file does not open, is too long or cannot be
-// read whole.
+// (when given) set, when the file does not open, is no regular file, is too
+// long or cannot be read whole.
 bool file_read_all(const char* path, std::vector<unsigned char>& out, size_t max_bytes,
                    file_read_status* why = nullptr);
 
@@ -44,8 +46,8 @@ using file_plan_fn = bool (*)(const unsigned char* head, size_t size, size_t fil
 // Reads a file whose header is checked before the rest: its first
 // `head_size` bytes and its length go to `plan`; a file refused there is not
 // read further, and no more than the plan's most is read. False, with `out`
-// emptied and a reason in `why`, when the file is missing, refused or cannot
-// be read.
+// emptied and a reason in `why`, when the file is missing, refused (for what
+// stands at the path, for its header or its size) or cannot be read.
 bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,
                        const char** why);
 

@@ -1,7 +1,9 @@
 #include "common/path_map.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr size_t kMaxPath = 4096;
+constexpr const char* kLeavesTheTree = "the path leaves the game folder or is too long";
 
 bool equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -65,6 +68,16 @@ bool split_components(const char* game_path, std::vector<std::string_view>& part
   return !parts.empty();
 }
 
+// Null for a regular file, else why a reader may not open it.
+const char* kind_refusal(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  return "it is not a regular file";
+}
+
 }  // namespace
 
 bool map_path(const char* game_path, std::string& out, bool creating, const char* root) {
@@ -107,34 +120,58 @@ int map_path_to(const char* game_path, char* out, size_t out_size, int creating)
   return 1;
 }
 
-FILE* mox_fopen(const char* game_path, const char* mode) {
+const char* special_file_refusal(const char* real_path) {
+  struct stat st;
+  if (!real_path || ::stat(real_path, &st) != 0) return nullptr;
+  return kind_refusal(st.st_mode);
+}
+
+const char* game_file_refusal(const char* game_path) {
+  std::string mapped;
+  if (!map_path(game_path, mapped)) return kLeavesTheTree;
+  return special_file_refusal(mapped.c_str());
+}
+
+FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
+  const char* ignored;
+  const char*& reason = why ? *why : ignored;
+  reason = nullptr;
   if (!mode || std::strpbrk(mode, "wa+")) {
+    reason = "files are opened for reading only";
     errno = EROFS;
     return nullptr;
   }
   std::string mapped;
   if (!map_path(game_path, mapped)) {
+    reason = kLeavesTheTree;
     errno = EACCES;
     return nullptr;
   }
-  FILE* f = std::fopen(mapped.c_str(), mode);
-  // A folder opens for reading on Linux but never on Windows: no reader may
-  // take one for a file.
-  struct stat st;
-  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    errno = EISDIR;
+  struct stat st {};
+  if (::stat(mapped.c_str(), &st) == 0 && (reason = kind_refusal(st.st_mode))) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     return nullptr;
   }
-  return f;
+  // Something put in the file's place since that look may still be a FIFO:
+  // an open that does not wait, and the same look at what was opened.
+  const int fd = ::open(mapped.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = errno == ENOENT ? "no such file" : std::strerror(errno);
+    return nullptr;
+  }
+  if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
+    reason = std::strerror(errno);
+  } else if ((reason = kind_refusal(st.st_mode))) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else if (FILE* f = ::fdopen(fd, mode)) {
+    return f;
+  } else {
+    reason = std::strerror(errno);
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return nullptr;
 }
 
-FILE* mox_fopen_regular(const char* game_path) {
-  FILE* f = mox_fopen(game_path, "rb");
-  struct stat st;
-  if (f && (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode))) {
-    std::fclose(f);
-    return nullptr;
-  }
-  return f;
-}
+FILE* mox_fopen_regular(const char* game_path) { return mox_fopen(game_path, "rb"); }

@@ -20,12 +20,25 @@ bool map_path(const char* game_path, std::string& out, bool creating = false, co
 // returns 1 on success, 0 when refused or when it does not fit.
 int map_path_to(const char* game_path, char* out, size_t out_size, int creating);
 
+// Why the file at `real_path` (a path on this machine) is nothing a reader
+// may open, in a few words for a message ("it is a FIFO, not a file"); null
+// when it is a regular file or when nothing is there. Looked at without
+// opening it, links followed: opening a FIFO or a device can wait for ever or
+// act on the device. Every reader of game files checks this before it opens.
+const char* special_file_refusal(const char* real_path);
+
+// The same for a game path: also "the path leaves the game folder" for a path
+// map_path refuses.
+const char* game_file_refusal(const char* game_path);
+
 // fopen for reading through the mapping. Files are written only through
 // file_write (common/file_write.h): a mode that writes ("w", "a", "+") gives
-// null with errno = EROFS. Returns null (errno = EACCES) for a refused path,
-// and (errno = EISDIR) for a folder, which opens as no file, as on Windows.
-FILE* mox_fopen(const char* game_path, const char* mode);
+// null with errno = EROFS. Only a regular file opens: a refused path gives
+// null with errno = EACCES, a folder errno = EISDIR, a FIFO, a socket or a
+// device errno = ENODEV, each refused before it is opened. `why`, when given,
+// says why in a few words when the result is null ("no such file", "it is a
+// FIFO, not a file", ...).
+FILE* mox_fopen(const char* game_path, const char* mode, const char** why = nullptr);
 
-// mox_fopen for reading ("rb") a regular file only: a device, a pipe or a
-// socket gives null too, as a folder does.
+// mox_fopen for reading ("rb").
 FILE* mox_fopen_regular(const char* game_path);

@@ -1,5 +1,8 @@
 #include "common/file_read.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <fstream>
 
 #include "common/tests/game_tree.h"
@@ -14,6 +17,7 @@ TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
   std::filesystem::create_directories("Models");
   std::ofstream("Models/Car.ms3d", std::ios::binary) << std::string("ab\0cd", 5);
   std::ofstream("empty.txt");
+  ASSERT_EQ(::mkfifo("Models/Fifo.ms3d", 0644), 0);  // read, it would wait for a writer for ever
   std::vector<unsigned char> bytes{1, 2, 3};
   file_read_status why = file_read_status::failed;
 
@@ -33,6 +37,8 @@ TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
     file_read_status why;
   } refused[] = {{"models/car.ms3d", 4, file_read_status::too_large},
                  {"models/bus.ms3d", 100, file_read_status::missing},
+                 {"models/fifo.ms3d", 100, file_read_status::not_a_file},
+                 {"models", 100, file_read_status::not_a_file},
                  {nullptr, 100, file_read_status::missing}};
   for (const auto& r : refused) {
     bytes = {9};
@@ -55,6 +61,32 @@ TEST_F(FileReadTest, ReadsUpToTheCallersLimitThroughThePathMapping) {
   EXPECT_TRUE(file_read_stream(f, bytes, 5));
   EXPECT_EQ(bytes.size(), 5u);
   std::fclose(f);
+}
+
+// A file read header first is refused for what stands at its path before it
+// is opened, and the reason names it.
+TEST_F(FileReadTest, PlannedReadsSayWhatStandsAtThePath) {
+  ASSERT_EQ(::mkfifo("image.tga", 0644), 0);
+  std::filesystem::create_directories("folder.tga");
+  const auto any = [](const unsigned char*, size_t, size_t length, size_t& most, const char**) {
+    most = length;
+    return true;
+  };
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {{"image.tga", "it is a FIFO, not a file"},
+               {"folder.tga", "it is a folder, not a file"},
+               {"missing.tga", "cannot open the file"},
+               {"..\\image.tga", "the path leaves the game folder or is too long"}};
+  for (const auto& c : cases) {
+    std::vector<unsigned char> bytes{1};
+    const char* why = nullptr;
+    EXPECT_FALSE(file_read_planned(c.path, 18, any, bytes, &why)) << c.path;
+    EXPECT_STREQ(why, c.why) << c.path;
+    EXPECT_TRUE(bytes.empty());
+  }
+  EXPECT_STREQ(file_read_reason(file_read_status::not_a_file), "it is not a regular file");
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include "common/path_map.h"
 #include "common/tests/temp_tree.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -62,25 +70,52 @@ TEST_F(PathMapTest, MissingFileMapsButDoesNotOpen) {
   EXPECT_EQ(mox_fopen("textures\\none.tga", "rb"), nullptr);
 }
 
-// A folder never opens as a file; where only a regular file will do, a link
-// to a device does not either.
-TEST_F(PathMapTest, FoldersAndDevicesAreNoFiles) {
+// Only a regular file opens. A folder, a FIFO, a socket or a device (here a
+// link to one) is refused with its kind before anything opens it: opening a
+// FIFO nobody writes would wait for ever.
+TEST_F(PathMapTest, OnlyRegularFilesOpen) {
   fs::create_symlink("/dev/null", root_ / "base" / "Device.wav");
+  ASSERT_EQ(::mkfifo((root_ / "base" / "Fifo.cfg").c_str(), 0644), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "base/Sock.dat");
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const struct {
     const char* game;
-    bool opens, opens_regular;
-  } cases[] = {{"textures\\cars\\red.tga", true, true},
-               {"textures\\cars", false, false},
-               {"base\\device.wav", true, false},
-               {"base\\none.wav", false, false}};
+    const char* why;  // null: it opens
+    const char* refusal;
+  } cases[] = {{"textures\\cars\\red.tga", nullptr, nullptr},
+               {"textures\\cars", "it is a folder, not a file", "it is a folder, not a file"},
+               {"base\\fifo.cfg", "it is a FIFO, not a file", "it is a FIFO, not a file"},
+               {"base\\sock.dat", "it is a socket, not a file", "it is a socket, not a file"},
+               {"base\\device.wav", "it is a device, not a file", "it is a device, not a file"},
+               {"base\\none.wav", "no such file", nullptr},
+               {"..\\x.wav", "the path leaves the game folder or is too long",
+                "the path leaves the game folder or is too long"}};
   for (const auto& c : cases) {
-    FILE* any = mox_fopen(c.game, "rb");
+    SCOPED_TRACE(c.game);
+    const char* why = "unset";
+    // On a thread, so that an open that waits fails the test instead of
+    // holding it; a writer opened at the FIFO's other end lets it go.
+    auto opening = std::async(std::launch::async, [&] { return mox_fopen(c.game, "rb", &why); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the open waits";
+      ::close(::open("base/Fifo.cfg", O_WRONLY | O_NONBLOCK));
+    }
+    FILE* f = opening.get();
+    EXPECT_EQ(f != nullptr, c.why == nullptr);
+    if (f) std::fclose(f);
+    if (c.why) {
+      EXPECT_STREQ(why, c.why);
+    }
     FILE* regular = mox_fopen_regular(c.game);
-    EXPECT_EQ(any != nullptr, c.opens) << c.game;
-    EXPECT_EQ(regular != nullptr, c.opens_regular) << c.game;
-    for (FILE* f : {any, regular})
-      if (f) std::fclose(f);
+    EXPECT_EQ(regular != nullptr, c.why == nullptr);
+    if (regular) std::fclose(regular);
+    const char* refusal = game_file_refusal(c.game);
+    EXPECT_STREQ(refusal ? refusal : "", c.refusal ? c.refusal : "");
   }
+  ::close(listener);
 }
 
 TEST_F(PathMapTest, RefusesPathsLeavingTheGameTree) {
