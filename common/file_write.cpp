@@ -50,13 +50,25 @@ file_write::file_write(const char* game_path, unsigned mode, bool durable) : dur
     fail("the path leaves the game folder or is too long");
     return;
   }
+  const std::string tree = real_folder(".");
+  if (tree.empty()) {
+    fail_errno();
+    return;
+  }
+  // A link at the target's name whose file lies in the tree is written
+  // through: the owner's file takes the bytes and the link stays. Any other
+  // link is replaced, and what it points at stays as it was.
+  struct stat st;
+  if (::lstat(mapped.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    const std::string target = real_folder(mapped.c_str());
+    if (!target.empty() && inside(target, tree)) mapped = target;
+  }
   const size_t slash = mapped.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : mapped.substr(0, slash);
   name_ = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
 
-  const std::string tree = real_folder(".");
-  const std::string real = real_folder(folder.c_str());
-  if (tree.empty() || real.empty()) {
+  const std::string real = real_folder(folder.empty() ? "/" : folder.c_str());
+  if (real.empty()) {
     fail_errno();
     return;
   }
@@ -69,15 +81,34 @@ file_write::file_write(const char* game_path, unsigned mode, bool durable) : dur
     fail_errno();
     return;
   }
+  // Only a file is replaced, and a player's file keeps what its owner gave
+  // it: one the writer may not write is refused as opening it for writing
+  // would be, and the new file takes the old one's permission bits.
+  const bool owners = mode == kOwnersMode;
+  const bool existing = ::fstatat(dir_fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (existing && !S_ISLNK(st.st_mode)) {
+    if (const char* refusal = special_file_refusal((real + "/" + name_).c_str())) {
+      fail(refusal);
+      return;
+    }
+    if (owners && ::faccessat(dir_fd_, name_.c_str(), W_OK, AT_EACCESS) != 0) {
+      fail_errno();
+      return;
+    }
+  }
+  const bool keep_mode = owners && existing && S_ISREG(st.st_mode);
   for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
     fresh_ = name_ + "." + fresh_letters() + ".new";
-    fd_ = ::openat(dir_fd_, fresh_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    fd_ = ::openat(dir_fd_, fresh_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   owners ? 0666 : mode);
     if (fd_ < 0 && errno != EEXIST) break;
   }
   if (fd_ < 0) {
     fresh_.clear();
     fail_errno();
+    return;
   }
+  if (keep_mode && ::fchmod(fd_, st.st_mode & 07777) != 0) fail_errno();
 }
 
 file_write::~file_write() { discard(); }

@@ -12,19 +12,31 @@
 // The target stays inside the game tree (the working directory): its folder,
 // once every link on the way is followed, must lie in the tree, so a link
 // inside the tree that points inside it is fine and one that leads out is
-// refused. A link standing at the target's own name is replaced by the new
-// file, never written through; whatever it pointed at stays as it was.
+// refused. A link standing at the target's own name is written through when
+// the file it leads to lies in the tree (the link stays); any other link
+// there is replaced by the new file, and whatever it pointed at stays as it
+// was. Only a file is replaced: a folder, a FIFO, a socket or a device at the
+// target is refused.
+//
+// A file the player owns keeps what they gave it: one they may not write
+// (read-only) is refused as opening it for writing would be, and a rewritten
+// file keeps its permission bits. A file the game keeps to itself (the
+// scratch file) is written with the bits the game asks for instead.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 class file_write {
  public:
+  // `mode` for a player's file: the old file's bits, or 0666 (less the
+  // process's umask) for a new one.
+  static constexpr unsigned kOwnersMode = ~0u;
+
   // Starts writing the game path. `mode` gives the new file's permission bits
-  // (the process's umask applies). A `durable` file reaches the disk before
-  // it takes the target's name, so even a crash leaves the old or the new one
-  // whole; scratch files skip that wait.
-  explicit file_write(const char* game_path, unsigned mode = 0666, bool durable = true);
+  // (the process's umask applies), or kOwnersMode. A `durable` file reaches
+  // the disk before it takes the target's name, so even a crash leaves the
+  // old or the new one whole; scratch files skip that wait.
+  explicit file_write(const char* game_path, unsigned mode = kOwnersMode, bool durable = true);
   ~file_write();
   file_write(const file_write&) = delete;
   file_write& operator=(const file_write&) = delete;

@@ -1,6 +1,10 @@
 #include "common/file_write.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,9 +89,6 @@ TEST_F(FileWriteTest, LinksNeverCarryAWriteOutOfTheTree) {
       {"the old fixed temporary name a link out",
        [](const fs::path& o) { fs::create_symlink(o / "victim", "base/config.cfg.new"); }, "base\\config.cfg", true,
        "base/config.cfg"},
-      {"the file a link to another file of the tree",
-       [](const fs::path&) { fs::create_symlink("base/config.cfg", "console.log"); }, "console.log", true,
-       "console.log"},
       {"the folder a link out", [](const fs::path& o) { fs::create_directory_symlink(o, "shots"); },
        "shots\\shot.tga", false, nullptr},
       {"a folder inside a link out",
@@ -156,6 +157,105 @@ TEST_F(FileWriteTest, RefusedOrUnfinishedWritesChangeNothing) {
     EXPECT_TRUE(dropped.write("never committed"));
   }
   EXPECT_EQ(read_all("base/config.cfg"), "old");
+  expect_no_leftovers("base");
+}
+
+// A link at the target's name whose file lies in the tree is written
+// through, as the owner set it up; the link stays a link.
+TEST_F(FileWriteTest, LinksToFilesOfTheTreeAreWrittenThrough) {
+  fs::create_directories("saves");
+  fs::create_symlink("../base/config.cfg", "saves/config.cfg");  // relative
+  fs::create_symlink(fs::absolute("saves/config.cfg"), "chain.cfg");  // a link to that link
+  fs::create_directory_symlink("base", "linked");
+  fs::create_symlink("config.cfg", "base/through_folder.cfg");
+  for (const char* path : {"saves\\config.cfg", "chain.cfg", "linked\\through_folder.cfg"}) {
+    SCOPED_TRACE(path);
+    std::string why;
+    ASSERT_TRUE(file_write_all(path, path, &why)) << why;
+    EXPECT_EQ(read_all("base/config.cfg"), path);
+  }
+  for (const char* link : {"saves/config.cfg", "chain.cfg", "base/through_folder.cfg"})
+    EXPECT_TRUE(fs::is_symlink(link)) << link;
+  expect_no_leftovers("base");
+  expect_no_leftovers("saves");
+}
+
+// Only a file is replaced: a FIFO, a socket, a device or a folder at the
+// target's name is refused for what it is and stays.
+TEST_F(FileWriteTest, WhatIsNoFileIsNotReplaced) {
+  ASSERT_EQ(::mkfifo("base/fifo.cfg", 0644), 0);
+  fs::create_symlink("/dev/null", "base/device.cfg");
+  fs::create_symlink("fifo.cfg", "base/to_fifo.cfg");
+  fs::create_directories("base/folder.cfg");
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {{"base\\fifo.cfg", "it is a FIFO, not a file"},
+               {"base\\to_fifo.cfg", "it is a FIFO, not a file"},
+               {"base\\folder.cfg", "it is a folder, not a file"}};
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(file_write_all(c.path, "x", &why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  EXPECT_TRUE(fs::is_fifo("base/fifo.cfg"));
+  EXPECT_TRUE(fs::is_symlink("base/to_fifo.cfg"));
+  EXPECT_TRUE(fs::is_directory("base/folder.cfg"));
+  // A link out of the tree, to a device too, is replaced as any link out is.
+  EXPECT_TRUE(file_write_all("base\\device.cfg", "x"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("base/device.cfg")));
+  expect_no_leftovers("base");
+}
+
+// Runs `write` in a child process as the user nobody when the test runs as
+// root, else as the user running it (never root): what the child returns is
+// the result. Empty when the child could not become nobody.
+std::string as_plain_user(const std::function<std::string()>& write) {
+  constexpr uid_t kNobody = 65534;
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(1);
+    const std::string result = write();
+    ::_exit(::write(out[1], result.data(), result.size()) == static_cast<ssize_t>(result.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : std::string();
+}
+
+// The owner's permission bits: a file they made read-only is refused, as
+// opening it for writing would be, and a rewritten file keeps its bits
+// whatever the umask.
+TEST_F(FileWriteTest, TheOwnersPermissionBitsHold) {
+  std::ofstream("base/kept.cfg") << "old";
+  fs::permissions("base/config.cfg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions("base/kept.cfg", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  if (::getuid() == 0) {
+    for (const char* path : {".", "base", "base/config.cfg", "base/kept.cfg"}) ASSERT_EQ(::chown(path, 65534, 65534), 0);
+  }
+  const std::string result = as_plain_user([] {
+    ::umask(077);
+    std::string frozen, kept;
+    const bool wrote_frozen = file_write_all("base\\config.cfg", "new", &frozen);
+    const bool wrote_kept = file_write_all("base\\kept.cfg", "new", &kept);
+    return std::string(wrote_frozen ? "written" : frozen) + "|" + (wrote_kept ? "written" : kept);
+  });
+  if (result.empty()) GTEST_SKIP() << "cannot run as the user nobody, and the permission bits do not bind root";
+  EXPECT_EQ(result, "Permission denied|written");
+  EXPECT_EQ(read_all("base/config.cfg"), "old");
+  EXPECT_EQ(read_all("base/kept.cfg"), "new");
+  EXPECT_EQ(fs::status("base/kept.cfg").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status("base/config.cfg").permissions(),
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   expect_no_leftovers("base");
 }
 
