@@ -98,13 +98,9 @@ int string_set_by(const std::string& line) {
 
 bool accepts(const setting_limits& l, double value) { return value >= l.min && value <= l.max; }
 
-// What a typed value must be: in range, and whole for a whole-number setting.
-bool accepts_typed(const setting_limits& l, double value) {
-  return accepts(l, value) && (!l.whole || value == std::floor(value));
-}
-
-// Whole-number settings read from the list take the nearest whole number (a
-// menu gauge sends any value between its ends).
+// Whole-number settings take the nearest whole number: a menu gauge sends any
+// value between its ends ("seta aniso_acc 5.500000"), and shows it as its
+// mask rounds it.
 float shaped(const setting_limits& l, double value) { return static_cast<float>(l.whole ? std::nearbyint(value) : value); }
 
 bool valid_index(int i) { return i >= 0 && i < NUMERIC_SETTING_COUNT; }
@@ -151,7 +147,7 @@ float setting(numeric_setting index) {
 int setting_store(int index, double value, const char* typed) {
   if (!valid_index(index) || index >= numeric_list.count) return 0;
   const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
-  if (!accepts_typed(l, value)) {
+  if (!accepts(l, value)) {
     const float kept = setting(static_cast<numeric_setting>(index));
     preflist_set_value(numeric_list, index, kept);
     con_printf("^3Warning! %s takes %s from %g to %g, not %s; it stays %g.", numeric_list.names[index],

@@ -46,10 +46,11 @@ float setting(numeric_setting index);
 
 setting_limits setting_limits_of(int index);
 
-// Stores a value into numeric setting `index`. A value outside the setting's
-// range (NaN and infinities included), or a fraction for a whole-number
-// setting, is refused with a warning that names the setting, the `typed` text
-// and the value it keeps. Returns 1 when stored.
+// Stores a value into numeric setting `index`: a whole-number setting takes
+// the nearest whole number, as a fraction sent by a menu gauge. A value
+// outside the setting's range (NaN and infinities included) is refused with a
+// warning that names the setting, the `typed` text and the value it keeps.
+// Returns 1 when stored.
 int setting_store(int index, double value, const char* typed);
 const char* setting_text(string_setting index);
 

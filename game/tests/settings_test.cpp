@@ -112,11 +112,15 @@ TEST_F(Settings, NumbersOutsideASettingsRangeAreRefused) {
       {"toggle wnd_width", SET_WND_WIDTH, 640,
        "^3Warning! wnd_width takes whole numbers from 320 to 7680, not 0; it stays 640."},
       {"seta snd_volume 55.5", SET_SND_VOLUME, 55.5f, ""},
-      {"seta filter_min 2.5", SET_FILTER_MIN, 1,
-       "^3Warning! filter_min takes whole numbers from 0 to 3, not 2.5; it stays 1."},
+      // Fractions, as the menu gauges write them: the nearest whole number.
+      {"seta aniso_acc 5.500000", SET_ANISO_ACC, 6, ""},
+      {"seta aniso_acc 5.400000", SET_ANISO_ACC, 5, ""},
       {"seta filter_min 2.0", SET_FILTER_MIN, 2, ""},
-      {"seta wnd_depth 31.999", SET_WND_DEPTH, 16,
-       "^3Warning! wnd_depth takes whole numbers from 16 to 32, not 31.999; it stays 16."},
+      {"seta wnd_depth 31.999", SET_WND_DEPTH, 32, ""},
+      {"seta aniso_acc 16.400000", SET_ANISO_ACC, 5,
+       "^3Warning! aniso_acc takes whole numbers from 0 to 16, not 16.400000; it stays 5."},
+      {"seta aniso_acc -0.100000", SET_ANISO_ACC, 5,
+       "^3Warning! aniso_acc takes whole numbers from 0 to 16, not -0.100000; it stays 5."},
       {"seta wnd_width \" 1024 \"", SET_WND_WIDTH, 1024, ""},
       {"seta alphatest 2", SET_ALPHATEST, 2, ""},
       {"seta color_trans -0.5", SET_COLOR_TRANS, -0.5f, ""},
@@ -154,6 +158,20 @@ TEST_F(Settings, BadSavedValuesStartWithTheDefaults) {
   const std::string text = test_tree::read("base/config.cfg");
   for (const char* line : {"seta wnd_width 640\n", "seta wnd_height 480\n", "seta snd_volume 100\n",
                            "seta filter_mag 3\n", "seta vsync 1\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
+// A configuration holding the fractions the menu gauges write starts with
+// them, without a word, and is written back in whole numbers.
+TEST_F(Settings, FractionsTheGaugesWroteAreTakenWithoutAWarning) {
+  con_printf("-- start");
+  run_config("seta aniso_acc 5.500000\nseta wnd_width 1023.400024\nseta snd_volume 42.500000\n");
+  EXPECT_EQ(last_log(), "-- start");
+  EXPECT_EQ(setting(SET_ANISO_ACC), 6.0f);
+  EXPECT_EQ(setting(SET_WND_WIDTH), 1023.0f);
+  EXPECT_EQ(setting(SET_SND_VOLUME), 42.5f);
+  const std::string text = saved_config();
+  for (const char* line : {"seta aniso_acc 6\n", "seta wnd_width 1023\n", "seta snd_volume 42.5\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
