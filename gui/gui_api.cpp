@@ -26,6 +26,8 @@ void delete_items() {
     item = next;
   }
   g_gui.head = g_gui.tail = nullptr;
+  g_gui.item_count = 0;
+  g_gui.items_full_told = false;
 }
 
 void gui_init(qbx_file* file) {

@@ -1,5 +1,7 @@
 #include "gui/gui_fatal.h"
 
+#include "common/exit_status.h"
+
 #if defined(GUI_HAVE_WIN32)
 #include <windows.h>
 #else
@@ -10,9 +12,9 @@
 void gui_fatal(const char* text) {
 #if defined(GUI_HAVE_WIN32)
   MessageBoxA(nullptr, text, "gui_mox2.dll", MB_OK);
-  ExitProcess(0);
+  ExitProcess(kExitStopped);
 #else
   std::fprintf(stderr, "gui_mox2.dll: %s\n", text);
-  std::exit(0);
+  std::exit(static_cast<int>(kExitStopped));
 #endif
 }

@@ -19,7 +19,6 @@ class gui_filelist : public gui_item {
  public:
   explicit gui_filelist(const item_block& b) : gui_item(b) {
     text_offset_ = (b_.itemHeight - font_height()) / 2.0f;
-    list_files();
     row_ = host_rect_create();
     list_ = make_rect();
     const float x = static_cast<float>(b_.x), y = static_cast<float>(b_.y);
@@ -35,6 +34,7 @@ class gui_filelist : public gui_item {
   int type() const override { return ITEM_FILELIST; }
 
   void draw() override {
+    if (!listed_) list_files();
     int slot = b_.backNormal;
     if (texture_change_holds(b_.backch)) slot = b_.backch.slot;
     if (!enable_holds(b_.enable)) slot = b_.enable.disabled_slot;
@@ -61,6 +61,7 @@ class gui_filelist : public gui_item {
 
   void click(int button) override {
     if (!enable_holds(b_.enable)) return;
+    if (!listed_) list_files();
     if (cursor_strictly_in()) {
       int row;
       if (button == 0 && hovered_row(row)) {
@@ -83,7 +84,11 @@ class gui_filelist : public gui_item {
     return hf > 0 ? static_cast<float>(hf) : 0.0f;
   }
 
+  // The folder is listed when the list is first shown, not when it is made:
+  // a menu file may make many lists that are never shown, and each listing
+  // walks a folder on disk and every pack.
   void list_files() {
+    listed_ = true;
     listing_ = file_listing{};
     listing_.extension = b_.extension;
     listing_.folder = b_.folder;
@@ -132,6 +137,7 @@ class gui_filelist : public gui_item {
   static float cursor_x() { return static_cast<float>(g_gui.cursor_x); }
 
   file_listing listing_{};
+  bool listed_ = false;
   int first_ = 0;
   float text_offset_ = 0.0f;
   char name_[kNameSize] = {};

@@ -24,6 +24,8 @@ struct gui_host {
 struct gui_library {
   gui_item* head = nullptr;  // item list, drawing and click order
   gui_item* tail = nullptr;
+  int32_t item_count = 0;
+  bool items_full_told = false;  // the warning that all menus are full is given once
   int32_t level = 0;
   int32_t pending_level = 0;  // -1: no click asked for a level yet
   int32_t popup_level = 0;    // -1: no popup open

@@ -220,10 +220,12 @@ void item_append(gui_item* item) {
   else
     g_gui.head = item;
   g_gui.tail = item;
+  ++g_gui.item_count;
 }
 
 void menu_read_file(qbx_file* file) {
   char line[kMenuFieldSize];
+  int made = 0;
   while (read_line(file, line)) {
     if (line[0] == '/' && line[1] == '/') continue;
     const parsed_line tokens = tokenize_line(line);
@@ -236,9 +238,24 @@ void menu_read_file(qbx_file* file) {
     } else if (str_equal_nocase(word, "#undef")) {
       menu_define_reset();
     } else if (str_equal_nocase(word, "itemDef")) {
+      // Each item keeps a record of a few kilobytes and rectangles of the
+      // host's: what a file, and all files, may make is bounded.
+      if (made >= kMenuItemsPerFile) {
+        host_print(va_format("^3GUI: a menu file makes more than %i items; the rest of it is not read.",
+                             kMenuItemsPerFile));
+        return;
+      }
+      if (g_gui.item_count >= kMenuItemsMax) {
+        if (!g_gui.items_full_told)
+          host_print(va_format("^3GUI: the menus hold %i items, the most they may; no more are made.", kMenuItemsMax));
+        g_gui.items_full_told = true;
+        return;
+      }
       for (int kind = ITEM_BACKGROUND; kind <= ITEM_FILELIST; ++kind)
-        if (str_equal_nocase(parsed_token(tokens, 1), kKindWords[kind]))
+        if (str_equal_nocase(parsed_token(tokens, 1), kKindWords[kind])) {
           item_append(menu_read_item(file, static_cast<item_kind>(kind)));
+          ++made;
+        }
     } else if (str_equal_nocase(word, "#end")) {
       return;
     }

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "common/exit_status.h"
 #include "gui/tests/gui_fixture.h"
 
 TEST(GuiExports, VersionNameTableAndUnderscoreForms) {
@@ -50,7 +51,7 @@ TEST(GuiExports, ProcListStaysInsideItsBufferWithALongSeparator) {
 }
 
 TEST(GuiExportsDeath, UnknownProcedureEndsTheProcess) {
-  EXPECT_EXIT(gui_getProcAddress("gui_nothing"), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(gui_getProcAddress("gui_nothing"), ::testing::ExitedWithCode(kExitStopped),
               "Process, called 'gui_nothing' cannot be loaded");
 }
 

@@ -116,10 +116,12 @@ class GuiFileList : public GuiTest {
 TEST_F(GuiFileList, ListsThroughTheHostAndPagesByFilesPerPage) {
   set_files(25);
   add_list();
+  EXPECT_EQ(host.listings, 0);  // listed when first shown
+  ASSERT_EQ(shown().size(), 10u);
+  EXPECT_EQ(host.listings, 1);
   EXPECT_EQ(host.listed_flags, 0xF0F);
   EXPECT_EQ(host.listed_folder, "races\\");
   EXPECT_EQ(host.listed_extension, "dat");
-  ASSERT_EQ(shown().size(), 10u);
   EXPECT_EQ(host.texts[2].text, "race0");
   EXPECT_FLOAT_EQ(host.texts[2].y, 100 + 5 + 2);  // row offset + (20 - 16) / 2
 
@@ -180,6 +182,28 @@ TEST_F(GuiFileList, WithoutBackSelThereIsNoPaging) {
   press_next();
   EXPECT_EQ(shown().front(), "race0");
   for (const drawn_rect& r : host.rects) EXPECT_NE(r.slot, 4);
+}
+
+// A menu may make many file lists: each lists its folder when it is first
+// shown (or clicked), once, and one never shown never lists.
+TEST_F(GuiFileList, AListListsItsFolderWhenFirstShown) {
+  set_files(3);
+  std::string text;
+  for (int i = 0; i < 1000; ++i)
+    text += item_def("filelist", {i < 2 ? "menuID 1" : "menuID 7", "pos 100 100", "size 200 200", "filesPerPage 10",
+                                  "itemHeight 20 5", "strID lastrace", "filelist_params races\\ dat"});
+  load(text);
+  EXPECT_EQ(host.listings, 0);
+  draw();
+  EXPECT_EQ(host.listings, 2);
+  draw();
+  cursor(150, 101);
+  click(0);
+  EXPECT_EQ(host.listings, 2);
+  gui.setmenulevel(7, -1);
+  click(0);  // a click before any drawing lists too, and picks from the listing
+  EXPECT_EQ(host.listings, 1000);
+  EXPECT_STREQ(host.string_values[1], "race0");
 }
 
 TEST_F(GuiFileList, ZeroRowHeightOrNegativePageSizePicksNothing) {

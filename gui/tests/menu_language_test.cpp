@@ -1,5 +1,7 @@
 // Reading menu files: lines, tokens, the #define table, block keys, value
 // conversions and conditions.
+#include <chrono>
+
 #include "gui/gui_item.h"
 #include "gui/menu_defines.h"
 #include "gui/menu_parser.h"
@@ -168,6 +170,62 @@ TEST_F(GuiTest, BrokenFilesStillGiveTheirItems) {
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "one");
   EXPECT_EQ(texts[1].text, std::string(254 - 10, 'z'));
+}
+
+// Items a file makes are bounded, and so are those of all files: a file of
+// 300 000 fifteen-byte blocks makes its first 2048 with one warning and is
+// read no further.
+TEST_F(GuiTest, MenuFilesMakeABoundedNumberOfItems) {
+  std::string bomb;
+  for (int i = 0; i < 300000; ++i) bomb += "itemDef text\n}\n";
+  size_t before = host.created.size();
+  const auto start = std::chrono::steady_clock::now();
+  load(bomb);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_EQ(host.output,
+            std::vector<std::string>{"^3GUI: a menu file makes more than 2048 items; the rest of it is not read."});
+  EXPECT_EQ(host.created.size() - before, 2048u);  // one rectangle each
+
+  // The root caption and the bomb's items are there: what all files make
+  // stops at the bound, with one warning.
+  std::string full;
+  for (int i = 0; i < kMenuItemsPerFile; ++i) full += item_def("caption", {"menuID 1", "caption x"});
+  host.clear_records();
+  before = host.created.size();
+  for (int file = 0; file < 5; ++file) load(full);
+  const size_t room = kMenuItemsMax - kMenuItemsPerFile - 1;
+  EXPECT_EQ(host.created.size() - before, room);
+  EXPECT_EQ(host.output,
+            std::vector<std::string>{"^3GUI: the menus hold 8192 items, the most they may; no more are made."});
+  int captions = 0;
+  for (const drawn_text& t : draw()) captions += t.text == "x";
+  EXPECT_EQ(static_cast<size_t>(captions), room);
+
+  // A new start begins again from none.
+  menu_file root(" menuID 99\n}\n");
+  gui.init(&root.file);
+  host.clear_records();
+  before = host.created.size();
+  load(full);
+  EXPECT_EQ(host.created.size() - before, static_cast<size_t>(kMenuItemsPerFile));
+  EXPECT_TRUE(host.output.empty());
+}
+
+// Values are looked up in the #define table by hash: a full table and a
+// block of 300 000 value lines read in a moment (compared with every define,
+// they took twenty seconds).
+TEST_F(MenuKeys, AFullDefineTableLooksValuesUpAtOnce) {
+  std::string text;
+  for (int i = 0; i < kMenuDefineSlots; ++i) text += "#define NAME_" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  text += "itemDef caption\n{\n menuID 1\n";
+  for (int i = 0; i < 300000; ++i) text += " pos NAME_1023 name_1000\n";
+  text += " caption NOT_A_DEFINE\n}\n";
+  const auto start = std::chrono::steady_clock::now();
+  load(text);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_EQ(apply(ITEM_CAPTION, {" pos NAME_1023 name_1000"}).y, 1000);
+  EXPECT_EQ(draw().at(0).text, "NOT_A_DEFINE");
+  EXPECT_EQ(host.placed[host.created.back()].x, 1023.0f);
 }
 
 TEST_F(GuiTest, EndStopsTheFile) {
