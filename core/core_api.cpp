@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/exit_status.h"
 #include "common/text_utils.h"
 #include "core/core_api.h"
 #include "core/core_files.h"
@@ -113,7 +114,7 @@ void core_message_box(const char* text) { MessageBoxA(box_owner(), text, "CORE v
 
 void core_fatal(const char* text) {
   core_message_box(text);
-  ExitProcess(0);
+  ExitProcess(kExitStopped);
   abort();  // not reached
 }
 

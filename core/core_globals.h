@@ -42,5 +42,6 @@ extern qbx_packlist* core_pack_list;
 // The engine's millisecond clock, 0 before the engine exists.
 uint32_t core_clock_now();
 
-// A message box with the core's caption, then the process ends with code 0.
+// A message box with the core's caption, then the process ends with a
+// non-zero status (common/exit_status.h).
 [[noreturn]] void core_fatal(const char* text);

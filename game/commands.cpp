@@ -11,6 +11,7 @@
 #include "core/core_mox2.h"
 #include "core/free_camera.h"
 #include "engine/mox23.h"
+#include "game/command_budget.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
@@ -218,9 +219,11 @@ const int game_command_count = sizeof game_commands / sizeof game_commands[0];
 
 namespace {
 
-// Every command passes the start-up wait first (game/startup_wait.h).
+// Every command passes the start-up wait first (game/startup_wait.h), and
+// runs within the work budget of the command that started it.
 template <size_t I>
 void waiting_handler(con_args a) {
+  command_scope scope(a.tokens[0]);
   if (!startup_wait(a)) game_commands[I].handler(a);
 }
 

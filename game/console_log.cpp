@@ -8,6 +8,7 @@
 
 #include "common/file_write.h"
 #include "common/text_utils.h"
+#include "game/command_budget.h"
 #include "game/game_state.h"
 #include "game/keys.h"
 #include "game/packfile.h"
@@ -72,15 +73,21 @@ void con_input_text(char c) {
 }
 
 void con_exec_file(const char* file_name) {
+  command_scope scope(file_name);
   if (exec_depth >= EXEC_MAX_DEPTH) {
-    con_printf("^3Warning! Scripts nested too deep, %s not run.", file_name ? file_name : "");
+    if (command_first(command_note::scripts_too_deep))
+      con_printf("^3Warning! Scripts nested too deep, %s not run.", file_name ? file_name : "");
     return;
   }
+  if (!command_budget_file()) return;
   game_packfile file;
-  if (!file.open(file_name)) return;
+  if (!file.open(file_name)) {
+    con_printf("^3Warning! Script %s not run: %s.", file_name ? file_name : "", file.why());
+    return;
+  }
   exec_depth++;
   file.seek(0);
-  while (file.has_more()) {
+  while (file.has_more() && !command_budget_spent()) {
     char line[1024];
     str_copy_pad(file.read_line(), line, sizeof line);
     console_run(line);

@@ -1,6 +1,7 @@
 #include "game/game_state.h"
 
 #include "engine/mox23.h"
+#include "game/command_budget.h"
 #include "game/host_procs.h"
 #include "game/keys.h"
 
@@ -67,6 +68,8 @@ void restore_saved_cursor() {
 }
 
 void console_run(const char* line) {
+  command_scope scope(line);
+  if (!command_budget_line()) return;
   // A game action ("_forward", bound to a key) runs nothing: the frame reads
   // the key. Any other line goes to the console, which reports words that
   // name no command.

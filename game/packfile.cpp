@@ -3,15 +3,24 @@
 #include <cstdio>
 
 #include "common/parse_line.h"
+#include "common/path_map.h"
 #include "common/text_utils.h"
 
 packfile_procs packfile;
 
 int game_packfile::open(const char* name) {
   close();
+  why_ = "not found";
+  refused_ = false;
   if (!packfile.fopen || !name) return 0;
+  if (const char* refusal = game_file_refusal(name)) {
+    why_ = refusal;
+    refused_ = true;
+    return 0;
+  }
   file_ = packfile.fopen(name);
   if (file_ && (file_->state != qbx_state_open || !file_->data)) close();
+  if (!file_ && file_exists(name)) why_ = "it cannot be read";
   return file_ ? 1 : 0;
 }
 

@@ -18,8 +18,15 @@ extern packfile_procs packfile;
 class game_packfile {
  public:
   ~game_packfile() { close(); }
-  // 1 when the file exists (on disk or in a pack).
+  // 1 when the file exists (on disk or in a pack). Otherwise why() says why
+  // not. A folder, a FIFO, a socket or a device at the name is refused
+  // before anything opens it (refused() is then true), and so is a name that
+  // leads out of the game tree.
   int open(const char* name);
+  // Why the last open failed, in a few words: "not found", "it cannot be
+  // read" (too large, or unreadable), "it is a FIFO, not a file", ...
+  const char* why() const { return why_; }
+  bool refused() const { return refused_; }
   void close();
   int size();
   void seek(int offset);
@@ -35,4 +42,6 @@ class game_packfile {
  private:
   qbx_file* file_ = nullptr;
   char word_[255] = {};
+  const char* why_ = "";
+  bool refused_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/free_camera.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_world.h"
+#include "game/command_budget.h"
 #include "game/console_log.h"
 #include "game/frame.h"
 #include "game/game_state.h"
@@ -26,14 +27,9 @@ void command_all(int code) {
   for (obj_world* o = world_root; o; o = o->next) o->command(code);
 }
 
-void run_race_file(const char* path) {
-  game_packfile file;
-  if (!file.open(path)) {
-    con_printf("^3Warning! %s not found.", path);
-    return;
-  }
+void run_race_file(game_packfile& file) {
   race_file_running = true;
-  while (file.has_more()) {
+  while (file.has_more() && !command_budget_spent()) {
     char line[1024];
     str_copy_pad(file.read_line(), line, sizeof line);
     if (line[0] == '\0') continue;
@@ -103,14 +99,21 @@ void cmd_loadrace(con_args a) {
     con_printf("Use: loadrace <name>");
     return;
   }
+  // A race that cannot be read starts nothing, and the race running goes on.
+  char path[255];
+  str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
+  if (!command_budget_file()) return;
+  game_packfile file;
+  if (!file.open(path)) {
+    con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
+    return;
+  }
   clear_race();
   if (!world_root || !camera) return;
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
-
-  char path[255];
-  str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
-  run_race_file(path);
+  run_race_file(file);
+  file.close();
   game_loadscreen_print("Spawning...");
   place_player_car();
 

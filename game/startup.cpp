@@ -6,9 +6,12 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <string>
 
+#include "common/exit_status.h"
 #include "common/file_write.h"
 #include "common/parse_line.h"
+#include "common/path_map.h"
 #include "common/text_utils.h"
 #include "console/preflist.h"
 #include "core/core_mox2.h"
@@ -75,7 +78,12 @@ bool load_console_library() {
 }
 
 void read_configuration(const char* command_line) {
-  if (file_exists(CONFIG_FILE)) {
+  if (const char* refusal = game_file_refusal(CONFIG_FILE)) {
+    // Neither read nor replaced: the game starts with the defaults.
+    con_printf("^1ERROR! %s is not read: %s. The settings are the defaults, and nothing is saved over it.",
+               CONFIG_FILE, refusal);
+    con_exec_file("game\\default.cfg");
+  } else if (file_exists(CONFIG_FILE)) {
     con_exec_file(CONFIG_FILE);
   } else {
     con_exec_file("game\\default.cfg");
@@ -185,6 +193,14 @@ bool load_menu_library() {
   return true;
 }
 
+// Opens a list the game can do without: a missing one is passed over in
+// silence, one refused for what stands at its name is reported.
+bool open_list(game_packfile& list, const char* name) {
+  if (list.open(name)) return true;
+  if (list.refused()) con_printf("^3Warning! %s is not read: %s.", name, list.why());
+  return false;
+}
+
 void load_cursor() {
   engine->texture->alloc_textures(game.cursor_texture, 1);
   const char* path = "gui\\assets\\gamecursor.tga";
@@ -193,7 +209,7 @@ void load_cursor() {
 
 void load_menu_textures() {
   game_packfile list;
-  if (!list.open("gui\\assets\\texturelist")) return;
+  if (!open_list(list, "gui\\assets\\texturelist")) return;
   int lines = 0;
   while (list.has_more()) {
     list.read_line();
@@ -217,7 +233,7 @@ void load_menu_textures() {
 
 void load_fonts() {
   game_packfile list;
-  if (list.open("fonts\\fontlist")) {
+  if (open_list(list, "fonts\\fontlist")) {
     for (int i = 0; list.has_more(); i++) {
       if (i >= FONT_SLOTS) {
         con_printf("^3Warning! The font list holds more than %i fonts; the rest are not loaded.", FONT_SLOTS);
@@ -241,7 +257,7 @@ void load_fonts() {
 
 void run_help_file(const char* file_name) {
   game_packfile help;
-  if (!help.open(file_name)) return;
+  if (!open_list(help, file_name)) return;
   while (help.has_more()) {
     const parsed_line l = parse_line(help.read_line());
     if (str_equal_nocase(l.name, "showMessage")) con_printf("%s", l.arg[0]);
@@ -253,19 +269,19 @@ void run_help_file(const char* file_name) {
 bool load_menus() {
   game_packfile main_menu;
   if (!main_menu.open("gui\\main.gui")) {
-    con_printf("^1ERROR! gui\\main.gui not found.");
+    con_printf("^1ERROR! gui\\main.gui cannot be read: %s.", main_menu.why());
     return false;
   }
   gui.init(main_menu.raw());
   main_menu.close();
   game_packfile menus;
-  if (!menus.open("gui\\menus.txt")) return true;
+  if (!open_list(menus, "gui\\menus.txt")) return true;
   while (menus.has_more()) {
     const parsed_line l = parse_line(menus.read_line());
     if (str_equal_nocase(l.name, "loadMenu")) {
       game_packfile menu;
       if (menu.open(l.arg[0])) gui.addmenu(menu.raw());
-      else con_printf("^3Warning! Menu file %s not found.", l.arg[0]);
+      else con_printf("^3Warning! Menu file %s not read: %s.", l.arg[0], menu.why());
     } else if (str_equal_nocase(l.name, "loadHelp")) {
       run_help_file(l.arg[0]);
     }
@@ -279,7 +295,7 @@ void load_sounds() {
   if (!corep.snd_sheet_create || !corep.snd_sheet_add) return;
   corep.snd_sheet_create(512);
   game_packfile list;
-  if (!list.open("game\\sounds")) return;
+  if (!open_list(list, "game\\sounds")) return;
   while (list.has_more()) {
     char name[255];
     str_copy_pad(list.read_first_word(), name, sizeof name);
@@ -316,14 +332,18 @@ void first_picture() {
 
 }  // namespace
 
-int dmgWriteTest(const char* file_name) {
-  return file_write_all(file_name, "dmgWriteTest(char*); is ok") ? 1 : 0;
+int dmgWriteTest(const char* file_name, std::string* why) {
+  return file_write_all(file_name, "dmgWriteTest(char*); is ok", why) ? 1 : 0;
 }
 
 int game_init(HINSTANCE instance, const char* command_line) {
-  if (!dmgWriteTest(SCRATCH_FILE)) {
-    game_msgbox("This game requires writing to disk!\nPress OK to stop.");
-    ExitProcess(0);
+  std::string why;
+  if (!dmgWriteTest(SCRATCH_FILE, &why)) {
+    char text[600];
+    snprintf(text, sizeof text, "This game requires writing to disk!\n%s cannot be written: %s.\nPress OK to stop.",
+             SCRATCH_FILE, why.c_str());
+    game_msgbox(text);
+    ExitProcess(kExitStopped);
   }
   file_clear(SCRATCH_FILE);
 

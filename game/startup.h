@@ -1,11 +1,14 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // Start-up: 1 on success, 0 on a failure that has already been reported.
 int game_init(HINSTANCE instance, const char* command_line);
 
-// Writes a fixed text into the file; 1 when it was stored, else 0.
-int dmgWriteTest(const char* file_name);
+// Writes a fixed text into the file; 1 when it was stored, else 0 with the
+// reason in `why` when given.
+int dmgWriteTest(const char* file_name, std::string* why = nullptr);
 
 // Takes one message per pass and runs a frame whenever the queue is empty,
 // until the quit message arrives.

@@ -1,15 +1,20 @@
 #include "game/startup_wait.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text_utils.h"
+#include "game/command_budget.h"
+#include "game/console_log.h"
 #include "game/game_state.h"
 
 namespace {
 
 bool starting = false;
 std::vector<std::string> waiting;
+size_t waiting_bytes = 0;
+bool overflowed = false;
 
 // Commands that need the engine or the world, or whose effect on the screen
 // state start-up would undo.
@@ -38,26 +43,47 @@ std::string line_of(const con_args& a) {
 
 }  // namespace
 
+void clear_waiting() {
+  waiting.clear();
+  waiting_bytes = 0;
+  overflowed = false;
+}
+
 void startup_wait_begin() {
   starting = true;
-  waiting.clear();
+  clear_waiting();
 }
 
 void startup_wait_end() {
   starting = false;
   std::vector<std::string> lines;
   lines.swap(waiting);
+  clear_waiting();
+  // They came from the configuration and the command line: one budget for all.
+  command_scope scope("the commands waiting for the start");
   for (const std::string& line : lines) console_run(line.c_str());
 }
 
 void startup_wait_cancel() {
   starting = false;
-  waiting.clear();
+  clear_waiting();
 }
 
 int startup_wait(const con_args& args) {
   if (!starting) return 0;
   if (waiting.empty() && !needs_the_game(args.tokens[0])) return 0;
-  waiting.push_back(line_of(args));
+  std::string line = line_of(args);
+  // Beyond the bound a command and all after it are dropped, so what runs
+  // keeps its order.
+  if (overflowed || waiting_bytes + line.size() > STARTUP_WAIT_BYTES_MAX) {
+    if (!overflowed)
+      con_printf("^3Warning! More than %i MiB of commands wait for the start; %s and the commands after it are "
+                 "dropped.",
+                 static_cast<int>(STARTUP_WAIT_BYTES_MAX >> 20), args.tokens[0]);
+    overflowed = true;
+    return 1;
+  }
+  waiting_bytes += line.size();
+  waiting.push_back(std::move(line));
   return 1;
 }

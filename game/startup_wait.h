@@ -5,7 +5,13 @@
 // screen state that start-up sets up later (a race, the menus, the console)
 // waits until start-up has finished, and so does every command after it, so
 // that a script keeps its order.
+#include <cstddef>
+
 #include "console/console_mox2.h"
+
+// The most text that may wait; a command beyond it is dropped with a warning,
+// and every command after it too.
+constexpr size_t STARTUP_WAIT_BYTES_MAX = size_t{4} << 20;
 
 // Start-up begins: commands that need the game wait from now on.
 void startup_wait_begin();

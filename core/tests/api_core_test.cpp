@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "common/tests/kept_lines.h"
 #include "common/tests/temp_tree.h"
 #include "core/core_api.h"
@@ -169,13 +170,14 @@ TEST(CoreApi, VersionChecksAcceptTheMinimumAndRefuseLess) {
   core_check_engine_version(0xBEFD2310u);
   core_check_pack_version(0xBAFD1172u);
   core_check_modellib(0x4D4C1300u, ".ms3d .3ds");
-  EXPECT_EXIT(core_check_engine_version(0xBEFD230Fu), testing::ExitedWithCode(0),
+  EXPECT_EXIT(core_check_engine_version(0xBEFD230Fu), testing::ExitedWithCode(kExitStopped),
               "Too old version of Engine!\nRequired version is BEFD2310, but you have version BEFD230F!");
-  EXPECT_EXIT(core_check_pack_version(0xBAFD113Fu), testing::ExitedWithCode(0),
+  EXPECT_EXIT(core_check_pack_version(0xBAFD113Fu), testing::ExitedWithCode(kExitStopped),
               "Too old version of QBX_lib.dll!\nRequired version is BAFD1140, but you have version BAFD113F!");
-  EXPECT_EXIT(core_check_modellib(0x4D4C12FFu, ".ms3d"), testing::ExitedWithCode(0),
+  EXPECT_EXIT(core_check_modellib(0x4D4C12FFu, ".ms3d"), testing::ExitedWithCode(kExitStopped),
               "Required version is 4D4C1300, but you have version 4D4C12FF!");
-  EXPECT_EXIT(core_check_modellib(0x4D4C1300u, ".3ds"), testing::ExitedWithCode(0), "ms3d model not supported!");
+  EXPECT_EXIT(core_check_modellib(0x4D4C1300u, ".3ds"), testing::ExitedWithCode(kExitStopped),
+              "ms3d model not supported!");
 }
 
 // A game tree in a temporary folder, entered for the test.

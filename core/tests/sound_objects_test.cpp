@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "common/tests/temp_tree.h"
 #include "core/core_factories.h"
 #include "core/core_globals.h"
@@ -317,7 +318,7 @@ TEST_F(SoundObjects, ExplosionPlaysAtOnceAndGoesWhenFinished) {
 
 TEST_F(SoundObjects, NoSoundDeviceEndsTheProgram) {
   snd_done();
-  EXPECT_EXIT(new_snd("sounds\\engine.wav"), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(new_snd("sounds\\engine.wav"), ::testing::ExitedWithCode(kExitStopped),
               "Could not create sound buffer.\nCore will now exit.");
 }
 

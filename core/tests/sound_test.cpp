@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "common/tests/kept_lines.h"
 #include "common/tests/temp_tree.h"
 #include "core/core_files.h"
@@ -184,7 +185,8 @@ TEST_F(SoundTest, SoundsWithoutANameAreRefused) {
 TEST_F(SoundTest, FullSheetEndsTheProgramOnFetch) {
   snd_sheet_create(1);
   snd_sheet_add("sounds\\click.wav");
-  EXPECT_EXIT(snd_sheet_fetch("sounds\\other.wav"), ::testing::ExitedWithCode(0), "Sound load error!\nSound: sounds\\\\other.wav");
+  EXPECT_EXIT(snd_sheet_fetch("sounds\\other.wav"), ::testing::ExitedWithCode(kExitStopped),
+              "Sound load error!\nSound: sounds\\\\other.wav");
 }
 
 TEST_F(SoundTest, SheetKeepsNoFilesOpen) {

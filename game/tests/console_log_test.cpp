@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <deque>
 #include <sstream>
@@ -6,6 +10,7 @@
 #include <vector>
 
 #include "common/tests/full_disk.h"
+#include "game/command_budget.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -85,9 +90,90 @@ TEST_F(ConsoleLog, ScriptsRunLineByLineAndStopWhenNestedTooDeep) {
   EXPECT_EQ(runs, EXEC_MAX_DEPTH);
   EXPECT_NE(last_log().find("nested too deep"), std::string::npos);
 
-  _console_process("/exec missing.cfg");  // runs nothing
   _console_process("/exec");
   EXPECT_EQ(last_log(), "Use: exec <filename>");
+}
+
+// How many log lines are exactly `text`.
+int lines_saying(const std::string& text) {
+  int n = 0;
+  for (int i = 0; i < LOG_LINES; i++) n += con_log_line(i) == text;
+  return n;
+}
+
+int lines_containing(const std::string& text) {
+  int n = 0;
+  for (int i = 0; i < LOG_LINES; i++) n += std::string(con_log_line(i)).find(text) != std::string::npos;
+  return n;
+}
+
+void clear_log() {
+  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A script that runs itself twenty times over asks for 20^7 files within the
+// nesting limit. The command that starts it, typed or on a key, stops after
+// its budget of files with one warning; the depth warning comes once too.
+TEST_F(ConsoleLog, AScriptThatFansOutStopsAtTheCommandsBudget) {
+  std::string fan = "/echo w\n";
+  for (int i = 0; i < 20; i++) fan += "/exec fan.cfg\n";
+  test_tree::write("fan.cfg", fan);
+  _console_process("bind K \"/exec fan.cfg\"");
+  for (const char* how : {"typed", "key"}) {
+    SCOPED_TRACE(how);
+    clear_log();
+    const auto start = std::chrono::steady_clock::now();
+    if (std::string(how) == "typed") console_run("/exec fan.cfg");
+    else key_event('K');
+    EXPECT_LT(seconds_since(start), 10.0);
+    EXPECT_EQ(lines_saying("w"), COMMAND_FILES_MAX);  // one per script opened
+    EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
+    EXPECT_EQ(lines_containing("nested too deep"), 1);
+    // The next command has a budget of its own.
+    console_run("/echo after");
+    EXPECT_EQ(last_log(), "after");
+  }
+  EXPECT_EQ(last_log(), "after");
+}
+
+// The lines of one command are bounded too: a script that runs itself once,
+// with many lines after, stops at the budget's line.
+TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
+  constexpr int kLines = COMMAND_LINES_MAX / 4;
+  std::string deep = "/exec deep.cfg\n";
+  deep.append(kLines, '\n');
+  deep += "/echo \"end of a level\"\n";
+  test_tree::write("deep.cfg", deep);
+  clear_log();
+  const auto start = std::chrono::steady_clock::now();
+  console_run("/exec deep.cfg");
+  EXPECT_LT(seconds_since(start), 30.0);
+  // Each level runs kLines + 2 lines: the deepest three run whole, the fourth
+  // from the bottom is cut.
+  EXPECT_EQ(lines_saying("end of a level"), 3);
+  EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
+}
+
+// A script that is missing or refused says so, and a FIFO is not opened.
+TEST_F(ConsoleLog, AScriptThatCannotBeReadSaysWhy) {
+  ASSERT_EQ(::mkfifo("pipe.cfg", 0644), 0);
+  std::filesystem::create_directories("folder.cfg");
+  const struct {
+    const char* line;
+    const char* said;
+  } cases[] = {{"/exec missing.cfg", "^3Warning! Script missing.cfg not run: not found."},
+               {"/exec pipe.cfg", "^3Warning! Script pipe.cfg not run: it is a FIFO, not a file."},
+               {"/exec folder.cfg", "^3Warning! Script folder.cfg not run: it is a folder, not a file."},
+               {"/exec ..\\x.cfg",
+                "^3Warning! Script ..\\x.cfg not run: the path leaves the game folder or is too long."}};
+  for (const auto& c : cases) {
+    console_run(c.line);
+    EXPECT_EQ(last_log(), c.said);
+  }
 }
 
 TEST_F(ConsoleLog, LogconsoleWritesFromTheOldestLine) {

@@ -1,9 +1,12 @@
 // The race controller and the race commands against fake objects and the
 // recording engine's clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "common/tests/full_disk.h"
 #include "game/race.h"
@@ -247,6 +250,38 @@ TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   EXPECT_EQ(current_race.player_car, nullptr);
   EXPECT_EQ(current_race.race_loaded, 1);
   EXPECT_EQ(race.countdown, 5.0f);
+}
+
+// A race that cannot be read starts nothing: the message says why, and a
+// race already running goes on as it was.
+TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
+  test_tree::write("races/demo.dat", "/addobj kdx_raceorder 1 0 2 0 0\n/addobj kdx_raceorder 2 1 2 0 10\n");
+  console_run("/loadrace demo");
+  ASSERT_EQ(current_race.race_loaded, 1);
+  obj_world* car = current_race.player_car;
+  const int objects = count();
+  ASSERT_EQ(::mkfifo("races/pipe.dat", 0644), 0);  // opened, it would wait for a writer for ever
+  std::filesystem::create_directories("races/folder.dat");
+  const struct {
+    const char* name;
+    const char* said;
+  } cases[] = {
+      {"missing", "^3Warning! Race missing not loaded: races\\missing.dat: not found."},
+      {"pipe", "^3Warning! Race pipe not loaded: races\\pipe.dat: it is a FIFO, not a file."},
+      {"folder", "^3Warning! Race folder not loaded: races\\folder.dat: it is a folder, not a file."},
+      {"..\\..\\outside",
+       "^3Warning! Race ..\\..\\outside not loaded: races\\..\\..\\outside.dat: the path leaves the game folder "
+       "or is too long."},
+  };
+  for (const auto& c : cases) {
+    console_run((std::string("/loadrace \"") + c.name + "\"").c_str());
+    EXPECT_EQ(last_log(), c.said);
+    EXPECT_EQ(current_race.race_loaded, 1) << c.name;
+    EXPECT_EQ(current_race.player_car, car) << c.name;
+    EXPECT_EQ(count(), objects) << c.name;
+  }
+  for (int i = 0; i < LOG_LINES; i++)
+    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
 }
 
 TEST_F(Race, ResetraceNeedsARace) {

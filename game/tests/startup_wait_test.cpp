@@ -35,6 +35,26 @@ TEST_F(StartupWait, CommandsThatNeedTheGameWaitAndKeepTheirOrder) {
   EXPECT_EQ(screen.show_fps, 1);
 }
 
+// What waits is bounded: past the bound a command and all after it are
+// dropped with one warning, and what ran before keeps its order.
+TEST_F(StartupWait, WhatWaitsIsBounded) {
+  const std::string line = "/echo " + std::string(250, 'w') + "\n";
+  std::string script = "/com_showfps 0\n";
+  for (size_t i = 0; i < 2 * STARTUP_WAIT_BYTES_MAX / line.size(); i++) script += line;
+  script += "/echo last\n";
+  test_tree::write("script.cfg", script);
+  startup_wait_begin();
+  con_exec_file("script.cfg");
+  int warnings = 0;
+  for (int i = 0; i < LOG_LINES; i++)
+    warnings += std::string(con_log_line(i)).find("commands wait for the start") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+  startup_wait_end();
+  EXPECT_EQ(screen.show_fps, 0);
+  EXPECT_NE(last_log(), "last");
+  EXPECT_EQ(last_log(), std::string(250, 'w'));
+}
+
 TEST_F(StartupWait, AFailedStartUpDropsTheWaitingCommands) {
   screen.show_fps = 1;
   startup_wait_begin();
