@@ -5,41 +5,7 @@
 # no message box (boxes go to standard error when MOX_NONINTERACTIVE is 1).
 # Usage: end_to_end.sh <game folder>
 set -eu
-tree=$(mktemp -d /tmp/kordax_e2e_XXXXXX)
-outside=$(mktemp -d /tmp/kordax_outside_XXXXXX)
-trap 'rm -rf "$tree" "$outside"' EXIT
-built=$(cd "$1" && pwd -P)
-cp -a "$1"/. "$tree"/
-rm -f "$tree/base/config.cfg" "$tree/console.log"
-cd "$tree"
-export MOX_NONINTERACTIVE=1
-
-# Under the leak checker: the menus and their quads belong to the menu
-# library's globals and live until the process ends; unloading the library at
-# shut-down, as the game does, leaves them unreachable. Added to the project's
-# own suppressions.
-case "${LSAN_OPTIONS:-}" in
-  *suppressions=*)
-    project=$(echo "$LSAN_OPTIONS" | tr ':' '\n' | sed -n 's/^suppressions=//p')
-    { cat "$project" 2>/dev/null
-      printf 'leak:load_menus\nleak:gui_proc_rect_create\nleak:gui_proc_rect_set\n'
-    } > "$tree/lsan.supp"
-    export LSAN_OPTIONS="suppressions=$tree/lsan.supp:print_suppressions=0" ;;
-esac
-
-# run <script>: the game with "/exec <script>" as its command line.
-run() {
-  if ! ./kordax_earlycut /exec "$1" 2>stderr.txt; then
-    cat stderr.txt; printf 'kordax_earlycut failed with %s\n' "$1"; exit 1
-  fi
-  if grep -q '^\[\(Kordax\|CORE v2.3\|MOX v2.3\)\]' stderr.txt; then
-    cat stderr.txt; printf 'a message box was shown with %s\n' "$1"; exit 1
-  fi
-  # The sound library names a device left open when the process ends.
-  if grep -q 'device not closed' stderr.txt; then
-    cat stderr.txt; printf 'the sound device was left open with %s\n' "$1"; exit 1
-  fi
-}
+. "$(dirname "$0")/e2e_tree.sh" "$1"
 
 # The copied tree finds its libraries relative to itself: every run path of
 # its programs and libraries stays inside it, and a run loads nothing from the
@@ -118,10 +84,6 @@ echo "quit during a race"
 printf 'seta snd_master 0\n/quit\n' > scripts/sound.cfg
 run 'scripts\sound.cfg'
 echo "started with sound off"
-# stopped <status>: the run just made stopped, not quit: its status is not 0.
-stopped() {
-  if [ "$1" -eq 0 ]; then cat stderr.txt; echo 'a stop ended with status 0'; exit 1; fi
-}
 # No sound device at all: the first sound cannot be made, and the game ends
 # through the sound system's box with a status that is not 0.
 status=0
@@ -149,87 +111,4 @@ grep -q '^\^3Warning! wnd_width takes whole numbers from 320 to 7680, not 100000
 grep -q '^\^3Warning! wnd_height takes whole numbers from 200 to 4320, not -5; it stays 480.$' console.log
 grep -q '^\^3Warning! aniso_acc takes whole numbers from 0 to 16, not 1e40; it stays 0.$' console.log
 echo "started with a broken configuration"
-rm -f base/config.cfg
-
-# Special files where the game reads: the configuration, a script, a race, a
-# menu texture, the sound list. Each is refused unopened with a message, and
-# the game starts and quits at once (an open would wait for ever).
-mkfifo base/config.cfg scripts/pipe.cfg races/pipe.dat fifo_cursor
-mv gui/assets/gamecursor.tga "$outside/gamecursor.tga"
-ln -s ../../fifo_cursor gui/assets/gamecursor.tga
-mv game/sounds "$outside/sounds"
-mkfifo game/sounds
-printf '/exec scripts\\pipe.cfg\n/loadrace pipe\n/logconsole\n/quit\n' > scripts/fifos.cfg
-timeout 120 ./kordax_earlycut /exec 'scripts\fifos.cfg' 2>stderr.txt || { cat stderr.txt; echo 'a FIFO stopped the game'; exit 1; }
-grep -qF '^1ERROR! base\config.cfg is not read: it is a FIFO, not a file.' console.log
-grep -qF '^3Warning! Script scripts\pipe.cfg not run: it is a FIFO, not a file.' console.log
-grep -qF '^3Warning! Race pipe not loaded: races\pipe.dat: it is a FIFO, not a file.' console.log
-grep -qF '^3Warning! game\sounds is not read: it is a FIFO, not a file.' console.log
-if grep -q '^Race loaded: pipe' console.log; then echo 'a race that did not load was started'; exit 1; fi
-test -p base/config.cfg && test -p game/sounds
-rm -f base/config.cfg scripts/pipe.cfg races/pipe.dat fifo_cursor gui/assets/gamecursor.tga game/sounds
-mv "$outside/gamecursor.tga" gui/assets/gamecursor.tga
-mv "$outside/sounds" game/sounds
-echo "special files refused unopened"
-
-# A configuration that runs a script fanning out twenty times over: the start
-# stops it at its budget and goes on, and the command line still runs.
-{ printf '/echo w\n'; for i in $(seq 20); do printf '/exec scripts\\fan.cfg\n'; done; } > scripts/fan.cfg
-printf 'sets renderer OpenGL\nseta wnd_fullscreen 0\n/exec scripts\\fan.cfg\n' > base/config.cfg
-printf '/logconsole\n/quit\n' > scripts/log.cfg
-started=$(date +%s)
-timeout 120 ./kordax_earlycut /exec 'scripts\log.cfg' 2>stderr.txt || { cat stderr.txt; echo 'the fan-out script stopped the start'; exit 1; }
-test $(($(date +%s) - started)) -lt 60
-test "$(grep -c 'the rest of it is not run' console.log)" -eq 1
-echo "a script that fans out is stopped at its budget"
-
-# A configuration that is a link to a file of the tree is written through.
-mkdir -p saves
-cp base/config.cfg saves/mine.cfg
-rm base/config.cfg
-ln -s ../saves/mine.cfg base/config.cfg
-printf '/savecfg\n/quit\n' > scripts/save.cfg
-run 'scripts\save.cfg'
-test -L base/config.cfg && test "$(grep -c '^seta ' saves/mine.cfg)" -eq 26
-rm -rf saves base/config.cfg
-echo "a configuration linked inside the tree written through"
-
-# A configuration its owner made read-only, for a player who is not root: the
-# game says it could not save and leaves the file as it was.
-player=yes
-if [ "$(id -u)" -ne 0 ]; then
-  as_player() { "$@"; }
-elif setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups true 2>/dev/null; then
-  as_player() { setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups env XAUTHORITY="$tree/xauth" "$@"; }
-  if [ -n "${XAUTHORITY:-}" ]; then cp "$XAUTHORITY" "$tree/xauth"; fi
-  chown -R nobody "$tree"
-else
-  player=no
-fi
-if [ $player = yes ]; then
-  printf 'sets renderer OpenGL\nseta wnd_fullscreen 0\nsets player_name Frozen\n' > base/config.cfg
-  chmod 0444 base/config.cfg
-  printf 'sets player_name Changed\n/savecfg\n/logconsole\n/quit\n' > scripts/frozen.cfg
-  as_player ./kordax_earlycut /exec 'scripts\frozen.cfg' 2>stderr.txt || { cat stderr.txt; exit 1; }
-  grep -qF '^1Config could not be saved into base\config.cfg: Permission denied' console.log
-  grep -q 'Frozen' base/config.cfg && test "$(stat -c %a base/config.cfg)" = 444
-  chown -R "$(id -u)" "$tree"
-  rm -f base/config.cfg
-  echo "a read-only configuration left as it was"
-else
-  echo "skipped the read-only configuration: the game cannot be run as a user other than root here"
-fi
-
-# base\ as a link out of the tree: the game cannot write its scratch file,
-# says why and stops.
-mv base "$outside/base"
-ln -s "$outside/base" base
-status=0
-./kordax_earlycut /exec 'scripts\quit.cfg' 2>stderr.txt || status=$?
-stopped $status
-grep -q 'This game requires writing to disk!' stderr.txt
-grep -q 'base.cache.tmp cannot be written: its folder leads out of the game folder.' stderr.txt
-rm base
-mv "$outside/base" base
-echo "base as a link out of the tree stops the game with its cause"
 echo "end-to-end check passed"

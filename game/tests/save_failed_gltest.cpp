@@ -23,6 +23,7 @@ struct point {
   int x, y;
 };
 constexpr point kMainSettings{500, 308}, kSaveSettings{850, 640}, kPopupOk{512, 444}, kEmptySpot{950, 150};
+constexpr point kAnisoHalfStep{540 + 320 * 11 / 32, 456};  // 5.5 of the gauge's 0 to 16
 // Points inside the message's panel, away from the page's own items.
 constexpr point kPanel[] = {{300, 320}, {700, 320}, {400, 360}, {600, 400}, {512, 470}};
 
@@ -62,6 +63,10 @@ int save_fails_where_the_player_looks(const char* renderer) {
 
   click_at(kMainSettings.x, kMainSettings.y);
   if (gui.getmenulevel() != 3) return fail("settings not opened");
+  // The anisotropy gauge clicked between two steps sends a fraction
+  // ("seta aniso_acc 5.500000"): taken, the nearest whole number, no warning.
+  click_at(kAnisoHalfStep.x, kAnisoHalfStep.y);
+  if (setting(SET_ANISO_ACC) != 6 || log_problem() != "") return fail("the gauge's fraction was not taken");
   engine->input->set_cursor(0, 0);
   pump();
   uint32_t page[std::size(kPanel)];
@@ -95,6 +100,8 @@ int save_fails_where_the_player_looks(const char* renderer) {
   engine->input->set_cursor(0, 0);
   pump();
   if (!log_has("Config saved into base\\config.cfg")) return fail("the later save failed");
+  if (read_text("base/config.cfg").find("seta aniso_acc 6\n") == std::string::npos)
+    return fail("the gauge's setting was not saved");
   if (unchanged(page) != static_cast<int>(std::size(kPanel))) return fail("a message after a good save");
   game_shutdown();
   std::filesystem::remove_all(tree);
