@@ -158,6 +158,7 @@ int network_accept() {
   SOCKET s = accept(nw_listener, nullptr, nullptr);
   if (s == INVALID_SOCKET) return -1;  // nobody waits: the caller is not kept
   net_nonblocking(s);
+  net_send_buffer(s);
   nw_slots[slot] = s;
   core_output("Client Connected on Socket #%i.", slot);
   return slot;

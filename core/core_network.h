@@ -10,13 +10,18 @@
 // connected client on a server; slots outside the table are refused.
 //
 // Servers never wait on a peer: a listener or a client with nothing to give
-// answers at once (WSAEWOULDBLOCK), and a send takes what fits. A client that
-// has left gives its slot back. NW, which has no procedure to close a slot,
-// frees it as soon as a receive or send meets the close; NW2 and NW3 then
-// keep it for the caller's closesocket. A full table also frees the slots of
-// clients that left unnoticed before it turns a newcomer away (in NW2 and
-// NW3 the caller's next closesocket of such a slot is taken as the one it
-// owed the client that left). A client's connect gives up after about 21 s.
+// answers at once (WSAEWOULDBLOCK). A server's send takes what fits into the
+// connection's send buffer, which holds some seconds of a game's stream
+// (NET_SEND_BUFFER), and returns that count; with the buffer full it returns
+// SOCKET_ERROR (WSAEWOULDBLOCK) and the caller may send the rest later.
+//
+// A client that has left gives its slot back. NW, which has no procedure to
+// close a slot, frees it as soon as a receive or send meets the close, and a
+// full table frees the slots of clients that left unnoticed before it turns
+// a newcomer away. NW2 and NW3 report every client that leaves, with a close
+// or a reset, as a receive of 0 on its slot, and hand the slot to a newcomer
+// only once the caller has been told; their closesocket closes whatever the
+// slot holds when it is called. A client's connect gives up after about 21 s.
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.

@@ -6,6 +6,8 @@ namespace {
 twin_link_layer nw2("NW2", "^1ERROR^4 NW: Error listening.", false);
 }  // namespace
 
+twin_link_layer& network2_layer() { return nw2; }
+
 int network2_cleanup() { return nw2.cleanup(); }
 int network2_client_connect(const char* host, int port1, int port2) {
   return nw2.client_connect(nullptr, host, port1, port2);

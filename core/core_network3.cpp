@@ -7,6 +7,8 @@ namespace {
 twin_link_layer nw3("NW3", "^1ERROR^4 NW3: Error listening.", true);
 }  // namespace
 
+twin_link_layer& network3_layer() { return nw3; }
+
 int network3_cleanup() { return nw3.cleanup(); }
 int network3_client_connect(HWND* window, const char* host, int port1, int port2) {
   return nw3.client_connect(window, host, port1, port2);

@@ -2,7 +2,9 @@
 #include "core/core_globals.h"
 #include "core/core_network_common.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 int net_poll(SOCKET s) { return net_wait(s, 500); }
 
@@ -21,10 +23,42 @@ void net_nonblocking(SOCKET s) {
   if (s && s != INVALID_SOCKET) ioctlsocket(s, FIONBIO, &on);
 }
 
-bool net_peer_gone(SOCKET s) {
-  if (!net_wait(s, 0)) return false;
+void net_send_buffer(SOCKET s) {
+  const int bytes = NET_SEND_BUFFER;
+  setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+}
+
+namespace {
+
+// A readable socket with nothing to read: its peer closed it, or it failed.
+bool readable_and_ended(SOCKET s) {
   u_long waiting = 0;
   return ioctlsocket(s, FIONREAD, &waiting) != 0 || waiting == 0;
+}
+
+}  // namespace
+
+bool net_peer_gone(SOCKET s) { return net_wait(s, 0) && readable_and_ended(s); }
+
+void net_readable(const SOCKET* sockets, bool* ready, size_t count) {
+  // A descriptor set holds FD_SETSIZE sockets: one select per set's worth.
+  for (size_t from = 0; from < count; from += FD_SETSIZE) {
+    fd_set readset;
+    FD_ZERO(&readset);
+    const size_t to = std::min(count, from + FD_SETSIZE);
+    for (size_t i = from; i < to; i++) FD_SET(sockets[i], &readset);
+    timeval none = {0, 0};
+    const bool any = select(0, &readset, nullptr, nullptr, &none) > 0;
+    for (size_t i = from; i < to; i++) ready[i] = any && FD_ISSET(sockets[i], &readset);
+  }
+}
+
+std::vector<bool> net_peers_gone(const std::vector<SOCKET>& sockets) {
+  std::unique_ptr<bool[]> ready(new bool[sockets.size()]);
+  net_readable(sockets.data(), ready.get(), sockets.size());
+  std::vector<bool> gone(sockets.size());
+  for (size_t i = 0; i < sockets.size(); i++) gone[i] = ready[i] && readable_and_ended(sockets[i]);
+  return gone;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // Pieces the three network layers share.
 #include <winsock2.h>
 
+#include <vector>
+
 // Winsock version every layer asks for at start-up.
 constexpr WORD NET_WINSOCK_VERSION = 0x0202;
 
@@ -24,9 +26,23 @@ sockaddr_in net_address(ULONG addr, int port);
 // in answer at once, with WSAEWOULDBLOCK when nothing is there.
 void net_nonblocking(SOCKET s);
 
+// The send buffer a server asks the system for on each connection it sends
+// to: about eight seconds of a game's stream of 256 KiB a second, so that a
+// client that stops reading for a few seconds loses nothing (a send takes
+// what fits and then answers WSAEWOULDBLOCK).
+constexpr int NET_SEND_BUFFER = 2 << 20;
+void net_send_buffer(SOCKET s);
+
 // True when the peer of a connection has closed it or the connection has
 // failed: the socket is readable now with nothing to read.
 bool net_peer_gone(SOCKET s);
+
+// Which of `count` sockets have data, a connection or a close waiting, found
+// with one readiness check over all of them (without waiting).
+void net_readable(const SOCKET* sockets, bool* ready, size_t count);
+// Which of `sockets` have lost their peer (as net_peer_gone), found with one
+// readiness check over all of them instead of one per socket.
+std::vector<bool> net_peers_gone(const std::vector<SOCKET>& sockets);
 
 // True when a recv of `size` bytes that gave `result` means the connection
 // is over (the peer closed it or it failed), not merely that nothing waits.

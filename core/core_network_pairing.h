@@ -1,28 +1,30 @@
 #pragma once
 // The connections a two-socket server has taken in but not yet handed out as
-// links. The protocol has no handshake, so all that ties a client's two
-// connections together is the address they come from and their order (a
-// client connects port 1 first). Connections are ordered by when they reached
-// the server: one first seen in an earlier take-in came first; within one
-// take-in, by the system's record of their arrival (to the millisecond), and
-// in the order they were taken in (port 1 before port 2) when that is equal.
+// links. The protocol has no handshake: a client connects port 1, then port
+// 2, and sends nothing that names it, so all that ties its two connections
+// together is the address they come from and the order they arrive in.
+// Within one address, links are paired first come, first served (the rules
+// are stated in pair_up()); connections of other addresses never shift
+// anyone's pairing.
 //
-// A port-2 connection is paired with the newest port-1 connection of its
-// address that came before it (of several recorded in its own tick, the
-// first taken in), the newest port-2 connection first. One that
-// finds none (its port-1 connection was held up on the way) takes the oldest
-// port-1 connection of its address that came after it, once that one has
-// waited `reorder_ms` without a port-2 connection of its own, or at once when
-// the two were taken in together less than `kArrivalSlackMs` apart: the
-// system keeps arrivals in scheduler ticks (1 to 10 ms), so two ages read one
-// after the other can differ by a tick and put a client's port-2 connection
-// just before its own port 1. What the protocol leaves open: a stray port-1
-// connection of a client's address takes the client's link when it arrives
-// between the client's two connections, or just before them with all three
-// recorded in one tick. A complete link
-// waits for a slot as long as both its peers stay; half a link is closed when
-// its peer goes or when the time limit has passed since it arrived. No
-// connection shifts the pairing of another address.
+// Orders the protocol gives no way to tell apart, so that within one address
+// a connection can take another's partner:
+// - two clients whose connects overlap (both port-1 connections arrive
+//   before either port-2 one) and whose port-2 connections arrive in the
+//   other order than their port-1 ones: each gets the other's link;
+// - a port-1 connection left waiting without its port 2 (a stray, or a
+//   client whose second connect failed and that has not closed its first)
+//   takes the port-2 connection of the next client of its address, whose own
+//   port 1 then waits;
+// - a port-2 connection that overtakes its port 1 on the way while another
+//   port-1 connection of its address waits takes that one;
+// - arrivals taken in together less than kArrivalSlackMs apart may be read
+//   in either order.
+//
+// A half link is closed when its peer goes or when the wait limit has passed
+// since it arrived; a complete link waits for a slot as long as both its
+// peers stay, and is turned away (closed, so that its client sees its link
+// end) once it has waited the same limit while every slot was taken.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -32,33 +34,62 @@
 
 class link_pairing {
  public:
-  // How many half links one address, and all addresses together, may keep
-  // waiting on each port, and how many complete links may wait for a slot;
-  // beyond that the oldest one is closed.
-  static constexpr size_t kPerAddress = 4;
-  static constexpr size_t kTotal = 64;
+  // Half links all addresses together may keep waiting, on both ports; when
+  // the pool is full the address holding the most gives up its oldest. Large
+  // enough that strays from a few addresses leave room for every player.
+  static constexpr size_t kTotal = 256;
+  // Complete links that may wait for a slot; beyond that a newcomer is
+  // turned away.
+  static constexpr size_t kTotalLinks = 64;
+  // Half links one address may keep waiting on each port (and complete links
+  // waiting for a slot): what the table can serve, and never fewer than this.
+  static constexpr size_t kPerAddressFloor = 4;
   // Arrivals taken in together and closer than this may be in either order.
   static constexpr uint32_t kArrivalSlackMs = 10;
 
-  link_pairing(uint32_t limit_ms, uint32_t reorder_ms) : limit_ms_(limit_ms), reorder_ms_(reorder_ms) {}
+  struct limits {
+    // How long half a link waits for its other half, counted from its
+    // arrival, and how long a complete link waits for a slot.
+    uint32_t wait_ms;
+    // How long a port-1 connection that arrived after a lone port-2
+    // connection of its address waits for a port 2 of its own before the two
+    // are taken as one client whose port 1 was held up on the way.
+    uint32_t reorder_ms;
+  };
+  // Connections closed since the last report.
+  struct closed {
+    int unpaired = 0;     // half links (and links whose peer left before a slot)
+    int turned_away = 0;  // complete links for which no slot came
+  };
+
+  explicit link_pairing(limits l) : limits_(l) {}
   link_pairing(const link_pairing&) = delete;
   link_pairing& operator=(const link_pairing&) = delete;
   ~link_pairing() { close_all(); }
+
+  void set_limits(limits l) { limits_ = l; }
+  // The table's size: one address may hold as many links as it can serve.
+  void set_table_size(size_t slots) { per_address_ = slots > kPerAddressFloor ? slots : kPerAddressFloor; }
 
   // Starts a take-in: what is added from now on was seen later than
   // everything added before.
   void begin_take_in() { take_in_++; }
   // Keeps a connection from `address` that reached port 1 or 2 at `arrival_ms`.
   void add(int port, SOCKET s, ULONG address, uint32_t arrival_ms);
-  // Pairs what pairs, then closes half links whose peer has gone or whose
-  // time is up and complete links whose peer has gone; how many connections
-  // were closed.
-  int settle(uint32_t now_ms);
-  // Takes the oldest complete link out of the pool; false when none waits.
+  // Pairs what pairs, then closes half links whose time is up and, when no
+  // slot is open, complete links that have waited as long for one.
+  void settle(uint32_t now_ms, bool slot_open);
+  // One readiness check over every waiting connection: what has lost its
+  // peer is closed.
+  void sweep();
+  // Takes the oldest complete link out of the pool (closing any whose peer
+  // has left on the way); false when none waits.
   bool take(SOCKET& first, SOCKET& second);
   bool ready() const { return !links_.empty(); }
   // Half links waiting on a port (1 or 2).
   size_t waiting(int port) const { return side(port).size(); }
+  // What was closed since the last call.
+  closed report();
   void close_all();
 
  private:
@@ -72,34 +103,31 @@ class link_pairing {
   struct link {
     SOCKET first, second;
     ULONG address;
+    uint32_t complete;  // ms
   };
+  // What became of a waiting connection during one settle.
+  enum class fate : uint8_t { waits, paired, gone };
   static bool came_before(const pending& a, const pending& b);
-  // Whether port-1 connection b, which came before port-2 connection
-  // `second` as a did, is nearer to being its partner: the newer one is (a
-  // client connects port 2 right after port 1), unless both were recorded in
-  // the very tick of `second`. Which of those came before `second` and which
-  // after is unknown, and the one taken in first is a client's port 1 rather
-  // than a stray that came right after the client's two.
-  static bool nearer_partner(const pending& a, const pending& b, const pending& second);
   static bool same_moment(const pending& a, const pending& b);
   std::vector<pending>& side(int port) { return port == 1 ? first_ : second_; }
   const std::vector<pending>& side(int port) const { return port == 1 ? first_ : second_; }
-  void make_link(size_t first_index, size_t second_index);
-  // Index in first_ of the newest port-1 connection of `second`'s address
-  // that came before it, or -1.
-  int newest_first_before(const pending& second) const;
-  // Index in first_ of the oldest port-1 connection of `second`'s address
-  // that came after it and has waited reorder_ms (or came at the same
-  // moment), or -1.
-  int oldest_first_after(const pending& second, uint32_t now_ms) const;
-  // Closes the half links for which `leaves` holds; how many.
-  int drop_halves(bool (*leaves)(const pending&, uint32_t now_ms, uint32_t limit_ms), uint32_t now_ms);
+  // Closes the oldest half link of `address` on `side` (both sides when null).
+  void drop_oldest_of(ULONG address, std::vector<pending>* side);
+  // The address holding the most half links, the one waiting longest of
+  // those on a tie.
+  ULONG busiest_address() const;
+  // Pairs the waiting connections that pair, each marked in fate1 (port 1)
+  // and fate2 (port 2) with what became of it.
+  void pair_up(uint32_t now_ms, std::vector<fate>& fate1, std::vector<fate>& fate2);
+  void keep_link(SOCKET first, SOCKET second, ULONG address, uint32_t now_ms);
+  void close_link(const link& l);
 
-  uint32_t limit_ms_;
-  uint32_t reorder_ms_;
+  limits limits_;
+  size_t per_address_ = kPerAddressFloor;
   uint64_t take_in_ = 0;
   uint64_t next_serial_ = 0;
   std::vector<pending> first_;   // port 1, in the order taken in
   std::vector<pending> second_;  // port 2, in the order taken in
   std::deque<link> links_;       // complete, oldest first
+  closed closed_;
 };

@@ -30,8 +30,8 @@ int connect_to(SOCKET s, const sockaddr_in& server) {
 }  // namespace
 
 twin_link_layer::twin_link_layer(const char* name, const char* listen_failed, bool notifies,
-                                 uint32_t pairing_limit_ms)
-    : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(pairing_limit_ms, kReorderMs) {}
+                                 link_pairing::limits limits)
+    : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(limits) {}
 
 int twin_link_layer::cleanup() { return WSACleanup(); }
 
@@ -117,34 +117,19 @@ int twin_link_layer::client_recv(char* buffer, int size) {
 
 // ---- server ----
 
-bool twin_link_layer::valid_slot(int slot) const { return slot >= 0 && slot < static_cast<int>(slots1_.size()); }
+bool twin_link_layer::valid_slot(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
 
-int twin_link_layer::claim_slot() {
-  auto find = [this] {
-    for (slot_state wanted : {slot_state::free, slot_state::left_unnoticed})
-      for (size_t i = 0; i < state_.size(); i++)
-        if (state_[i] == wanted) return static_cast<int>(i);
-    return -1;
-  };
-  int slot = find();
-  if (slot >= 0) return slot;
-  // A full table: clients may have left without the caller noticing.
-  for (size_t i = 0; i < state_.size(); i++)
-    if (state_[i] == slot_state::in_use && (net_peer_gone(slots1_[i]) || net_peer_gone(slots2_[i])))
-      end_link(static_cast<int>(i), false);
-  return find();
+int twin_link_layer::open_slot() const {
+  for (slot_state wanted : {slot_state::free, slot_state::told})
+    for (size_t i = 0; i < slots_.size(); i++)
+      if (slots_[i].state == wanted) return static_cast<int>(i);
+  return -1;
 }
 
-// Closes both connections of a slot and frees it, so that no closed handle
-// is kept (its number may come back for another socket).
-void twin_link_layer::close_slot(int slot) {
-  close_if_set(slots1_[slot]);
-  close_if_set(slots2_[slot]);
-}
-
-void twin_link_layer::end_link(int slot, bool told) {
-  close_slot(slot);
-  state_[slot] = told ? slot_state::left_told : slot_state::left_unnoticed;
+// No closed handle is kept: its number may come back for another socket.
+void twin_link_layer::end_link(int slot) {
+  close_if_set(slots_[slot].first);
+  close_if_set(slots_[slot].second);
   core_output("^3WARNING^4 %s: Client on Socket #%i left.", name_, slot);
 }
 
@@ -165,6 +150,7 @@ int twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
     SOCKET s = accept(listener, reinterpret_cast<sockaddr*>(&peer), &length);
     if (!is_valid(s)) return i;
     net_nonblocking(s);
+    if (port == 1) net_send_buffer(s);
     const int age = mox_ws_ms_since_sent(s);  // the server has sent nothing on it
     uint32_t arrival = now_ms - static_cast<uint32_t>(age > 0 ? age : 0);
     if (i > 0 && static_cast<int32_t>(arrival - latest) < 0) arrival = latest;
@@ -177,25 +163,35 @@ int twin_link_layer::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
 void twin_link_layer::serve_listeners() {
   if (!listener1_ || !listener2_) return;
   const uint32_t now = GetTickCount();
+  // One readiness check of both listeners: an accept with nothing waiting
+  // costs the system as much as one that takes a connection.
+  const SOCKET listeners[2] = {listener1_, listener2_};
+  bool waiting[2];
+  net_readable(listeners, waiting, 2);
   pending_.begin_take_in();
-  take_waiting(listener1_, 1, now);
-  if (take_waiting(listener2_, 2, now) > 0) port2_arrived_ = true;
-  if (int dropped = pending_.settle(now))
-    core_output("^3WARNING^4 %s: %i unpaired connection(s) dropped.", name_, dropped);
+  if (waiting[0]) take_waiting(listener1_, 1, now);
+  if (waiting[1] && take_waiting(listener2_, 2, now) > 0) port2_arrived_ = true;
+  if (now - last_sweep_ >= kSweepMs) {
+    pending_.sweep();
+    last_sweep_ = now;
+  }
+  pending_.settle(now, open_slot() >= 0);
+  const link_pairing::closed closed = pending_.report();
+  if (closed.unpaired) core_output("^3WARNING^4 %s: %i unpaired connection(s) dropped.", name_, closed.unpaired);
+  if (closed.turned_away)
+    core_output("^3WARNING^4 %s: %i client(s) turned away: every slot is taken.", name_, closed.turned_away);
 }
 
 int twin_link_layer::server_host(HWND* window, int port1, int port2, int maxclients) {
   // A new server replaces the old one: its clients and (if still open) its
   // listeners are closed first.
-  if (tables_made_)
-    for (size_t i = 0; i < slots1_.size(); i++) close_slot(static_cast<int>(i));
+  for (table_slot& s : slots_) {
+    close_if_set(s.first);
+    close_if_set(s.second);
+  }
   close_listeners();
-  size_t count = maxclients > 0 ? static_cast<size_t>(maxclients) : 0;
-  slots1_.assign(count, 0);
-  slots2_.assign(count, 0);
-  state_.assign(count, slot_state::free);
-  owed_close_.assign(count, 0);
-  tables_made_ = true;
+  slots_.assign(maxclients > 0 ? static_cast<size_t>(maxclients) : 0, table_slot{});
+  pending_.set_table_size(slots_.size());
   server_port1_ = port1;
   server_port2_ = port2;
 
@@ -251,12 +247,11 @@ int twin_link_layer::server_close() {
   close_listeners();
   int closed = 0;
   if (listeners_open) {
-    for (size_t i = 0; i < slots1_.size(); i++) {
-      state_[i] = slot_state::free;
-      owed_close_[i] = 0;
-      if (!slots1_[i]) continue;
-      close_slot(static_cast<int>(i));
-      closed++;
+    for (table_slot& s : slots_) {
+      if (s.first) closed++;
+      close_if_set(s.first);
+      close_if_set(s.second);
+      s.state = slot_state::free;
     }
   }
   if (!listeners_open || closed == 0) {
@@ -280,49 +275,63 @@ int twin_link_layer::server_select_conn() {
 
 int twin_link_layer::server_select_recv(int slot) {
   serve_listeners();  // callers that stop polling for newcomers must not lock them out
-  if (!valid_slot(slot) || !slots2_[slot]) return -1;
-  return net_poll(slots2_[slot]) ? 1 : -2;
+  if (!valid_slot(slot)) return -1;
+  switch (slots_[slot].state) {
+    case slot_state::free:
+      return -1;
+    case slot_state::serving:
+      return net_poll(slots_[slot].second) ? 1 : -2;
+    case slot_state::left:
+    case slot_state::told:
+      return 1;  // the end waits to be read
+  }
+  return -1;
 }
 
 int twin_link_layer::server_accept() {
   serve_listeners();
-  if (!pending_.ready()) return -1;
-  const int slot = claim_slot();  // a full table leaves the link waiting
-  if (slot < 0) return -1;
+  const int open = open_slot();  // a full table leaves the links waiting
   SOCKET first, second;
-  pending_.take(first, second);
-  if (state_[slot] == slot_state::left_unnoticed) owed_close_[slot] = 1;
-  slots1_[slot] = first;
-  slots2_[slot] = second;
-  state_[slot] = slot_state::in_use;
-  core_output("Client Connected on Socket #%i.", slot);
-  return slot;
+  if (open < 0 || !pending_.take(first, second)) return -1;
+  slots_[open] = {first, second, slot_state::serving};
+  core_output("Client Connected on Socket #%i.", open);
+  return open;
 }
 
 int twin_link_layer::server_send(int slot, const char* data, int length) {
-  if (!valid_slot(slot) || !slots2_[slot]) return -1;
-  int sent = send(slots1_[slot], data, length, 0);
-  if (net_send_ended(sent)) end_link(slot, true);
+  if (!valid_slot(slot) || slots_[slot].state != slot_state::serving) return -1;
+  int sent = send(slots_[slot].first, data, length, 0);
+  if (net_send_ended(sent)) {
+    end_link(slot);
+    slots_[slot].state = slot_state::left;
+  }
   return sent;
 }
 
 int twin_link_layer::server_recv(int slot, char* buffer, int size) {
-  if (!valid_slot(slot) || !slots2_[slot]) return -1;
-  int got = recv(slots2_[slot], buffer, size, 0);
-  if (net_recv_ended(got, size)) end_link(slot, true);
-  return got;
+  if (!valid_slot(slot)) return -1;
+  table_slot& s = slots_[slot];
+  switch (s.state) {
+    case slot_state::free:
+      return -1;
+    case slot_state::left:
+    case slot_state::told:
+      s.state = slot_state::told;
+      return 0;
+    case slot_state::serving:
+      break;
+  }
+  int got = recv(s.second, buffer, size, 0);
+  if (!net_recv_ended(got, size)) return got;
+  end_link(slot);  // closed or reset: either way the caller reads the end
+  s.state = slot_state::told;
+  return 0;
 }
 
 void twin_link_layer::server_closesocket(int slot) {
   if (!valid_slot(slot)) return;
-  if (owed_close_[slot]) {
-    // The old client's close: its connections are closed already. The
-    // newcomer keeps the slot unless it has left too.
-    owed_close_[slot] = 0;
-    if (state_[slot] != slot_state::in_use) state_[slot] = slot_state::free;
-  } else {
-    if (slots1_[slot]) close_slot(slot);
-    state_[slot] = slot_state::free;
-  }
+  close_if_set(slots_[slot].first);
+  close_if_set(slots_[slot].second);
+  slots_[slot].state = slot_state::free;
   core_output("^4%s: Socket #%i closed.", name_, slot);
 }

@@ -9,11 +9,17 @@
 // listener's queue, keeps each until its partner from the same address
 // arrives (see link_pairing) and hands out a slot for each complete link.
 //
-// A slot whose client has left is kept for the caller's closesocket once the
-// caller has been told (by a receive or send that met the end). One whose
-// client left unnoticed goes to a newcomer when no other slot is free; the
-// caller's next closesocket of that slot is then taken as the one it owed
-// the old client, and closes nothing of the newcomer's.
+// Every client that leaves, with a close or a reset, is reported to the
+// caller as a receive of 0 on its slot (a poll of the slot answers 1 first),
+// and the slot goes to a newcomer only once the caller has been told. A
+// closesocket closes whatever the slot holds when it is called; the one a
+// caller makes for a client it was just told had left finds nothing to close
+// and frees the slot.
+//
+// A send to a client that reads slowly takes what fits into the connection's
+// send buffer (NET_SEND_BUFFER, some seconds of a game's stream) and returns
+// that count; with the buffer full it returns SOCKET_ERROR
+// (WSAEWOULDBLOCK) and the caller may send the rest later.
 #include <cstdint>
 #include <vector>
 
@@ -23,22 +29,28 @@
 class twin_link_layer {
  public:
   // How long half a link waits for its other half, counted from its
-  // arrival: long enough for a client's second connect to need two retries
-  // of its first packet (3 + 6 s on Windows, 1 + 2 s on Linux).
-  static constexpr uint32_t kPairingLimitMs = 10000;
+  // arrival, and a complete link for a slot: a client's second connect
+  // starts once its first is made and may take as long as any connect before
+  // it gives up (MOX_WS_CONNECT_LIMIT_MS), and then a round trip to be seen.
+  static constexpr uint32_t kWaitLimitMs = MOX_WS_CONNECT_LIMIT_MS + 1000;
   // How long a port-1 connection that arrived after a lone port-2 connection
   // of its address waits for a port-2 connection of its own before the two
   // are taken as one client whose port-1 connection was held up.
   static constexpr uint32_t kReorderMs = 1000;
+  static constexpr link_pairing::limits kLimits = {kWaitLimitMs, kReorderMs};
+  // How often every waiting connection is checked for a peer that left; in
+  // between, polls check only the listeners, so that their cost stays the
+  // same however many connections wait.
+  static constexpr uint32_t kSweepMs = 100;
   // Connections each listener's queue holds until the server takes them in;
   // a burst of clients beyond it has its connects retried only after seconds.
   static constexpr int kBacklog = 64;
 
   // name: "NW2" or "NW3" in messages; listen_failed: the layer's text for a
-  // failed listen; notifies: whether sockets post their events to a window;
-  // pairing_limit_ms: how long half a link may wait for its other half.
-  twin_link_layer(const char* name, const char* listen_failed, bool notifies,
-                  uint32_t pairing_limit_ms = kPairingLimitMs);
+  // failed listen; notifies: whether sockets post their events to a window.
+  twin_link_layer(const char* name, const char* listen_failed, bool notifies, link_pairing::limits limits = kLimits);
+  // Tests shorten the limits.
+  void set_limits(link_pairing::limits limits) { pending_.set_limits(limits); }
 
   int cleanup();
 
@@ -62,12 +74,11 @@ class twin_link_layer {
   bool valid_slot(int slot) const;
   void watch(SOCKET s, HWND* window, UINT msg);
   void unwatch(SOCKET s);
-  // A slot for a new link: a free one, else one whose client has left.
-  int claim_slot();
-  void close_slot(int slot);
-  // A client that has left: its connections are closed; told: whether the
-  // caller learns it from the call that found it.
-  void end_link(int slot, bool told);
+  // A slot a newcomer may have: a free one, else one whose client's leaving
+  // the caller has been told of; -1 when there is none.
+  int open_slot() const;
+  // The client of a slot has left: its connections are closed.
+  void end_link(int slot);
   void close_listeners();
   // Takes in what waits on both listeners, pairs it and drops what has left
   // or waited too long.
@@ -90,23 +101,35 @@ class twin_link_layer {
   char host_[255] = {};
   HWND* client_window_ = nullptr;
 
-  // Server. 0 = no socket, in the listeners and in the slot tables.
+  // Server. 0 = no socket, in the listeners and in the slots.
   WSADATA server_wsa_{};
   SOCKET listener1_ = 0;
   SOCKET listener2_ = 0;
-  std::vector<SOCKET> slots1_;  // each client's port-1 connection
-  std::vector<SOCKET> slots2_;  // each client's port-2 connection
-  // What became of each slot's client.
-  enum class slot_state : uint8_t { free, in_use, left_told, left_unnoticed };
-  std::vector<slot_state> state_;
-  // The caller still owes the closesocket of a client that left unnoticed
-  // before a newcomer took its slot.
-  std::vector<uint8_t> owed_close_;
-  bool tables_made_ = false;
+  // What became of a slot's client:
+  //   free    --accept-->            serving
+  //   serving --a send meets the end--> left      (the caller not yet told)
+  //   serving --a receive meets it-->   told      (the receive gave 0)
+  //   left    --a receive-->            told      (it gives 0)
+  //   told    --accept-->            serving   (a newcomer takes the slot)
+  //   any     --closesocket-->       free      (closing what the slot holds)
+  // A poll of a left or told slot answers 1 and a receive 0, until the
+  // slot is closed or handed out.
+  enum class slot_state : uint8_t { free, serving, left, told };
+  struct table_slot {
+    SOCKET first = 0;   // the client's port-1 connection (the server sends)
+    SOCKET second = 0;  // its port-2 connection (the server receives)
+    slot_state state = slot_state::free;
+  };
+  std::vector<table_slot> slots_;
   link_pairing pending_;
   bool port2_arrived_ = false;  // since select_conn last answered
+  uint32_t last_sweep_ = 0;
   int next_id_ = 0;
   int server_port1_ = 0;
   int server_port2_ = 0;
   HWND* server_window_ = nullptr;
 };
+
+// The layers behind NW2 and NW3.
+twin_link_layer& network2_layer();
+twin_link_layer& network3_layer();

@@ -69,10 +69,14 @@ TEST_P(hostile, AForeignOrphanShiftsNobody) {
   for (raw_link& l : clients) l.close();
 }
 
+// Orphans of the client's own address that the server can tell from it: one
+// that came before the client and has left, and one that came after it.
 TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
   host(2);
-  SOCKET orphan = raw_connect(own_name, port);  // port 1 only, left open
+  SOCKET left_before = raw_connect(own_name, port);  // port 1 only, then gone
+  closesocket(left_before);
   raw_link honest = link_from();
+  SOCKET orphan = raw_connect(own_name, port);  // port 1 only, left open
   ASSERT_EQ(accept_link(), 0);
   expect_served(0, honest);
   EXPECT_FALSE(net_wait(orphan, 0));  // what slot 0 was sent reached the honest client only
@@ -81,14 +85,16 @@ TEST_P(hostile, AnOrphanOfTheSameAddressGetsNoData) {
 }
 
 // Connections from the honest client's own address that are no part of its
-// link, in the orders they can come in; the client gets its own data, and
-// the stray connection none. The server tells which came first even when it
+// link, in the orders the server can tell apart (a port-1 stray still
+// waiting when the client comes cannot be: see link_pairing); the client
+// gets its own data, and the stray connection none. The server tells which came first even when it
 // first sees them all at once (they come well apart here, so that a loaded
 // machine cannot turn their order round on the way).
 TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   struct connect_step {
     bool stray;
     int port;  // 1 or 2
+    bool stray_leaves = false;  // a stray that is gone before the next step
   };
   struct order_case {
     const char* what;
@@ -96,7 +102,7 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   };
   const order_case cases[] = {
       {"a port-1 stray after the client's two connections", {{false, 1}, {false, 2}, {true, 1}}},
-      {"a port-1 stray before the client", {{true, 1}, {false, 1}, {false, 2}}},
+      {"a port-1 stray before the client that has left", {{true, 1, true}, {false, 1}, {false, 2}}},
       {"a port-2 stray before the client", {{true, 2}, {false, 1}, {false, 2}}},
       {"a port-2 stray between a held-up client's two", {{false, 2}, {true, 2}, {false, 1}}},
       {"the client's port-2 connection before its port-1 one", {{false, 2}, {false, 1}}},
@@ -109,6 +115,10 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
     for (const connect_step& step : c.steps) {
       SOCKET s = raw_connect(own_name, step.port == 1 ? port : port + 1);
       (step.stray ? stray : step.port == 1 ? honest.first : honest.second) = s;
+      if (step.stray_leaves) {
+        closesocket(stray);
+        stray = INVALID_SOCKET;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_EQ(accept_link(), 0);  // no server call has seen any of them before
@@ -122,26 +132,36 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   }
 }
 
+// A slot comes back once the caller has been told its client left (a poll
+// of 1, then a receive of 0), whether or not the caller closes it.
 TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
   host(2);
-  // Clients that leave unnoticed: the caller never reads from them.
+  char c;
+  // Clients that leave; the caller reads the end and never closes.
   for (int round = 0; round < 5; round++) {
     SCOPED_TRACE(round);
     raw_link l = link_from();
-    EXPECT_GE(accept_link(), 0);
+    const int slot = accept_link();
+    ASSERT_GE(slot, 0);
     l.close();
+    ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
+    EXPECT_EQ(nw.recv(slot, &c, 1), 0);
   }
-  // A client whose leaving the caller reads: its slot is empty at once.
+  // A client whose leaving the caller reads: the end stays to be read until
+  // the caller closes the slot, which then is empty.
   raw_link leaving = link_from();
   int slot = accept_link();
   ASSERT_GE(slot, 0);
   leaving.close();
   ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
-  char c;
   EXPECT_EQ(nw.recv(slot, &c, 1), 0);
   EXPECT_TRUE(printed(line("^3WARNING^4 NWx: Client on Socket #") + std::to_string(slot) + " left."));
-  EXPECT_EQ(nw.select_recv(slot), -1);
+  EXPECT_EQ(nw.select_recv(slot), 1);
+  EXPECT_EQ(nw.recv(slot, &c, 1), 0);
   EXPECT_EQ(nw.send(slot, "x", 1), -1);
+  nw.closesocket(slot);
+  EXPECT_EQ(nw.select_recv(slot), -1);
+  EXPECT_EQ(nw.recv(slot, &c, 1), -1);
 
   raw_link honest = link_from();
   int honest_slot = accept_link();
@@ -225,9 +245,19 @@ TEST_P(hostile, AFloodFillsTheTableAndLeavesWithoutTakingIt) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
   expect_served(0, honest);
 
+  // The flood leaves; the caller reads what it left, as a game reads every
+  // slot, and the next client gets a slot.
   for (SOCKET s : flood) closesocket(s);
   raw_link late = link_nowait();
-  int slot = accept_link();
+  int slot = -1;
+  char buf[64];
+  step_until(
+      [&] {
+        for (int k = 1; k < maxclients; k++)
+          if (nw.select_recv(k) == 1 && nw.recv(k, buf, sizeof buf) == 0) nw.closesocket(k);
+        slot = nw.select_conn() == 1 ? nw.accept() : -1;
+      },
+      [&] { return slot >= 0; });
   ASSERT_GT(slot, 0);
   expect_served(slot, late);
   expect_served(0, honest);
@@ -240,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(layers, hostile, ::testing::Values(nw2_procs, nw3_procs
 
 // Half links wait for their other half for a limited time only.
 TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
-  twin_link_layer server("NWt", "", false, 50);
+  twin_link_layer server("NWt", "", false, {50, twin_link_layer::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(server.server_host(nullptr, port, port + 1, 2), 1);
@@ -267,7 +297,7 @@ TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
 // that completed meanwhile served, however late it looks; half a link is
 // timed from its arrival, not from when the server first saw it.
 TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
-  twin_link_layer server("NWt", "", false, 1500);
+  twin_link_layer server("NWt", "", false, {1500, twin_link_layer::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(server.server_host(nullptr, port, port + 1, 4), 1);

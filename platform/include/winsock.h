@@ -120,6 +120,17 @@ static inline void mox_ws_fd_remove(SOCKET s, fd_set* set) {
 #define FD_CLR(s, set) mox_ws_fd_remove((SOCKET)(s), (fd_set*)(set))
 #define FD_ISSET(s, set) mox_ws_fd_isset((SOCKET)(s), (const fd_set*)(set))
 
+// Socket options (level SOL_SOCKET). SO_LINGER takes a linger record; the
+// buffer sizes take an int.
+#define SOL_SOCKET 0xffff
+#define SO_LINGER 0x0080
+#define SO_SNDBUF 0x1001
+#define SO_RCVBUF 0x1002
+struct linger {
+  u_short l_onoff;   // non-zero: closesocket waits (or, with l_linger 0, resets)
+  u_short l_linger;  // seconds
+};
+
 // ioctlsocket commands.
 #define FIONBIO ((long)0x8004667EL)
 #define FIONREAD ((long)0x4004667FL)
@@ -149,6 +160,7 @@ static inline void mox_ws_fd_remove(SOCKET s, fd_set* set) {
 #define WSAEALREADY 10037
 #define WSAENOTSOCK 10038
 #define WSAEMSGSIZE 10040
+#define WSAENOPROTOOPT 10042
 #define WSAEPROTONOSUPPORT 10043
 #define WSAESOCKTNOSUPPORT 10044
 #define WSAEOPNOTSUPP 10045
@@ -194,6 +206,8 @@ WINSOCK_API int WINAPI mox_ws_recv(SOCKET s, char* buf, int len, int flags);
 WINSOCK_API int WINAPI mox_ws_select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
                                      const struct timeval* timeout);
 WINSOCK_API int WINAPI mox_ws_getpeername(SOCKET s, struct sockaddr* name, int* namelen);
+WINSOCK_API int WINAPI mox_ws_setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
+WINSOCK_API int WINAPI mox_ws_getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
 WINSOCK_API struct hostent* WINAPI mox_ws_gethostbyname(const char* name);
 WINSOCK_API int WINAPI mox_ws_gethostname(char* name, int namelen);
 WINSOCK_API ULONG WINAPI mox_ws_inet_addr(const char* text);
@@ -222,6 +236,8 @@ WINSOCK_API int WINAPI mox_ws_ms_since_sent(SOCKET s);
 #define recv mox_ws_recv
 #define select mox_ws_select
 #define getpeername mox_ws_getpeername
+#define setsockopt mox_ws_setsockopt
+#define getsockopt mox_ws_getsockopt
 #define gethostbyname mox_ws_gethostbyname
 #define gethostname mox_ws_gethostname
 #define inet_addr mox_ws_inet_addr

@@ -131,6 +131,35 @@ int px_set_nonblocking(int fd, bool on) {
   return fcntl(fd, F_SETFL, flags);
 }
 
+namespace {
+
+int buffer_option(px_buffer which) { return which == px_buffer::sending ? SO_SNDBUF : SO_RCVBUF; }
+
+}  // namespace
+
+int px_set_buffer(int fd, px_buffer which, int bytes) {
+  return setsockopt(fd, SOL_SOCKET, buffer_option(which), &bytes, sizeof bytes);
+}
+
+int px_get_buffer(int fd, px_buffer which, int* bytes) {
+  socklen_t len = sizeof *bytes;
+  return getsockopt(fd, SOL_SOCKET, buffer_option(which), bytes, &len);
+}
+
+int px_set_linger(int fd, bool on, int seconds) {
+  ::linger l = {on ? 1 : 0, seconds};
+  return setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+}
+
+int px_get_linger(int fd, bool* on, int* seconds) {
+  ::linger l = {};
+  socklen_t len = sizeof l;
+  if (getsockopt(fd, SOL_SOCKET, SO_LINGER, &l, &len) < 0) return -1;
+  *on = l.l_onoff != 0;
+  *seconds = l.l_linger;
+  return 0;
+}
+
 int px_bytes_waiting(int fd, int* count) { return ioctl(fd, FIONREAD, count); }
 
 bool px_is_listening(int fd) {

@@ -27,6 +27,15 @@ long px_send(int fd, const void* data, size_t length);
 long px_recv(int fd, void* buffer, size_t size, bool peek);
 
 int px_set_nonblocking(int fd, bool on);
+// The socket's send or receive buffer in bytes, as the system keeps it (Linux
+// keeps twice what is asked, for its own bookkeeping).
+enum class px_buffer { sending, receiving };
+int px_set_buffer(int fd, px_buffer which, int bytes);
+int px_get_buffer(int fd, px_buffer which, int* bytes);
+// Whether and how long a close waits for unsent data; with on and 0 seconds
+// a close resets the connection.
+int px_set_linger(int fd, bool on, int seconds);
+int px_get_linger(int fd, bool* on, int* seconds);
 int px_bytes_waiting(int fd, int* count);
 bool px_is_listening(int fd);
 // The pending error of the socket (SO_ERROR), 0 for none.

@@ -239,6 +239,44 @@ TEST_F(winsock_calls, NonBlockingModeAndBytesWaiting) {
   EXPECT_EQ(ioctlsocket(p.server, FIONBIO, nullptr), SOCKET_ERROR);
 }
 
+TEST_F(winsock_calls, SocketOptionsSetBuffersAndResets) {
+  loopback_pair p;
+  ASSERT_TRUE(p.ok());
+  const int wanted = 1 << 20;
+  ASSERT_EQ(setsockopt(p.server, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&wanted), sizeof wanted), 0);
+  int got = 0, length = sizeof got;
+  ASSERT_EQ(getsockopt(p.server, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&got), &length), 0);
+  EXPECT_EQ(length, static_cast<int>(sizeof got));
+  EXPECT_GE(got, wanted);
+
+  // What Winsock refuses: another level, an unknown option, a short value.
+  EXPECT_EQ(setsockopt(p.server, 6, SO_SNDBUF, reinterpret_cast<const char*>(&wanted), sizeof wanted), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  EXPECT_EQ(setsockopt(p.server, SOL_SOCKET, 0x7777, reinterpret_cast<const char*>(&wanted), sizeof wanted),
+            SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOPROTOOPT);
+  EXPECT_EQ(setsockopt(p.server, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&wanted), 2), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+  length = 2;
+  EXPECT_EQ(getsockopt(p.server, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<char*>(&got), &length), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+
+  // Lingering for no time: the close resets the connection.
+  const linger reset = {1, 0};
+  ASSERT_EQ(setsockopt(p.client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset), 0);
+  linger read_back = {};
+  length = sizeof read_back;
+  ASSERT_EQ(getsockopt(p.client, SOL_SOCKET, SO_LINGER, reinterpret_cast<char*>(&read_back), &length), 0);
+  EXPECT_EQ(read_back.l_onoff, 1);
+  EXPECT_EQ(read_back.l_linger, 0);
+  closesocket(p.client);
+  p.client = INVALID_SOCKET;
+  ASSERT_TRUE(readable(p.server));
+  char c;
+  EXPECT_EQ(recv(p.server, &c, 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+}
+
 TEST_F(winsock_calls, DescriptorSetsStayWithinTheirArray) {
   fd_set set;
   FD_ZERO(&set);
