@@ -21,13 +21,16 @@ TEST_P(departures, EveryDepartureIsToldBeforeItsSlotIsReused) {
     // reset, so that each address sees both kinds.
     add(i % 2 ? "127.0.0.3" : "127.0.0.2", scene_time());
     client& c = clients.back();
-    if (!run_until([&] { return c.served(); }, 3s)) break;
+    if (!run_until([&] { return c.served(); }, 3s)) {
+      ADD_FAILURE() << "player " << i << " not served; heard \"" << c.heard << "\"\n" << recent_lines();
+      break;
+    }
     served++;
     c.leave(i % 4 < 2 ? leaving::resets : leaving::closes);
     if (clients.size() > 2) clients.erase(clients.begin());
   }
   EXPECT_EQ(served, cycles);
-  EXPECT_TRUE(run_until([&] { return departures_told == accepted; }, 3s));
+  EXPECT_TRUE(run_until([&] { return departures_told == accepted; }, 3s)) << recent_lines();
   EXPECT_EQ(handed_out_while_held, 0);
   EXPECT_EQ(accepted, cycles);
 }

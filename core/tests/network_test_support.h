@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,13 +31,14 @@ inline bool printed(const std::string& line) {
 
 // Two free TCP ports next to each other, found by binding and letting go;
 // below the range the system hands out to connecting sockets, which could
-// take them between the finding and the using.
+// take them between the finding and the using. Each is drawn at random, so
+// that test programs running side by side seldom try the same port: one that
+// another program's server has just let go of may still get that program's
+// late connections.
 inline int free_port_pair() {
-  static int next = 10000 + static_cast<int>(getpid() % 11000) * 2;
+  static std::mt19937 draw(std::random_device{}());
   for (int tries = 0; tries < 500; tries++) {
-    int port = next;
-    next += 2;
-    if (next >= 32000) next = 10000;
+    const int port = 10000 + static_cast<int>(draw() % 11000) * 2;
     bool free = true;
     for (int p : {port, port + 1}) {
       SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -49,6 +51,14 @@ inline int free_port_pair() {
     if (free) return port;
   }
   return 0;
+}
+
+// The last `count` messages of the core, one a line: what a failure shows.
+inline std::string recent_lines(size_t count = 20) {
+  std::string out;
+  for (size_t i = net_lines.size() > count ? net_lines.size() - count : 0; i < net_lines.size(); i++)
+    out += net_lines[i] + "\n";
+  return out;
 }
 
 // The address of host:port.
