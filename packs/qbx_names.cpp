@@ -22,6 +22,12 @@ bool qbx_name_equal(const char* a, const char* b) {
   }
 }
 
+uint64_t qbx_name_hash(const char* name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (; *name; ++name) hash = (hash ^ fold(static_cast<unsigned char>(*name))) * 1099511628211ull;
+  return hash;
+}
+
 int str_has_prefix(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0 ? 1 : 0;
 }

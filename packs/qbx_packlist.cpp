@@ -52,6 +52,7 @@ void qbx_init(qbx_packlist* list) {
   }
 
   if (list->state == -1) std::free(list->packs);  // a second search replaces the first
+  qbx_rar_forget();
   list->state = -1;
   list->numPacks = 0;
   list->packs = static_cast<qbx_pack*>(std::calloc(names.empty() ? 1 : names.size(), sizeof(qbx_pack)));

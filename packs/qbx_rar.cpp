@@ -1,94 +1,166 @@
-// Pack access for the library: every request goes to the helper program
-// qbx_unpack (qbx_unpacker.h), in which UnRAR runs.
+// Pack access for the library. What a pack holds is asked of the helper
+// program qbx_unpack (qbx_protocol.h) once, when the packs are found, and
+// kept (qbx_index.h); lookups and listings are answered from that, and only
+// unpacking an entry the pack holds asks the helper again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "common/file_write.h"
 #include "common/helper_process.h"
 #include "common/path_map.h"
 #include "common/text_utils.h"
+#include "packs/qbx_index.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
+#include "packs/qbx_protocol.h"
 #include "packs/qbx_rar.h"
-#include "packs/qbx_unpacker.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The helper program beside this library, started at the first request and
 // kept for the next ones.
 helper_process& unpacker() {
-  static helper_process helper(helper_folder_of(reinterpret_cast<const void*>(&qbx_rar_count)) + "/qbx_unpack");
+  static helper_process helper(helper_folder_of(reinterpret_cast<const void*>(&qbx_rar_count)) + "/qbx_unpack",
+                               qbx_unpacker_patience);
   return helper;
 }
 
-// What the helper answered; `code` is -1 when it could not be asked or its
-// reply broke off (the helper crashed on the pack).
-struct answer {
-  int32_t code = -1;
-  std::string reason;
-  bool started = true;
+// Why a request failed, for an error line.
+std::string failure(qbx_result code, const std::string& reason) {
+  switch (code) {
+    case qbx_result::no_helper: return "the unpacker " + unpacker().program() + " could not be started";
+    case qbx_result::broke_off: return "damaged data stopped the unpacker";
+    case qbx_result::timed_out:
+      return "the unpacker gave no answer for " + std::to_string(qbx_unpacker_patience.count() / 1000) +
+             " seconds and was stopped";
+    case qbx_result::size_differs: return "size differs from its header";
+    default: return reason.empty() ? "unpacking failed" : reason;
+  }
+}
+
+qbx_status failed(qbx_result code, const char* reason = "") {
+  qbx_status status;
+  status.code = code;
+  status.reason = reason;
+  return status;
+}
+
+qbx_result failed_outcome(helper_process::outcome outcome) {
+  switch (outcome) {
+    case helper_process::outcome::not_started: return qbx_result::no_helper;
+    case helper_process::outcome::timed_out: return qbx_result::timed_out;
+    default: return qbx_result::broke_off;
+  }
+}
+
+// Sends one request about the pack (its whole path on this machine) and
+// lets `answer` read the records of the reply up to its status. The status
+// comes back; a helper that failed gives a status saying how.
+qbx_status ask(qbx_operation operation, const std::string& pack, const char* name,
+               const std::function<bool(helper_reader&, qbx_record)>& answer) {
+  qbx_request request{.operation = operation, .pack = pack, .name = name, .password = qbx_password};
+  qbx_status status;
+  const auto outcome = unpacker().ask([&](helper_writer& out) { return qbx_send(out, request); },
+                                      [&](helper_reader& in) {
+                                        for (qbx_record kind; qbx_receive_kind(in, kind);) {
+                                          if (kind == qbx_record::status) return qbx_receive(in, status);
+                                          if (!answer(in, kind)) return false;
+                                        }
+                                        return false;
+                                      });
+  std::fill(request.password.begin(), request.password.end(), '\0');
+  if (outcome != helper_process::outcome::answered) status = failed(failed_outcome(outcome));
+  return status;
+}
+
+// What the file system tells of a pack, to notice one that was replaced.
+struct pack_identity {
+  fs::file_type type = fs::file_type::none;
+  uintmax_t size = 0;
+  fs::file_time_type written{};
+  bool operator==(const pack_identity&) const = default;
 };
 
-bool receive_text(int fd, std::string& out) {
-  out.clear();
-  for (char c; helper_receive(fd, &c, 1);) {
-    if (c == '\0') return true;
-    if (out.size() < 4096) out += c;
-  }
-  return false;
+pack_identity identify(const std::string& path) {
+  pack_identity id;
+  std::error_code error;
+  id.type = fs::status(path, error).type();
+  if (id.type != fs::file_type::regular) return id;
+  id.size = fs::file_size(path, error);
+  id.written = fs::last_write_time(path, error);
+  return id;
 }
 
-bool receive_code(int fd, answer& a) { return helper_receive(fd, &a.code, sizeof a.code) && receive_text(fd, a.reason); }
+// What the library knows of one pack: the entries a walk from its start
+// read, and how that walk ended (done, or why it stopped: a lookup of any
+// other name answers that).
+struct known_pack {
+  qbx_index entries;
+  qbx_status ended;
+  std::string path;  // on this machine
+  pack_identity identity;
+  size_t password = 0;  // the password's hash, when a locked walk may have depended on it
+};
 
-// Sends one request; `rest` reads what follows the code (false: the reply
-// made no sense).
-answer ask(char operation, const char* pack, const char* name, const std::function<bool(int fd, answer&)>& rest) {
-  answer a;
+// The pack's whole path on this machine, "" when it has none.
+std::string on_this_machine(const char* pack) {
   std::string mapped;
-  if (!map_path(pack, mapped)) {
-    a.code = qbx_cannot_open;
-    a.reason = "cannot open";
-    return a;
+  std::error_code error;
+  if (!map_path(pack, mapped)) return {};
+  fs::path whole = fs::absolute(mapped, error);
+  return error ? std::string() : whole.string();
+}
+
+// Walks the pack in the helper and keeps what it holds; prints why the walk
+// failed.
+void walk(const char* pack, known_pack& known) {
+  known.entries.clear();
+  known.password = std::hash<std::string_view>()(qbx_password);
+  known.path = on_this_machine(pack);
+  known.identity = known.path.empty() ? pack_identity{} : identify(known.path);
+  if (known.identity.type == fs::file_type::regular) {
+    qbx_entry entry;
+    known.ended = ask(qbx_operation::list, known.path, "", [&](helper_reader& in, qbx_record kind) {
+      if (kind != qbx_record::entry || !qbx_receive(in, entry)) return false;
+      known.entries.add(entry.size, entry.name);
+      return true;
+    });
+  } else if (known.identity.type == fs::file_type::none || known.identity.type == fs::file_type::not_found) {
+    known.ended = failed(qbx_result::cannot_open, "cannot open");
+  } else {
+    // A pipe or a device would hold the helper for ever: it is never opened.
+    known.ended = failed(qbx_result::cannot_open, "not a regular file");
   }
-  // The helper keeps the folder it started in: it gets the pack's whole path.
-  std::string request(1, operation);
-  request += std::filesystem::absolute(mapped).string() + '\0' + name + '\0' + qbx_password + '\0';
-  const auto outcome = unpacker().ask(request, [&](int fd) { return receive_code(fd, a) && rest(fd, a); });
-  if (outcome != helper_process::outcome::answered) a.code = -1;
-  a.started = outcome != helper_process::outcome::not_started;
-  return a;
+  if (known.ended.code == qbx_result::cannot_open)
+    qbx_output("ERROR: Cannot open pack %s: %s.", pack, known.ended.reason.c_str());
+  else if (known.ended.code != qbx_result::done)
+    qbx_output("ERROR: Pack %s is unreadable after %i entries: %s.", pack, static_cast<int>(known.entries.count()),
+               failure(known.ended.code, known.ended.reason).c_str());
 }
 
-// Why a request failed, for an error line.
-std::string failure(const answer& a) {
-  if (!a.started) return "the unpacker " + unpacker().program() + " could not be started";
-  if (a.code < 0) return "damaged data stopped the unpacker";
-  if (a.code == qbx_size_differs) return "size differs from its header";
-  return a.reason.empty() ? "unpacking failed" : a.reason;
+std::unordered_map<std::string, known_pack>& known_packs() {
+  static std::unordered_map<std::string, known_pack> packs;
+  return packs;
 }
 
-// Every entry name of the pack, in archive order (those read before damage).
-std::vector<std::string> entry_names(const char* pack) {
-  std::vector<std::string> names;
-  ask(qbx_op_names, pack, "", [&](int fd, answer&) {
-    uint32_t count = 0;
-    if (!helper_receive(fd, &count, sizeof count)) return false;
-    for (std::string name; count > 0 && receive_text(fd, name); --count) names.push_back(name);
-    return count == 0;
-  });
-  return names;
-}
-
-// Whether the pack holds the entry, and its size from its header.
-bool find_entry(const char* pack, const char* name, uint64_t& size) {
-  const answer a = ask(qbx_op_find, pack, name, [&](int fd, answer& head) {
-    return head.code != qbx_done || helper_receive(fd, &size, sizeof size);
-  });
-  return a.code == qbx_done;
+// What the pack holds: walked once, and again only when the file changed or
+// a walk that stopped may have stopped for want of the password now set.
+const known_pack& contents(const char* pack) {
+  auto [at, added] = known_packs().try_emplace(pack);
+  known_pack& known = at->second;
+  const std::string path = on_this_machine(pack);
+  const bool changed = added || path != known.path || (!path.empty() && identify(path) != known.identity);
+  const bool new_password = known.ended.code != qbx_result::done &&
+                            known.password != std::hash<std::string_view>()(qbx_password);
+  if (changed || new_password) walk(pack, known);
+  return known;
 }
 
 void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size) {
@@ -97,81 +169,98 @@ void print_too_large(const char* verb, const char* name, const char* pack, uint6
              static_cast<unsigned long long>(qbx_file_limit >> 20));
 }
 
+// Takes `n` bytes of an entry's data from the reply; false when the reply
+// broke off.
+using data_sink = std::function<bool(helper_reader& in, size_t n)>;
+
 // Unpacks the entry: `prepare` gets the size once the data is coming (false:
-// it cannot be taken), `sink` the data. Prints why it failed, nothing for an
+// no memory for it), `sink` the data. Prints why it failed, nothing for an
 // entry the pack does not hold.
 bool unpack(const char* verb, const char* pack, const char* name, const std::function<bool(uint64_t)>& prepare,
-            const std::function<bool(const unsigned char*, size_t)>& sink) {
-  uint64_t size = 0;
-  bool no_memory = false, kept = true;
-  const answer a = ask(qbx_op_unpack, pack, name, [&](int fd, answer& head) {
-    if (head.code != qbx_sending && head.code != qbx_too_large) return true;
-    if (!helper_receive(fd, &size, sizeof size)) return false;
-    if (head.code == qbx_too_large) return true;
-    if (size > qbx_file_limit) return false;  // the helper never sends that much
-    if (!prepare(size)) return !(no_memory = true);
-    static unsigned char block[1 << 16];
-    uint64_t got = 0;
-    for (uint32_t length; helper_receive(fd, &length, sizeof length);) {
-      if (length == 0) {
-        if (!receive_code(fd, head)) return false;
-        if (head.code == qbx_done && got != size) head.code = qbx_size_differs;
-        if (head.code == qbx_done && !kept) head.code = qbx_cannot_keep;
-        return true;
-      }
-      if (length > size - got) return false;  // more than the header promised
-      for (uint32_t left = length; left > 0;) {
-        const uint32_t n = left < sizeof block ? left : static_cast<uint32_t>(sizeof block);
-        if (!helper_receive(fd, block, n)) return false;
-        kept = kept && sink(block, n);
-        left -= n;
-      }
-      got += length;
-    }
+            const data_sink& sink) {
+  const known_pack& known = contents(pack);
+  const size_t at = known.entries.find(name);
+  if (at == qbx_index::npos) {
+    // A walk that stopped early cannot tell: the lookup fails as it would.
+    if (known.ended.code != qbx_result::done && known.ended.code != qbx_result::cannot_open)
+      qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack,
+                 failure(known.ended.code, known.ended.reason).c_str());
     return false;
+  }
+  if (known.entries.size(at) > qbx_file_limit) {
+    print_too_large(verb, name, pack, known.entries.size(at));
+    return false;
+  }
+  uint64_t size = 0, got = 0;
+  bool sizing = false, no_memory = false;
+  qbx_status status = ask(qbx_operation::unpack, known.path, name, [&](helper_reader& in, qbx_record kind) {
+    switch (kind) {
+      case qbx_record::progress: {
+        qbx_progress moving;
+        return qbx_receive(in, moving);
+      }
+      case qbx_record::data_size: {
+        qbx_data_size data;
+        // The helper never sends more than a game file may hold.
+        if (sizing || !qbx_receive(in, data) || data.size > qbx_file_limit) return false;
+        sizing = true;
+        size = data.size;
+        return !(no_memory = !prepare(size));
+      }
+      case qbx_record::piece: {
+        qbx_piece piece;
+        if (!sizing || !qbx_receive(in, piece) || piece.length > size - got) return false;
+        got += piece.length;
+        return sink(in, piece.length);
+      }
+      default: return false;
+    }
   });
-  if (a.code == qbx_done) return true;
-  if (a.code == qbx_not_found) return false;
+  if (status.code == qbx_result::done && got != size) status.code = qbx_result::size_differs;
+  switch (status.code) {
+    case qbx_result::done: return true;
+    case qbx_result::not_found:
+    case qbx_result::cannot_open: return false;
+    case qbx_result::too_large: print_too_large(verb, name, pack, status.size); return false;
+    default: break;
+  }
   if (no_memory)
     qbx_output("ERROR: Cannot %s %s from %s: out of memory.", verb, name, pack);
-  else if (a.code == qbx_too_large)
-    print_too_large(verb, name, pack, size);
-  else if (a.code != qbx_cannot_keep)
-    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, failure(a).c_str());
+  else
+    qbx_output("ERROR: Cannot %s %s from %s: %s.", verb, name, pack, failure(status.code, status.reason).c_str());
   return false;
 }
 
 }  // namespace
 
+void qbx_rar_forget() { known_packs().clear(); }
+
 int qbx_rar_count(const char* pack) {
-  int32_t count = 0;
-  const answer a = ask(qbx_op_count, pack, "", [&](int fd, answer&) { return helper_receive(fd, &count, sizeof count); });
-  if (a.code == qbx_cannot_open)
-    qbx_output("ERROR: Cannot open pack %s: %s.", pack, a.reason.c_str());
-  else if (a.code != qbx_done)
-    qbx_output("ERROR: Pack %s is unreadable after %i entries: %s.", pack, count, failure(a).c_str());
-  return count;
+  known_pack& known = known_packs()[pack];
+  walk(pack, known);
+  return known.entries.count() > INT32_MAX ? INT32_MAX : static_cast<int>(known.entries.count());
 }
 
 int qbx_rar_exists(const char* pack, const char* name) {
-  uint64_t size = 0;
-  return find_entry(pack, name, size) ? 1 : 0;
+  return contents(pack).entries.find(name) != qbx_index::npos ? 1 : 0;
 }
 
 std::vector<std::string> qbx_rar_listmatching(const char* pack, const char* folder_text,
                                               const char* extension_text) {
   std::vector<std::string> names;
-  for (std::string& entry : entry_names(pack))
-    if (std::strstr(entry.c_str(), folder_text) && std::strstr(entry.c_str(), extension_text))
-      names.push_back(std::move(entry));
+  const qbx_index& entries = contents(pack).entries;
+  for (size_t i = 0; i < entries.count(); ++i)
+    if (std::strstr(entries.name(i), folder_text) && std::strstr(entries.name(i), extension_text))
+      names.emplace_back(entries.name(i));
   return names;
 }
 
 int qbx_rar_printprefix(const char* pack, const char* prefix) {
   int printed = 0;
-  for (const std::string& entry : entry_names(pack)) {
-    if (str_has_prefix(entry.c_str(), prefix)) {
-      qbx_output(" %s", entry.c_str());
+  const qbx_index& entries = contents(pack).entries;
+  for (size_t i = 0; i < entries.count(); ++i) {
+    if (str_has_prefix(entries.name(i), prefix)) {
+      qbx_output(" %s", entries.name(i));
       ++printed;
     }
   }
@@ -179,8 +268,9 @@ int qbx_rar_printprefix(const char* pack, const char* prefix) {
 }
 
 int qbx_rar_entrysize(const char* pack, const char* name) {
-  uint64_t size = 0;
-  return find_entry(pack, name, size) && size <= INT32_MAX ? static_cast<int>(size) : -1;
+  const qbx_index& entries = contents(pack).entries;
+  const size_t at = entries.find(name);
+  return at != qbx_index::npos && entries.size(at) <= INT32_MAX ? static_cast<int>(entries.size(at)) : -1;
 }
 
 unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
@@ -190,12 +280,12 @@ unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
   const bool ok = unpack(
       "read", pack, name,
       [&](uint64_t declared) {
-        // The block is sized from the header, so the data lands in place once.
+        // Sized from the header: the data is read straight into its place.
         data = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
         return data != nullptr;
       },
-      [&](const unsigned char* p, size_t n) {
-        std::memcpy(data + filled, p, n);
+      [&](helper_reader& in, size_t n) {
+        if (!in.read(data + filled, n)) return false;
         filled += n;
         return true;
       });
@@ -215,12 +305,21 @@ int qbx_rar_extract(const char* pack, const char* name) {
     qbx_output("ERROR: Cannot write the scratch file %s: %s.", qbx_scratch_file, scratch.error());
     return 0;
   }
-  bool started = false;
+  bool started = false, kept = true;
+  static unsigned char block[1 << 18];
   const bool ok = unpack(
-      "extract", pack, name,
-      [&](uint64_t) { return started = true; },
-      [&scratch](const unsigned char* p, size_t n) { return scratch.write(p, n); });
-  if (ok && scratch.commit()) return 1;
+      "extract", pack, name, [&](uint64_t) { return started = true; },
+      [&](helper_reader& in, size_t n) {
+        // Every byte is taken from the reply, kept or not.
+        for (size_t left = n; left > 0;) {
+          const size_t k = left < sizeof block ? left : sizeof block;
+          if (!in.read(block, k)) return false;
+          kept = kept && scratch.write(block, k);
+          left -= k;
+        }
+        return true;
+      });
+  if (ok && kept && scratch.commit()) return 1;
   if (ok || scratch.error()[0] != '\0')
     qbx_output("ERROR: Cannot extract %s from %s: cannot write the scratch file: %s.", name, pack, scratch.error());
   // No part of the entry is left where a reader could take it for the whole;

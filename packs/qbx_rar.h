@@ -1,9 +1,13 @@
 #pragma once
-// Pack access. Every routine asks the helper program qbx_unpack, beside this
-// library, in which UnRAR opens the pack, walks its headers from the start
-// and closes it again (qbx_unpacker.h): a pack that makes UnRAR crash fails
-// that request with an error line, not the game. Entry names are compared
-// as game paths ignoring case (qbx_names.h).
+// Pack access. UnRAR runs only in the helper program qbx_unpack, beside this
+// library (qbx_protocol.h): a pack that makes UnRAR crash or hang fails that
+// request with an error line, not the game. The helper walks each pack once,
+// when qbx_rar_count is asked for it, and the library keeps what it holds
+// (qbx_index.h): whether a pack holds an entry, its size and the listings are
+// answered from that, and only unpacking asks the helper again. A pack that
+// changed on disk since is walked again at its next lookup. Entry names are
+// compared as game paths ignoring case (qbx_names.h).
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,8 +22,16 @@
 // a walk stops at an entry (or a dictionary) larger than the cap.
 constexpr uint64_t qbx_file_limit = kGameFileMaxBytes;
 
-// Counts the entries of a pack; prints an error line when it cannot be read.
+// How long the library waits for the helper to move (take a request, or
+// give the next bytes of a reply) before it stops it and fails the request.
+constexpr std::chrono::milliseconds qbx_unpacker_patience{5000};
+
+// Walks the pack (again) and returns how many entries it holds; prints an
+// error line when it cannot be read.
 int qbx_rar_count(const char* pack);
+
+// Forgets every pack walked so far (a new search for packs begins).
+void qbx_rar_forget();
 
 // 1 when the pack holds an entry of that name.
 int qbx_rar_exists(const char* pack, const char* name);

@@ -2,37 +2,24 @@
 // so that a damaged pack that makes it crash or run wild takes only this
 // program down. The library starts it from its own folder and sends it one
 // request after another on standard input; it answers each on standard
-// output (qbx_unpacker.h) and ends when its input ends.
+// output (qbx_protocol.h) and ends when its input ends or makes no sense.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
+#include "common/helper_process.h"
 #include "packs/qbx_procs.h"
+#include "packs/qbx_protocol.h"
 #include "packs/qbx_unpacker.h"
 
-namespace {
-
-// One field of a request: the bytes up to a zero byte. False at the end of
-// the input.
-bool read_field(std::string& out) {
-  out.clear();
-  for (int c; (c = std::getchar()) != EOF;) {
-    if (c == '\0') return true;
-    out += static_cast<char>(c);
-  }
-  return false;
-}
-
-}  // namespace
-
 int main() {
-  std::string pack, name, password;
-  for (int operation; (operation = std::getchar()) != EOF;) {
-    if (!read_field(pack) || !read_field(name) || !read_field(password)) break;
-    qbx_setpass(password.c_str());
-    std::fill(password.begin(), password.end(), '\0');
-    if (!qbx_unpacker_answer(static_cast<char>(operation), pack.c_str(), name.c_str(), 1)) break;
+  helper_reader in(0);
+  helper_writer out(1);
+  qbx_request request;
+  for (qbx_record kind; qbx_receive_kind(in, kind) && kind == qbx_record::request;) {
+    if (!qbx_receive(in, request)) break;
+    qbx_setpass(request.password.c_str());
+    std::fill(request.password.begin(), request.password.end(), '\0');
+    if (!qbx_unpacker_answer(request, out)) break;
   }
   // Ended at once: what a leak checker would add on the way out is not the
   // library's concern.

@@ -1,13 +1,14 @@
 // The one file that speaks to the UnRAR library (its header defines HANDLE,
 // UINT and LPARAM as macros, so it stays out of every other file). It runs in
 // the helper program qbx_unpack only, never in the game (qbx_unpacker.h).
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <unrar/dll.hpp>
 
-#include "common/helper_process.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -30,7 +31,7 @@ struct capture {
 constexpr int kStopUnpacking = -1;
 
 // Our own reasons beside UnRAR's codes.
-constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001;
+constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001, kNotARegularFile = 1002;
 
 int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
   auto* cap = reinterpret_cast<capture*>(user);
@@ -59,6 +60,7 @@ const char* rar_error_text(int code) {
   switch (code) {
     case kTooLargeToPassOver: return "an entry of this solid pack is too large to pass over";
     case kDictionaryTooLarge: return "its solid pack's dictionary is larger than a game file may be";
+    case kNotARegularFile: return "not a regular file";
     case ERAR_NO_MEMORY: return "out of memory";
     case ERAR_BAD_DATA: return "data damaged (CRC error)";
     case ERAR_BAD_ARCHIVE: return "not a valid pack";
@@ -78,6 +80,13 @@ class rar_archive {
  public:
   rar_archive(const char* pack, unsigned mode, capture* cap) {
     std::string path = pack;
+    // A pipe or a device would hold UnRAR's open for ever: only a regular
+    // file is opened.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+      open_result_ = error ? ERAR_EOPEN : kNotARegularFile;
+      return;
+    }
     static char comment[16384];
     RAROpenArchiveDataEx data{};
     data.ArcName = path.data();
@@ -139,10 +148,11 @@ int pass_over(rar_archive& arc, const RARHeaderDataEx& header) {
   return arc.process(RAR_SKIP);
 }
 
-// Walks the headers up to the entry called `name`. Returns 1 positioned at
-// that entry, 0 when the pack does not hold it, or the negated reason (an
-// UnRAR error code or kTooLargeToPassOver) when the walk could not go on.
-int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header) {
+// Walks the headers up to the entry called `name`, calling `moving` after
+// each entry passed over. Returns 1 positioned at that entry, 0 when the
+// pack does not hold it, or the negated reason (an UnRAR error code or
+// kTooLargeToPassOver) when the walk could not go on.
+int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header, const std::function<void()>& moving) {
   for (;;) {
     int r = arc.next(header);
     if (r == ERAR_END_ARCHIVE) return 0;
@@ -150,103 +160,87 @@ int seek_entry(rar_archive& arc, const char* name, RARHeaderDataEx& header) {
     if (qbx_name_equal(header.FileName, name)) return 1;
     r = pass_over(arc, header);
     if (r != ERAR_SUCCESS) return -r;
+    moving();
   }
 }
 
-// A reply on the helper's output; after a failed write nothing more is sent.
-class reply {
- public:
-  explicit reply(int fd) : fd_(fd) {}
-  reply& i32(int32_t v) { return bytes(&v, sizeof v); }
-  reply& u32(uint32_t v) { return bytes(&v, sizeof v); }
-  reply& u64(uint64_t v) { return bytes(&v, sizeof v); }
-  reply& text(const char* t) { return bytes(t, std::strlen(t) + 1); }
-  reply& code(int32_t c, const char* reason = "") { return i32(c).text(reason); }
-  reply& bytes(const void* p, size_t n) {
-    ok_ = ok_ && helper_send(fd_, p, n);
-    return *this;
-  }
-  bool ok() const { return ok_; }
+bool send_status(helper_writer& out, qbx_result code, const char* reason = "", uint64_t size = 0) {
+  return qbx_send(out, qbx_status{.code = code, .reason = reason, .size = size}) && out.flush();
+}
 
- private:
-  int fd_;
-  bool ok_ = true;
-};
+// The status of a pack that does not open, the same for every request.
+bool send_cannot_open(helper_writer& out, const rar_archive& arc) {
+  return send_status(out, qbx_result::cannot_open, rar_error_text(arc.open_result()));
+}
 
-// The code and reason of a failed walk: UnRAR's error or our own.
-reply& walk_failure(reply& out, int r) { return out.code(qbx_unreadable, rar_error_text(r)); }
-
-bool answer_count(const char* pack, reply& out) {
-  rar_archive arc(pack, RAR_OM_LIST, nullptr);
-  if (!arc.is_open()) return out.code(qbx_cannot_open, rar_error_text(arc.open_result())).i32(0).ok();
+// Every entry with its size, in archive order, then how the walk ended.
+bool answer_list(const qbx_request& request, helper_writer& out) {
+  rar_archive arc(request.pack.c_str(), RAR_OM_LIST, nullptr);
+  if (!arc.is_open()) return send_cannot_open(out, arc);
   static RARHeaderDataEx header;  // large; one request at a time
-  int32_t count = 0;
   for (;;) {
     int r = arc.next(header);
     if (r == ERAR_SUCCESS) {
-      ++count;
+      if (!qbx_send(out, qbx_entry{.size = unpacked_size(header), .name = header.FileName})) return false;
       r = pass_over(arc, header);
     }
-    if (r == ERAR_END_ARCHIVE) return out.code(qbx_done).i32(count).ok();
-    if (r != ERAR_SUCCESS) return walk_failure(out, r).i32(count).ok();
+    if (r == ERAR_END_ARCHIVE) return send_status(out, qbx_result::done);
+    if (r != ERAR_SUCCESS) return send_status(out, qbx_result::unreadable, rar_error_text(r));
   }
 }
 
-bool answer_names(const char* pack, reply& out) {
-  std::string names;
-  uint32_t count = 0;
-  rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  static RARHeaderDataEx header;
-  // A pack that does not open, or a walk that stops, lists what was read.
-  while (arc.is_open() && arc.next(header) == ERAR_SUCCESS) {
-    names.append(header.FileName).push_back('\0');
-    ++count;
-    if (pass_over(arc, header) != ERAR_SUCCESS) break;
+// While a walk passes over entries (in a solid pack it unpacks them), the
+// library hears of it now and then, so that it can tell a long walk from a
+// helper that hangs.
+class progress_reporter {
+ public:
+  explicit progress_reporter(helper_writer& out) : out_(out) {}
+  void operator()() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(250)) return;
+    last_ = now;
+    qbx_send(out_, qbx_progress{});
+    out_.flush();
   }
-  return out.code(qbx_done).u32(count).bytes(names.data(), names.size()).ok();
-}
 
-bool answer_find(const char* pack, const char* name, reply& out) {
-  rar_archive arc(pack, RAR_OM_EXTRACT, nullptr);
-  if (!arc.is_open()) return out.code(qbx_not_found).ok();
-  static RARHeaderDataEx header;
-  const int found = seek_entry(arc, name, header);
-  if (found < 0) return walk_failure(out, -found).ok();
-  if (found == 0) return out.code(qbx_not_found).ok();
-  return out.code(qbx_done).u64(unpacked_size(header)).ok();
-}
+ private:
+  helper_writer& out_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
-bool answer_unpack(const char* pack, const char* name, reply& out) {
+bool answer_unpack(const qbx_request& request, helper_writer& out) {
   capture cap;
-  rar_archive arc(pack, RAR_OM_EXTRACT, &cap);
-  if (!arc.is_open()) return out.code(qbx_not_found).ok();
+  rar_archive arc(request.pack.c_str(), RAR_OM_EXTRACT, &cap);
+  if (!arc.is_open()) return send_cannot_open(out, arc);
   static RARHeaderDataEx header;
-  const int found = seek_entry(arc, name, header);
-  if (found < 0) return walk_failure(out, -found).ok();
-  if (found == 0) return out.code(qbx_not_found).ok();
+  progress_reporter moving(out);
+  const int found = seek_entry(arc, request.name.c_str(), header, std::ref(moving));
+  if (found < 0) return send_status(out, qbx_result::unreadable, rar_error_text(-found));
+  if (found == 0) return send_status(out, qbx_result::not_found);
   cap.expected = unpacked_size(header);
-  if (cap.expected > qbx_file_limit) return out.code(qbx_too_large).u64(cap.expected).ok();
-  if (dictionary_too_large(arc, header)) return out.code(qbx_unreadable, rar_error_text(kDictionaryTooLarge)).ok();
-  if (!out.code(qbx_sending).u64(cap.expected).ok()) return false;
-  cap.sink = [&out](const unsigned char* p, size_t n) { return out.u32(static_cast<uint32_t>(n)).bytes(p, n).ok(); };
+  if (cap.expected > qbx_file_limit) return send_status(out, qbx_result::too_large, "", cap.expected);
+  if (dictionary_too_large(arc, header))
+    return send_status(out, qbx_result::unreadable, rar_error_text(kDictionaryTooLarge));
+  if (!qbx_send(out, qbx_data_size{.size = cap.expected}) || !out.flush()) return false;
+  cap.sink = [&out](const unsigned char* p, size_t n) {
+    return qbx_send(out, qbx_piece{.length = static_cast<uint32_t>(n)}) && out.write(p, n);
+  };
   cap.on = true;
   const int r = arc.process(RAR_TEST);
   if (cap.sink_failed) return false;
-  out.u32(0);
-  if (cap.overflow || (r == ERAR_SUCCESS && cap.pos != cap.expected)) return out.code(qbx_size_differs).ok();
-  if (r != ERAR_SUCCESS) return walk_failure(out, r).ok();
-  return out.code(qbx_done).ok();
+  if (cap.overflow || (r == ERAR_SUCCESS && cap.pos != cap.expected))
+    return send_status(out, qbx_result::size_differs);
+  if (r != ERAR_SUCCESS) return send_status(out, qbx_result::unreadable, rar_error_text(r));
+  return send_status(out, qbx_result::done);
 }
 
 }  // namespace
 
-bool qbx_unpacker_answer(char operation, const char* pack, const char* name, int fd) {
-  reply out(fd);
-  switch (operation) {
-    case qbx_op_count: return answer_count(pack, out);
-    case qbx_op_names: return answer_names(pack, out);
-    case qbx_op_find: return answer_find(pack, name, out);
-    case qbx_op_unpack: return answer_unpack(pack, name, out);
-    default: return false;
+bool qbx_unpacker_answer(const qbx_request& request, helper_writer& out) {
+  switch (request.operation) {
+    case qbx_operation::list: return answer_list(request, out);
+    case qbx_operation::unpack: return answer_unpack(request, out);
   }
+  return false;
 }
+
