@@ -51,8 +51,10 @@ void qbx_init(qbx_packlist* list) {
     return;
   }
 
-  if (list->state == -1) std::free(list->packs);  // a second search replaces the first
-  qbx_rar_forget();
+  if (list->state == -1) {  // a second search replaces the first
+    for (int i = 0; i < list->numPacks; ++i) qbx_rar_forget(list->packs[i].path);
+    std::free(list->packs);
+  }
   list->state = -1;
   list->numPacks = 0;
   list->packs = static_cast<qbx_pack*>(std::calloc(names.empty() ? 1 : names.size(), sizeof(qbx_pack)));

@@ -107,7 +107,18 @@ struct known_pack {
   std::string path;  // on this machine
   pack_identity identity;
   size_t password = 0;  // the password's hash, when a locked walk may have depended on it
+  int helper_failures = 0;  // walks in a row that the helper failed
 };
+
+// The helper failed, rather than the pack.
+bool helper_failed(qbx_result code) {
+  return code == qbx_result::no_helper || code == qbx_result::broke_off || code == qbx_result::timed_out;
+}
+
+// A walk the helper failed is tried once more, with a new helper, at the next
+// lookup; a pack that fails it twice in a row is not walked again until it
+// changes or the packs are searched again.
+constexpr int kWalksAHelperMayFail = 2;
 
 // The pack's whole path on this machine, "" when it has none.
 std::string on_this_machine(const char* pack) {
@@ -138,6 +149,7 @@ void walk(const char* pack, known_pack& known) {
     // A pipe or a device would hold the helper for ever: it is never opened.
     known.ended = failed(qbx_result::cannot_open, "not a regular file");
   }
+  known.helper_failures = helper_failed(known.ended.code) ? known.helper_failures + 1 : 0;
   if (known.ended.code == qbx_result::cannot_open)
     qbx_output("ERROR: Cannot open pack %s: %s.", pack, known.ended.reason.c_str());
   else if (known.ended.code != qbx_result::done)
@@ -150,16 +162,19 @@ std::unordered_map<std::string, known_pack>& known_packs() {
   return packs;
 }
 
-// What the pack holds: walked once, and again only when the file changed or
-// a walk that stopped may have stopped for want of the password now set.
+// What the pack holds: walked once, and again only when the file changed, a
+// walk that stopped may have stopped for want of the password now set, or
+// the helper failed the walk (kWalksAHelperMayFail).
 const known_pack& contents(const char* pack) {
   auto [at, added] = known_packs().try_emplace(pack);
   known_pack& known = at->second;
   const std::string path = on_this_machine(pack);
   const bool changed = added || path != known.path || (!path.empty() && identify(path) != known.identity);
+  if (changed) known.helper_failures = 0;
   const bool new_password = known.ended.code != qbx_result::done &&
                             known.password != std::hash<std::string_view>()(qbx_password);
-  if (changed || new_password) walk(pack, known);
+  const bool retry = helper_failed(known.ended.code) && known.helper_failures < kWalksAHelperMayFail;
+  if (changed || new_password || retry) walk(pack, known);
   return known;
 }
 
@@ -233,7 +248,7 @@ bool unpack(const char* verb, const char* pack, const char* name, const std::fun
 
 }  // namespace
 
-void qbx_rar_forget() { known_packs().clear(); }
+void qbx_rar_forget(const char* pack) { known_packs().erase(pack); }
 
 int qbx_rar_count(const char* pack) {
   known_pack& known = known_packs()[pack];

@@ -30,8 +30,8 @@ constexpr std::chrono::milliseconds qbx_unpacker_patience{5000};
 // error line when it cannot be read.
 int qbx_rar_count(const char* pack);
 
-// Forgets every pack walked so far (a new search for packs begins).
-void qbx_rar_forget();
+// Forgets what the pack holds (a new search for packs replaces it).
+void qbx_rar_forget(const char* pack);
 
 // 1 when the pack holds an entry of that name.
 int qbx_rar_exists(const char* pack, const char* name);

@@ -83,8 +83,10 @@ class rar_archive {
     // A pipe or a device would hold UnRAR's open for ever: only a regular
     // file is opened.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-      open_result_ = error ? ERAR_EOPEN : kNotARegularFile;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::regular) {
+      const bool absent = type == std::filesystem::file_type::none || type == std::filesystem::file_type::not_found;
+      open_result_ = absent ? ERAR_EOPEN : kNotARegularFile;
       return;
     }
     static char comment[16384];

@@ -4,6 +4,7 @@
 // twenty procedures bound by name, and the library's output captured.
 // Header-only so that the core's single-file tests can use it too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -96,6 +97,20 @@ inline bool printed(const std::string& text) {
   for (const auto& line : output_lines())
     if (line.find(text) != std::string::npos) return true;
   return false;
+}
+
+// The helper programs (qbx_unpack) this process started and has not yet
+// reaped.
+inline std::vector<pid_t> unpackers() {
+  std::vector<pid_t> found;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string pid, name, state;
+    pid_t parent = 0;
+    if (stat >> pid >> name >> state >> parent && parent == ::getpid() && name == "(qbx_unpack)" && state != "Z")
+      found.push_back(std::stoi(pid));
+  }
+  return found;
 }
 
 // A fresh game tree entered as the working directory, with base\ in it and

@@ -3,8 +3,12 @@
 // core binds them; for the tests and the fuzz target alike.
 #include "packs/qbx_lib.h"
 
-// The twenty procedures, bound through the library's own lookup.
+// The twenty procedures, bound through the library's own lookup (or that of
+// another copy of the library).
 struct qbx_api {
+  explicit qbx_api(qbx_getProcAddress_proc library_lookup = qbx_getProcAddress) : lookup(library_lookup) {}
+
+  qbx_getProcAddress_proc lookup;
   qbx_setTemp_proc setTemp = bind<qbx_setTemp_proc>("qbx_setTemp");
   qbx_setConsoleadd_proc setConsoleadd = bind<qbx_setConsoleadd_proc>("qbx_setConsoleadd");
   qbx_init_proc init = bind<qbx_init_proc>("qbx_init");
@@ -27,7 +31,7 @@ struct qbx_api {
   qbx_dirfiles_proc dirfiles = bind<qbx_dirfiles_proc>("qbx_dirfiles");
 
   template <typename P>
-  static P bind(const char* name) {
-    return reinterpret_cast<P>(qbx_getProcAddress(name));
+  P bind(const char* name) const {
+    return reinterpret_cast<P>(lookup(name));
   }
 };

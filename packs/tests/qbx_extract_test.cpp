@@ -205,19 +205,6 @@ TEST_F(QbxExtract, APackThatCrashesTheUnpackerFailsThatEntryOnly) {
   EXPECT_EXIT(_exit(crash_fails_that_entry_only(qbx, list)), ::testing::ExitedWithCode(0), "");
 }
 
-// The helper programs this process started and has not yet reaped.
-std::vector<pid_t> unpackers() {
-  std::vector<pid_t> found;
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream stat(e.path() / "stat");
-    std::string pid, name, state;
-    pid_t parent = 0;
-    if (stat >> pid >> name >> state >> parent && parent == ::getpid() && name == "(qbx_unpack)" && state != "Z")
-      found.push_back(std::stoi(pid));
-  }
-  return found;
-}
-
 // A helper that ended between two requests (the system killed it, say)
 // neither ends the game with a broken pipe nor fails the next request.
 TEST_F(QbxExtract, AnUnpackerThatEndedWhileIdleIsStartedAgain) {
