@@ -80,32 +80,13 @@ qbx_status ask(qbx_operation operation, const std::string& pack, const char* nam
   return status;
 }
 
-// What the file system tells of a pack, to notice one that was replaced.
-struct pack_identity {
-  fs::file_type type = fs::file_type::none;
-  uintmax_t size = 0;
-  fs::file_time_type written{};
-  bool operator==(const pack_identity&) const = default;
-};
-
-pack_identity identify(const std::string& path) {
-  pack_identity id;
-  std::error_code error;
-  id.type = fs::status(path, error).type();
-  if (id.type != fs::file_type::regular) return id;
-  id.size = fs::file_size(path, error);
-  id.written = fs::last_write_time(path, error);
-  return id;
-}
-
 // What the library knows of one pack: the entries a walk from its start
 // read, and how that walk ended (done, or why it stopped: a lookup of any
 // other name answers that).
 struct known_pack {
   qbx_index entries;
   qbx_status ended;
-  std::string path;  // on this machine
-  pack_identity identity;
+  std::string path;  // its whole path on this machine when it was walked
   size_t password = 0;  // the password's hash, when a locked walk may have depended on it
   int helper_failures = 0;  // walks in a row that the helper failed
 };
@@ -116,8 +97,8 @@ bool helper_failed(qbx_result code) {
 }
 
 // A walk the helper failed is tried once more, with a new helper, at the next
-// lookup; a pack that fails it twice in a row is not walked again until it
-// changes or the packs are searched again.
+// lookup; a pack that fails it twice in a row is not walked again until the
+// packs are searched again.
 constexpr int kWalksAHelperMayFail = 2;
 
 // The pack's whole path on this machine, "" when it has none.
@@ -135,15 +116,16 @@ void walk(const char* pack, known_pack& known) {
   known.entries.clear();
   known.password = std::hash<std::string_view>()(qbx_password);
   known.path = on_this_machine(pack);
-  known.identity = known.path.empty() ? pack_identity{} : identify(known.path);
-  if (known.identity.type == fs::file_type::regular) {
+  std::error_code error;
+  const fs::file_type type = known.path.empty() ? fs::file_type::none : fs::status(known.path, error).type();
+  if (type == fs::file_type::regular) {
     qbx_entry entry;
     known.ended = ask(qbx_operation::list, known.path, "", [&](helper_reader& in, qbx_record kind) {
       if (kind != qbx_record::entry || !qbx_receive(in, entry)) return false;
       known.entries.add(entry.size, entry.name);
       return true;
     });
-  } else if (known.identity.type == fs::file_type::none || known.identity.type == fs::file_type::not_found) {
+  } else if (type == fs::file_type::none || type == fs::file_type::not_found) {
     known.ended = failed(qbx_result::cannot_open, "cannot open");
   } else {
     // A pipe or a device would hold the helper for ever: it is never opened.
@@ -162,19 +144,16 @@ std::unordered_map<std::string, known_pack>& known_packs() {
   return packs;
 }
 
-// What the pack holds: walked once, and again only when the file changed, a
-// walk that stopped may have stopped for want of the password now set, or
+// What the pack holds: walked when the packs are found, and again only when
+// a walk that stopped may have stopped for want of the password now set, or
 // the helper failed the walk (kWalksAHelperMayFail).
 const known_pack& contents(const char* pack) {
   auto [at, added] = known_packs().try_emplace(pack);
   known_pack& known = at->second;
-  const std::string path = on_this_machine(pack);
-  const bool changed = added || path != known.path || (!path.empty() && identify(path) != known.identity);
-  if (changed) known.helper_failures = 0;
   const bool new_password = known.ended.code != qbx_result::done &&
                             known.password != std::hash<std::string_view>()(qbx_password);
   const bool retry = helper_failed(known.ended.code) && known.helper_failures < kWalksAHelperMayFail;
-  if (changed || new_password || retry) walk(pack, known);
+  if (added || new_password || retry) walk(pack, known);
   return known;
 }
 

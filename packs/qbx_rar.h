@@ -4,9 +4,8 @@
 // request with an error line, not the game. The helper walks each pack once,
 // when qbx_rar_count is asked for it, and the library keeps what it holds
 // (qbx_index.h): whether a pack holds an entry, its size and the listings are
-// answered from that, and only unpacking asks the helper again. A pack that
-// changed on disk since is walked again at its next lookup. Entry names are
-// compared as game paths ignoring case (qbx_names.h).
+// answered from that, and only unpacking asks the helper again. Entry names
+// are compared as game paths ignoring case (qbx_names.h).
 #include <chrono>
 #include <cstdint>
 #include <string>

@@ -1,0 +1,115 @@
+// The real game with packs in base\ as a player's tree may hold them: a pipe
+// named like a pack is refused and the game starts on the demo pack; lists
+// naming 100 000 missing menus and 100 000 missing scripts are gone through
+// at start-up in seconds, every miss answered from what the packs hold
+// rather than by a walk of each pack in the unpacker (a walk per miss made
+// such a start take most of a minute).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "game/bench/race_world.h"
+#include "game/console_log.h"
+#include "game/game_state.h"
+#include "game/host_procs.h"
+#include "game/packfile.h"
+#include "game/startup.h"
+#include "game/tests/running_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using running_game::fail;
+using running_game::log_has;
+
+constexpr int kMissingNames = 100000;
+
+bool log_contains(const std::string& text) {
+  for (int i = 0; i < LOG_LINES; i++)
+    if (std::string(con_log_line(i)).find(text) != std::string::npos) return true;
+  return false;
+}
+
+void write_text(const char* path, const std::string& text) {
+  if (FILE* f = fopen(path, "wb")) {
+    fputs(text.c_str(), f);
+    fclose(f);
+  }
+}
+
+// The game tree copied and entered, with a configuration that picks OpenGL
+// and then holds `extra`: the tree's name, "" when it could not be made.
+std::string enter_tree(const char* prefix, const std::string& extra) {
+  const std::string tree = race_world::copy_game_tree(prefix);
+  if (tree.empty() || chdir(tree.c_str()) != 0) return "";
+  race_world::run_unattended();
+  write_text("base/config.cfg", running_game::read_text("game/default.cfg") + "\nsets renderer OpenGL\n" + extra);
+  return tree;
+}
+
+// Ends the game as /quit does and removes its tree.
+int quit(const std::string& tree) {
+  running_game::quit();
+  fs::remove_all(tree);
+  return 0;
+}
+
+// The demo pack's own file, read through the game.
+bool demo_pack_read() {
+  game_packfile welcome;
+  const bool read = welcome.open("gui\\welcome.txt");
+  welcome.close();
+  return read;
+}
+
+int start_beside_a_pipe() {
+  const std::string tree = enter_tree("kordax_fifo_pack", "");
+  if (tree.empty()) return fail("no game tree");
+  if (mkfifo("base/zz.qbx", 0600) != 0) return fail("no pipe");
+  if (!game_init(nullptr, "")) return fail("start-up");
+  game_frame();
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (!log_contains("Cannot open pack base\\zz.qbx: not a regular file.")) return fail("pipe not refused");
+  if (!log_has("^2Welcome: this text comes from the locked demo pack.") || !demo_pack_read())
+    return fail("demo pack not read");
+  return quit(tree);
+}
+
+int start_with_lists_of_missing_files() {
+  std::string scripts;
+  for (int i = 0; i < kMissingNames; i++) scripts += "exec scripts\\noscript" + std::to_string(i) + ".cfg\n";
+  const std::string tree = enter_tree("kordax_missing_lists", scripts);
+  if (tree.empty()) return fail("no game tree");
+  std::string menus = running_game::read_text("gui/menus.txt");
+  for (int i = 0; i < kMissingNames; i++) menus += "loadMenu gui\\nomenu" + std::to_string(i) + ".menu\n";
+  write_text("gui/menus.txt", menus);
+
+  const auto start = std::chrono::steady_clock::now();
+  if (!game_init(nullptr, "")) return fail("start-up");
+  game_frame();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  fprintf(stderr, "start-up to the first frame: %.1f s\n", seconds);
+  if (seconds > 20) return fail("start-up took longer than 20 s");
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (!log_has("^3Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not found."))
+    return fail("menu list not read to its end");
+  if (!demo_pack_read()) return fail("demo pack not read");
+  return quit(tree);
+}
+
+TEST(PackLists, APipeNamedLikeAPackIsRefusedAndTheGameStarts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(start_beside_a_pipe()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PackLists, ListsOfMissingMenusAndScriptsStartInSeconds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(start_with_lists_of_missing_files()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
