@@ -29,6 +29,14 @@ using running_game::log_has;
 
 constexpr int kMissingNames = 100000;
 
+// A start on these lists takes 5 to 10 s here; a walk of the demo pack per
+// miss made it take more than a minute.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kStartSeconds = 60;  // every line the game reads is checked
+#else
+constexpr double kStartSeconds = 20;
+#endif
+
 bool log_contains(const std::string& text) {
   for (int i = 0; i < LOG_LINES; i++)
     if (std::string(con_log_line(i)).find(text) != std::string::npos) return true;
@@ -94,7 +102,7 @@ int start_with_lists_of_missing_files() {
   game_frame();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fprintf(stderr, "start-up to the first frame: %.1f s\n", seconds);
-  if (seconds > 20) return fail("start-up took longer than 20 s");
+  if (seconds > kStartSeconds) return fail("start-up took too long");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (!log_has("^3Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not found."))
     return fail("menu list not read to its end");
