@@ -1,9 +1,9 @@
 // The real game with packs in base\ as a player's tree may hold them: a pipe
 // named like a pack is refused and the game starts on the demo pack; lists
 // naming 100 000 missing menus and 100 000 missing scripts are gone through
-// at start-up in seconds, every miss answered from what the packs hold
-// rather than by a walk of each pack in the unpacker (a walk per miss made
-// such a start take most of a minute).
+// at start-up with every miss answered from what the packs hold, without
+// asking the unpacker (a walk of the pack per miss made such a start take
+// more than a minute; it takes a few seconds now).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/bench/race_world.h"
@@ -29,13 +30,24 @@ using running_game::log_has;
 
 constexpr int kMissingNames = 100000;
 
-// A start on these lists takes 5 to 10 s here; a walk of the demo pack per
-// miss made it take more than a minute.
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kStartSeconds = 60;  // every line the game reads is checked
-#else
-constexpr double kStartSeconds = 20;
-#endif
+// The read calls made so far by the pack library's helper program (the game's
+// child qbx_unpack): each request it answers takes some, and a walk of a pack
+// more. -1 when there is no such child.
+long long unpacker_reads() {
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    std::ifstream stat(e.path() / "stat");
+    std::string pid, name, state;
+    pid_t parent = 0;
+    if (!(stat >> pid >> name >> state >> parent) || parent != getpid() || name != "(qbx_unpack)") continue;
+    std::ifstream io(e.path() / "io");
+    for (std::string key; io >> key;) {
+      long long value = 0;
+      io >> value;
+      if (key == "syscr:") return value;
+    }
+  }
+  return -1;
+}
 
 bool log_contains(const std::string& text) {
   for (int i = 0; i < LOG_LINES; i++)
@@ -101,8 +113,14 @@ int start_with_lists_of_missing_files() {
   if (!game_init(nullptr, "")) return fail("start-up");
   game_frame();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fprintf(stderr, "start-up to the first frame: %.1f s\n", seconds);
-  if (seconds > kStartSeconds) return fail("start-up took too long");
+  const long long reads = unpacker_reads();
+  fprintf(stderr, "start-up to the first frame: %.1f s, %lld reads by the unpacker\n", seconds, reads);
+  // The unpacker walked the demo pack once and unpacked the few files the
+  // game takes from it; a walk per miss would have made it read hundreds of
+  // thousands of times (and the start take more than a minute).
+  if (reads < 0) return fail("no count of the unpacker's reads");
+  if (reads > 2000) return fail("the unpacker was asked about the misses");
+  if (seconds > 120) return fail("start-up took longer than 2 minutes");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (!log_has("^3Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not found."))
     return fail("menu list not read to its end");
