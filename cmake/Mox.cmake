@@ -39,9 +39,17 @@ function(mox_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Tests on a virtual screen draw with a renderer or run the game and are the
+  # long ones: ctest starts them first, so that none is left to run alone at
+  # the end while the other processors idle.
+  set(cost 1)
+  if(T_XVFB)
+    set(cost 10)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "${MOX_TEST_ENV}"
     TIMEOUT ${T_TIMEOUT}
+    COST ${cost}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

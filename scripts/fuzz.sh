@@ -37,7 +37,11 @@ fi
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 MOX_NONINTERACTIVE=1
 # Sound on OpenAL Soft's null output; Mesa draws on the calling thread.
 export ALSOFT_DRIVERS=null LP_NUM_THREADS=0
-for t in "${targets[@]}"; do
+# One target: its seeds, a bounded run, and (when growing) the merge into
+# the kept corpus. Everything it prints goes to its own summary file, shown
+# whole when it ends, so targets running side by side never mix their lines.
+fuzz_one() {
+  local t="$1"
   # A fresh working corpus each run: the seeds, and what this run finds.
   # The kept corpus is read, never written, while the target runs.
   corpus="build/fuzz/corpus/$t"
@@ -45,7 +49,7 @@ for t in "${targets[@]}"; do
   rm -rf "$corpus" "$seeds"
   mkdir -p "$corpus" "$seeds" "$KEPT/$t"
   if [ -x "build/fuzz/fuzz-seeds/${t}_seeds" ]; then
-    "build/fuzz/fuzz-seeds/${t}_seeds" "$seeds" || { echo "seeds of $t could not be written"; exit 1; }
+    "build/fuzz/fuzz-seeds/${t}_seeds" "$seeds" || { echo "seeds of $t could not be written"; return 1; }
   fi
   cp -a "$seeds"/. "$corpus"/
   echo "-- $t (${SECONDS_EACH}s, $(ls "$seeds" | wc -l) seeds, $(ls "$KEPT/$t" | wc -l) kept)"
@@ -60,7 +64,7 @@ for t in "${targets[@]}"; do
   else
     tail -60 "$log"
     echo "fuzz target $t found a fault (input in build/fuzz/artifacts, log in $log)"
-    exit 1
+    return 1
   fi
   if [ "$GROW" = 1 ]; then
     # The seeds first, then whatever else adds coverage to them, smallest
@@ -71,7 +75,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$merged"
     cp -a "$seeds"/. "$merged"/
     "$BIN/$t" -merge=1 -timeout="$SLOW_INPUT" "$merged" "$KEPT/$t" "$corpus" >"build/fuzz/logs/$t.merge.log" 2>&1 ||
-      { tail -30 "build/fuzz/logs/$t.merge.log"; echo "merging the corpus of $t failed"; exit 1; }
+      { tail -30 "build/fuzz/logs/$t.merge.log"; echo "merging the corpus of $t failed"; return 1; }
     (cd "$seeds" && ls -A) | while read -r seed; do rm -f "$merged/$seed"; done
     # Within the budget, the smallest inputs first: most of what the corpus
     # reaches, in a small share of its bytes.
@@ -85,4 +89,22 @@ for t in "${targets[@]}"; do
     done
     echo "   kept: $(ls "$KEPT/$t" | wc -l) of $(ls "$merged" | wc -l) inputs, $(du -sk --apparent-size "$KEPT/$t" | cut -f1) KB"
   fi
+}
+
+# Each target runs on a processor of its own, FUZZ_JOBS (every processor) at a
+# time: a target's time is its own wall time, so running them side by side
+# gives each the same run as one after another.
+JOBS="${FUZZ_JOBS:-$(nproc)}"
+mkdir -p build/fuzz/logs
+for t in "${targets[@]}"; do
+  rm -f "build/fuzz/logs/$t.status"
+  ( trap 'echo $? >"build/fuzz/logs/$t.status"' EXIT; fuzz_one "$t" ) >"build/fuzz/logs/$t.summary" 2>&1 &
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n || true; done
 done
+wait
+failed=0
+for t in "${targets[@]}"; do
+  cat "build/fuzz/logs/$t.summary"
+  [ "$(cat "build/fuzz/logs/$t.status" 2>/dev/null)" = 0 ] || failed=1
+done
+[ "$failed" = 0 ] || { echo "fuzzing found a fault: see the lines above"; exit 1; }

@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
 done
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
   libsdl2-dev libsdl2-image-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   nvidia-cg-dev libcg libcggl

@@ -15,21 +15,26 @@ QUICK=0
 
 export MOX_NONINTERACTIVE=1
 JOBS="$(nproc)"
+# Each bounded fuzz run takes this many seconds of its own processor; CI runs
+# every target for 30 s, as many targets at a time as there are processors.
+export FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+# Each step says when it starts, counted from the start of the run.
+step() { echo "== $1 (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
 scripts/setup.sh --deps
 
-echo "== default build and tests"
+step "default build and tests"
 cmake --preset default -DMOX_WERROR=ON
 cmake --build --preset default -j "$JOBS"
 ctest --preset default -j "$JOBS"
 
 [ "$QUICK" = 1 ] && exit 0
 
-echo "== asan build and tests"
+step "asan build and tests"
 cmake --preset asan -DMOX_WERROR=ON
 cmake --build --preset asan -j "$JOBS"
 ctest --preset asan -j "$JOBS"
 
-echo "== fuzzing (bounded)"
+step "fuzzing (bounded, ${FUZZ_SECONDS} s a target)"
 MOX_WERROR=ON scripts/fuzz.sh
-echo "== all tests passed"
+step "all tests passed"
