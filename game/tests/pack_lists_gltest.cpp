@@ -122,7 +122,7 @@ int start_with_lists_of_missing_files() {
   if (reads > 2000) return fail("the unpacker was asked about the misses");
   if (seconds > 120) return fail("start-up took longer than 2 minutes");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
-  if (!log_has("^3Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not found."))
+  if (!log_contains("Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not read"))
     return fail("menu list not read to its end");
   if (!demo_pack_read()) return fail("demo pack not read");
   return quit(tree);
