@@ -76,7 +76,7 @@ void PrintTo(const setup& s, std::ostream* out) {
   *out << s.nw.name << (s.style == caller::polls_then_accepts ? "_polls" : "_accepts");
 }
 
-class caller_test : public net_test, public ::testing::WithParamInterface<setup> {
+class caller_test : public core_net_test, public ::testing::WithParamInterface<setup> {
  protected:
   const layer& nw = GetParam().nw;
   std::string server_name;
@@ -94,7 +94,7 @@ class caller_test : public net_test, public ::testing::WithParamInterface<setup>
   clock_type::duration longest_call{};
 
   void SetUp() override {
-    net_test::SetUp();
+    core_net_test::SetUp();
     server_name = own_server_name();
     own = server_name.c_str();
   }
@@ -103,7 +103,7 @@ class caller_test : public net_test, public ::testing::WithParamInterface<setup>
     nw.disconnect();
     nw.close();
     set_limits(twin_link_layer::kLimits);
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
   std::string line(const std::string& text) const {  // the text with the layer's name
     std::string out = text;

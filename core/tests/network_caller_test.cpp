@@ -2,8 +2,6 @@
 // whose two connects come seconds apart.
 #include "network_caller.h"
 
-mox_output_proc core_output = net_record;
-
 namespace {
 
 using callers = caller_test;

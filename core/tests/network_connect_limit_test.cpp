@@ -6,15 +6,12 @@
 
 #include <sys/wait.h>
 
-#include "core/core_network.cpp"
-
-mox_output_proc core_output = net_record;
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-TEST_F(net_test, AConnectToAServerThatNeverAnswersEndsInTime) {
+TEST_F(core_net_test, AConnectToAServerThatNeverAnswersEndsInTime) {
   // A listener whose queue is full and never emptied: what connects next
   // gets no answer at all.
   SOCKET deaf = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

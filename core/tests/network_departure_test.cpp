@@ -2,8 +2,6 @@
 // find the table full or stop reading for a while.
 #include "network_caller.h"
 
-mox_output_proc core_output = net_record;
-
 namespace {
 
 using departures = caller_test;

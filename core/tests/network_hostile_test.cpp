@@ -5,9 +5,6 @@
 // keeps serving its honest clients.
 #include "network_twin_layers.h"
 
-#include "core/core_network.cpp"
-
-mox_output_proc core_output = net_record;
 
 namespace {
 
@@ -269,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(layers, hostile, ::testing::Values(nw2_procs, nw3_procs
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Half links wait for their other half for a limited time only.
-TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
+TEST_F(core_net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
   twin_link_layer server("NWt", "", false, {50, twin_link_layer::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
@@ -296,7 +293,7 @@ TEST_F(net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
 // A caller that stops polling for a while (loading, say) finds the links
 // that completed meanwhile served, however late it looks; half a link is
 // timed from its arrival, not from when the server first saw it.
-TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
+TEST_F(core_net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
   twin_link_layer server("NWt", "", false, {1500, twin_link_layer::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
@@ -326,17 +323,17 @@ TEST_F(net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
 }
 
 // NW, the one-socket layer, with the same kinds of peer.
-class nw_hostile : public net_test {
+class nw_hostile : public core_net_test {
  protected:
   int port = 0;
   void SetUp() override {
-    net_test::SetUp();
+    core_net_test::SetUp();
     port = free_port_pair();
     ASSERT_EQ(network_host("127.0.0.1", port, 2), 1);
   }
   void TearDown() override {
     network_unhost();
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
   int accept_next() {
     int slot = -1;

@@ -6,12 +6,6 @@
 #include <windows.h>
 
 #include "core/core_network.h"
-#include "core/core_network3.cpp"
-#include "core/core_network_common.cpp"
-#include "core/core_network_pairing.cpp"
-#include "core/core_twin_link.cpp"
-
-mox_output_proc core_output = net_record;
 
 namespace {
 
@@ -40,12 +34,12 @@ bool wait_for(UINT msg, int event) {
   return seen(msg, event);
 }
 
-class nw3_window : public net_test {
+class nw3_window : public core_net_test {
  protected:
   HWND window = nullptr;
 
   void SetUp() override {
-    net_test::SetUp();
+    core_net_test::SetUp();
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = record_proc;
@@ -60,7 +54,7 @@ class nw3_window : public net_test {
     network3_client_disconnect();
     network3_server_close();
     DestroyWindow(window);
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
 };
 

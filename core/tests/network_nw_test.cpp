@@ -1,20 +1,16 @@
-// NW, the one-socket layer, over loopback. The layer is built into this test
-// so that the core's output procedure can be caught.
+// NW, the one-socket layer, over loopback.
 #include "network_test_support.h"
 
-#include "core/core_network.cpp"
-#include "core/core_network_common.cpp"
-
-mox_output_proc core_output = net_record;
+#include "core/core_network.h"
 
 namespace {
 
-class nw : public net_test {
+class nw : public core_net_test {
  protected:
   void TearDown() override {
     network_close();
     network_unhost();
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
   // Hosts on 127.0.0.1 at a free port; the port.
   int host(int maxclients) {

@@ -2,8 +2,6 @@
 // address (one router, one machine) and strays from many.
 #include "network_caller.h"
 
-mox_output_proc core_output = net_record;
-
 namespace {
 
 using one_address = caller_test;

@@ -3,25 +3,21 @@
 // taken in together can read a few milliseconds out of order.
 #include "network_test_support.h"
 
-#include "core/core_network_common.cpp"
-#include "core/core_network_pairing.cpp"
 #include "core/core_twin_link.h"
-
-mox_output_proc core_output = net_record;
 
 namespace {
 
 constexpr link_pairing::limits kLimits = {10000, 1000};
 constexpr ULONG kHome = 0x0100007f, kOther = 0x0200007f;  // 127.0.0.1, 127.0.0.2
 
-class pairing : public net_test {
+class pairing : public core_net_test {
  protected:
   SOCKET listener = INVALID_SOCKET;
   int port = 0;
   std::vector<SOCKET> clients;
 
   void SetUp() override {
-    net_test::SetUp();
+    core_net_test::SetUp();
     port = free_port_pair();
     listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in a = host_address("127.0.0.1", port);
@@ -31,7 +27,7 @@ class pairing : public net_test {
   void TearDown() override {
     for (SOCKET s : clients) closesocket(s);
     closesocket(listener);
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
   // The server's end of a fresh loopback connection (its peer stays open).
   SOCKET connection() {

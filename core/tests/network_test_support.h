@@ -182,3 +182,14 @@ class net_test : public ::testing::Test {
   }
   void TearDown() override { WSACleanup(); }
 };
+
+// The same for a test built with the core's objects, whose messages it
+// catches in net_lines. (A test of the shipped library hands net_record to
+// the core's setOutput instead.)
+class core_net_test : public net_test {
+ protected:
+  void SetUp() override {
+    core_output = net_record;
+    net_test::SetUp();
+  }
+};

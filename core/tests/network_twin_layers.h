@@ -1,17 +1,12 @@
 #pragma once
 // The two-socket layers, NW2 and NW3, as one table of procedures so that the
 // same tests run through both, and the test client and server helpers they
-// share. The layers are built into the test so that the core's output
-// procedure can be caught. NW3's sockets are registered with a window handle
-// that no message pump serves here (its notifications have their own test).
+// share. NW3's sockets are registered with a window handle that no message
+// pump serves here (its notifications have their own test).
 #include "network_test_support.h"
 
 #include "core/core_network.h"
-#include "core/core_network2.cpp"
-#include "core/core_network3.cpp"
-#include "core/core_network_common.cpp"
-#include "core/core_network_pairing.cpp"
-#include "core/core_twin_link.cpp"
+#include "core/core_twin_link.h"
 
 namespace {
 
@@ -70,7 +65,7 @@ const layer nw3_procs = {
     network3_server_recv,
     network3_server_closesocket};
 
-class twin : public net_test, public ::testing::WithParamInterface<layer> {
+class twin : public core_net_test, public ::testing::WithParamInterface<layer> {
  protected:
   const layer& nw = GetParam();
   std::string server_name;
@@ -78,14 +73,14 @@ class twin : public net_test, public ::testing::WithParamInterface<layer> {
   int port = 0;
 
   void SetUp() override {
-    net_test::SetUp();
+    core_net_test::SetUp();
     server_name = own_server_name();
     own_name = server_name.c_str();
   }
   void TearDown() override {
     nw.disconnect();
     nw.close();
-    net_test::TearDown();
+    core_net_test::TearDown();
   }
   std::string line(const std::string& text) const {  // the text with the layer's name
     std::string out = text;

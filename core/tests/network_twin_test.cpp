@@ -2,8 +2,6 @@
 // through both. Peers that break the protocol have their own tests.
 #include "network_twin_layers.h"
 
-mox_output_proc core_output = net_record;
-
 namespace {
 
 TEST_P(twin, ConnectsDisconnectsAndConnectsAgain) {
@@ -176,7 +174,7 @@ TEST_P(twin, HalfALinkNeverHoldsTheCaller) {
   closesocket(only2);
 }
 
-TEST_F(net_test, Nw3WithoutAWindowStillConnects) {
+TEST_F(core_net_test, Nw3WithoutAWindowStillConnects) {
   std::string own_name = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(network3_server_host(nullptr, port, port + 1, 1), 1);
