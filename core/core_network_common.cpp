@@ -6,6 +6,15 @@
 #include <cstring>
 #include <memory>
 
+void net_watch(SOCKET s, HWND* window, UINT msg) {
+  constexpr long every_event = 0x3FF;
+  if (s) WSAAsyncSelect(s, window ? *window : nullptr, msg, every_event);
+}
+
+void net_unwatch(SOCKET s) {
+  if (s) WSAAsyncSelect(s, nullptr, 0, 0);
+}
+
 int net_poll(SOCKET s) { return net_wait(s, 500); }
 
 int net_wait(SOCKET s, long usec) {

@@ -7,6 +7,24 @@
 // Winsock version every layer asks for at start-up.
 constexpr WORD NET_WINSOCK_VERSION = 0x0202;
 
+// Whether a handle holds a socket (0 is "none" to the layers).
+inline bool net_is_socket(SOCKET s) { return s != 0 && s != INVALID_SOCKET; }
+// Closes the socket a handle holds, if any, and clears the handle, so that
+// no closed handle is kept (its number may come back for another socket).
+inline void net_close(SOCKET& s) {
+  if (s) closesocket(s);
+  s = 0;
+}
+
+// NW3's sockets post every event Winsock reports to a window: port-1
+// sockets as NET_PORT1_MESSAGE, port-2 sockets as NET_PORT2_MESSAGE.
+constexpr UINT NET_PORT1_MESSAGE = WM_USER + 1;
+constexpr UINT NET_PORT2_MESSAGE = WM_USER + 2;
+// Registers a socket (if set) for every event, posted as `msg` to the window
+// the pointer holds; net_unwatch cancels it.
+void net_watch(SOCKET s, HWND* window, UINT msg);
+void net_unwatch(SOCKET s);
+
 // 1 when data, a close or a connection waits on the socket, after at most
 // half a millisecond; 0 otherwise (also for no socket or a failed select).
 int net_poll(SOCKET s);

@@ -11,12 +11,19 @@ bool earlier(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 }  // namespace
 
+// The order of arrival: a connection first seen in an earlier take-in came
+// first; within one take-in, the one the system recorded earlier (to the
+// millisecond), and when that is equal the one taken in first (a take-in
+// reads port 1's queue before port 2's).
 bool link_pairing::came_before(const pending& a, const pending& b) {
   if (a.take_in != b.take_in) return a.take_in < b.take_in;
   if (a.arrival != b.arrival) return earlier(a.arrival, b.arrival);
   return a.serial < b.serial;
 }
 
+// Taken in together and too close to tell which came first: the system
+// keeps arrivals in scheduler ticks (1 to 10 ms), and two ages read one after
+// the other can differ by a tick.
 bool link_pairing::same_moment(const pending& a, const pending& b) {
   const uint32_t apart = earlier(a.arrival, b.arrival) ? b.arrival - a.arrival : a.arrival - b.arrival;
   return a.take_in == b.take_in && apart <= kArrivalSlackMs;
@@ -64,6 +71,10 @@ ULONG link_pairing::busiest_address() const {
 
 void link_pairing::add(int port, SOCKET s, ULONG address, uint32_t arrival_ms) {
   std::vector<pending>& v = side(port);
+  // One address keeps as many half links on a port as the table can serve
+  // (players behind one router join together), giving up its oldest beyond
+  // that; a full pool takes from the address holding the most, so that
+  // strays from a few addresses cannot push out a player's lone half.
   const auto same_address = [address](const pending& p) { return p.address == address; };
   if (static_cast<size_t>(std::count_if(v.begin(), v.end(), same_address)) >= per_address_)
     drop_oldest_of(address, &v);
@@ -163,8 +174,7 @@ void link_pairing::pair_up(uint32_t now_ms, std::vector<fate>& fate1, std::vecto
   // Out of order: one that found none (its port 1 was held up on the way)
   // takes the oldest port-1 connection of its address that came after it,
   // once that one has waited reorder_ms without a port 2 of its own, or at
-  // once when the two were taken in together a scheduler tick or so apart
-  // (two ages read one after the other can differ by a tick).
+  // once when the two were taken in at the same moment.
   for (size_t j : order) {
     if (fate2[j] != fate::waits) continue;
     join(j, oldest_first(j, [&](const pending& p) {

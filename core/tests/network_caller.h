@@ -102,7 +102,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     for (client& c : clients) c.leave(leaving::closes);
     nw.disconnect();
     nw.close();
-    set_limits(twin_link_layer::kLimits);
+    set_limits(twin_link_server::kLimits);
     core_net_test::TearDown();
   }
   std::string line(const std::string& text) const {  // the text with the layer's name
@@ -111,7 +111,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     return out;
   }
   void set_limits(link_pairing::limits limits) {
-    (std::string(nw.name) == "NW2" ? network2_layer() : network3_layer()).set_limits(limits);
+    (std::string(nw.name) == "NW2" ? network2_server() : network3_server()).set_limits(limits);
   }
   void host(int maxclients) {
     port = free_port_pair();

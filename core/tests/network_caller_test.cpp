@@ -12,7 +12,7 @@ TEST_P(callers, OrphansLockNobodyOut) {
   host(4);
   if (!other_addresses()) GTEST_SKIP() << "no other loopback addresses to connect from";
   SOCKET lingering = raw_connect(own, port, "127.0.0.8");
-  for (int i = 0; i < 2 * twin_link_layer::kBacklog; i++) {
+  for (int i = 0; i < 2 * twin_link_server::kBacklog; i++) {
     SOCKET s = connect_nowait(own, port, "127.0.0.9");
     run_until([&] { return connected(s); }, 50ms);
     closesocket(s);

@@ -267,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(layers, hostile, ::testing::Values(nw2_procs, nw3_procs
 
 // Half links wait for their other half for a limited time only.
 TEST_F(core_net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
-  twin_link_layer server("NWt", "", false, {50, twin_link_layer::kReorderMs});
+  twin_link_server server("NWt", "", false, {50, twin_link_server::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(server.server_host(nullptr, port, port + 1, 2), 1);
@@ -294,7 +294,7 @@ TEST_F(core_net_test, UnpairedConnectionsAreDroppedAfterTheTimeLimit) {
 // that completed meanwhile served, however late it looks; half a link is
 // timed from its arrival, not from when the server first saw it.
 TEST_F(core_net_test, ALinkCompleteWhenTheServerLooksIsNeverDropped) {
-  twin_link_layer server("NWt", "", false, {1500, twin_link_layer::kReorderMs});
+  twin_link_server server("NWt", "", false, {1500, twin_link_server::kReorderMs});
   const std::string own = own_server_name();
   int port = free_port_pair();
   ASSERT_EQ(server.server_host(nullptr, port, port + 1, 4), 1);

@@ -3,7 +3,7 @@
 // taken in together can read a few milliseconds out of order.
 #include "network_test_support.h"
 
-#include "core/core_twin_link.h"
+#include "core/core_twin_server.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(pairing, FirstComeFirstServedWithinAnAddress) {
 // layer's limit covers a port-2 connect that ends just before the connect
 // limit, after the port-1 connection has been seen.
 TEST_F(pairing, AHalfLinkWaitsAsLongAsAConnectMayTake) {
-  link_pairing pool(twin_link_layer::kLimits);
+  link_pairing pool(twin_link_server::kLimits);
   SOCKET first = connection(), second = connection();
   const uint32_t late = MOX_WS_CONNECT_LIMIT_MS + 500;
   pool.begin_take_in();

@@ -6,7 +6,7 @@
 #include "network_test_support.h"
 
 #include "core/core_network.h"
-#include "core/core_twin_link.h"
+#include "core/core_twin_server.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
-// The two-socket TCP layer behind NW2 and NW3. A link is two connections
-// between the same client and server: the first (to port 1) carries data
-// from the server to the client, the second (to port 2) from the client to
-// the server. NW3 also registers its sockets with a window.
+// The server end of the two-socket links (NW2, NW3): two listeners, one for
+// each port, and a table of slots, each holding one client's two
+// connections. NW3's server also registers its sockets with a window.
 //
 // The server never waits on a peer. Every poll and every accept takes in
 // whatever connections wait on either listener, so that no peer can fill a
@@ -11,10 +10,10 @@
 //
 // Every client that leaves, with a close or a reset, is reported to the
 // caller as a receive of 0 on its slot (a poll of the slot answers 1 first),
-// and the slot goes to a newcomer only once the caller has been told. A
-// closesocket closes whatever the slot holds when it is called; the one a
-// caller makes for a client it was just told had left finds nothing to close
-// and frees the slot.
+// and the slot goes to a newcomer only once the caller has been told (see
+// link_slot). A closesocket closes whatever the slot holds when it is called;
+// the one a caller makes for a client it was just told had left finds
+// nothing to close and frees the slot.
 //
 // A send to a client that reads slowly takes what fits into the connection's
 // send buffer (NET_SEND_BUFFER, some seconds of a game's stream) and returns
@@ -23,10 +22,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/core_link_slot.h"
 #include "core/core_network_common.h"
 #include "core/core_network_pairing.h"
 
-class twin_link_layer {
+class twin_link_server {
  public:
   // How long half a link waits for its other half, counted from its
   // arrival, and a complete link for a slot: a client's second connect
@@ -48,17 +48,12 @@ class twin_link_layer {
 
   // name: "NW2" or "NW3" in messages; listen_failed: the layer's text for a
   // failed listen; notifies: whether sockets post their events to a window.
-  twin_link_layer(const char* name, const char* listen_failed, bool notifies, link_pairing::limits limits = kLimits);
+  twin_link_server(const char* name, const char* listen_failed, bool notifies, link_pairing::limits limits = kLimits)
+      : name_(name), listen_failed_(listen_failed), notifies_(notifies), pending_(limits) {}
+  twin_link_server(const twin_link_server&) = delete;
+  twin_link_server& operator=(const twin_link_server&) = delete;
   // Tests shorten the limits.
   void set_limits(link_pairing::limits limits) { pending_.set_limits(limits); }
-
-  int cleanup();
-
-  int client_connect(HWND* window, const char* host, int port1, int port2);
-  int client_disconnect();
-  int client_select();
-  int client_send(const char* data, int length);
-  int client_recv(char* buffer, int size);
 
   int server_host(HWND* window, int port1, int port2, int maxclients);
   int server_close();
@@ -72,13 +67,11 @@ class twin_link_layer {
 
  private:
   bool valid_slot(int slot) const;
-  void watch(SOCKET s, HWND* window, UINT msg);
-  void unwatch(SOCKET s);
   // A slot a newcomer may have: a free one, else one whose client's leaving
   // the caller has been told of; -1 when there is none.
   int open_slot() const;
-  // The client of a slot has left: its connections are closed.
-  void end_link(int slot);
+  // The client of a slot has left.
+  void say_left(int slot);
   void close_listeners();
   // Takes in what waits on both listeners, pairs it and drops what has left
   // or waited too long.
@@ -90,46 +83,20 @@ class twin_link_layer {
   const char* listen_failed_;
   bool notifies_;
 
-  // Client link. 0 = no socket.
-  WSADATA client_wsa_{};
-  SOCKET client_recv_ = 0;  // to port 1
-  SOCKET client_send_ = 0;  // to port 2
-  sockaddr_in server_addr1_{};
-  sockaddr_in server_addr2_{};
-  int client_port1_ = 0;
-  int client_port2_ = 0;
-  char host_[255] = {};
-  HWND* client_window_ = nullptr;
-
-  // Server. 0 = no socket, in the listeners and in the slots.
-  WSADATA server_wsa_{};
+  // 0 = no socket.
+  WSADATA wsa_{};
   SOCKET listener1_ = 0;
   SOCKET listener2_ = 0;
-  // What became of a slot's client:
-  //   free    --accept-->            serving
-  //   serving --a send meets the end--> left      (the caller not yet told)
-  //   serving --a receive meets it-->   told      (the receive gave 0)
-  //   left    --a receive-->            told      (it gives 0)
-  //   told    --accept-->            serving   (a newcomer takes the slot)
-  //   any     --closesocket-->       free      (closing what the slot holds)
-  // A poll of a left or told slot answers 1 and a receive 0, until the
-  // slot is closed or handed out.
-  enum class slot_state : uint8_t { free, serving, left, told };
-  struct table_slot {
-    SOCKET first = 0;   // the client's port-1 connection (the server sends)
-    SOCKET second = 0;  // its port-2 connection (the server receives)
-    slot_state state = slot_state::free;
-  };
-  std::vector<table_slot> slots_;
+  std::vector<link_slot> slots_;
   link_pairing pending_;
   bool port2_arrived_ = false;  // since select_conn last answered
   uint32_t last_sweep_ = 0;
   int next_id_ = 0;
-  int server_port1_ = 0;
-  int server_port2_ = 0;
-  HWND* server_window_ = nullptr;
+  int port1_ = 0;
+  int port2_ = 0;
+  HWND* window_ = nullptr;
 };
 
-// The layers behind NW2 and NW3.
-twin_link_layer& network2_layer();
-twin_link_layer& network3_layer();
+// The servers of NW2 and NW3.
+twin_link_server& network2_server();
+twin_link_server& network3_server();
