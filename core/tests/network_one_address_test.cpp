@@ -50,21 +50,22 @@ TEST_P(one_address, EightPlayersBehindOneAddressAllGetIn) {
   for (const client& c : clients) EXPECT_FALSE(c.ended) << c.name;
 }
 
-// Strays from sixteen addresses, seventy-five a second, do not push out a
-// player whose second connect comes a second after its first.
+// Strays from sixteen addresses, eighty a second, do not push out a player
+// whose second connect comes a second after its first.
 TEST_P(one_address, StraysFromManyAddressesLeaveAPlayerWaiting) {
   host(4);
   if (!other_addresses()) GTEST_SKIP() << "no other loopback addresses to connect from";
-  add("127.0.0.2", 0ms, 1000ms);
+  client& player = add("127.0.0.2", scene_time(), 1000ms);
   std::vector<SOCKET> strays;
-  const auto start = clock_type::now();
+  size_t before_the_second = 0;
   EXPECT_TRUE(run_until([&] {
-    const auto stray_due = (clock_type::now() - start) * 75 / 1s;
+    const auto stray_due = scene_time() * 80 / 1s;
     while (static_cast<long>(strays.size()) < stray_due)
       strays.push_back(connect_nowait(own, port, ("127.0.0." + std::to_string(10 + strays.size() % 16)).c_str()));
+    if (player.second == INVALID_SOCKET) before_the_second = strays.size();
     return all_served();
   }));
-  EXPECT_GE(strays.size(), 75u);
+  EXPECT_GE(before_the_second, 75u);
   for (SOCKET s : strays) closesocket(s);
 }
 
