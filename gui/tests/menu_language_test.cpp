@@ -1,6 +1,9 @@
 // Reading menu files: lines, tokens, the #define table, block keys, value
 // conversions and conditions.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "gui/gui_item.h"
 #include "gui/menu_defines.h"
@@ -9,6 +12,16 @@
 #include "gui/tests/gui_fixture.h"
 
 namespace {
+
+// The process's resident memory in MiB.
+long resident_mib() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * ::sysconf(_SC_PAGESIZE) / (1 << 20);
+}
 
 std::vector<std::string> all_lines(const std::string& text) {
   menu_file f(text);
@@ -178,10 +191,13 @@ TEST_F(GuiTest, BrokenFilesStillGiveTheirItems) {
 TEST_F(GuiTest, MenuFilesMakeABoundedNumberOfItems) {
   std::string bomb;
   for (int i = 0; i < 300000; ++i) bomb += "itemDef text\n}\n";
+  menu_file file(bomb);
   size_t before = host.created.size();
+  const long resident = resident_mib();
   const auto start = std::chrono::steady_clock::now();
-  load(bomb);
+  gui.addmenu(&file.file);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_LT(resident_mib() - resident, 64);  // all 300 000 would take 1.4 GB
   EXPECT_EQ(host.output,
             std::vector<std::string>{"^3GUI: a menu file makes more than 2048 items; the rest of it is not read."});
   EXPECT_EQ(host.created.size() - before, 2048u);  // one rectangle each
