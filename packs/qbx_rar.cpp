@@ -116,20 +116,16 @@ void walk(const char* pack, known_pack& known) {
   known.entries.clear();
   known.password = std::hash<std::string_view>()(qbx_password);
   known.path = on_this_machine(pack);
-  std::error_code error;
-  const fs::file_type type = known.path.empty() ? fs::file_type::none : fs::status(known.path, error).type();
-  if (type == fs::file_type::regular) {
+  if (const char* refusal = game_file_refusal(pack)) {
+    // A pipe or a device would hold the helper for ever: it is never opened.
+    known.ended = failed(qbx_result::cannot_open, refusal);
+  } else {
     qbx_entry entry;
     known.ended = ask(qbx_operation::list, known.path, "", [&](helper_reader& in, qbx_record kind) {
       if (kind != qbx_record::entry || !qbx_receive(in, entry)) return false;
       known.entries.add(entry.size, entry.name);
       return true;
     });
-  } else if (type == fs::file_type::none || type == fs::file_type::not_found) {
-    known.ended = failed(qbx_result::cannot_open, "cannot open");
-  } else {
-    // A pipe or a device would hold the helper for ever: it is never opened.
-    known.ended = failed(qbx_result::cannot_open, "not a regular file");
   }
   known.helper_failures = helper_failed(known.ended.code) ? known.helper_failures + 1 : 0;
   if (known.ended.code == qbx_result::cannot_open)

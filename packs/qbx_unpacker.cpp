@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <unrar/dll.hpp>
 
+#include "common/path_map.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -31,7 +31,7 @@ struct capture {
 constexpr int kStopUnpacking = -1;
 
 // Our own reasons beside UnRAR's codes.
-constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001, kNotARegularFile = 1002;
+constexpr int kTooLargeToPassOver = 1000, kDictionaryTooLarge = 1001;
 
 int CALLBACK qbx_rar_callback(UINT msg, LPARAM user, LPARAM p1, LPARAM p2) {
   auto* cap = reinterpret_cast<capture*>(user);
@@ -60,7 +60,6 @@ const char* rar_error_text(int code) {
   switch (code) {
     case kTooLargeToPassOver: return "an entry of this solid pack is too large to pass over";
     case kDictionaryTooLarge: return "its solid pack's dictionary is larger than a game file may be";
-    case kNotARegularFile: return "not a regular file";
     case ERAR_NO_MEMORY: return "out of memory";
     case ERAR_BAD_DATA: return "data damaged (CRC error)";
     case ERAR_BAD_ARCHIVE: return "not a valid pack";
@@ -82,11 +81,8 @@ class rar_archive {
     std::string path = pack;
     // A pipe or a device would hold UnRAR's open for ever: only a regular
     // file is opened.
-    std::error_code error;
-    const auto type = std::filesystem::status(path, error).type();
-    if (type != std::filesystem::file_type::regular) {
-      const bool absent = type == std::filesystem::file_type::none || type == std::filesystem::file_type::not_found;
-      open_result_ = absent ? ERAR_EOPEN : kNotARegularFile;
+    if ((refusal_ = special_file_refusal(pack))) {
+      open_result_ = ERAR_EOPEN;
       return;
     }
     static char comment[16384];
@@ -110,7 +106,8 @@ class rar_archive {
   rar_archive& operator=(const rar_archive&) = delete;
 
   bool is_open() const { return handle_ != nullptr; }
-  int open_result() const { return open_result_; }
+  // Why it did not open.
+  const char* open_failure() const { return refusal_ ? refusal_ : rar_error_text(open_result_); }
   // In a solid pack, passing over an entry unpacks it.
   bool solid() const { return solid_; }
 
@@ -129,6 +126,7 @@ class rar_archive {
   }
   HANDLE handle_ = nullptr;
   int open_result_ = ERAR_SUCCESS;
+  const char* refusal_ = nullptr;  // what it is, when it is no file
   bool solid_ = false;
 };
 
@@ -172,7 +170,7 @@ bool send_status(helper_writer& out, qbx_result code, const char* reason = "", u
 
 // The status of a pack that does not open, the same for every request.
 bool send_cannot_open(helper_writer& out, const rar_archive& arc) {
-  return send_status(out, qbx_result::cannot_open, rar_error_text(arc.open_result()));
+  return send_status(out, qbx_result::cannot_open, arc.open_failure());
 }
 
 // Every entry with its size, in archive order, then how the walk ended.

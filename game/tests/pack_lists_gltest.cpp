@@ -94,7 +94,7 @@ int start_beside_a_pipe() {
   if (!game_init(nullptr, "")) return fail("start-up");
   game_frame();
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
-  if (!log_contains("Cannot open pack base\\zz.qbx: not a regular file.")) return fail("pipe not refused");
+  if (!log_contains("Cannot open pack base\\zz.qbx: it is a FIFO, not a file.")) return fail("pipe not refused");
   if (!log_has("^2Welcome: this text comes from the locked demo pack.") || !demo_pack_read())
     return fail("demo pack not read");
   return quit(tree);

@@ -172,8 +172,8 @@ TEST_F(QbxIndex, AFifoOrAFolderNamedLikeAPackIsRefusedUnopened) {
   const auto start = std::chrono::steady_clock::now();
   find_packs();
   ASSERT_EQ(list.numPacks, 3);
-  EXPECT_TRUE(printed("ERROR: Cannot open pack base\\zz.qbx: not a regular file."));
-  EXPECT_TRUE(printed("ERROR: Cannot open pack base\\dir.qbx: not a regular file."));
+  EXPECT_TRUE(printed("ERROR: Cannot open pack base\\zz.qbx: it is a FIFO, not a file."));
+  EXPECT_TRUE(printed("ERROR: Cannot open pack base\\dir.qbx: it is a folder, not a file."));
   EXPECT_EQ(qbx.getfiles(&list, 2), 0);
   EXPECT_EQ(read_whole("races\\demo.dat"), "demo race");
   EXPECT_EQ(read_whole("races\\other.dat"), "<missing>");
@@ -193,8 +193,8 @@ TEST_F(QbxIndex, EveryRequestToAPackThatDoesNotOpenGetsTheSameAnswer) {
   struct Case {
     const char* pack;
     const char* reason;
-  } cases[] = {{"fifo.qbx", "not a regular file"},
-               {"folder.qbx", "not a regular file"},
+  } cases[] = {{"fifo.qbx", "it is a FIFO, not a file"},
+               {"folder.qbx", "it is a folder, not a file"},
                {"missing.qbx", "cannot open"},
                {"text.qbx", "not a valid pack"}};
   for (const Case& c : cases) {
