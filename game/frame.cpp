@@ -76,7 +76,10 @@ void game_frame() {
 void game_render_frame() {
   mox23_render* r = engine->render;
   mox23_texture* t = engine->texture;
-  if (screen.menu_active || !screen.solid_fill) r->clear_color();
+  // Every frame starts clean: the sky and the land do not cover every pixel
+  // (off the land's edge, under the horizon), and whatever a frame leaves
+  // uncovered must not show the last one.
+  r->clear_color();
   r->clear_depth();
   r->set_depth_test(1);
   r->set_solid(screen.solid_fill);

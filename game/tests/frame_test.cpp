@@ -59,18 +59,20 @@ TEST_F(Frame, DrawsItsLayersInOrder) {
   EXPECT_EQ(std::count(calls().begin(), calls().end(), "present"), 1);
 }
 
-TEST_F(Frame, ClearsTheColourOnlyForTheMenuOrWireframe) {
+TEST_F(Frame, EveryFrameStartsClean) {
   const struct {
     int menu;
     uint8_t solid;
-    bool cleared;
-  } cases[] = {{1, 1, true}, {0, 1, false}, {0, 0, true}, {1, 0, true}};
+  } cases[] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
   for (const auto& c : cases) {
     fake::calls().clear();
     screen.menu_active = c.menu;
     screen.solid_fill = c.solid;
     game_render_frame();
-    EXPECT_EQ(drawn("clear_color"), c.cleared) << c.menu << " " << int(c.solid);
+    for (const char* clear : {"clear_color", "clear_depth"}) {
+      EXPECT_NE(at(clear), -1) << clear << " " << c.menu << " " << int(c.solid);
+      EXPECT_LT(at(clear), at("begin_scene")) << clear << " " << c.menu << " " << int(c.solid);
+    }
     EXPECT_EQ(drawn("solid " + std::to_string(c.solid)), true);
     EXPECT_EQ(drawn("cursor 16"), c.menu == 1);
     EXPECT_EQ(drawn("gui_draw"), c.menu == 1);
