@@ -29,6 +29,7 @@ void set_menu_level(int level) {
 }  // namespace
 
 void show_menu(bool shown, menu_reason why) {
+  const bool coming_back = shown && !screen.menu_active;
   screen.menu_active = shown ? 1 : 0;
   switch (why) {
     case menu_reason::command:
@@ -42,7 +43,7 @@ void show_menu(bool shown, menu_reason why) {
       break;
     case menu_reason::race_left:
       set_menu_level(0);
-      restore_saved_cursor();
+      if (coming_back) restore_saved_cursor();
       break;
     case menu_reason::escape:
       if (shown) {

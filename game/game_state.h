@@ -88,7 +88,8 @@ enum class menu_reason {
   race_loaded,   // the menus go; the main menu waits behind the race
   race_stopped,  // /stoprace: the menus over the halted race
   race_resumed,  // /resumerace: back to the race
-  race_left,     // /unloadrace: the menus back, the cursor where they left it
+  race_left,     // /unloadrace: the menus back; the cursor where they left it
+                 // when they were away, else where the player has it
   escape,        // Esc in a running race: the race menu with the cursor back,
                  // or back to the race with the cursor kept
 };
@@ -103,7 +104,9 @@ void show_menu(bool shown, menu_reason why);
 void toggle_console();
 
 // Keeps the cursor's place (in virtual-screen units) for when the menus come
-// back, and puts it back there (in pixels, as the system wants it).
+// back, and puts it back there (in pixels, as the system wants it). Only
+// menus that come back from away move it: while they are up the player's
+// hand has the pointer, and moving it would send the next click elsewhere.
 void save_cursor();
 void restore_saved_cursor();
 

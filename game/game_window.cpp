@@ -15,6 +15,9 @@ bool character_follows(HWND window) {
   MSG next;
   return PeekMessageA(&next, window, 0, 0, PM_NOREMOVE) && next.message == WM_CHAR;
 }
+// A mouse message's point in the client area: two signed 16-bit words.
+int point_x(LPARAM lparam) { return static_cast<int16_t>(LOWORD(lparam)); }
+int point_y(LPARAM lparam) { return static_cast<int16_t>(HIWORD(lparam)); }
 }  // namespace
 
 HWND* box_owner = &no_window;
@@ -45,9 +48,9 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
       // Alt let go as a system key still ends the Alt column of text entry.
       if (wparam == VK_MENU) alt_down = 0;
       return DefWindowProcA(window, message, wparam, lparam);
-    case WM_LBUTTONDOWN: key_event(1); return 0;
+    case WM_LBUTTONDOWN: mouse_press(1, point_x(lparam), point_y(lparam)); return 0;
     case WM_LBUTTONUP: key_release(1); return 0;
-    case WM_RBUTTONDOWN: key_event(2); return 0;
+    case WM_RBUTTONDOWN: mouse_press(2, point_x(lparam), point_y(lparam)); return 0;
     case WM_RBUTTONUP: key_release(2); return 0;
     case WM_MBUTTONDOWN: key_event(4); return 0;
     case WM_MBUTTONUP: key_release(4); return 0;

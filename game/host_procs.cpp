@@ -112,17 +112,22 @@ void game_apply_menu_settings() {
 }
 
 namespace {
+// A pending click of a mouse button (key 1 or 2) given to the menus where it
+// was pressed: the pointer may have moved on since.
+void click_menus(int key) {
+  int32_t at[2];
+  const mox23_sprite* sprite = engine ? engine->sprite : nullptr;
+  if (gui.updatecursor && sprite && sprite->scale_x > 0 && sprite->scale_y > 0 && mouse_press_point(key, at))
+    gui.updatecursor(static_cast<int>(at[0] / sprite->scale_x), static_cast<int>(at[1] / sprite->scale_y));
+  menu_click(key == 1 ? 0 : 1);
+  keydown[key] = 0;
+  game_apply_menu_settings();
+}
+
 void act_on_input() {
   if (screen.menu_active && gui.menuproc) {
-    if (keydown[1]) {
-      menu_click(0);
-      keydown[1] = 0;
-      game_apply_menu_settings();
-    } else if (keydown[2]) {
-      menu_click(1);
-      keydown[2] = 0;
-      game_apply_menu_settings();
-    }
+    if (keydown[1]) click_menus(1);
+    else if (keydown[2]) click_menus(2);
   }
   if (keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
     show_menu(!screen.menu_active, menu_reason::escape);

@@ -48,6 +48,13 @@ bool valid_key(int key) { return key >= 0 && key < KEY_COUNT; }
 bool press_unread[KEY_COUNT];
 bool release_held_back[KEY_COUNT];
 
+// Where the mouse buttons' unread presses were made, in window pixels.
+struct press_point {
+  bool known = false;
+  int32_t x = 0, y = 0;
+};
+press_point press_points[KEY_COUNT];
+
 // The last key press went to the console line or a text field, so the
 // character message that follows it is typed there.
 bool last_key_types = false;
@@ -285,7 +292,20 @@ void key_event(int key) {
     keydown[key] = 1;
     press_unread[key] = true;
     release_held_back[key] = false;
+    press_points[key].known = false;
   }
+}
+
+void mouse_press(int key, int x, int y) {
+  key_event(key);
+  if (valid_key(key) && press_unread[key]) press_points[key] = {true, x, y};
+}
+
+bool mouse_press_point(int key, int32_t (&at)[2]) {
+  if (!valid_key(key) || !press_unread[key] || !press_points[key].known) return false;
+  at[0] = press_points[key].x;
+  at[1] = press_points[key].y;
+  return true;
 }
 
 void key_release(int key) {
@@ -299,6 +319,7 @@ void keys_input_read() {
     if (release_held_back[key]) keydown[key] = 0;
     release_held_back[key] = false;
     press_unread[key] = false;
+    press_points[key].known = false;
   }
 }
 

@@ -79,6 +79,15 @@ void key_unbind_all();
 // console line, text entry into a string setting, or the key's binding.
 void key_event(int key);
 
+// A mouse button's press at a point of the window (pixels): the button's
+// key_event, and the point, where the menus take the click however far the
+// pointer has moved before the next frame reads it.
+void mouse_press(int key, int x, int y);
+
+// Where the press of a mouse button that no frame has read yet was made, in
+// pixels; false when there is none.
+bool mouse_press_point(int key, int32_t (&at)[2]);
+
 // A key's or a mouse button's release from the window procedure: its key-down
 // flag is cleared. A press that no frame's input step has read yet keeps its
 // flag until one has, so a press shorter than a frame is still seen once.

@@ -104,7 +104,7 @@ void collect_finishers(uint32_t now) {
 
 void end_race() {
   race.active = 0;
-  restore_saved_cursor();
+  if (!screen.menu_active) restore_saved_cursor();
   console_run("/stoprace");
   if (gui.setmenulevel) gui.setmenulevel(31, -1);
 }

@@ -180,4 +180,26 @@ TEST_F(Input, AClickShorterThanAFrameReachesTheMenu) {
   EXPECT_EQ(clicks.size(), 2u);
 }
 
+// The menus take a click where it was pressed, however far the pointer has
+// moved before the frame that reads it; a press that came without a point
+// goes where the pointer is.
+TEST_F(Input, TheMenusTakeAClickWhereItWasPressed) {
+  static calls seen;
+  seen.clear();
+  gui.updatecursor = [](int x, int y) { seen.push_back("at " + std::to_string(x) + "," + std::to_string(y)); };
+  gui.menuproc = [](int button) { seen.push_back("click " + std::to_string(button)); };
+  fake_engine_.sp.scale_x = fake_engine_.sp.scale_y = 0.5f;
+  screen.menu_active = 1;
+  mouse_press(1, 100, 50);
+  key_release(1);
+  frame();
+  mouse_press(2, 10, 20);
+  frame();
+  key_release(2);
+  key_event(1);
+  key_release(1);
+  frame();
+  EXPECT_EQ(seen, (calls{"at 200,100", "click 0", "at 20,40", "click 1", "click 0"}));
+}
+
 }  // namespace
