@@ -109,6 +109,8 @@ void game_render_frame() {
     // hide whatever was drawn before it.
     if (text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
     if (key_input.active) helpdef_draw(HELP_KEY, nullptr);
+    // A refused key is explained where its prompt stood.
+    else if (key_refusal()[0]) helpdef_draw_caption(HELP_KEY, key_refusal());
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);

@@ -56,19 +56,43 @@ void helpdef_fill(const char* caption, const char* argument, char* out, int out_
   snprintf(out, out_size, "%.*s%s%s", before, caption, argument, hole + 2);
 }
 
-void helpdef_draw(int popup, const char* argument) {
-  if (popup < 0 || popup >= HELP_POPUPS || !engine || !engine->text) return;
-  const helpdef& p = help_popups[popup];
+namespace {
+
+int line_height(const helpdef& p) {
+  if (p.font >= 0 && p.font < MOX23_FONT_COUNT && engine->text->fonts && engine->text->fonts[p.font])
+    return engine->text->fonts[p.font]->height;
+  return 0;
+}
+
+// The frame, then the text from `top` down (its first line's place).
+void draw_popup(const helpdef& p, const char* text, int top) {
   // Drawn as the menus draw their rectangles: textured even when the text
   // drawn before it left texturing off.
   if (p.back >= 0)
     gui_proc_rect_draw(reinterpret_cast<gui_rect_handle>(p.quad), reinterpret_cast<const int32_t*>(game.menu_textures),
                        p.back);
+  const int font = (p.font >= 0 && p.font < MOX23_FONT_COUNT) ? p.font : 0;
+  engine->text->draw_text(font, p.x + line_height(p) / 2, top, text, p.align);
+}
+
+bool drawable(int popup) { return popup >= 0 && popup < HELP_POPUPS && engine && engine->text; }
+
+}  // namespace
+
+void helpdef_draw(int popup, const char* argument) {
+  if (!drawable(popup)) return;
+  const helpdef& p = help_popups[popup];
   char text[255];
   helpdef_fill(p.caption, argument, text, sizeof text);
-  int fh = 0;
-  if (p.font >= 0 && p.font < MOX23_FONT_COUNT && engine->text->fonts && engine->text->fonts[p.font])
-    fh = engine->text->fonts[p.font]->height;
-  const int font = (p.font >= 0 && p.font < MOX23_FONT_COUNT) ? p.font : 0;
-  engine->text->draw_text(font, p.x + fh / 2, p.y + p.h / 2 + fh / 2, text, p.align);
+  draw_popup(p, text, p.y + p.h / 2 + line_height(p) / 2);
+}
+
+void helpdef_draw_caption(int popup, const char* caption) {
+  if (!drawable(popup)) return;
+  // Its lines (the byte 0xA4 breaks one) stand in the middle of the frame.
+  const helpdef& p = help_popups[popup];
+  const char* text = caption ? caption : "";
+  int lines = 1;
+  for (const char* c = text; *c; c++) lines += *c == '\xA4';
+  draw_popup(p, text, p.y + (p.h - lines * line_height(p)) / 2);
 }

@@ -32,6 +32,10 @@ void helpdef_parse(int popup, game_packfile& reader);
 // argument only, never a format of its own).
 void helpdef_draw(int popup, const char* argument);
 
+// Draws a popup's frame with a caption of the game's own in place of its
+// own caption.
+void helpdef_draw_caption(int popup, const char* caption);
+
 // The caption with its first "%s" replaced by the argument; any other "%"
 // stays as it is.
 void helpdef_fill(const char* caption, const char* argument, char* out, int out_size);

@@ -27,6 +27,10 @@ namespace {
 const char* const ACTION_NAMES[ACTION_COUNT] = {
     "_forward", "_backward", "_steerleft", "_steerright", "_shiftup",
     "_shiftdown", "_cameranext", "_cameraprev", "_return"};
+// What the Controls page calls each action.
+const char* const ACTION_TITLES[ACTION_COUNT] = {
+    "Forward", "Brake", "Steer left", "Steer right", "Gear up",
+    "Gear down", "Next camera", "Previous camera", "Back on the road"};
 const char* const GAMEKEY_NAMES[ACTION_COUNT] = {
     "GAMEKEY_FORWARD", "GAMEKEY_BACKWARD", "GAMEKEY_STEERLEFT", "GAMEKEY_STEERRIGHT",
     "GAMEKEY_SHIFTUP", "GAMEKEY_SHIFTDOWN", "GAMEKEY_CAMERANEXT", "GAMEKEY_CAMERAPREV",
@@ -90,10 +94,27 @@ char letter_alt(char upper) {
   }
 }
 
+// Why the last key pressed for an action was not taken.
+char refusal[255] = "";
+
+// A key that already has a job keeps it; the player is told which.
+void refuse_key(int key) {
+  const int job = action_index(keybinds[key]);
+  if (job >= 0)
+    snprintf(refusal, sizeof refusal, "^1%s is not taken:\xA4^7it is already %s.", key_names.names[key],
+             ACTION_TITLES[job]);
+  else
+    snprintf(refusal, sizeof refusal, "^1%s is not taken:\xA4^7it already runs %s", key_names.names[key],
+             keybinds[key]);
+}
+
 // Capture of a key for the action the menus asked for.
 void capture_key(int key) {
   const int action = key_input.action;
-  if (keybinds[key][0] == '\0' && key != KEY_ESCAPE && action >= 0 && action < ACTION_COUNT) {
+  const bool for_an_action = action >= 0 && action < ACTION_COUNT;
+  if (for_an_action && key != KEY_ESCAPE && keybinds[key][0] != '\0' && key != action_keys[action])
+    refuse_key(key);
+  if (keybinds[key][0] == '\0' && key != KEY_ESCAPE && for_an_action) {
     const int old_key = action_keys[action];
     if (valid_key(old_key) && keybinds[old_key][0] != '\0') {
       str_copy_pad(keybinds[old_key], keybinds[key], sizeof keybinds[key]);
@@ -276,8 +297,11 @@ void key_unbind_all() {
   for (auto& line : keybinds) line[0] = '\0';
 }
 
+const char* key_refusal() { return refusal; }
+
 void key_event(int key) {
   last_key_types = false;
+  refusal[0] = '\0';
   if (!valid_key(key)) return;
   if (key_input.active) {
     capture_key(key);

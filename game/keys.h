@@ -79,6 +79,11 @@ void key_unbind_all();
 // console line, text entry into a string setting, or the key's binding.
 void key_event(int key);
 
+// Why the key last pressed for an action was not taken (a colour-coded text
+// of two lines); "" when it was taken, and again from the next key press or
+// click on.
+const char* key_refusal();
+
 // A mouse button's press at a point of the window (pixels): the button's
 // key_event, and the point, where the menus take the click however far the
 // pointer has moved before the next frame reads it.

@@ -164,26 +164,33 @@ TEST_F(Keys, CaptureForTheMenus) {
     const char* w_binding;
     const char* key_binding;
     int action_key;
+    const char* reason;  // shown on the page
   } cases[] = {
-      {"a free key takes the action's binding over", 'I', "", "_forward", 'I'},
-      {"Esc cancels", KEY_ESCAPE, "_forward", "", 'W'},
-      {"a key that has a binding is refused", 'S', "_forward", "/echo s", 'W'},
+      {"a free key takes the action's binding over", 'I', "", "_forward", 'I', ""},
+      {"Esc cancels", KEY_ESCAPE, "_forward", "", 'W', ""},
+      {"the action's own key keeps it", 'W', "_forward", "_forward", 'W', ""},
+      {"a key that runs a line is refused", 'S', "_forward", "/echo s", 'W',
+       "^1S is not taken:\xA4^7it already runs /echo s"},
+      {"a key of another action is refused", 'C', "_forward", "_cameranext", 'W',
+       "^1C is not taken:\xA4^7it is already Next camera."},
   };
   for (const auto& c : cases) {
     key_unbind_all();
     _console_process("bind W _forward");
     _console_process("bind S \"/echo s\"");
+    _console_process("bind C _cameranext");
     key_input.active = 1;
     key_input.action = ACTION_FORWARD;
     key_event(c.key);
     EXPECT_EQ(key_input.active, 0) << c.what;
     EXPECT_STREQ(keybinds['W'], c.w_binding) << c.what;
-    if (c.key != 'S') {
-      EXPECT_STREQ(keybinds[c.key], c.key_binding) << c.what;
-    }
+    EXPECT_STREQ(keybinds[c.key], c.key_binding) << c.what;
     EXPECT_EQ(action_keys[ACTION_FORWARD], c.action_key) << c.what;
     EXPECT_EQ(keydown[c.key], 0) << c.what;  // a captured key runs nothing
+    EXPECT_STREQ(key_refusal(), c.reason) << c.what;
   }
+  key_event(1);  // the next click takes the reason away
+  EXPECT_STREQ(key_refusal(), "");
 }
 
 TEST_F(Keys, CaptureForAnActionWithoutBindingKeepsIt) {

@@ -1,8 +1,10 @@
 // The prompts of the Controls page in the real game, read back from the
 // screen with each renderer: clicking an action shows "press a key" over the
 // page until a key is pressed, clicking the driver's name shows "type the
-// text" until Enter. Every click's press and release reach the game within
-// one frame, as a quick click does while frames are slow.
+// text" until Enter, and a key that already has a job is refused with the
+// reason in the prompt's place until the next click. Every click's press and
+// release reach the game within one frame, as a quick click does while frames
+// are slow.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ using namespace running_game;
 constexpr int kMainControlsX = 500, kMainControlsY = 364;
 constexpr int kForwardKeyX = 300, kForwardKeyY = 189;
 constexpr int kDriverNameX = 300, kDriverNameY = 450;
+constexpr int kEmptySpotX = 700, kEmptySpotY = 560;
 constexpr int kMenuLevelControls = 4;
 
 // What the screen shows where a popup stands.
@@ -37,6 +40,7 @@ struct region_look {
   int orange = 0;  // the popup's frame
   int dark = 0;    // its fill
   int white = 0;   // its caption
+  int red = 0;     // a refusal's first line
   int total = 0;
   std::vector<uint8_t> rgb;
 };
@@ -56,6 +60,7 @@ region_look look_at(const helpdef& popup) {
     look.orange += r > 150 && r - g > 40 && g - b > 40;
     look.dark += r < 50 && g < 50 && b < 50;
     look.white += r > 170 && g > 170 && b > 170;
+    look.red += r > 170 && g < 80 && b < 80;
     look.total++;
   }
   return look;
@@ -118,6 +123,20 @@ int prompts_show(const char* renderer) {
   }
   if (action_keys[ACTION_FORWARD] != forward_key || driver != setting_text(STR_PLAYER_NAME))
     return fail("Esc or Enter changed what they keep");
+
+  // A key that already has a job is refused, and the page says why where the
+  // prompt stood, until the next click.
+  const helpdef& key_popup = help_popups[HELP_KEY];
+  const region_look page = look_at(key_popup);
+  quick_click_at(kForwardKeyX, kForwardKeyY);
+  press(action_keys[ACTION_CAMERANEXT]);
+  const region_look refused = look_at(key_popup);
+  report("refused", refused);
+  if (key_input.active || action_keys[ACTION_FORWARD] != forward_key) return fail("a key with a job was taken");
+  if (!shows_popup(refused) || refused.red < refused.total / 400 || refused.white < refused.total / 200)
+    return fail("the page does not say why the key was refused");
+  quick_click_at(kEmptySpotX, kEmptySpotY);
+  if (changed(page, look_at(key_popup)) > page.total / 100) return fail("the reason stayed after the next click");
   if (quit_clean() != 0) return 1;
   std::filesystem::remove_all(tree);
   return 0;
