@@ -21,6 +21,10 @@
 
 namespace {
 
+// The say lines stand at the top left; while the menus are up they stand
+// below the title line the pages carry there (from 24 to 72).
+constexpr float SAY_TOP = 18, SAY_TOP_UNDER_TITLE = 84;
+
 void draw_statistics() {
   mox23_render* r = engine->render;
   char line[64];
@@ -97,7 +101,7 @@ void game_render_frame() {
   if (screen.show_statistics == 1) draw_statistics();
   if (screen.draw_2d) {
     if (current_race.player_car && !current_race.race_stopped) current_race.player_car->drawHud();
-    sayline_draw(&say_head);
+    sayline_draw(&say_head, screen.menu_active ? SAY_TOP_UNDER_TITLE : SAY_TOP);
     race_draw_hud();
   }
   r->set_color(1, 0, 1);

@@ -25,8 +25,8 @@ void sayline_append(sayline_t* head, sayline_t* node) {
   head->next = node;
 }
 
-void sayline_draw(sayline_t* head) {
-  float y = 18;
+void sayline_draw(sayline_t* head, float top) {
+  float y = top;
   for (sayline_t* node = head; node;) {
     if (!node->sentinel) {
       if (engine && engine->text) engine->text->draw_text(0, 0, y, node->text, 0);

@@ -15,8 +15,9 @@ struct sayline_t {
 void sayline_init(sayline_t* node, const char* text, int32_t ms, uint8_t sentinel);
 void sayline_append(sayline_t* head, sayline_t* node);
 
-// Draws, ages and prunes the list.
-void sayline_draw(sayline_t* head);
+// Draws, ages and prunes the list; the first line at `top`, each next one
+// 18 units below.
+void sayline_draw(sayline_t* head, float top = 18);
 
 // The game's list.
 extern sayline_t say_head;

@@ -47,7 +47,7 @@ TEST_F(Frame, DrawsItsLayersInOrder) {
   game_render_frame();
   corep = {};
   int last = -1;
-  for (const char* layer : {"begin_scene", "world", "text 18 hello", "gui_draw", "cursor 16",
+  for (const char* layer : {"begin_scene", "world", "text 84 hello", "gui_draw", "cursor 16",
                             "text 4 ",  // the console's first line
                             "text 2 fps", "end_scene", "present"}) {
     const int now = at(layer);
@@ -79,6 +79,18 @@ TEST_F(Frame, EveryFrameStartsClean) {
   }
 }
 
+// The finish message and the other say lines keep clear of the menus' title
+// at the top left when the menus come up over the race.
+TEST_F(Frame, SayLinesMoveBelowTheMenusTitle) {
+  say("^3Be\xe9rkezt\xe9l a c\xe9lba 00:42:17 id\xf6vel!", 6500);
+  for (int menu : {0, 1}) {
+    fake::calls().clear();
+    screen.menu_active = menu;
+    game_render_frame();
+    EXPECT_NE(at(menu ? "text 84 ^3Be" : "text 18 ^3Be"), -1) << menu;
+  }
+}
+
 TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
   screen.show_fps = 5;  // /com_showfps 5 stores 5: the counter is drawn only at 1
   screen.show_statistics = 0;
@@ -88,6 +100,7 @@ TEST_F(Frame, CountersAreDrawnOnlyWhenSwitchedToOne) {
 }
 
 TEST_F(Frame, SayLinesStackAgeAndGoInTheirOrder) {
+  screen.menu_active = 0;
   say("first", 6500);
   fake_engine_.i.now = 1000;
   say("second", 6500);
