@@ -10,6 +10,7 @@
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_fields.h"
+#include "core/world/obj_heightmap.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_sound.h"
 #include "modellib/modellib.h"
@@ -360,6 +361,12 @@ bool obj_kdx_car::kdx_car_return() {
   const float d = (next - position).length();
   position = next - u * d + Vector3(0, 0.65f, 0);
   if (d > half) position = prev;
+  // Where the land rises above that the car stands on the land, never under
+  // it (from there it would drive on under the hills).
+  if (obj_heightmap* ground = land.get()) {
+    const float surface = ground->ground_height(position.x, position.z);
+    if (surface > position.y) position.y = surface;
+  }
 
   // Facing the next checkpoint; standing on it (right after a reset), the one
   // after it; with neither, the car keeps its heading.

@@ -117,6 +117,9 @@ class MOX_EXPORT obj_kdx_car : public obj_world {
   void kdx_car_debug_hud();
 
   world_link<obj_world> prev_checkpoint;
+  // The terrain the car last gathered its ground from: carreturn puts the
+  // car on it where it rises above the line between the checkpoints.
+  world_link<obj_heightmap> land;
   char name[255] = {};
   float yaw = 0;       // heading in degrees: heading_of(direction)
   float yaw_prev = 0;

@@ -34,6 +34,7 @@ void obj_kdx_car::kdx_car_contact(obj_world* other) {
 // Only the cells under the car are walked, so a terrain's size does not
 // change what a car's contacts cost.
 void obj_kdx_car::kdx_car_gather_terrain(obj_heightmap& terrain) {
+  land = &terrain;
   const Vector3 origin = terrain.position;
   const terrain_probe probe = terrain_probe_at(origin, terrain.getFloat(ATTR_YAW));
   terrain.triangles_near(probe.centre, probe.radius, [&](const terrain_triangle* first, size_t count) {

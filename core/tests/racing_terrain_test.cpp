@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/racing/obj_kdx_car.h"
+#include "core/racing/obj_kdx_raceorder.h"
 #include "core/world/obj_heightmap.h"
 #include "core/world/scenery_factories.h"
 #include "racing_support.h"
@@ -125,6 +126,47 @@ TEST_F(Terrain, ACarOnTheLargestTerrainDrivesAsOnTheWholeWalk) {
     ASSERT_EQ(local->yaw, whole->yaw) << "step " << step;
   }
   EXPECT_GT((local->position - start).length(), 20.0f);  // it drove over the hills
+}
+
+// carreturn puts the car on the straight line between its checkpoints, 0.65
+// above it (before halfway, on the checkpoint behind it); where the land
+// rises above that the car stands on the land, and it drives on over the
+// land, not under it.
+TEST_F(Terrain, CarreturnNeverPutsTheCarUnderTheLand) {
+  // Flat land with a ridge across it, four units high at z = 10; the
+  // checkpoints stand on the flat land at either side.
+  obj_heightmap* h = terrain(65, 65, 128, 128, [](int, int row) {
+    return static_cast<int>(std::fmax(0.0, 26.0 * (1.0 - std::fabs(row - 37) / 8.0)));
+  });
+  obj_kdx_raceorder from(1, 0, 0, 0.5f, -40), to(2, 0, 0, 0.5f, 40);
+  auto test_car = car(Vector3(0, 1, -40));
+  test_car->prev_checkpoint = &from;
+  test_car->set_next_checkpoint(&to);
+  test_car->collide(h);  // the car has met the land
+
+  for (float z : {-20.0f, 2.0f, 6.0f, 8.0f, 10.0f, 13.0f, 19.0f, 30.0f}) {
+    SCOPED_TRACE(z);
+    test_car->position = Vector3(3, 0, z);
+    ASSERT_TRUE(test_car->kdx_car_return());
+    const Vector3 p = test_car->position;
+    const float line = z < 0 ? 0.5f : 0.5f + 0.65f, land = h->ground_height(p.x, p.z);
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.y, std::fmax(line, land), 1e-4);
+  }
+
+  // Put back on the ridge's top, the car drives down its far side on the land.
+  test_car->position = Vector3(0, 0, 10);
+  test_car->command(CMD_CARRETURN);
+  test_car->command(CMD_START);
+  for (int step = 0; step < 300; step++) {
+    test_car->move(1.0f);
+    test_car->collide(h);
+    clock_.now += 16;
+    test_car->update();
+    const Vector3 p = test_car->position;
+    ASSERT_GT(p.y, h->ground_height(p.x, p.z) - 0.1f) << "step " << step << " at z " << p.z;
+  }
+  EXPECT_GT(test_car->position.z, 18.0f);  // down the ridge's far side
 }
 
 }  // namespace

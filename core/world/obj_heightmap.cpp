@@ -81,6 +81,38 @@ float obj_heightmap::heightmap_height(float x, float z) const {
 
 namespace {
 
+// The height at (x, z) of the plane of a triangle whose ground plan holds the
+// point; false when it lies outside (or the triangle stands on its edge).
+bool height_in_triangle(const terrain_triangle& t, float x, float z, float& y) {
+  auto side = [x, z](const Vector3& p, const Vector3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+  const float ab = side(t.a, t.b), bc = side(t.b, t.c), ca = side(t.c, t.a);
+  constexpr float kEdge = 1e-4f;  // a point on a shared edge belongs to both
+  const bool inside = (ab >= -kEdge && bc >= -kEdge && ca >= -kEdge) || (ab <= kEdge && bc <= kEdge && ca <= kEdge);
+  if (!inside || !(std::fabs(t.normal.y) > 1e-6f)) return false;
+  y = t.a.y - (t.normal.x * (x - t.a.x) + t.normal.z * (z - t.a.z)) / t.normal.y;
+  return true;
+}
+
+}  // namespace
+
+float obj_heightmap::ground_height(float x, float z) const {
+  // The triangles lie in the terrain's own coordinates, which are never turned.
+  const Vector3 local(x - position.x, 0, z - position.z);
+  bool found = false;
+  float highest = 0;
+  triangles_near(local, 0, [&](const terrain_triangle* first, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      float y = 0;
+      if (!height_in_triangle(first[i], local.x, local.z, y) || (found && y <= highest)) continue;
+      highest = y;
+      found = true;
+    }
+  });
+  return found ? highest + position.y : heightmap_height(x, z);
+}
+
+namespace {
+
 // The cells of one axis that [centre - radius, centre + radius] lies over,
 // one more on each side, within 0 to count - 1. Cell k spans grid
 // coordinates k to k + 1, that is k * cell - offset to (k + 1) * cell - offset.

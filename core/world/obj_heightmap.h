@@ -61,6 +61,10 @@ class MOX_EXPORT obj_heightmap : public obj_world {
 
   // Bilinear height of the ground at world (x, z); 0 off the image.
   float heightmap_height(float x, float z) const;
+  // Height at world (x, z) of the collision triangles, the ground a car
+  // stands on (within a cell it can differ from the bilinear height); the
+  // bilinear height where no triangle lies under the point.
+  float ground_height(float x, float z) const;
   // Height of the grid point at or below-left of world (x, z).
   float heightmap_sample(float x, float z) const;
 
