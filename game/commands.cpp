@@ -17,6 +17,7 @@
 #include "game/game_state.h"
 #include "game/messages.h"
 #include "game/race_commands.h"
+#include "game/race_result.h"
 #include "game/world_commands.h"
 #include "game/keys.h"
 #include "game/media_commands.h"
@@ -82,6 +83,7 @@ void cmd_showmenu(con_args a) {
 void cmd_savecfg(con_args) {
   std::string why;
   if (config_save(CONFIG_FILE, &why)) {
+    result_written_with_config();  // the whole file holds the results too
     con_printf("Config saved into %s", CONFIG_FILE);
     return;
   }

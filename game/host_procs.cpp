@@ -161,4 +161,7 @@ void act_on_input() {
 void game_input_proc() {
   act_on_input();
   keys_input_read();
+  // After the clicks: the next click, not one that came with this frame,
+  // closes it.
+  menu_popup_open_waiting();
 }

@@ -5,12 +5,22 @@
 
 namespace {
 bool popup_open = false;
+int waiting_popup = -1;
 }  // namespace
 
 void menu_popup_open(int popup) {
-  if (!screen.menu_active || !gui.setmenulevel || !gui.getmenulevel) return;
+  if (!gui.setmenulevel || !gui.getmenulevel) return;
+  if (!screen.menu_active) {
+    waiting_popup = popup;
+    return;
+  }
   gui.setmenulevel(gui.getmenulevel(), popup);
   popup_open = true;
+  waiting_popup = -1;
+}
+
+void menu_popup_open_waiting() {
+  if (waiting_popup >= 0 && screen.menu_active) menu_popup_open(waiting_popup);
 }
 
 void menu_click(int button) {

@@ -5,9 +5,15 @@
 
 // Shown when the settings could not be saved.
 constexpr int MENU_POPUP_SAVE_FAILED = 40;
+// Shown when a race result could not be saved.
+constexpr int MENU_POPUP_RESULT_NOT_SAVED = 41;
 
-// Opens the popup over the current page while the menus are up.
+// Opens the popup over the current page; while the menus are away it waits
+// and opens over the page they come back with.
 void menu_popup_open(int popup);
+
+// The input step: a popup that waits opens once the menus are up.
+void menu_popup_open_waiting();
 
 // One mouse click through the menus (0 left, 1 right); closes a popup the
 // game opened before this click.

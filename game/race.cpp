@@ -12,6 +12,7 @@
 #include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
+#include "game/race_result.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
 #include "game/world_list.h"
@@ -44,19 +45,6 @@ int penalty_points() {
   return penalty;
 }
 
-// The run, and a record it set, are written into the configuration at once:
-// they outlast the game however it is left. Nothing else in the file changes.
-void keep_result(bool new_record) {
-  std::string why;
-  const int saved =
-      new_record ? config_save_strings(CONFIG_FILE,
-                                       {STR_R_R_NAME, STR_R_R_CAR, STR_R_R_TIME, STR_R_R_PENALTY, STR_R_L_NAME,
-                                        STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY},
-                                       &why)
-                 : config_save_strings(CONFIG_FILE, {STR_R_L_NAME, STR_R_L_CAR, STR_R_L_TIME, STR_R_L_PENALTY}, &why);
-  if (!saved) con_printf("^1The race result could not be saved into %s: %s", CONFIG_FILE, why.c_str());
-}
-
 void player_finished(float time) {
   char line[255];
   snprintf(line, sizeof line, "^3Be\xe9rkezt\xe9l a c\xe9lba %s id\xf6vel!", race_time_to_text(time));
@@ -76,7 +64,7 @@ void player_finished(float time) {
     set_string(STR_R_R_TIME, setting_text(STR_R_L_TIME));
     set_string(STR_R_R_PENALTY, setting_text(STR_R_L_PENALTY));
   }
-  keep_result(record);
+  result_keep(record);
 }
 
 void start_race(uint32_t now) {

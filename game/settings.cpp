@@ -176,7 +176,7 @@ int config_save(const char* path, std::string* why) {
   return file_write_all(path, text, why) ? 1 : 0;
 }
 
-int config_save_strings(const char* path, std::initializer_list<string_setting> which, std::string* why) {
+int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
   std::string target;
   std::error_code unknown;
   if (!map_path(path, target)) return 0;
@@ -184,7 +184,7 @@ int config_save_strings(const char* path, std::initializer_list<string_setting> 
     return config_save(path, why);
   std::vector<unsigned char> old;
   file_read_status status = file_read_status::ok;
-  if (!file_read_all(path, old, CONFIG_FILE_MAX, &status)) {
+  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
     if (why) *why = file_read_reason(status);
     return 0;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The settings lists with their defaults, and the configuration file.
 #include <cstddef>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "gui/gui_mox2.h"
 
@@ -27,8 +27,6 @@ enum string_setting {
 constexpr const char* CONFIG_FILE = "base\\config.cfg";
 // The longest line /savecfg writes.
 constexpr size_t CONFIG_LINE_MAX = 1000;
-// The longest configuration file read back to be rewritten in part.
-constexpr size_t CONFIG_FILE_MAX = 1 << 20;
 
 // The values a numeric setting accepts: min to max, and only whole numbers
 // for counts and modes.
@@ -62,7 +60,8 @@ int config_save(const char* path, std::string* why = nullptr);
 // Writes the current values of the given string settings into the
 // configuration file and leaves the rest of the file as it is: their old
 // lines go and new ones end the file. Without a file the whole configuration
-// is written, as start-up does. Written as config_save writes; returns 1 when
-// written, otherwise 0 with the reason in `why` when given.
-int config_save_strings(const char* path, std::initializer_list<string_setting> which,
-                        std::string* why = nullptr);
+// is written, as start-up does. The file is read back as start-up reads it,
+// up to kGameFileMaxBytes: a file start-up reads is one this rewrites.
+// Written as config_save writes; returns 1 when written, otherwise 0 with the
+// reason in `why` when given.
+int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why = nullptr);

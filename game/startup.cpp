@@ -28,6 +28,7 @@
 #include "game/host_procs.h"
 #include "game/keys.h"
 #include "game/packfile.h"
+#include "game/race_result.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
 #include "game/startup_wait.h"
@@ -437,6 +438,7 @@ void game_message_loop() {
 }
 
 void game_shutdown() {
+  result_write_owed();
   ShowCursor(TRUE);
   core->doneSound();
   core->donePacks();

@@ -10,84 +10,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
-#include "game/bench/race_world.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
-#include "game/race.h"
 #include "game/settings.h"
 #include "game/startup.h"
-#include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/tests/straight_race.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using namespace running_game;
-
-constexpr uint32_t kFrameMs = 50;
-constexpr int kMainQuitX = 500, kMainQuitY = 476, kMainRaceX = 500, kMainRaceY = 252;
-constexpr int kFirstListedRaceX = 330, kFirstListedRaceY = 204;
-constexpr int kResultsLeaveX = 512, kResultsLeaveY = 488;
-constexpr int kRaceMenuResumeX = 500, kRaceMenuResumeY = 262;
-constexpr int kMenuLevelResults = 31;
-
-// The tree every start plays on: the race list holds one race, a straight
-// from the start to the finish; the window is small so that frames stay quick.
-std::string make_tree() {
-  const std::string tree = race_world::copy_game_tree("kordax_record");
-  if (tree.empty() || chdir(tree.c_str()) != 0 || !race_world::write_terrain(33)) return "";
-  for (const auto& e : fs::directory_iterator("races")) fs::remove(e.path());
-  std::ofstream("races/straight.dat", std::ios::binary)
-      << "/heightmap bench33\n/addobj kdx_raceorder 0 0 0 1 -30\n/addobj kdx_raceorder 1 1 0 1 10\n";
-  std::ifstream defaults("game/default.cfg", std::ios::binary);
-  std::string config((std::istreambuf_iterator<char>(defaults)), std::istreambuf_iterator<char>());
-  std::ofstream("base/config.cfg", std::ios::binary) << config << "\nseta wnd_width 640\nseta wnd_height 480\n";
-  return tree;
-}
-
-// The line the configuration file holds for a string setting, "" when none.
-std::string saved_line(const char* name) {
-  const std::string text = read_text("base/config.cfg"), head = std::string("sets ") + name + " ";
-  std::string found;
-  for (size_t at = 0; (at = text.find(head, at)) != std::string::npos; at += head.size())
-    if (at == 0 || text[at - 1] == '\n') found = text.substr(at, text.find('\n', at) - at);
-  return found;
-}
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-// Picks the race from the list and drives it to the finish, the forward key
-// held from `wait_ms` after the start; a race that waits visits the race menu
-// first. Returns the time on the results, "" when the race was not finished.
-std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t wait_ms) {
-  quick_click_at(kMainRaceX, kMainRaceY);
-  quick_click_at(kFirstListedRaceX, kFirstListedRaceY);
-  if (!current_race.race_loaded || !current_race.player_car || screen.menu_active) return "";
-  auto frame = [&clock] {
-    clock.advance(kFrameMs);
-    pump();
-  };
-  for (int i = 0; i < 400 && !race.started; i++) frame();
-  if (wait_ms > 0) {
-    // Esc tapped within one frame opens the race menu; its Resume goes back.
-    key_down(VK_ESCAPE);
-    key_up(VK_ESCAPE);
-    frame();
-    if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return "";
-    quick_click_at(kRaceMenuResumeX, kRaceMenuResumeY);
-    if (screen.menu_active) return "";
-  }
-  for (uint32_t waited = 0; waited < wait_ms; waited += kFrameMs) frame();
-  key_down(action_keys[ACTION_FORWARD]);
-  for (int i = 0; i < 1200 && !race_has_finished(current_race.player_car); i++) frame();
-  key_up(action_keys[ACTION_FORWARD]);
-  frame();
-  if (!race_has_finished(current_race.player_car)) return "";
-  return race_time_to_text(race.finishers.front().time);
-}
+using namespace straight_race;
 
 // Each start in a process of its own: the game keeps its state in globals.
 int start_in(const std::string& tree) {
@@ -107,11 +41,7 @@ int set_a_record(const std::string& tree) {
   if (time.empty()) return fail("the straight was not driven to the finish");
   fprintf(stderr, "record %s\n", time.c_str());
   if (setting_text(STR_R_R_TIME) != time) return fail("the finish set no record");
-  for (int i = 0; i < 400 && gui.getmenulevel() != kMenuLevelResults; i++) {
-    clock.advance(kFrameMs);
-    pump();
-  }
-  if (!screen.menu_active || gui.getmenulevel() != kMenuLevelResults) return fail("no results page");
+  if (!wait_for_results(clock)) return fail("no results page");
   quick_click_at(kResultsLeaveX, kResultsLeaveY);
   if (current_race.race_loaded || gui.getmenulevel() != 1) return fail("the results page's Leave race did not go to the main menu");
   quick_click_at(kMainQuitX, kMainQuitY);
@@ -160,7 +90,7 @@ TEST(Record, OutlastsQuittingAndASlowerRun) {
   // The test itself starts no game: each start forks from a process without
   // threads, and all three share the tree made here.
   GTEST_FLAG_SET(death_test_style, "fast");
-  const std::string tree = make_tree();
+  const std::string tree = make_tree("kordax_record");
   ASSERT_FALSE(tree.empty());
   EXPECT_EXIT(_exit(set_a_record(tree)), ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(_exit(race_slower(tree)), ::testing::ExitedWithCode(0), "");

@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <vector>
 
+#include "common/file_read.h"
 #include "common/tests/full_disk.h"
 #include "game/tests/test_tree.h"
 
@@ -261,19 +264,31 @@ TEST_F(Settings, ChosenStringsGoIntoTheFileAndTheRestStays) {
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Ann");
 }
 
+// Start-up reads the file through the pack library, up to kGameFileMaxBytes:
+// what it reads, the rewrite reads too, and what it refuses, the rewrite
+// refuses and leaves as it is.
+TEST_F(Settings, ChosenStringsRewriteAnyFileStartUpReads) {
+  const std::string padding = std::string(3 << 20, '\n');  // past a smaller limit
+  test_tree::write("base/config.cfg", "seta wnd_width 800\n" + padding);
+  ASSERT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}), 1);
+  EXPECT_EQ(test_tree::read("base/config.cfg"),
+            "seta wnd_width 800\n" + padding + "sets r_r_time \"" + setting_text(STR_R_R_TIME) + "\"\n");
+}
+
 TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
+  const std::string head = "seta wnd_width 800\n";
   const struct {
     const char* what;
-    std::string before;
+    uintmax_t size;  // of the file, its head and then nothing
     bool disk_full;
     const char* why;
   } cases[] = {
-      {"too long to read back", "seta wnd_width 800\n" + std::string(CONFIG_FILE_MAX, '/') + "\n", false,
-       "the file is too large"},
-      {"a full disk", "seta wnd_width 800\n", true, "File too large"},
+      {"larger than start-up reads", kGameFileMaxBytes + 1, false, "the file is too large"},
+      {"a full disk", head.size(), true, "File too large"},
   };
   for (const auto& c : cases) {
-    test_tree::write("base/config.cfg", c.before);
+    test_tree::write("base/config.cfg", head);
+    std::filesystem::resize_file("base/config.cfg", c.size);
     std::string why;
     {
       std::optional<full_disk> full;
@@ -281,7 +296,10 @@ TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
       EXPECT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}, &why), 0) << c.what;
     }
     EXPECT_EQ(why, c.why) << c.what;
-    EXPECT_EQ(test_tree::read("base/config.cfg"), c.before) << c.what;
+    EXPECT_EQ(std::filesystem::file_size("base/config.cfg"), c.size) << c.what;
+    std::string kept(head.size(), '\0');
+    std::ifstream("base/config.cfg", std::ios::binary).read(kept.data(), static_cast<std::streamsize>(kept.size()));
+    EXPECT_EQ(kept, head) << c.what;
   }
 }
 

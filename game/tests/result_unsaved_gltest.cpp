@@ -1,0 +1,117 @@
+// A race result that could not be saved at the finish, in the real game
+// played through its menus: the disk takes no more as the car finishes; the
+// configuration stays whole, the results page shows that the result was not
+// saved (read back as pixels) until the next click, and the result is kept
+// and written by the next save once the disk has room: a later finish (which
+// writes an earlier record with its own run), Save settings, leaving the
+// game. The configuration is larger than a megabyte: what the game reads at
+// its start, the finish rewrites.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/tests/full_disk.h"
+#include "game/settings.h"
+#include "game/startup.h"
+#include "game/tests/screen_pixels.h"
+#include "game/tests/straight_race.h"
+
+namespace {
+
+using namespace running_game;
+using namespace straight_race;
+
+// The popup's panel, and a spot of the results page where no item is.
+constexpr screen_pixels::area kPopupPanel{262, 290, 762, 480};
+constexpr int kEmptySpotX = 900, kEmptySpotY = 120;
+constexpr int kMainMenuX = 150, kMainMenuY = 720;  // the button every page has
+
+// Lines of blanks, which the game reads and runs as nothing.
+std::string blank_lines(size_t bytes) {
+  std::string lines;
+  while (lines.size() < bytes) lines += std::string(999, ' ') + "\n";
+  return lines;
+}
+
+// Drives a race to the finish with the disk full as the car finishes; the
+// result must then show as not saved on the results page, and the next click
+// take the popup away. Returns the time, "" on failure (printed).
+std::string finish_on_a_full_disk(race_world::stepped_clock& clock, uint32_t wait_ms) {
+  const std::string before = read_text("base/config.cfg");
+  std::string time;
+  {
+    full_disk full(64);
+    time = race_to_the_finish(clock, wait_ms);
+  }
+  if (time.empty()) return fail("the race was not finished"), "";
+  if (!log_has("^1The race result could not be saved into base\\config.cfg: File too large"))
+    return fail("no reason in the log"), "";
+  if (read_text("base/config.cfg") != before) return fail("the configuration was not kept whole"), "";
+  if (!wait_for_results(clock)) return fail("no results page"), "";
+  const screen_pixels::picture told = screen_pixels::last_frame();
+  quick_click_at(kEmptySpotX, kEmptySpotY);
+  engine->input->set_cursor(0, 0);
+  pump();
+  const int changed = screen_pixels::differing(told, screen_pixels::last_frame(), kPopupPanel);
+  fprintf(stderr, "the popup's panel changed %d pixels when it closed\n", changed);
+  if (gui.getmenulevel() != kMenuLevelResults) return fail("the click that closed the popup acted on the page"), "";
+  if (changed < 2000) return fail("the results page did not show that the result was not saved"), "";
+  return time;
+}
+
+void leave_to_the_main_menu() { quick_click_at(kResultsLeaveX, kResultsLeaveY); }
+
+bool saved(const char* name, const std::string& time) { return saved_line(name) == std::string("sets ") + name + " " + quoted(time); }
+
+int play() {
+  const std::string padding = blank_lines(size_t{3} << 20);
+  const std::string tree = make_tree("kordax_unsaved", padding);
+  if (tree.empty()) return fail("no game tree");
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  std::optional<race_world::stepped_clock> clock;
+  clock.emplace(engine);
+
+  // A later finish writes it (a record), with its own run, into the large
+  // file the game read at its start, whose own lines stay.
+  const std::string record = finish_on_a_full_disk(*clock, 0);
+  if (record.empty()) return 1;
+  leave_to_the_main_menu();
+  const std::string slower = race_to_the_finish(*clock, 3000);
+  if (slower.empty() || !wait_for_results(*clock)) return fail("the later race was not finished");
+  if (!saved("r_r_time", record) || !saved("r_l_time", slower)) return fail("the later finish did not write the record");
+  if (read_text("base/config.cfg").find(padding) == std::string::npos) return fail("the configuration's lines were lost");
+  leave_to_the_main_menu();
+
+  // Save settings writes it.
+  const std::string second = finish_on_a_full_disk(*clock, 1000);
+  if (second.empty()) return 1;
+  leave_to_the_main_menu();
+  quick_click_at(kMainSettingsX, kMainSettingsY);
+  quick_click_at(kSaveSettingsX, kSaveSettingsY);
+  if (!saved("r_l_time", second) || !saved("r_r_time", record)) return fail("Save settings did not write the result");
+  quick_click_at(kMainMenuX, kMainMenuY);
+
+  // Leaving the game writes it.
+  const std::string last = finish_on_a_full_disk(*clock, 2000);
+  if (last.empty()) return 1;
+  leave_to_the_main_menu();
+  clock.reset();
+  quick_click_at(kMainQuitX, kMainQuitY);
+  pump();
+  if (!quit_taken) return fail("Quit did not end the game");
+  game_shutdown();
+  if (!saved("r_l_time", last) || !saved("r_r_time", record)) return fail("leaving the game did not write the result");
+  std::filesystem::remove_all(tree);
+  return 0;
+}
+
+TEST(ResultUnsaved, IsToldAndWrittenByTheNextSave) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(play()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
