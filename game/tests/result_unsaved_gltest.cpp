@@ -5,11 +5,15 @@
 // and written by the next save once the disk has room: a later finish (which
 // writes an earlier record with its own run), Save settings, leaving the
 // game. The configuration is larger than a megabyte: what the game reads at
-// its start, the finish rewrites.
+// its start, the finish rewrites. A configuration the player made read-only
+// is not written either, and is told the same way.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -37,18 +41,20 @@ std::string blank_lines(size_t bytes) {
   return lines;
 }
 
-// Drives a race to the finish with the disk full as the car finishes; the
-// result must then show as not saved on the results page, and the next click
-// take the popup away. Returns the time, "" on failure (printed).
-std::string finish_on_a_full_disk(race_world::stepped_clock& clock, uint32_t wait_ms) {
+// Drives a race to the finish, the disk full as the car finishes unless the
+// configuration cannot be written anyway; the result must then show as not
+// saved on the results page, and the next click take the popup away. Returns
+// the time, "" on failure (printed).
+std::string finish_unsaved(race_world::stepped_clock& clock, uint32_t wait_ms, const char* reason = "File too large") {
   const std::string before = read_text("base/config.cfg");
   std::string time;
   {
-    full_disk full(64);
+    std::optional<full_disk> full;
+    if (std::string(reason) == "File too large") full.emplace(64);
     time = race_to_the_finish(clock, wait_ms);
   }
   if (time.empty()) return fail("the race was not finished"), "";
-  if (!log_has("^1The race result could not be saved into base\\config.cfg: File too large"))
+  if (!log_has(std::string("^1The race result could not be saved into base\\config.cfg: ") + reason))
     return fail("no reason in the log"), "";
   if (read_text("base/config.cfg") != before) return fail("the configuration was not kept whole"), "";
   if (!wait_for_results(clock)) return fail("no results page"), "";
@@ -61,6 +67,23 @@ std::string finish_on_a_full_disk(race_world::stepped_clock& clock, uint32_t wai
   if (gui.getmenulevel() != kMenuLevelResults) return fail("the click that closed the popup acted on the page"), "";
   if (changed < 2000) return fail("the results page did not show that the result was not saved"), "";
   return time;
+}
+
+// Root may write any file: the game then runs as the user nobody, who owns
+// the tree and reaches the test's X server with a copy of its cookie.
+bool become_a_user(const std::string& tree) {
+  constexpr uid_t kNobody = 65534;
+  const std::string cookie = tree + "/.Xauthority";
+  if (const char* auth = getenv("XAUTHORITY")) {
+    std::error_code e;
+    std::filesystem::copy_file(auth, cookie, e);
+    if (e) return false;
+    setenv("XAUTHORITY", cookie.c_str(), 1);
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return false;
+  return lchown(tree.c_str(), kNobody, kNobody) == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
+         setuid(kNobody) == 0;
 }
 
 void leave_to_the_main_menu() { quick_click_at(kResultsLeaveX, kResultsLeaveY); }
@@ -77,7 +100,7 @@ int play() {
 
   // A later finish writes it (a record), with its own run, into the large
   // file the game read at its start, whose own lines stay.
-  const std::string record = finish_on_a_full_disk(*clock, 0);
+  const std::string record = finish_unsaved(*clock, 0);
   if (record.empty()) return 1;
   leave_to_the_main_menu();
   const std::string slower = race_to_the_finish(*clock, 3000);
@@ -87,7 +110,7 @@ int play() {
   leave_to_the_main_menu();
 
   // Save settings writes it.
-  const std::string second = finish_on_a_full_disk(*clock, 1000);
+  const std::string second = finish_unsaved(*clock, 1000);
   if (second.empty()) return 1;
   leave_to_the_main_menu();
   quick_click_at(kMainSettingsX, kMainSettingsY);
@@ -96,7 +119,7 @@ int play() {
   quick_click_at(kMainMenuX, kMainMenuY);
 
   // Leaving the game writes it.
-  const std::string last = finish_on_a_full_disk(*clock, 2000);
+  const std::string last = finish_unsaved(*clock, 2000);
   if (last.empty()) return 1;
   leave_to_the_main_menu();
   clock.reset();
@@ -109,9 +132,36 @@ int play() {
   return 0;
 }
 
+// The player of a machine that has users (not root, which may write any
+// file) makes the configuration read-only, and later writable again.
+int play_read_only() {
+  const std::string tree = make_tree("kordax_read_only");
+  if (tree.empty()) return fail("no game tree");
+  if (geteuid() == 0 && !become_a_user(tree)) return fail("could not become a user");
+  if (chmod("base/config.cfg", 0444) != 0) return fail("chmod");
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  std::optional<race_world::stepped_clock> clock;
+  clock.emplace(engine);
+  const std::string time = finish_unsaved(*clock, 0, "Permission denied");
+  if (time.empty()) return 1;
+  leave_to_the_main_menu();
+  if (chmod("base/config.cfg", 0644) != 0) return fail("chmod");
+  quick_click_at(kMainSettingsX, kMainSettingsY);
+  quick_click_at(kSaveSettingsX, kSaveSettingsY);
+  if (!saved("r_r_time", time) || !saved("r_l_time", time)) return fail("Save settings did not write the result");
+  clock.reset();
+  quit();
+  return 0;
+}
+
 TEST(ResultUnsaved, IsToldAndWrittenByTheNextSave) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(play()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResultUnsaved, OnAReadOnlyConfiguration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(play_read_only()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
