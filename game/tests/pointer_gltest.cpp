@@ -69,19 +69,6 @@ class x_pointer {
   Display* display_;
 };
 
-// Takes the window messages that have come, drawing no frame.
-void take_messages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      quit_taken = true;
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
-
 bool pointer_at(point p) {
   int32_t at[2];
   engine->input->get_cursor(at, 1);

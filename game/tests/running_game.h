@@ -30,8 +30,8 @@ inline int fail(const char* what) {
 // Set when the pump has taken the quit message, which ends the game's loop.
 inline bool quit_taken = false;
 
-// Handles every queued message, then draws one frame, as the loop does.
-inline void pump() {
+// Handles every queued message, drawing no frame.
+inline void take_messages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -41,6 +41,11 @@ inline void pump() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+// Handles every queued message, then draws one frame, as the loop does.
+inline void pump() {
+  take_messages();
   game_frame();
 }
 
