@@ -9,6 +9,7 @@
 #include <unrar/dll.hpp>
 
 #include "common/path_map.h"
+#include "packs/qbx_block_sender.h"
 #include "packs/qbx_names.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -222,12 +223,11 @@ bool answer_unpack(const qbx_request& request, helper_writer& out) {
   if (dictionary_too_large(arc, header))
     return send_status(out, qbx_result::unreadable, rar_error_text(kDictionaryTooLarge));
   if (!qbx_send(out, qbx_data_size{.size = cap.expected}) || !out.flush()) return false;
-  cap.sink = [&out](const unsigned char* p, size_t n) {
-    return qbx_send(out, qbx_piece{.length = static_cast<uint32_t>(n)}) && out.write(p, n);
-  };
+  qbx_block_sender blocks(out);
+  cap.sink = [&blocks](const unsigned char* p, size_t n) { return blocks.send(p, n); };
   cap.on = true;
   const int r = arc.process(RAR_TEST);
-  if (cap.sink_failed) return false;
+  if (!blocks.finish() || cap.sink_failed) return false;
   if (cap.overflow || (r == ERAR_SUCCESS && cap.pos != cap.expected))
     return send_status(out, qbx_result::size_differs);
   if (r != ERAR_SUCCESS) return send_status(out, qbx_result::unreadable, rar_error_text(r));
