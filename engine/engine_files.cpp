@@ -7,6 +7,7 @@
 #include "common/dds.h"
 #include "common/file_read.h"
 #include "common/tga.h"
+#include "engine/mox23.h"
 
 namespace {
 
@@ -45,4 +46,13 @@ unsigned char* read_image_file(const char* path, int32_t* size, const char** why
   if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
   if (size) *size = static_cast<int32_t>(bytes.size());
   return data;
+}
+
+void log_unread_file(mox23_engine* engine, const char* path, file_read_status status, size_t max_bytes,
+                     const char* kind) {
+  if (!engine || !engine->log) return;
+  if (status == file_read_status::too_large)
+    engine->log("^1Error:^7 Cannot read %s: larger than the %zu MiB %s may hold.", path, max_bytes >> 20, kind);
+  else if (status == file_read_status::failed)
+    engine->log("^1Error:^7 Cannot read %s: %s.", path, file_read_reason(status));
 }

@@ -1,7 +1,12 @@
 #pragma once
 // Whole-file reads for the texture and shader loaders. Paths are game paths
 // and go through the path mapping.
+#include <cstddef>
 #include <cstdint>
+
+#include "common/file_read.h"
+
+struct mox23_engine;
 
 // The whole file as text with carriage-return and line-feed pairs turned into
 // line feeds, followed by a terminating zero. Null when the file cannot be
@@ -16,3 +21,10 @@ char* read_text_file(const char* path);
 // take. Null when the file is missing or refused, with the reason in `why`.
 // The caller releases the buffer with free().
 unsigned char* read_image_file(const char* path, int32_t* size, const char** why = nullptr);
+
+// Logs why a file that is there could not be read whole: over `max_bytes`
+// ("^1Error:^7 Cannot read <path>: larger than the 1 MiB a font description
+// may hold.", `kind` naming the file's kind) or unreadable. A file read, or
+// missing, logs nothing: its caller says what a missing file means.
+void log_unread_file(mox23_engine* engine, const char* path, file_read_status status, size_t max_bytes,
+                     const char* kind);

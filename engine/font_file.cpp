@@ -1,30 +1,57 @@
 #include "engine/font_file.h"
 
-#include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "common/file_read.h"
 #include "common/parse_line.h"
-#include "common/path_map.h"
 #include "common/text_utils.h"
 
-int32_t read_font_file(font_record* font, const char* path, mox23_texture* texture) {
-  FILE* f = path ? mox_fopen(path, "rb") : nullptr;
-  if (!f) return -1;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
+namespace {
+
+// The lines of a text held in memory, each cut to what a line buffer holds
+// (kLineBufferSize - 1 characters, as file_read_line cuts them); the line
+// feed is dropped, a carriage return stays for the tokenizer to drop.
+class line_walk {
+ public:
+  line_walk(const unsigned char* text, size_t size) : at_(text), end_(text + size) {}
+  bool more() const { return at_ < end_; }
+  const char* next() {
+    const unsigned char* feed = static_cast<const unsigned char*>(std::memchr(at_, '\n', size_t(end_ - at_)));
+    const unsigned char* stop = feed ? feed : end_;
+    size_t n = size_t(stop - at_);
+    if (n > sizeof line_ - 1) n = sizeof line_ - 1;
+    std::memcpy(line_, at_, n);
+    line_[n] = '\0';
+    at_ = feed ? feed + 1 : end_;
+    return line_;
+  }
+
+ private:
+  const unsigned char* at_;
+  const unsigned char* end_;
+  char line_[kLineBufferSize];
+};
+
+}  // namespace
+
+int32_t read_font_file(font_record* font, const char* path, mox23_texture* texture, file_read_status* status) {
+  std::vector<unsigned char> bytes;
+  file_read_status read = file_read_status::missing;
+  if (path) file_read_all(path, bytes, kFontFileMaxBytes, &read);
+  if (status) *status = read;
+  if (read != file_read_status::ok) return -1;
   if (texture) texture->alloc_textures(&font->texture_id, 1);
 
-  parsed_line line = parse_line(file_read_line(f));
-  if (!str_equal_nocase(line.name, "mox23_font")) {
-    std::fclose(f);
-    return -1;
-  }
+  line_walk lines(bytes.data(), bytes.size());
+  parsed_line line = parse_line(lines.next());
+  if (!str_equal_nocase(line.name, "mox23_font")) return -1;
   str_copy_pad(line.arg[0], font->name, sizeof font->name);
 
   bool in_glyphs = false;
   int32_t code = 0;
-  while (std::ftell(f) < size) {
-    const char* text = file_read_line(f);
+  while (lines.more()) {
+    const char* text = lines.next();
     line = parse_line(text);
     if (in_glyphs && text[0] == ' ') {
       if (code < 256) {
@@ -47,6 +74,5 @@ int32_t read_font_file(font_record* font, const char* path, mox23_texture* textu
       in_glyphs = false;
     }
   }
-  std::fclose(f);
   return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/engine_files.h"
 #include "engine/font_file.h"
 #include "engine/text_layout.h"
 
@@ -20,7 +21,10 @@ font_record* font_text::font_at(int32_t font) const {
 int32_t font_text::load_font(int32_t font, const char* path) {
   font_record* f = font_at(font);
   if (!f) return -1;
-  return read_font_file(f, path, engine->texture);
+  file_read_status status = file_read_status::ok;
+  const int32_t result = read_font_file(f, path, engine->texture, &status);
+  log_unread_file(engine, path, status, kFontFileMaxBytes, "a font description");
+  return result;
 }
 
 void font_text::load_font_texture(int32_t font, const char* path, char type_letter) {

@@ -1,10 +1,14 @@
 // The font description reader and the text layout that uses its spans.
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_files.h"
 #include "engine/font_file.h"
+#include "engine/tests/support/fake_engine.h"
 #include "engine/text_layout.h"
 #include "engine_test_util.h"
 
@@ -85,6 +89,39 @@ TEST_F(FontFileTest, OverlongLinesStayInTheirFields) {
   EXPECT_EQ(std::strlen(font.name), 254u);
   EXPECT_EQ(std::strlen(font.texture_src), 254u);
   EXPECT_EQ(font.height, 7);
+}
+
+// A description made 4 GiB long (a hole after its first lines) is refused on
+// its length before a byte of it is read, and the log says why; a file of
+// the largest size a description may have, made of the shortest lines, is
+// still walked quickly.
+TEST_F(FontFileTest, FilesBeyondTheirBoundAreRefusedOnTheirLength) {
+  write_file("fonts/huge.dat", "mox23_font Huge\nheight 16\n");
+  std::filesystem::resize_file("fonts/huge.dat", uint64_t{4} << 30);
+  file_read_status status = file_read_status::ok;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(read_font_file(&font, "fonts\\huge.dat", nullptr, &status), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(status, file_read_status::too_large);
+  EXPECT_EQ(font.height, 0);
+
+  fake::engine record;
+  log_unread_file(&record.record, "fonts\\huge.dat", status, kFontFileMaxBytes, "a font description");
+  EXPECT_EQ(fake::log_lines(),
+            std::vector<std::string>{"^1Error:^7 Cannot read fonts\\huge.dat: larger than the 1 MiB a font description may hold."});
+  fake::log_lines().clear();
+  log_unread_file(&record.record, "fonts\\none.dat", file_read_status::missing, kFontFileMaxBytes,
+                  "a font description");
+  EXPECT_TRUE(fake::log_lines().empty());
+
+  std::string text = "mox23_font Lines\n";
+  while (text.size() + 16 <= kFontFileMaxBytes) text += "t\nh\n\"w\n}\n";
+  text += "height 9\n";
+  write_file("fonts/lines.dat", text);
+  const auto walk = std::chrono::steady_clock::now();
+  EXPECT_EQ(read_font_file(&font, "fonts/lines.dat", nullptr, &status), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - walk, std::chrono::seconds(2));
+  EXPECT_EQ(font.height, 9);
 }
 
 // A font whose glyph for each letter is as wide as given, scale 1.
