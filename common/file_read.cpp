@@ -52,7 +52,7 @@ bool read_all(const char* path, Bytes& out, size_t max_bytes, file_read_status* 
 }
 
 // Null when read; otherwise why not.
-const char* read_planned(FILE* f, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out) {
+const char* read_planned(FILE* f, size_t head_size, const file_plan_fn& plan, std::vector<unsigned char>& out) {
   const long long length = file_length(f);
   if (length < 0) return "cannot read the file";
   const size_t have = static_cast<unsigned long long>(length) < head_size ? static_cast<size_t>(length) : head_size;
@@ -101,7 +101,7 @@ bool file_read_all(const char* path, file_bytes& out, size_t max_bytes, file_rea
   return read_all(path, out, max_bytes, why);
 }
 
-bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,
+bool file_read_planned(const char* path, size_t head_size, const file_plan_fn& plan, std::vector<unsigned char>& out,
                        const char** why) {
   out.clear();
   const char* reason = "cannot open the file";

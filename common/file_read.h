@@ -3,6 +3,7 @@
 // of whole files goes through here, each with its own size limit.
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,15 +41,16 @@ bool file_read_stream(FILE* f, file_bytes& out, size_t max_bytes, file_read_stat
 // reason in `why`, when the header is bad or the file too short for what the
 // header describes; otherwise sets `most`, the most bytes of the file ever
 // needed (a longer file has something after the data, which is not read).
-using file_plan_fn = bool (*)(const unsigned char* head, size_t size, size_t file_length, size_t& most,
-                              const char** why);
+// A caller may wrap a reader's plan with checks of its own.
+using file_plan_fn = std::function<bool(const unsigned char* head, size_t size, size_t file_length, size_t& most,
+                                        const char** why)>;
 
 // Reads a file whose header is checked before the rest: its first
 // `head_size` bytes and its length go to `plan`; a file refused there is not
 // read further, and no more than the plan's most is read. False, with `out`
 // emptied and a reason in `why`, when the file is missing, refused (for what
 // stands at the path, for its header or its size) or cannot be read.
-bool file_read_planned(const char* path, size_t head_size, file_plan_fn plan, std::vector<unsigned char>& out,
+bool file_read_planned(const char* path, size_t head_size, const file_plan_fn& plan, std::vector<unsigned char>& out,
                        const char** why);
 
 // Length in bytes of a file open for reading, or -1 when it cannot be told.

@@ -12,9 +12,11 @@ namespace {
 constexpr int kTypeRunLength = 10;
 
 char g_error[512];
+const char* g_reason = "";
 
 tga_image* fail(tga_image* image, const char* name, const char* why) {
   std::snprintf(g_error, sizeof g_error, "%s: %s", name ? name : "(null)", why);
+  g_reason = why;
   tga_free(image);
   return nullptr;
 }
@@ -115,6 +117,7 @@ bool tga_file_plan(const unsigned char* head, size_t size, size_t file_length, s
 
 tga_image* tga_decode(const unsigned char* data, size_t size, const char* name) {
   g_error[0] = '\0';
+  g_reason = "";
   tga_layout layout;
   const char* why = "";
   if (!read_header(data, size, layout, &why)) return fail(nullptr, name, why);
@@ -164,3 +167,5 @@ void tga_free(tga_image* image) {
 }
 
 const char* tga_last_error() { return g_error; }
+
+const char* tga_last_reason() { return g_reason; }

@@ -43,5 +43,8 @@ tga_image* tga_decode(const unsigned char* data, size_t size, const char* name);
 // Releases an image and its pixel block (both come from malloc). Null is fine.
 void tga_free(tga_image* image);
 
-// Why the last tga_load or tga_decode failed ("" after a success).
+// Why the last tga_load or tga_decode failed, as "<name>: <reason>" ("" after
+// a success).
 const char* tga_last_error();
+// The same reason without the name.
+const char* tga_last_reason();

@@ -21,8 +21,13 @@ dds_image* load_dds(const char* path, const char** error) {
   std::vector<unsigned char> bytes;
   const char* why = "";
   if (!file_read_planned(path, kDdsHeaderSize, dds_file_plan, bytes, &why)) return fail(error, why);
+  return dds_from_bytes(bytes.data(), bytes.size(), error);
+}
+
+dds_image* dds_from_bytes(const unsigned char* bytes, size_t length, const char** error) {
   dds_layout layout;
-  if (!dds_parse(bytes.data(), bytes.size(), layout, &why)) return fail(error, why);
+  const char* why = "";
+  if (!dds_parse(bytes, length, layout, &why)) return fail(error, why);
   if (layout.linear_size == 0)
     MessageBoxA(nullptr, "dwLinearSize is 0!", "ERROR", MB_OK | MB_ICONWARNING);
 
@@ -35,7 +40,7 @@ dds_image* load_dds(const char* path, const char** error) {
     std::free(pixels);
     return fail(error, "out of memory");
   }
-  std::memcpy(pixels, bytes.data() + first, size);
+  std::memcpy(pixels, bytes + first, size);
   image->width = layout.width;
   image->height = layout.height;
   image->components = layout.components;

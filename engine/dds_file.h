@@ -21,6 +21,8 @@ struct dds_image {
 // linear size is 0 is shown in a message box and read on. Null when the file
 // is missing or refused; `error` (when given) then says why.
 dds_image* load_dds(const char* path, const char** error = nullptr);
+// The same for a file already read into memory.
+dds_image* dds_from_bytes(const unsigned char* bytes, size_t size, const char** error = nullptr);
 
 // Releases an image and its pixels. Null is fine.
 void free_dds(dds_image* image);

@@ -1,8 +1,7 @@
 #pragma once
-// Whole-file reads for the texture and shader loaders. Paths are game paths
-// and go through the path mapping.
+// Whole-file reads for the shader and font loaders. Paths are game paths and
+// go through the path mapping.
 #include <cstddef>
-#include <cstdint>
 
 #include "common/file_read.h"
 
@@ -13,14 +12,6 @@ struct mox23_engine;
 // opened or measured, or is larger than kGameFileMaxBytes. The caller
 // releases the buffer with free().
 char* read_text_file(const char* path);
-
-// The bytes of a TGA or DDS image file (told apart by content, as the
-// Direct3D image reader tells them), its length in `size`. The header is read
-// and checked first: a file it refuses, or one too short for the image it
-// describes, is not read further, and no more is read than the image can
-// take. Null when the file is missing or refused, with the reason in `why`.
-// The caller releases the buffer with free().
-unsigned char* read_image_file(const char* path, int32_t* size, const char** why = nullptr);
 
 // Logs why a file that is there could not be read whole: over `max_bytes`
 // ("^1Error:^7 Cannot read <path>: larger than the 1 MiB a font description

@@ -1,9 +1,11 @@
 #pragma once
-// The shader-slot operations of the texture interface, alike in the four
-// back-ends. Each back-end's texture class derives from slot_texture and
-// adds its textures, its loaders and what a slot does when it begins and
-// ends; a slot index outside 0 to 511 is ignored everywhere.
+// The shader-slot operations of the texture interface and the texture
+// budget, alike in the four back-ends. Each back-end's texture class derives
+// from slot_texture and adds its textures, its loaders and what a slot does
+// when it begins and ends; a slot index outside 0 to 511 is ignored
+// everywhere.
 #include "engine/mox23.h"
+#include "engine/texture_budget.h"
 
 class slot_texture : public mox23_texture {
  public:
@@ -19,6 +21,10 @@ class slot_texture : public mox23_texture {
   int32_t load_shader_texture(int32_t slot, const char* path, int32_t which,
                               char type_letter) override;
   int32_t reserved(int32_t, int32_t) override { return -1; }
+
+  // What the loaded textures hold together, and how much they may: each
+  // back-end's loaders count what they make and free_textures gives it back.
+  texture_budget budget;
 
  protected:
   // Makes the 512 slots, or frees every one again; false when they could

@@ -122,6 +122,22 @@ TEST_F(Heightmap, MissingOrOversizedDataFailsConstruction) {
   EXPECT_TRUE(engine_.r.made.empty());
 }
 
+// An image the reader refuses stops the terrain with the reader's reason: an
+// 8-bit grey height image, as paint programs save one, is not a true-colour
+// image.
+TEST_F(Heightmap, ARefusedHeightImageSaysWhy) {
+  std::string grey(18, '\0');
+  grey[2] = 3, grey[12] = 4, grey[14] = 4, grey[16] = 8;
+  put("heightmaps/grey.tga", grey + std::string(16, '\x40'));
+  put("heightmaps/grey.dat", "tga_map grey\nsize 10 10\n");
+  try {
+    new_heightmap("grey", Vector3());
+    ADD_FAILURE() << "a grey height image was taken";
+  } catch (const obj_load_error& e) {
+    EXPECT_STREQ(e.what(), "Height image not loaded: heightmaps\\grey.tga: unsupported uncompressed pixel depth 8");
+  }
+}
+
 TEST_F(Heightmap, CollidePlacesStandersSnapsVehiclesOnceAndKillsBuriedShots) {
   obj_heightmap* h = make(4, 4, 4, [](int, int) { return 10; });
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -29,7 +30,7 @@ obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
   char image_path[255];
   if (!obj_path(image_path, "heightmaps", tga_map, ".tga")) obj_fail("Height image name too long", tga_map);
   image.reset(tga_load(core_resolve_file(image_path, core_pack_list)));
-  if (!image) obj_fail("Height image not loaded", image_path);
+  if (!image) obj_fail("Height image not loaded", (std::string(image_path) + ": " + tga_last_reason()).c_str());
   if (image->width < 1 || image->height < 1 || image->width > kHeightmapMaxSide ||
       image->height > kHeightmapMaxSide)
     obj_fail("Height image empty or larger than 513 x 513", image_path);

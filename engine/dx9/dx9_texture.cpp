@@ -1,14 +1,13 @@
 #include "engine/dx9/dx9_texture.h"
 
-#include <cstdlib>
-
 #include "engine/dx9/dx9_util.h"
-#include "engine/engine_files.h"
+#include "engine/texture_file.h"
 
 int32_t dx9_texture_base::init() {
   if (aniso_level > aniso_limit) aniso_level = aniso_limit;
   make_slots_free();
   texture_pool.clear();
+  budget.clear();
   return 1;
 }
 
@@ -28,23 +27,28 @@ void dx9_texture_base::alloc_textures(uint32_t* ids, int32_t count) {
 
 void dx9_texture_base::free_textures(uint32_t* ids, int32_t count) {
   if (!ids) return;
-  for (int32_t i = 0; i < count; ++i) texture_pool.free(ids[i]);
+  for (int32_t i = 0; i < count; ++i) {
+    texture_pool.free(ids[i]);
+    budget.release(ids[i]);
+  }
 }
 
 // D3DX decides the image format from the file's content, so the type letter
 // plays no part here.
 int32_t dx9_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index, char) {
   IDirect3DDevice9* dev = device_of(engine);
-  if (!ids || !path || index < 0 || !dev) return 0;
-  int32_t size = 0;
-  unsigned char* data = read_image_file(path, &size);
+  if (!ids || !path || index < 0 || !dev || !texture_pool.valid(ids[index])) return 0;
+  const uint32_t id = ids[index];
+  texture_file file;
   IDirect3DTexture9* t = nullptr;
-  if (data && size > 0) D3DXCreateTextureFromFileInMemory(dev, data, UINT(size), &t);
-  std::free(data);
-  if (t)
-    texture_pool.set(ids[index], t);
-  else
-    engine->log("^1Error:^7 Texture file is missing or bad: %s", path);
+  if (read_texture_file(engine, budget, id, path, image_file_plan, "Texture", file)) {
+    if (SUCCEEDED(D3DXCreateTextureFromFileInMemory(dev, file.bytes.data(), UINT(file.bytes.size()), &t))) {
+      texture_pool.set(id, t);
+      budget.hold(id, file.texture_bytes);
+    } else {
+      log_bad_image(engine, "Texture", path, "the image cannot be decoded");
+    }
+  }
 
   dev->SetSamplerState(0, D3DSAMP_ADDRESSU, address_u());
   dev->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);

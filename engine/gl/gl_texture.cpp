@@ -4,10 +4,12 @@
 
 #include "common/tga.h"
 #include "engine/dds_file.h"
+#include "engine/texture_file.h"
 
 int32_t gl_texture_base::init() {
   // The slots exist whatever happens below, so slot operations stay safe.
   const bool slots_made = make_slots_free();
+  budget.clear();
   if (use_compressed) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     compressed_upload = reinterpret_cast<compressed_tex_image_2d_proc>(
@@ -49,7 +51,9 @@ void gl_texture_base::alloc_textures(uint32_t* ids, int32_t count) {
 }
 
 void gl_texture_base::free_textures(uint32_t* ids, int32_t count) {
-  if (ids && count > 0) glDeleteTextures(count, ids);
+  if (!ids || count <= 0) return;
+  glDeleteTextures(count, ids);
+  for (int32_t i = 0; i < count; ++i) budget.release(ids[i]);
 }
 
 int32_t gl_texture_base::load_texture(uint32_t* ids, const char* path, int32_t index,
@@ -74,9 +78,11 @@ void gl_texture_base::bind_with_filters(uint32_t id) {
 
 int32_t gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t index) {
   if (!path) return 0;
-  tga_image* image = tga_load(path);
+  texture_file file;
+  if (!read_texture_file(engine, budget, ids[index], path, tga_file_plan, "TGA", file)) return 0;
+  tga_image* image = tga_decode(file.bytes.data(), file.bytes.size(), path);
   if (!image) {
-    engine->log("^1Error:^7 TGA file is missing or bad: %s", path);
+    log_bad_image(engine, "TGA", path, tga_last_reason());
     return 0;
   }
   glBindTexture(GL_TEXTURE_2D, ids[index]);
@@ -90,13 +96,18 @@ int32_t gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   bind_with_filters(ids[index]);
   tga_free(image);
+  budget.hold(ids[index], file.texture_bytes);
   return 1;
 }
 
 int32_t gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32_t index) {
-  dds_image* image = load_dds(path);
+  if (!path) return 0;
+  texture_file file;
+  if (!read_texture_file(engine, budget, ids[index], path, dds_file_plan, "DDS", file)) return 0;
+  const char* why = "";
+  dds_image* image = dds_from_bytes(file.bytes.data(), file.bytes.size(), &why);
   if (!image) {
-    engine->log("^1Error:^7 DDS file is missing or bad: %s", path ? path : "");
+    log_bad_image(engine, "DDS", path, why);
     return 0;
   }
   if (!compressed_upload) {
@@ -118,5 +129,6 @@ int32_t gl_texture_base::load_dds_texture(uint32_t* ids, const char* path, int32
   if (image->complete_levels > 0)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, image->complete_levels - 1);
   free_dds(image);
+  budget.hold(ids[index], file.texture_bytes);
   return 1;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dds_file.h"
+#include "engine/texture_budget.h"
 #include "engine_test_util.h"
 
 namespace {
@@ -29,6 +30,31 @@ TEST_F(DdsFileTest, LoadsTheWholeLevelsByGamePath) {
   EXPECT_EQ(load_dds("textures/dxt2.dds", &why), nullptr);
   EXPECT_STREQ(why, "not compressed with DXT1, DXT3 or DXT5");
   free_dds(nullptr);
+}
+
+// What a texture of an image holds, told from the file's header alone: the
+// compressed levels a DDS file promises, four bytes a pixel and a third more
+// for a TGA image.
+TEST(TextureBytesTest, FromTheHeader) {
+  const std::string dds = make_dds(256, 128, 9, "DXT1", 0);
+  const auto* head = reinterpret_cast<const unsigned char*>(dds.data());
+  EXPECT_EQ(texture_bytes_of_image(head, dds.size()), 16384u + 4096 + 1024 + 256 + 64 + 16 + 8 + 8 + 8);
+  const std::string tga = make_tga(4096, 4096, {});
+  head = reinterpret_cast<const unsigned char*>(tga.data());
+  EXPECT_EQ(texture_bytes_of_image(head, tga.size()), 89478485u);  // 85.3 MiB
+  EXPECT_EQ(texture_bytes_of_image(head, 10), 0u);
+
+  texture_budget budget(1000);
+  EXPECT_TRUE(budget.fits(1, 1000));
+  budget.hold(1, 600);
+  EXPECT_FALSE(budget.fits(2, 401));
+  EXPECT_TRUE(budget.fits(1, 1000));  // what texture 1 holds would be given back
+  budget.hold(1, 300);
+  budget.hold(2, 700);
+  EXPECT_EQ(budget.held(), 1000u);
+  budget.release(1);
+  budget.release(1);
+  EXPECT_EQ(budget.held(), 700u);
 }
 
 }  // namespace

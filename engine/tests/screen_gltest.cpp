@@ -369,11 +369,11 @@ TEST_P(TextTest, LogLinesCarryNoLineEnding) {
     EXPECT_EQ(line.find('\r'), std::string::npos) << line;
   }
   if (d3d()) {
-    EXPECT_TRUE(fake::logged("^1Error:^7 Texture file is missing or bad: textures/none.tga"));
-    EXPECT_TRUE(fake::logged("^1Error:^7 Texture file is missing or bad: textures/none.dds"));
+    EXPECT_TRUE(fake::logged("^1Error:^7 Texture file is missing or bad: textures/none.tga: cannot open the file"));
+    EXPECT_TRUE(fake::logged("^1Error:^7 Texture file is missing or bad: textures/none.dds: cannot open the file"));
   } else {
-    EXPECT_TRUE(fake::logged("^1Error:^7 TGA file is missing or bad: textures/none.tga"));
-    EXPECT_TRUE(fake::logged("^1Error:^7 DDS file is missing or bad: textures/none.dds"));
+    EXPECT_TRUE(fake::logged("^1Error:^7 TGA file is missing or bad: textures/none.tga: cannot open the file"));
+    EXPECT_TRUE(fake::logged("^1Error:^7 DDS file is missing or bad: textures/none.dds: cannot open the file"));
   }
 }
 

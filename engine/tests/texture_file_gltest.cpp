@@ -2,6 +2,7 @@
 // every back-end: the header is checked before the rest of the file is read,
 // a file whose size cannot match its header is refused unread, and a failed
 // load says so (in the log and in the loader's result).
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "backend_fixture.h"
+#include "engine/slot_texture.h"
 
 namespace {
 
@@ -45,9 +47,9 @@ class TextureFileTest : public EngineTest {
     fs::resize_file(path, length);
   }
 
-  std::string missing_or_bad(const std::string& path, char letter) {
+  std::string missing_or_bad(const std::string& path, char letter, const std::string& why) {
     const char* kind = d3d() ? "Texture" : (letter == 'd' ? "DDS" : "TGA");
-    return std::string("^1Error:^7 ") + kind + " file is missing or bad: " + path;
+    return std::string("^1Error:^7 ") + kind + " file is missing or bad: " + path + ": " + why;
   }
 };
 
@@ -60,15 +62,19 @@ TEST_P(TextureFileTest, BadImagesAreRefusedFromTheirHeaderAndReportedNotLoaded) 
     std::string bytes;
     uint64_t length;
     char letter;
+    const char* why;  // the reader's reason, which the log line gives
   } cases[] = {
-      {"1 GiB of zeros named .tga", "textures/evil.tga", "", kGiB, 't'},
+      {"1 GiB of zeros named .tga", "textures/evil.tga", "", kGiB, 't', "unsupported uncompressed pixel depth 0"},
       {"a header promising 4000 x 4000, 64 bytes of pixels", "textures/claim.tga",
-       tga_header(4000, 4000, 32) + std::string(64, '\x7F'), 0, 't'},
+       tga_header(4000, 4000, 32) + std::string(64, '\x7F'), 0, 't', "truncated pixel data"},
       {"a header promising 1 GiB of pixels, and the file to match", "textures/huge.tga",
-       tga_header(16384, 16384, 32), 18 + kGiB, 't'},
-      {"1 GiB of zeros after the DDS magic", "textures/evil.dds", "DDS ", kGiB, 'd'},
+       tga_header(16384, 16384, 32), 18 + kGiB, 't', "image too large"},
+      {"8-bit grey", "textures/grey.tga", tga_header(4, 4, 8) + std::string(16, '\x40'), 0, 't',
+       "unsupported uncompressed pixel depth 8"},
+      {"1 GiB of zeros after the DDS magic", "textures/evil.dds", "DDS ", kGiB, 'd',
+       "not compressed with DXT1, DXT3 or DXT5"},
       {"a DDS header promising 4096 x 4096, 100 bytes of blocks", "textures/claim.dds",
-       big_dds_header + std::string(100, '\x11'), 0, 'd'},
+       big_dds_header + std::string(100, '\x11'), 0, 'd', "truncated pixel data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,7 +88,7 @@ TEST_P(TextureFileTest, BadImagesAreRefusedFromTheirHeaderAndReportedNotLoaded) 
     e->texture->alloc_shader(7, "evil");
     EXPECT_EQ(e->texture->load_shader_texture(7, c.path, 0, c.letter), 0);
     EXPECT_LT(bytes_read() - before, uint64_t{1} << 20);
-    EXPECT_TRUE(fake::logged(missing_or_bad(c.path, c.letter)));
+    EXPECT_TRUE(fake::logged(missing_or_bad(c.path, c.letter, c.why))) << fake::log_lines().front();
     fs::remove(c.path);
   }
 }
@@ -107,6 +113,65 @@ TEST_P(TextureFileTest, WhatFollowsAnImageIsNotRead) {
     }
   }
   EXPECT_TRUE(fake::log_lines().empty()) << fake::log_lines().front();
+}
+
+// A run-length TGA of side x side pixels of 32 bits, all one colour, made of
+// full 128-pixel runs: at 4096 a file of 655 KB that decodes to exactly the
+// 64 MiB one image may take.
+std::string run_length_tga(int side, uint32_t rgba_color) {
+  std::string s = tga_header(side, side, 32);
+  s[2] = 10;
+  const char run[] = {char(0xFF), char((rgba_color >> 8) & 0xFF), char((rgba_color >> 16) & 0xFF),
+                      char(rgba_color >> 24), char(rgba_color & 0xFF)};
+  for (int i = 0; i < side * side / 128; ++i) s.append(run, sizeof run);
+  return s;
+}
+
+// Resident memory of this process in bytes.
+uint64_t resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) << 10;
+  return 0;
+}
+
+// Twenty images of 2048 x 2048 under a budget of 32 MiB: the first texture
+// takes 22 MiB with its smaller levels, and the rest are refused on their
+// header with the budget's line, quickly and without the memory they ask
+// for; a texture given back makes room again, and a small texture beside it
+// draws. (The game's own budget, with images that decode to 64 MiB, is
+// proven by a race load in the running game.)
+TEST_P(TextureFileTest, ImagesBeyondTheTextureBudgetAreRefused) {
+  start(1024, 768, 1);
+  static_cast<slot_texture*>(e->texture)->budget = texture_budget(size_t{32} << 20);
+  fake::log_lines().clear();
+  const std::string big = run_length_tga(2048, kGreen);
+  for (int i = 0; i < 20; ++i) write_file("textures/big" + std::to_string(i) + ".tga", big);
+  const uint64_t resident = resident_bytes();
+  const auto start_time = std::chrono::steady_clock::now();
+  uint32_t ids[20];
+  e->texture->alloc_textures(ids, 20);
+  int loaded = 0;
+  for (int i = 0; i < 20; ++i) {
+    const std::string path = "textures/big" + std::to_string(i) + ".tga";
+    loaded += e->texture->load_texture(ids, path.c_str(), i, 't');
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(5));
+  EXPECT_LT(resident_bytes() - resident, uint64_t{100} << 20);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(fake::log_lines().size(), 19u);
+  EXPECT_TRUE(fake::logged("^1Error:^7 Texture textures/big19.tga refused: it would take 22 MiB, and the textures "
+                           "already hold 22 of the 32 MiB all images may take."));
+
+  e->texture->free_textures(ids, 1);
+  EXPECT_EQ(e->texture->load_texture(ids, "textures/big19.tga", 19, 't'), 1);
+  const uint32_t red = texture_from("textures/red.tga", make_tga(4, 4, std::vector<uint32_t>(16, kRed)));
+  EXPECT_EQ(fake::log_lines().size(), 19u) << fake::log_lines().back();
+  draw_virtual_quad(0, 0, 64, 64, red);
+  expect_pixel(20, 20, kRed);
+  draw_virtual_quad(100, 0, 64, 64, ids[19]);
+  expect_pixel(120, 20, kGreen);
+  e->texture->free_textures(ids, 20);
 }
 
 MOX_ON_EVERY_BACKEND(TextureFileTest);

@@ -1,0 +1,107 @@
+// The running game with a player's image and font files at their limits:
+// every texture of the demo tree replaced by a run-length TGA of 655 KB that
+// decodes to the 64 MiB one image may take, the tent's texture a 4 GiB file
+// of zeros, a font description made 4 GiB long, and a race whose height image
+// is 8-bit grey. The game starts and loads the demo race within 20 s and
+// under 1 GB: the textures take what the budget holds and the rest are
+// refused with the budget's line and reported not loaded, each refused file
+// says the reader's reason, and the race runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/tests/running_game.h"
+
+namespace {
+
+using namespace running_game;
+namespace fs = std::filesystem;
+
+// A run-length TGA of 4096 x 4096 pixels of 32 bits in one colour: full
+// 128-pixel runs, 655 KB in all.
+std::string run_length_tga(unsigned char shade) {
+  std::string s(18, '\0');
+  s[2] = 10;
+  s[12] = 0, s[13] = 16, s[14] = 0, s[15] = 16, s[16] = 32;
+  const char run[] = {char(0xFF), char(shade), char(shade), char(shade), char(0xFF)};
+  for (int i = 0; i < 4096 * 4096 / 128; ++i) s.append(run, sizeof run);
+  return s;
+}
+
+bool write(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return bool(out);
+}
+
+// The most this process has held resident, in bytes.
+uint64_t peak_resident() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) << 10;
+  return 0;
+}
+
+bool log_contains(const std::string& part) {
+  for (int i = 0; i < LOG_LINES; i++)
+    if (std::string(con_log_line(i)).find(part) != std::string::npos) return true;
+  return false;
+}
+
+int run() {
+  const std::string tree = race_world::copy_game_tree("kordax_images");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  unsigned char shade = 0;
+  for (const char* folder : {"textures", "normals"})
+    for (const auto& e : fs::directory_iterator(folder))
+      if (!write(e.path().string(), run_length_tga(shade += 12))) return fail("textures not written");
+  fs::remove("textures/tent.tga");
+  if (!write("textures/tent.tga", "")) return fail("tent not written");
+  fs::resize_file("textures/tent.tga", uint64_t{4} << 30);
+  fs::resize_file("fonts/huge.dat", uint64_t{4} << 30);
+  std::string grey(18, '\0');
+  grey[2] = 3, grey[12] = 16, grey[14] = 16, grey[16] = 8;
+  if (!write("heightmaps/grey.tga", grey + std::string(256, '\x40')) ||
+      !write("heightmaps/grey.dat", "tga_map grey\nheight 10\nsize 100 100\n") ||
+      !write("races/grey.dat", "/heightmap grey 0 0 0\n"))
+    return fail("grey race not written");
+
+  race_world::run_unattended();
+  const auto start = std::chrono::steady_clock::now();
+  if (!game_init(nullptr, "/sets renderer OpenGL")) return fail("start-up");
+  for (int i = 0; i < 3; i++) pump();
+  console_run("/loadrace demo");
+  for (int i = 0; i < 10; i++) pump();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bool running = current_race.race_loaded && !screen.menu_active;
+  console_run("/loadrace grey");
+  console_run("/quit");
+  game_message_loop();
+  game_shutdown();
+  const uint64_t peak = peak_resident();
+  fprintf(stderr, "start and race load in %.1f s, %llu MiB at the peak\n", seconds,
+          static_cast<unsigned long long>(peak >> 20));
+
+  if (!running) return fail("the demo race is not running");
+  if (seconds > 20) return fail("start and race load took longer than 20 s");
+  if (peak > (uint64_t{1} << 30)) return fail("more than 1 GB resident");
+  for (const char* part : {"all images may take.", "^1NOT^6 loaded.",
+                           "TGA file is missing or bad: textures\\tent.tga: unsupported uncompressed pixel depth 0",
+                           "^6Texture 'tent.tga' ^1NOT^6 loaded.",
+                           "Cannot read fonts\\huge.dat: larger than the 1 MiB a font description may hold.",
+                           "Height image not loaded: heightmaps\\grey.tga: unsupported uncompressed pixel depth 8"})
+    if (!log_contains(part)) return fail(part);
+  if (log_contains("^6Texture 'tent.tga' loaded.")) return fail("the refused tent reported loaded");
+  fs::remove_all(tree);
+  return 0;
+}
+
+TEST(ImageLimits, HugeImagesAndFontsLeaveTheRaceRunningWithinTimeAndMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
