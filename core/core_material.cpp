@@ -49,6 +49,17 @@ int load_texture_layer(mox23_texture* texture, int id, const char* path, int lay
   return texture->load_shader_texture(id, core_resolve_file(path, core_pack_list), layer, letter);
 }
 
+// The shader interface's error, a line of the log for each of its lines (a
+// failed compile brings the compiler's listing).
+void report_shader_error() {
+  const char* error = core_engine->shader->get_error();
+  for (const char* line = error; line;) {
+    const char* end = std::strchr(line, '\n');
+    core_output("^3%.*s", static_cast<int>(end ? end - line : std::strlen(line)), line);
+    line = end ? end + 1 : nullptr;
+  }
+}
+
 }  // namespace
 
 int core_load_material(char* name) {
@@ -97,11 +108,11 @@ void mat_report_shader(int id, const char* path, int result, int kind) {
       break;
     case -3:
       core_output("^1CG ERROR: %s shader cannot compiled under %s", kind_name, material);
-      core_output("^3%s", core_engine->shader->get_error());
+      report_shader_error();
       break;
     case -2:
       core_output("^1CG ERROR: cannot linked %s", material);
-      core_output("^3%s", core_engine->shader->get_error());
+      report_shader_error();
       break;
     case -1:
       core_output("^3CG WARNING: %s shader already loaded under %s", kind_name, material);

@@ -79,9 +79,13 @@ class slot_texture : public fake::null_texture {
   }
 };
 
+// Reports a failed compile as the Cg back-ends do: the runtime's error, then
+// the compiler's listing.
 class error_shader : public fake::null_shader {
  public:
-  const char* get_error() override { return "The compile returned an error."; }
+  const char* get_error() override {
+    return "The compile returned an error.\n(3) : error C1008: undefined variable \"shade\"\n(3) : warning C7011";
+  }
 };
 
 // A small game tree with one complete material ("car"), entered as the
@@ -233,8 +237,10 @@ TEST_F(MaterialTest, ReportLinesPerResult) {
     std::vector<std::string> lines;
   } cases[] = {
       {-4, 0, {"^1CG ERROR: fragment shader cannot loaded from shaders\\car.fs under car.tga"}},
-      {-3, 1, {"^1CG ERROR: vertex shader cannot compiled under car.tga", "^3The compile returned an error."}},
-      {-2, 0, {"^1CG ERROR: cannot linked car.tga", "^3The compile returned an error."}},
+      {-3, 1, {"^1CG ERROR: vertex shader cannot compiled under car.tga", "^3The compile returned an error.",
+               "^3(3) : error C1008: undefined variable \"shade\"", "^3(3) : warning C7011"}},
+      {-2, 0, {"^1CG ERROR: cannot linked car.tga", "^3The compile returned an error.",
+               "^3(3) : error C1008: undefined variable \"shade\"", "^3(3) : warning C7011"}},
       {-1, 1, {"^3CG WARNING: vertex shader already loaded under car.tga"}},
       {0, 0, {}},
       {-5, 0, {}},

@@ -23,5 +23,3 @@ void dx9_shader::set_param4(CGparameter param, float x, float y, float z, float 
 void dx9_shader::set_material(const material_colors* colors) {
   material = colors ? colors : &default_material;
 }
-
-const char* dx9_shader::get_error() { return cgGetErrorString(cgGetError()); }

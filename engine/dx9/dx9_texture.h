@@ -5,6 +5,7 @@
 // dx9_ns_texture (in dx9_ns/) only binds a slot's colour map.
 #include <d3d9.h>
 
+#include "engine/program_cache.h"
 #include "engine/slot_texture.h"
 #include "engine/texture_pool.h"
 
@@ -40,6 +41,9 @@ class dx9_texture : public dx9_texture_base {
   void set_shader_radii(int32_t slot, float a, float b, float c, float d) override;
   void begin_shader(int32_t slot) override;
   void end_shader(int32_t slot) override;
+
+  // The slots' programs, compiled once per text and shared.
+  program_cache programs;
 
  protected:
   DWORD address_u() const override { return D3DTADDRESS_MIRROR; }

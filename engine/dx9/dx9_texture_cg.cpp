@@ -5,9 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/dx9/dx9_shader.h"
 #include "engine/dx9/dx9_texture.h"
 #include "engine/dx9/dx9_util.h"
-#include "engine/engine_files.h"
 #include "engine/shader_slots.h"
 
 namespace {
@@ -27,10 +27,10 @@ const D3DVERTEXELEMENT9 kMeshDeclaration[] = {
 }  // namespace
 
 void dx9_texture::free_shader(int32_t slot) {
-  const shader_slot* s = slot_at(slot);
+  shader_slot* s = slot_at(slot);
   if (s && s->free == 0) {
-    if (s->vertex_program) cgDestroyProgram(s->vertex_program);
-    if (s->fragment_program) cgDestroyProgram(s->fragment_program);
+    programs.release(s->vertex_program);
+    programs.release(s->fragment_program);
     if (s->vertex_declaration) s->vertex_declaration->Release();
   }
   slot_texture::free_shader(slot);
@@ -39,20 +39,11 @@ void dx9_texture::free_shader(int32_t slot) {
 int32_t dx9_texture::load_shader_program(int32_t slot, const char* path, int32_t kind) {
   shader_slot* s = slot_at(slot);
   if (!s || (kind != MOX23_VERTEX_PROGRAM && kind != MOX23_FRAGMENT_PROGRAM)) return -1;
-  char* text = read_text_file(path);
-  if (!text) return -4;
-  mox23_shader* sh = engine->shader;
-  const CGprofile profile = kind == MOX23_VERTEX_PROGRAM ? sh->vertex_profile : sh->fragment_profile;
-  CGprogram program = cgCreateProgram(sh->cg_context, CG_SOURCE, text, profile, "main",
-                                      cgD3D9GetOptimalOptions(profile));
-  std::free(text);
-  if (!program) return -3;
-  if (kind == MOX23_FRAGMENT_PROGRAM) {
-    s->fragment_program = program;
-    return 0;
-  }
-  s->vertex_program = program;
-  if (!cgD3D9ValidateVertexDeclaration(program, kMeshDeclaration))
+  CGprogram& held = kind == MOX23_VERTEX_PROGRAM ? s->vertex_program : s->fragment_program;
+  const int32_t loaded =
+      programs.load(*static_cast<dx9_shader*>(engine->shader), held, path, kind, "main", cgD3D9GetOptimalOptions);
+  if (loaded != 0 || kind == MOX23_FRAGMENT_PROGRAM) return loaded;
+  if (!cgD3D9ValidateVertexDeclaration(s->vertex_program, kMeshDeclaration))
     engine->log("^1CG ERROR: Vertex declaration cannot be validated!");
   IDirect3DDevice9* dev = device_of(engine);
   IDirect3DVertexDeclaration9* declaration = nullptr;

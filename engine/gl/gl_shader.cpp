@@ -19,5 +19,3 @@ void gl_shader::set_param4(CGparameter param, float x, float y, float z, float w
 void gl_shader::set_material(const material_colors* colors) {
   material = colors ? colors : &default_material;
 }
-
-const char* gl_shader::get_error() { return cgGetErrorString(cgGetError()); }

@@ -4,6 +4,7 @@
 // slots. gl_texture_base is shared; gl_texture adds the Cg programs of a
 // slot, gl_ns_texture (in gl_ns/) only binds a slot's colour map.
 #include "engine/gl/gl_headers.h"
+#include "engine/program_cache.h"
 #include "engine/slot_texture.h"
 
 class gl_texture_base : public slot_texture {
@@ -34,4 +35,7 @@ class gl_texture : public gl_texture_base {
   void set_shader_radii(int32_t slot, float a, float b, float c, float d) override;
   void begin_shader(int32_t slot) override;
   void end_shader(int32_t slot) override;
+
+  // The slots' programs, compiled once per text and shared.
+  program_cache programs;
 };

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/engine_files.h"
 #include "engine/gl/gl_render.h"
+#include "engine/gl/gl_shader.h"
 #include "engine/gl/gl_texture.h"
 #include "engine/matrix_math.h"
 #include "engine/shader_slots.h"
 
 void gl_texture::free_shader(int32_t slot) {
-  const shader_slot* s = slot_at(slot);
+  shader_slot* s = slot_at(slot);
   if (s && s->free == 0) {
-    if (s->vertex_program) cgDestroyProgram(s->vertex_program);
-    if (s->fragment_program) cgDestroyProgram(s->fragment_program);
+    programs.release(s->vertex_program);
+    programs.release(s->fragment_program);
   }
   slot_texture::free_shader(slot);
 }
@@ -23,23 +23,16 @@ void gl_texture::free_shader(int32_t slot) {
 int32_t gl_texture::load_shader_program(int32_t slot, const char* path, int32_t kind) {
   shader_slot* s = slot_at(slot);
   if (!s || (kind != MOX23_VERTEX_PROGRAM && kind != MOX23_FRAGMENT_PROGRAM)) return -1;
-  char* text = read_text_file(path);
-  if (!text) return -4;
-  const mox23_shader* shader = engine->shader;
-  const CGprofile profile =
-      kind == MOX23_VERTEX_PROGRAM ? shader->vertex_profile : shader->fragment_profile;
-  CGprogram program = cgCreateProgram(shader->cg_context, CG_SOURCE, text, profile, nullptr, nullptr);
-  std::free(text);
-  if (!program) return -3;
-  (kind == MOX23_VERTEX_PROGRAM ? s->vertex_program : s->fragment_program) = program;
-  return 0;
+  CGprogram& held = kind == MOX23_VERTEX_PROGRAM ? s->vertex_program : s->fragment_program;
+  return programs.load(*static_cast<gl_shader*>(engine->shader), held, path, kind, nullptr, nullptr);
 }
 
 int32_t gl_texture::bind_shader_params(int32_t slot) {
   shader_slot* s = slot_at(slot);
   if (!s) return 0;
-  if (s->fragment_program) cgGLLoadProgram(s->fragment_program);
-  if (s->vertex_program) cgGLLoadProgram(s->vertex_program);
+  // A program shared with other slots is loaded once.
+  for (CGprogram program : {s->fragment_program, s->vertex_program})
+    if (program && !cgGLIsProgramLoaded(program)) cgGLLoadProgram(program);
   auto fragment = [&](const char* name) {
     return s->fragment_program ? cgGetNamedParameter(s->fragment_program, name) : nullptr;
   };

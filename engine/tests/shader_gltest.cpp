@@ -1,12 +1,22 @@
 // Shader slots on all four back-ends: bookkeeping, result codes, the
 // parameters the Cg programs receive, and freeing, reallocating and
 // reloading a slot; read back from the frame buffer.
+#include <string>
+
 #include "backend_fixture.h"
+#include "engine/program_cache.h"
 
 namespace {
 
 class ShaderTest : public EngineTest {
  protected:
+  // Programs alive in the Cg context.
+  int programs_in_context() {
+    int n = 0;
+    for (CGprogram p = cgGetFirstProgram(e->shader->cg_context); p; p = cgGetNextProgram(p)) ++n;
+    return n;
+  }
+
   void SetUp() override {
     EngineTest::SetUp();
     write_file("textures/white.tga", make_tga(4, 4, std::vector<uint32_t>(16, kWhite)));
@@ -64,6 +74,72 @@ TEST_P(ShaderTest, ProgramLoadResultCodes) {
     EXPECT_STREQ(e->shader->get_error(), d3d() ? "NoShader mode is active (DirectX9)"
                                                : "NoShader mode is active (OpenGL)");
   }
+}
+
+// Each program text is compiled once: every slot that loads the same text
+// (from any file) shares its program, which lives until the last of them is
+// freed, and each draws its own texture through it. A text that does not
+// compile is not compiled again, and each failure reports the compiler's own
+// listing after the runtime's error.
+TEST_P(ShaderTest, ProgramsAreCompiledOncePerTextAndShared) {
+  start_unlit();
+  write_file("shaders/copy.fs", kPlainFragmentProgram);
+  write_file("shaders/bad.fs", "float4 main() : COLOR {\n  return shade;\n}\n");
+  write_file("shaders/bad_too.fs", "float4 main() : COLOR {\n  return shade;\n}\n");
+  mox23_texture* t = e->texture;
+  make_slot(1, "white", "textures/white.tga");
+  make_slot(2, "green", "textures/green.tga", 't', "shaders/plain.vs", "shaders/copy.fs");
+  if (programs()) {
+    EXPECT_EQ(t->shader_slots[1].fragment_program, t->shader_slots[2].fragment_program);
+    EXPECT_EQ(t->shader_slots[1].vertex_program, t->shader_slots[2].vertex_program);
+    EXPECT_EQ(programs_in_context(), 2);
+  }
+  expect_centre(1, kWhite);
+  expect_centre(2, kGreen);
+  t->free_shader(1);
+  expect_centre(2, kGreen);
+  t->free_shader(2);
+  if (programs()) {
+    EXPECT_EQ(programs_in_context(), 0);
+  }
+  make_slot(1, "again", "textures/white.tga");
+  expect_centre(1, kWhite);
+
+  t->alloc_shader(3, "bad");
+  t->alloc_shader(4, "bad too");
+  for (int32_t slot : {3, 4}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(t->load_shader_program(slot, slot == 3 ? "shaders/bad.fs" : "shaders/bad_too.fs",
+                                     MOX23_FRAGMENT_PROGRAM),
+              programs() ? -3 : 0);
+    if (!programs()) continue;
+    const std::string error = e->shader->get_error();
+    EXPECT_EQ(error.rfind("The compile returned an error.\n", 0), 0u) << error;
+    EXPECT_NE(error.find("(2) : error C1008: undefined variable \"shade\""), std::string::npos) << error;
+    EXPECT_STREQ(e->shader->get_error(), "No error has occurred.");  // told once
+  }
+}
+
+// The cache hands a text to the compiler once, whether it compiles or not.
+TEST(ProgramCacheTest, EachTextAndKindIsCompiledOnce) {
+  program_cache cache;
+  int compiles = 0;
+  const auto compile = [&](const char* text, int32_t, std::string& failure) {
+    ++compiles;
+    if (std::string(text) == "bad") failure = "The compile returned an error.\n(1) : error";
+    return std::string(text) == "bad" ? nullptr : reinterpret_cast<CGprogram>(0x1000 + compiles);
+  };
+  std::string failure;
+  const CGprogram a = cache.acquire("good", MOX23_FRAGMENT_PROGRAM, compile, failure);
+  EXPECT_EQ(cache.acquire("good", MOX23_FRAGMENT_PROGRAM, compile, failure), a);
+  EXPECT_NE(cache.acquire("good", MOX23_VERTEX_PROGRAM, compile, failure), a);
+  EXPECT_EQ(cache.live_programs(), 2u);
+  for (int i = 0; i < 3; ++i) {
+    failure.clear();
+    EXPECT_EQ(cache.acquire("bad", MOX23_FRAGMENT_PROGRAM, compile, failure), nullptr);
+    EXPECT_EQ(failure, "The compile returned an error.\n(1) : error");
+  }
+  EXPECT_EQ(compiles, 3);
 }
 
 TEST_P(ShaderTest, SlotsByNameAndIndex) {
