@@ -55,6 +55,7 @@ class core_mox2_impl final : public core_mox2 {
     core_output("^5Init modellib...");
     core_check_modellib(mlib_getVersion(), mlib_getSupportedModels());
     mlib_setLoadMaterial(core_load_material);
+    mlib_setReleaseMaterial(core_release_material);
     mlib_setEngineMOX23(core_engine);
     game_updateFOV();
   }

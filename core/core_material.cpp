@@ -12,6 +12,9 @@
 namespace {
 
 constexpr size_t kPathSize = 255;
+// How many holders (models, terrains, skies, water) each slot's material
+// has; the last one to give it back frees the slot for another material.
+int material_holders[MOX23_SHADER_SLOTS] = {};
 // A shader slot's name field holds 63 characters and its terminator.
 constexpr size_t kSlotNameSize = 64;
 
@@ -80,12 +83,16 @@ int core_load_material(char* name) {
   char slot_name[kSlotNameSize];
   str_copy_pad(working, slot_name, kSlotNameSize);
   int id = texture->find_shader(slot_name);
-  if (id >= 0) return id;
+  if (id >= 0) {
+    if (id < MOX23_SHADER_SLOTS) ++material_holders[id];
+    return id;
+  }
 
   id = texture->find_free_shader();
   int loaded = 0;
   if (id >= 0) {
     texture->alloc_shader(id, slot_name);
+    if (id < MOX23_SHADER_SLOTS) material_holders[id] = 1;
     loaded = load_texture_layer(texture, id, texture_file, 0);
     load_texture_layer(texture, id, normal_file, 1);
     load_program(texture, id, fragment_file, "shaders\\default.fs", 0);
@@ -96,6 +103,11 @@ int core_load_material(char* name) {
   // log never says that a texture loaded that did not.
   mat_report_texture(loaded ? id : -1, working);
   return id < 0 ? -1 : id;
+}
+
+void core_release_material(int id) {
+  if (id < 0 || id >= MOX23_SHADER_SLOTS || material_holders[id] <= 0) return;
+  if (--material_holders[id] == 0 && core_engine && core_engine->texture) core_engine->texture->free_shader(id);
 }
 
 void mat_report_shader(int id, const char* path, int result, int kind) {

@@ -2,7 +2,8 @@
 // Materials: a shader slot of the engine named after a texture file, holding
 // the colour texture, the normal map and the fragment and vertex programs.
 // The model library asks for one per model material through the callback the
-// core lends it; the slot index is the material id.
+// core lends it; the slot index is the material id. A slot stays while
+// something holds its material.
 #include <cstdint>
 
 #include "common/export.h"
@@ -12,6 +13,11 @@
 // engine. The extension of `name` is rewritten in place to the texture format
 // in use (tga or dds).
 MOX_EXPORT int core_load_material(char* name);
+
+// Gives back a material id core_load_material handed out: each call of
+// core_load_material that returned the id is one holder, and when the last
+// holder gives it back the slot is freed for another material.
+MOX_EXPORT void core_release_material(int id);
 
 // Prints the result of loading a program (kind 0 fragment, 1 vertex) or of
 // binding the parameters (no path).

@@ -35,6 +35,7 @@ void Model::release() {
   releaseMeshBuffers();
   for (int i = 0; i < numMeshes; ++i) delete[] meshes[i].triangleIndices;
   for (int i = 0; i < numMaterials; ++i) {
+    if (materials[i].materialId >= 0 && release_material_cb) release_material_cb(materials[i].materialId);
     delete[] materials[i].textureName;
     delete[] materials[i].name;
   }

@@ -193,7 +193,7 @@ bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_
 
 Model3DS::Model3DS(const char* name, const char* file) {
   bool ok = load(file);
-  if (ok) resolve_materials(*this);
+  if (ok) resolve_materials(*this, name);
   log_summary(name, *this, ok);
 }
 

@@ -9,6 +9,7 @@
 
 // Set by the core before the first model loads.
 extern modellib_material_proc load_material_cb;
+extern modellib_release_material_proc release_material_cb;
 extern mox23_engine* model_engine;
 
 // A printf-style line through the engine's output procedure (nothing when
@@ -49,8 +50,10 @@ void build_engine_meshes(Model& m, bool skip_empty);
 // rows, then the shininess and three zeros.
 void set_material_colors(material_colors& colors, const ModelMaterial& mat);
 
-// Asks the material loader for every material's shader slot.
-void resolve_materials(Model& m);
+// Asks the material loader for the shader slot of every material, the
+// first kModelMaxMaterials of them; a material beyond those, or one that
+// finds no free slot, gets none, and the log says so naming the model.
+void resolve_materials(Model& m, const char* name);
 
 // The two summary lines after a load, or the load error.
 void log_summary(const char* name, const Model& m, bool ok);

@@ -98,6 +98,7 @@ bool read_materials(Model& m, byte_reader& in, char* why, size_t why_size) {
   m.numMaterials = count;
   for (int i = 0; i < count; ++i) {
     ModelMaterial& mat = m.materials[i];
+    mat.materialId = -1;  // until the material loader gives it a slot
     char text[kTextureField + 1];
     in.fixed_text(kNameField, text, sizeof text);
     mat.name = copy_text(text);

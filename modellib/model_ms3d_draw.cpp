@@ -3,7 +3,7 @@
 
 ModelMS3D::ModelMS3D(const char* name, const char* file) {
   bool ok = load(file);
-  if (ok) resolve_materials(*this);
+  if (ok) resolve_materials(*this, name);
   log_summary(name, *this, ok);
 }
 

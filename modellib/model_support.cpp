@@ -89,9 +89,19 @@ void build_engine_meshes(Model& m, bool skip_empty) {
   }
 }
 
-void resolve_materials(Model& m) {
-  for (int i = 0; i < m.numMaterials; ++i)
-    m.materials[i].materialId = load_material_cb ? load_material_cb(m.materials[i].name) : -1;
+void resolve_materials(Model& m, const char* name) {
+  int without_slot = 0;
+  for (int i = 0; i < m.numMaterials; ++i) {
+    ModelMaterial& mat = m.materials[i];
+    mat.materialId = load_material_cb && i < kModelMaxMaterials ? load_material_cb(mat.name) : -1;
+    if (mat.materialId < 0 && i < kModelMaxMaterials) ++without_slot;
+  }
+  if (m.numMaterials > kModelMaxMaterials)
+    mlib_log("^3Warning! Model %s names %i materials; the %i after the first %i draw without texture.", name,
+             m.numMaterials, m.numMaterials - kModelMaxMaterials, kModelMaxMaterials);
+  if (without_slot > 0 && load_material_cb)
+    mlib_log("^3Warning! Model %s: %i of its materials found no free material slot and draw without texture.",
+             name, without_slot);
 }
 
 void log_summary(const char* name, const Model& m, bool ok) {

@@ -34,6 +34,7 @@ void free_slot(int slot) {
 }  // namespace
 
 modellib_material_proc load_material_cb = nullptr;
+modellib_release_material_proc release_material_cb = nullptr;
 mox23_engine* model_engine = nullptr;
 
 extern "C" {
@@ -43,6 +44,8 @@ MOX_EXPORT unsigned int mlib_getVersion() { return 0x4D4C1403u; }
 MOX_EXPORT const char* mlib_getSupportedModels() { return ".ms3d .3ds"; }
 
 MOX_EXPORT void mlib_setLoadMaterial(modellib_material_proc proc) { load_material_cb = proc; }
+
+MOX_EXPORT void mlib_setReleaseMaterial(modellib_release_material_proc proc) { release_material_cb = proc; }
 
 MOX_EXPORT void mlib_setEngineMOX23(mox23_engine* engine) { model_engine = engine; }
 

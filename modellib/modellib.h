@@ -146,11 +146,20 @@ class MOX_EXPORT Model3DS : public Model {
 // The material loader the core lends: material or texture name -> shader
 // slot (negative when none is left). It may rewrite the name in place.
 typedef int (*modellib_material_proc)(char* name);
+// Gives back a shader slot the loader handed out, when the model that held it
+// is released.
+typedef void (*modellib_release_material_proc)(int id);
+
+// Materials one model may take shader slots for, as many as an MS3D file may
+// name: a model that names more would leave none for the others. The rest
+// draw without texture, and the log names the model.
+constexpr int32_t kModelMaxMaterials = 128;
 
 extern "C" {
 MOX_EXPORT unsigned int mlib_getVersion();
 MOX_EXPORT const char* mlib_getSupportedModels();
 MOX_EXPORT void mlib_setLoadMaterial(modellib_material_proc proc);
+MOX_EXPORT void mlib_setReleaseMaterial(modellib_release_material_proc proc);
 MOX_EXPORT void mlib_setEngineMOX23(mox23_engine* engine);
 MOX_EXPORT void modellib_init(long count);
 MOX_EXPORT Model* modellib_add(const char* name, const char* file);

@@ -77,6 +77,10 @@ class slot_texture : public fake::null_texture {
     calls.push_back("program " + std::to_string(slot) + " " + path + " " + std::to_string(kind));
     return program_result;
   }
+  void free_shader(int32_t slot) override {
+    names[slot] = "???";
+    calls.push_back("free " + std::to_string(slot));
+  }
 };
 
 // Reports a failed compile as the Cg back-ends do: the runtime's error, then
@@ -140,6 +144,28 @@ TEST_F(MaterialTest, LoadsASlotOnceAndFallsBackForWhatIsMissing) {
   EXPECT_EQ(core_load_material(again), 0);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(printed.empty());
+}
+
+// Each load that hands out a slot makes a holder of its material; the slot
+// is freed when the last holder gives it back, and is then the first free
+// one for the next material. Ids that hold nothing are ignored.
+TEST_F(MaterialTest, ASlotIsFreedWhenItsLastHolderGivesItBack) {
+  char car[] = "car.tga", again[] = "car.tga", ghost[] = "ghost.tga";
+  EXPECT_EQ(core_load_material(car), 0);
+  EXPECT_EQ(core_load_material(again), 0);
+  EXPECT_EQ(core_load_material(ghost), 1);
+  calls.clear();
+  core_release_material(0);
+  EXPECT_TRUE(calls.empty());
+  core_release_material(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"free 0"}));
+  for (int id : {0, -1, 2, MOX23_SHADER_SLOTS, 100000}) core_release_material(id);
+  EXPECT_EQ(calls.size(), 1u);
+  char wheel[] = "wheel.tga";
+  EXPECT_EQ(core_load_material(wheel), 0);
+  core_release_material(1);
+  core_release_material(0);
+  EXPECT_EQ(calls.back(), "free 0");
 }
 
 TEST_F(MaterialTest, DdsFormatRewritesTheCallersName) {

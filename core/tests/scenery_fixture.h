@@ -39,6 +39,7 @@ class slot_texture : public fake::texture {
   void set_shader_radii(int32_t slot, float a, float b, float c, float d) override {
     fake::note("radii %d %g %g %g %g", slot, a, b, c, d);
   }
+  void free_shader(int32_t slot) override { fake::note("free %d", slot); }
 };
 
 class SceneryTest : public ::testing::Test {

@@ -53,6 +53,20 @@ TEST_F(SkyBox, FiveFacesAroundTheEye) {
   EXPECT_TRUE(calls().empty());
 }
 
+// A sky holds its materials while it lives: a second sky of the same
+// textures shares their slots, and the slots are freed when the last sky
+// that holds them is gone.
+TEST_F(SkyBox, MaterialsAreGivenBackWhenTheLastSkyGoes) {
+  make();
+  obj_skybox* second = make();
+  calls().clear();
+  objects_.front().reset();
+  EXPECT_TRUE(calls().empty());
+  objects_.back().reset();
+  (void)second;
+  EXPECT_EQ(calls(), (Calls{"free 10", "free 12", "free 13", "free 11", "free 14"}));  // in face order
+}
+
 TEST_F(SkyBox, TextureRowsFlipOnlyUnderDirect3DWithTga) {
   struct Case {
     int api;

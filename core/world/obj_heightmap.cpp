@@ -44,7 +44,10 @@ obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
   placeCollision();
 }
 
-obj_heightmap::~obj_heightmap() { release(); }
+obj_heightmap::~obj_heightmap() {
+  release();
+  obj_release_material(material);
+}
 
 void obj_heightmap::release() {
   strips.release();

@@ -115,6 +115,11 @@ int obj_material(const char* texture) {
   return core_load_material(name);
 }
 
+void obj_release_material(int& id) {
+  core_release_material(id);
+  id = -1;
+}
+
 int obj_flip_v() {
   return core_engine && core_engine->api_type == API_DIRECT3D9 && core_engine->texture &&
                  core_engine->texture->use_compressed == 0

@@ -105,8 +105,11 @@ float obj_time_step_capped(uint32_t& last, uint32_t longest_ms);
 // A time step as whole milliseconds, truncated toward zero.
 inline int obj_step_ms(float step) { return static_cast<int>(step * 1000.0f); }
 
-// The material id of a texture name; -1 for an empty name.
+// The material id of a texture name; -1 for an empty name. The object holds
+// the material until it gives it back with obj_release_material.
 int obj_material(const char* texture);
+// Gives back a material obj_material handed out; the id becomes -1.
+void obj_release_material(int& id);
 
 // 1 when the v texture coordinate is flipped: Direct3D 9 with TGA textures.
 int obj_flip_v();

@@ -76,6 +76,10 @@ obj_skybox::obj_skybox(const char* sky_name) : obj_world(Vector3(0.0f, 0.0f, 0.0
   for (size_t k = 0; k < faces.size(); ++k) obj_render()->upload_mesh(faces[k]);
 }
 
+obj_skybox::~obj_skybox() {
+  for (int& material : faceMaterials) obj_release_material(material);
+}
+
 void obj_skybox::kill() {
   if (state == OBJ_DEAD) return;
   faces.release();
@@ -139,6 +143,8 @@ void obj_skybox2::build_dome() {
   }
   obj_render()->upload_mesh(mesh);
 }
+
+obj_skybox2::~obj_skybox2() { obj_release_material(material); }
 
 void obj_skybox2::kill() {
   if (state == OBJ_DEAD) return;

@@ -13,6 +13,7 @@ class MOX_EXPORT obj_skybox : public obj_world {
  public:
   // Throws obj_load_error when the description cannot be read.
   explicit obj_skybox(const char* name);
+  ~obj_skybox() override;
 
   int getType() override { return OBJ_SKYBOX; }
   collide_reach reach() override { return kReachesNothing; }
@@ -31,6 +32,7 @@ class MOX_EXPORT obj_skybox2 : public obj_world {
  public:
   // Throws obj_load_error when the description cannot be read.
   explicit obj_skybox2(const char* name);
+  ~obj_skybox2() override;
 
   int getType() override { return OBJ_SKYBOX2; }
   collide_reach reach() override { return kReachesNothing; }

@@ -69,6 +69,8 @@ void obj_water::fill_strips() {
   }
 }
 
+obj_water::~obj_water() { obj_release_material(material); }
+
 void obj_water::kill() {
   if (state == OBJ_DEAD) return;
   strips.release();

@@ -15,6 +15,7 @@ class MOX_EXPORT obj_water : public obj_world {
  public:
   // Throws obj_load_error when the description cannot be read.
   explicit obj_water(const char* name);
+  ~obj_water() override;
 
   int getType() override { return OBJ_WATER; }
   void kill() override;

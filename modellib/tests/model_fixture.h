@@ -19,12 +19,15 @@ class ModelTest : public ::testing::Test {
     tree_.enter("mox_modellib_" + current_test_name());
     std::filesystem::create_directories("models");
     materials().clear();
+    released().clear();
     mlib_setEngineMOX23(&engine_.record);
     mlib_setLoadMaterial(load_material);
+    mlib_setReleaseMaterial(release_material);
   }
   void TearDown() override {
     mlib_setEngineMOX23(nullptr);
     mlib_setLoadMaterial(nullptr);
+    mlib_setReleaseMaterial(nullptr);
     tree_.leave();
   }
 
@@ -52,6 +55,12 @@ class ModelTest : public ::testing::Test {
     materials().push_back(name);
     return 100 + static_cast<int>(materials().size()) - 1;
   }
+  // The slots given back, in order.
+  static std::vector<int>& released() {
+    static std::vector<int> ids;
+    return ids;
+  }
+  static void release_material(int id) { released().push_back(id); }
 
   fake::engine engine_;
   temp_tree tree_;

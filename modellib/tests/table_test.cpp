@@ -108,11 +108,44 @@ TEST_F(TableTest, LongNamesAreCutToTheField) {
   EXPECT_EQ(modellib_get(std::string(254, 'x').c_str()), m);
 }
 
-TEST_F(TableTest, LibraryExportsItsEightProcedures) {
+// A model that names more materials than one model may take slots for asks
+// the loader for the first 128 only and says so naming itself, so that the
+// other models keep theirs; removing a model gives back every slot it holds.
+TEST_F(TableTest, AModelTakesAtMost128MaterialSlotsAndGivesThemBack) {
+  Ms3dModel greedy = box_model();
+  greedy.materials.clear();
+  for (int i = 0; i < 600; ++i) {
+    Ms3dMaterial material;
+    material.name = "m" + std::to_string(i) + ".tga";
+    greedy.materials.push_back(material);
+  }
+  put("models/greedy.ms3d", write_ms3d(greedy));
+  fake::log_lines().clear();
+  Model* m = modellib_add("greedy", "models\\greedy.ms3d");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->numMaterials, 600);
+  EXPECT_EQ(materials().size(), 128u);
+  EXPECT_EQ(materials().back(), "m127.tga");
+  EXPECT_EQ(m->materials[127].materialId, 227);
+  EXPECT_EQ(m->materials[128].materialId, -1);
+  EXPECT_TRUE(fake::logged("^3Warning! Model greedy names 600 materials; the 472 after the first 128 draw without "
+                           "texture."));
+  ASSERT_NE(modellib_add("box", "models\\box.ms3d"), nullptr);
+  EXPECT_EQ(materials().size(), 129u);
+  modellib_remove(0);
+  EXPECT_EQ(released().size(), 128u);
+  EXPECT_EQ(released().front(), 100);
+  EXPECT_EQ(released().back(), 227);
+  modellib_remove(1);
+  EXPECT_EQ(released().back(), 228);
+}
+
+TEST_F(TableTest, LibraryExportsItsProcedures) {
   void* lib = dlopen(MOX_GAME_DIR "/modellib_mox2.so", RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   for (const char* name : {"modellib_init", "modellib_add", "modellib_get", "modellib_remove", "mlib_getVersion",
-                           "mlib_getSupportedModels", "mlib_setLoadMaterial", "mlib_setEngineMOX23"})
+                           "mlib_getSupportedModels", "mlib_setLoadMaterial", "mlib_setReleaseMaterial",
+                           "mlib_setEngineMOX23"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   EXPECT_EQ(dlsym(lib, "ms3d_read"), nullptr);  // internals stay hidden
   auto version = reinterpret_cast<unsigned (*)()>(dlsym(lib, "mlib_getVersion"));
