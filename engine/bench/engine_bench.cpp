@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bench/bench_setup.h"
 #include "common/tests/tga_fixture.h"
 #include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_mesh.h"
@@ -231,12 +232,15 @@ BENCHMARK_CAPTURE(glyph_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("MOX_NONINTERACTIVE", "1", 1);
+  // Mesa frees and makes large blocks every frame.
+  fix_allocator_thresholds();
+  bench_arguments args(argc, argv);
   char pattern[] = "/tmp/mox_engine_bench_XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::filesystem::path dir = pattern;
   std::filesystem::current_path(dir);
   if (!tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
-  benchmark::Initialize(&argc, argv);
+  benchmark::Initialize(args.argc(), args.argv());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::filesystem::current_path("/");

@@ -46,12 +46,6 @@ uint64_t peak_resident() {
   return 0;
 }
 
-bool log_contains(const std::string& part) {
-  for (int i = 0; i < LOG_LINES; i++)
-    if (std::string(con_log_line(i)).find(part) != std::string::npos) return true;
-  return false;
-}
-
 int run() {
   const std::string tree = race_world::copy_game_tree("kordax_images");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
@@ -70,18 +64,14 @@ int run() {
       !write("races/grey.dat", "/heightmap grey 0 0 0\n"))
     return fail("grey race not written");
 
-  race_world::run_unattended();
   const auto start = std::chrono::steady_clock::now();
-  if (!game_init(nullptr, "/sets renderer OpenGL")) return fail("start-up");
-  for (int i = 0; i < 3; i++) pump();
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
   console_run("/loadrace demo");
   for (int i = 0; i < 10; i++) pump();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const bool running = current_race.race_loaded && !screen.menu_active;
   console_run("/loadrace grey");
-  console_run("/quit");
-  game_message_loop();
-  game_shutdown();
+  quit();
   const uint64_t peak = peak_resident();
   fprintf(stderr, "start and race load in %.1f s, %llu MiB at the peak\n", seconds,
           static_cast<unsigned long long>(peak >> 20));

@@ -63,12 +63,6 @@ int programs_alive() {
   return n;
 }
 
-bool log_contains(const std::string& part) {
-  for (int i = 0; i < LOG_LINES; i++)
-    if (std::string(con_log_line(i)).find(part) != std::string::npos) return true;
-  return false;
-}
-
 // A log line saying that a texture other than the greedy model's did not load.
 std::string other_texture_not_loaded() {
   for (int i = 0; i < LOG_LINES; i++) {
@@ -85,10 +79,8 @@ int run() {
       !write("shaders/sky.fs", "float4 main() : COLOR {\n  return shade;\n}\n") || !write_greedy_race())
     return fail("files not written");
 
-  race_world::run_unattended();
   const auto start = std::chrono::steady_clock::now();
-  if (!game_init(nullptr, "/sets renderer OpenGL")) return fail("start-up");
-  for (int i = 0; i < 3; i++) pump();
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
   console_run("/loadrace greedy");
   for (int i = 0; i < 5; i++) pump();
   const bool first_running = current_race.race_loaded && !screen.menu_active;
@@ -103,9 +95,7 @@ int run() {
     return n;
   }();
   const std::string not_loaded = other_texture_not_loaded();
-  console_run("/quit");
-  game_message_loop();
-  game_shutdown();
+  quit();
   fprintf(stderr, "two race loads in %.1f s, %d programs alive, %d slots free\n", seconds, programs,
           free_slots_left);
 

@@ -124,6 +124,13 @@ inline bool log_has(const std::string& text) {
   return false;
 }
 
+// True when some log line holds this text.
+inline bool log_contains(const std::string& part) {
+  for (int i = 0; i < LOG_LINES; i++)
+    if (std::string(con_log_line(i)).find(part) != std::string::npos) return true;
+  return false;
+}
+
 // The first log line that reports an error or a warning, "" when none.
 inline std::string log_problem() {
   for (int i = 0; i < LOG_LINES; i++) {

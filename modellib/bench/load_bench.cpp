@@ -9,12 +9,12 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "modellib/modellib.h"
 #include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
@@ -70,20 +70,17 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // glibc raises its thresholds for handing memory back to the system the
-  // first time a large block is freed, as happens early in a running game.
-  // Until then every load of a reader that makes many small allocations
-  // faults its memory in afresh, so the figures depended on which benchmark
-  // ran first. Fixed at their highest, they hold for every benchmark alike.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  // The readers make many small allocations; a running game has freed a
+  // large block long before it loads a model.
+  fix_allocator_thresholds();
+  bench_arguments args(argc, argv);
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("mox_modellib_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
   modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles)));
   modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles)));
-  benchmark::Initialize(&argc, argv);
+  benchmark::Initialize(args.argc(), args.argv());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fs::current_path(fs::temp_directory_path());
