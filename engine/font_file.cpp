@@ -17,6 +17,8 @@ class line_walk {
   line_walk(const unsigned char* text, size_t size) : at_(text), end_(text + size) {}
   bool more() const { return at_ < end_; }
   const char* next() {
+    line_[0] = '\0';
+    if (!more()) return line_;
     const unsigned char* feed = static_cast<const unsigned char*>(std::memchr(at_, '\n', size_t(end_ - at_)));
     const unsigned char* stop = feed ? feed : end_;
     size_t n = size_t(stop - at_);
