@@ -17,6 +17,7 @@
 #include "game/race.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/window_sizes.h"
 #include "game/world_list.h"
 
 namespace {
@@ -115,6 +116,7 @@ void game_render_frame() {
     if (key_input.active) helpdef_draw(HELP_KEY, nullptr);
     // A refused key is explained where its prompt stood.
     else if (key_refusal()[0]) helpdef_draw_caption(HELP_KEY, key_refusal());
+    window_size_warning_draw();
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);

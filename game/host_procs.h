@@ -50,6 +50,9 @@ void game_apply_menu_settings();
 // leave the race). Level 0 holds the items every level shows, so it cannot be
 // a page of its own.
 constexpr int MENU_LEVEL_RACE = 5;
+// The Settings page, where the game adds what the chosen window and renderer
+// would give.
+constexpr int MENU_LEVEL_SETTINGS = 3;
 
 // Per-frame input: menu clicks, Esc, and the action keys.
 void game_input_proc();

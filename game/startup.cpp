@@ -32,6 +32,7 @@
 #include "game/say_lines.h"
 #include "game/settings.h"
 #include "game/startup_wait.h"
+#include "game/window_sizes.h"
 #include "game/world_list.h"
 
 namespace {
@@ -165,12 +166,19 @@ void start_engine(const char* name, HINSTANCE instance) {
 void report_engine_failure() {
   const char* renderer = setting_text(STR_RENDERER);
   const char* other = str_equal_nocase(renderer, "DirectX9") ? "OpenGL" : "DirectX9";
+  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const std::string hint =
+      start_failure_hint(renderer, wanted, renderer_is_direct3d(renderer) ? direct3d_modes() : std::vector<window_mode>{});
   char text[600];
   snprintf(text, sizeof text,
            "Hiba a Kordax ind\xedt\xe1sa k\xf6zben!\n\nSajnos nem siker\xfclt l\xe9trehozni a %s fel\xfcletet!\n"
            "Pr\xf3\x62\xe1ld meg %s m\xf3\x64\x62\x61n ind\xedtani!",
            renderer, other);
   game_msgbox(text);
+  // The way back, where the player who started the game reads it.
+  fputs(hint.c_str(), stderr);
+  fflush(stderr);
   PostQuitMessage(0);
 }
 

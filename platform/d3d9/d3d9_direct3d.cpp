@@ -1,4 +1,9 @@
 // The Direct3D object: one adapter, its display modes and what it supports.
+// The modes are the display's own, read through the Win32 layer, and the
+// common sizes of a window.
+#include <algorithm>
+#include <vector>
+
 #include "common/tga.h"
 #include "d3d9_device.h"
 
@@ -6,19 +11,43 @@ namespace mox_d3d9 {
 
 namespace {
 
-// The adapter's modes in X8R8G8B8: the usual screen and window sizes at 60 Hz.
-const D3DDISPLAYMODE kModes[] = {
-    {640, 480, 60, D3DFMT_X8R8G8B8},   {800, 600, 60, D3DFMT_X8R8G8B8},
-    {1024, 768, 60, D3DFMT_X8R8G8B8},  {1152, 864, 60, D3DFMT_X8R8G8B8},
-    {1280, 720, 60, D3DFMT_X8R8G8B8},  {1280, 768, 60, D3DFMT_X8R8G8B8},
-    {1280, 800, 60, D3DFMT_X8R8G8B8},  {1280, 960, 60, D3DFMT_X8R8G8B8},
-    {1280, 1024, 60, D3DFMT_X8R8G8B8}, {1360, 768, 60, D3DFMT_X8R8G8B8},
-    {1366, 768, 60, D3DFMT_X8R8G8B8},  {1440, 900, 60, D3DFMT_X8R8G8B8},
-    {1600, 900, 60, D3DFMT_X8R8G8B8},  {1600, 1200, 60, D3DFMT_X8R8G8B8},
-    {1680, 1050, 60, D3DFMT_X8R8G8B8}, {1920, 1080, 60, D3DFMT_X8R8G8B8},
-    {1920, 1200, 60, D3DFMT_X8R8G8B8}, {2560, 1440, 60, D3DFMT_X8R8G8B8},
+// The sizes a window takes on any screen, at 60 Hz: the adapter lists them
+// beside the display's own modes, since windowed Direct3D starts only at a
+// size the adapter lists.
+constexpr struct {
+  UINT width, height;
+} kWindowSizes[] = {
+    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 768},
+    {1280, 800},  {1280, 960},  {1280, 1024}, {1360, 768},  {1366, 768},  {1440, 900},
+    {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440},
 };
-constexpr UINT kModeCount = sizeof kModes / sizeof kModes[0];
+constexpr UINT kWindowRefresh = 60;
+
+bool mode_before(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+  if (a.Width != b.Width) return a.Width < b.Width;
+  if (a.Height != b.Height) return a.Height < b.Height;
+  return a.RefreshRate < b.RefreshRate;
+}
+
+bool same_mode(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+  return a.Width == b.Width && a.Height == b.Height && a.RefreshRate == b.RefreshRate;
+}
+
+// The adapter's modes in X8R8G8B8, smallest first: the common window sizes
+// and every mode the display offers (at its own rate; one that reports none
+// runs at 60 Hz).
+std::vector<D3DDISPLAYMODE> adapter_modes() {
+  std::vector<D3DDISPLAYMODE> modes;
+  for (const auto& size : kWindowSizes) modes.push_back({size.width, size.height, kWindowRefresh, D3DFMT_X8R8G8B8});
+  DEVMODEA display = {};
+  for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &display); ++i) {
+    const UINT rate = display.dmDisplayFrequency > 1 ? UINT(display.dmDisplayFrequency) : kWindowRefresh;
+    modes.push_back({UINT(display.dmPelsWidth), UINT(display.dmPelsHeight), rate, D3DFMT_X8R8G8B8});
+  }
+  std::sort(modes.begin(), modes.end(), mode_before);
+  modes.erase(std::unique(modes.begin(), modes.end(), same_mode), modes.end());
+  return modes;
+}
 
 bool is_display_format(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8; }
 bool is_back_buffer_format(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8 || f == D3DFMT_A8R8G8B8; }
@@ -43,14 +72,14 @@ class direct3d final : public com_object<IDirect3D9> {
   UINT STDMETHODCALLTYPE GetAdapterCount() override { return 1; }
 
   UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
-    return adapter == D3DADAPTER_DEFAULT && is_display_format(format) ? kModeCount : 0;
+    return adapter == D3DADAPTER_DEFAULT && is_display_format(format) ? UINT(modes_.size()) : 0;
   }
 
   HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode,
                                              D3DDISPLAYMODE* out) override {
     if (!out || adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
-    if (!is_display_format(format) || mode >= kModeCount) return D3DERR_NOTAVAILABLE;
-    *out = kModes[mode];
+    if (!is_display_format(format) || mode >= modes_.size()) return D3DERR_NOTAVAILABLE;
+    *out = modes_[mode];
     return D3D_OK;
   }
 
@@ -120,6 +149,9 @@ class direct3d final : public com_object<IDirect3D9> {
     *out = d;
     return D3D_OK;
   }
+
+ private:
+  const std::vector<D3DDISPLAYMODE> modes_ = adapter_modes();  // as the display was when made
 };
 
 }  // namespace

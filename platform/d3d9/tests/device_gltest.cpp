@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "device_fixture.h"
 
@@ -65,15 +66,32 @@ TEST(D3D9Adapter, ModesChecksAndCaps) {
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(d3d, nullptr);
   UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
-  bool has_800 = false, has_1000 = false;
-  for (UINT i = 0; i < count; ++i) {
-    D3DDISPLAYMODE m;
-    ASSERT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &m), D3D_OK);
-    has_800 |= m.Width == 800 && m.Height == 600 && m.RefreshRate == 60;
-    has_1000 |= m.Width == 1000 && m.Height == 700;
+  std::vector<D3DDISPLAYMODE> modes(count);
+  for (UINT i = 0; i < count; ++i)
+    ASSERT_EQ(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &modes[i]), D3D_OK);
+  auto listed = [&modes](UINT w, UINT h, UINT rate) {
+    for (const D3DDISPLAYMODE& m : modes)
+      if (m.Width == w && m.Height == h && m.RefreshRate == rate && m.Format == D3DFMT_X8R8G8B8) return true;
+    return false;
+  };
+  // The common sizes of a window, every mode of the display (at 60 Hz when
+  // it reports no rate), nothing else; smallest first, each once.
+  EXPECT_TRUE(listed(800, 600, 60));
+  EXPECT_TRUE(listed(1920, 1080, 60));
+  EXPECT_FALSE(listed(1000, 700, 60));
+  DEVMODEA display = {};
+  DWORD display_modes = 0;
+  for (; EnumDisplaySettingsA(nullptr, display_modes, &display); ++display_modes)
+    EXPECT_TRUE(listed(display.dmPelsWidth, display.dmPelsHeight,
+                       display.dmDisplayFrequency > 1 ? display.dmDisplayFrequency : 60))
+        << display.dmPelsWidth << " x " << display.dmPelsHeight;
+  EXPECT_GT(display_modes, 0u);
+  for (UINT i = 1; i < count; ++i) {
+    const D3DDISPLAYMODE &a = modes[i - 1], &b = modes[i];
+    EXPECT_TRUE(a.Width < b.Width || (a.Width == b.Width && a.Height < b.Height) ||
+                (a.Width == b.Width && a.Height == b.Height && a.RefreshRate < b.RefreshRate))
+        << i;
   }
-  EXPECT_TRUE(has_800);
-  EXPECT_FALSE(has_1000);
   D3DDISPLAYMODE m;
   EXPECT_NE(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, count, &m), D3D_OK);
   EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, TRUE), D3D_OK);

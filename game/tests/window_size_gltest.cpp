@@ -1,0 +1,119 @@
+// A window Direct3D cannot open, in the real game. On the Settings page,
+// played with clicks on its buttons and gauges, DirectX9 with 800 x 640 shows
+// before saving that the game would not start and which sizes it opens (read
+// back as pixels); OpenGL, or a size the adapter lists, shows nothing. Saved
+// all the same, the next start of the game program ends with a non-zero
+// status, the renderer's message and, in its output, the command line that
+// starts it with OpenGL; that command line starts it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "game/bench/race_world.h"
+#include "game/host_procs.h"
+#include "game/settings.h"
+#include "game/startup.h"
+#include "game/tests/running_game.h"
+#include "game/tests/screen_pixels.h"
+
+namespace {
+
+using namespace running_game;
+
+constexpr int kMainSettingsX = 500, kMainSettingsY = 308, kSaveSettingsX = 850, kSaveSettingsY = 640;
+constexpr int kOpenGlX = 200, kOpenGlY = 407, kDirectX9X = 390, kDirectX9Y = 407;
+// The gauges: Width 640 to 1920 over x 540 to 860, Height 480 to 1200 over x
+// 540 to 900; a click sets the value under it.
+constexpr int kWidthY = 186, kHeightY = 232;
+int width_x(int width) { return 540 + (width - 640) * 320 / 1280; }
+int height_x(int height) { return 540 + (height - 480) * 360 / 720; }
+constexpr screen_pixels::area kWarning{540, 550, 960, 615};
+
+// Red pixels where the Settings page warns.
+int warning_pixels() {
+  engine->input->set_cursor(0, 0);
+  pump();
+  const screen_pixels::picture p = screen_pixels::last_frame();
+  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
+  int red = 0;
+  for (int y = static_cast<int>(kWarning.y0 * sy); y < static_cast<int>(kWarning.y1 * sy); y++)
+    for (int x = static_cast<int>(kWarning.x0 * sx); x < static_cast<int>(kWarning.x1 * sx); x++) {
+      const size_t i = p.offset(x, y);
+      red += p.rgb[i] > 170 && p.rgb[i + 1] < 80 && p.rgb[i + 2] < 80;
+    }
+  return red;
+}
+
+// In the game tree, the current folder.
+int settings_page_tells() {
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  quick_click_at(kMainSettingsX, kMainSettingsY);
+  if (gui.getmenulevel() != MENU_LEVEL_SETTINGS) return fail("no Settings page");
+  const struct {
+    const char* what;
+    int renderer_x, width, height;
+    bool told;
+  } steps[] = {
+      {"OpenGL at 800 x 640", kOpenGlX, 800, 640, false},
+      {"DirectX9 at 800 x 640", kDirectX9X, 800, 640, true},
+      {"DirectX9 at 800 x 600", kDirectX9X, 800, 600, false},
+      {"DirectX9 at 720 x 560", kDirectX9X, 720, 560, true},
+  };
+  for (const auto& s : steps) {
+    quick_click_at(s.renderer_x, kOpenGlY);
+    quick_click_at(width_x(s.width), kWidthY);
+    quick_click_at(height_x(s.height), kHeightY);
+    if (setting(SET_WND_WIDTH) != s.width || setting(SET_WND_HEIGHT) != s.height) return fail("the gauges missed");
+    const int red = warning_pixels();
+    fprintf(stderr, "%s: %d red pixels\n", s.what, red);
+    if (s.told != (red > 200)) return fail(s.told ? "the page did not tell" : "the page told without a reason");
+  }
+  quick_click_at(width_x(800), kWidthY);
+  quick_click_at(height_x(640), kHeightY);
+  quick_click_at(kSaveSettingsX, kSaveSettingsY);
+  if (!log_has("Config saved into base\\config.cfg")) return fail("not saved");
+  quit();
+  return 0;
+}
+
+// Runs the game program in the tree; its output and exit status.
+int run_the_program(const std::string& tree, const std::string& command_line, std::string& output) {
+  // A program that starts after all is stopped after a while.
+  const std::string command = "cd '" + tree + "' && timeout 60 ./kordax_earlycut " + command_line + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) output.append(buffer, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowSize, TheSettingsPageTellsAndAFailedStartShowsTheWayBack) {
+  // The test itself starts no game: each start forks from a process without
+  // threads, and all of them share the tree made here.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  race_world::run_unattended();
+  const std::string tree = race_world::copy_game_tree("kordax_window_size");
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EXIT(_exit(chdir(tree.c_str()) == 0 ? settings_page_tells() : 1), ::testing::ExitedWithCode(0), "");
+
+  std::string output;
+  const int status = run_the_program(tree, "", output);
+  EXPECT_NE(status, 0) << output;
+  EXPECT_NE(output.find("Pr\xc3\xb3\x62\xc3\xa1ld meg OpenGL m\xc3\xb3\x64\x62\x61n ind\xc3\xadtani!"), std::string::npos)
+      << output;
+  const std::string way_back = "sets renderer OpenGL";
+  EXPECT_NE(output.find("DirectX9 opens no window of 800 x 640 at 60 Hz here."), std::string::npos) << output;
+  EXPECT_NE(output.find("    ./kordax_earlycut " + way_back + "\n"), std::string::npos) << output;
+
+  // The way back starts the game.
+  EXPECT_EXIT(_exit(chdir(tree.c_str()) != 0 || !game_init(nullptr, way_back.c_str()) ? 1 : (quit(), 0)),
+              ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(tree);
+}
+
+}  // namespace

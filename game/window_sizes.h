@@ -1,0 +1,38 @@
+#pragma once
+// The window sizes the renderers open. Direct3D opens a window, windowed or
+// full screen, only at a size and refresh rate its adapter lists as a mode;
+// OpenGL opens any. The Settings page tells the player before saving when
+// the chosen renderer cannot open the chosen window, and a start that fails
+// says how to start with another renderer.
+#include <string>
+#include <vector>
+
+struct window_mode {
+  int width, height, refresh;
+};
+
+// Whether a renderer name ("DirectX9", "directx9_noshader", ...) is one of
+// the Direct3D renderers.
+bool renderer_is_direct3d(const char* renderer);
+
+// The Direct3D adapter's modes, asked once.
+const std::vector<window_mode>& direct3d_modes();
+
+// What to tell the player when the renderer cannot open a window of that
+// size and refresh rate among these modes: why, then the sizes it opens
+// nearest to the one asked for (lines of colour-coded text); nothing when it
+// can.
+std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted,
+                                             const std::vector<window_mode>& modes);
+
+// The warning for the window and renderer the settings hold, drawn on the
+// Settings page while it is up.
+void window_size_warning_draw();
+
+// The renderer a player whose renderer did not start can start with instead.
+const char* other_renderer(const char* renderer);
+
+// What a start that failed with this renderer prints after its message: the
+// size it could not open, when that was why, and how to start with the other
+// renderer from the command line.
+std::string start_failure_hint(const char* renderer, window_mode wanted, const std::vector<window_mode>& modes);
