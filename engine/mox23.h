@@ -18,6 +18,7 @@
 #include <Cg/cg.h>
 
 #include "common/vector3.h"
+#include "engine/com_ptr.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -100,7 +101,7 @@ struct font_record {
   int32_t vertex_format;
   int32_t vertex_count;
   float* vertices;
-  IDirect3DVertexBuffer9* vertex_buffer;
+  com_ptr<IDirect3DVertexBuffer9> vertex_buffer;
   void* locked_data;
   // OpenGL: first of the font's 256 display lists (0 until built).
   uint32_t list_base;
@@ -134,7 +135,7 @@ struct shader_slot {
   CGparameter param_eye;
   CGparameter param_light;
   CGparameter param_material;
-  IDirect3DVertexDeclaration9* vertex_declaration;  // Direct3D only
+  com_ptr<IDirect3DVertexDeclaration9> vertex_declaration;  // Direct3D only
 };
 
 // ---------------------------------------------------------------------------
@@ -202,8 +203,8 @@ class mox23_window {
   HGLRC hglrc = nullptr;
   PIXELFORMATDESCRIPTOR pfd = {};
   int32_t pixel_format = 0;
-  IDirect3D9* d3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
+  com_ptr<IDirect3D9> d3d;
+  com_ptr<IDirect3DDevice9> device;
   D3DDISPLAYMODE display_mode = {};
   D3DCAPS9 caps = {};
   D3DPRESENT_PARAMETERS present_params = {};

@@ -4,6 +4,8 @@
 // MOX23_NO_TEXTURE, which no texture owns, instead of sharing an entry.
 #include <cstdint>
 
+#include "engine/com_ptr.h"
+
 #include "engine/mox23.h"
 
 constexpr int32_t kTexturePoolSize = 4096;
@@ -11,11 +13,12 @@ constexpr int32_t kTexturePoolSize = 4096;
 // Shows the "Run out of free texture-space!" message box.
 void report_texture_pool_full();
 
-// Texture is any COM-style texture object with Release().
+// Texture is any COM-style texture object with Release(); each entry owns
+// the texture it holds.
 template <class Texture>
 class texture_pool {
  public:
-  // All entries free and empty.
+  // All entries free and empty; their textures are released.
   void clear() {
     for (auto& e : entries_) e = entry{};
   }
@@ -34,25 +37,22 @@ class texture_pool {
   uint32_t free(uint32_t id) {
     if (!valid(id)) return id;
     entry& e = entries_[id];
-    if (e.texture) e.texture->Release();
-    e.texture = nullptr;
+    e.texture.reset();
     e.free = 1;
     return id;
   }
 
   // The entry's texture, or null for an id outside the pool.
-  Texture* get(uint32_t id) const { return valid(id) ? entries_[id].texture : nullptr; }
+  Texture* get(uint32_t id) const { return valid(id) ? entries_[id].texture.get() : nullptr; }
 
   // Stores a texture into an entry in use, releasing the one it held. A
   // texture for an id outside the pool is released at once.
   void set(uint32_t id, Texture* texture) {
     if (!valid(id)) {
-      if (texture) texture->Release();
+      com_ptr<Texture> nowhere_to_keep(texture);
       return;
     }
-    entry& e = entries_[id];
-    if (e.texture && e.texture != texture) e.texture->Release();
-    e.texture = texture;
+    if (entries_[id].texture.get() != texture) entries_[id].texture.reset(texture);
   }
 
   static bool valid(uint32_t id) { return id < static_cast<uint32_t>(kTexturePoolSize); }
@@ -60,7 +60,7 @@ class texture_pool {
  private:
   struct entry {
     uint8_t free = 1;
-    Texture* texture = nullptr;
+    com_ptr<Texture> texture;
   };
   entry entries_[kTexturePoolSize];
 };

@@ -24,9 +24,9 @@ void dx9_glyph_batch::flush(IDirect3DDevice9* d) {
   glyphs_ = 0;
   if (glyphs == 0 || !d) return;
   if (!buffer_ && FAILED(d->CreateVertexBuffer(kBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                               D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_DEFAULT,
-                                               &buffer_, nullptr))) {
-    buffer_ = nullptr;
+                                               D3DFVF_XYZ | D3DFVF_TEX1, D3DPOOL_DEFAULT, buffer_.put(),
+                                               nullptr))) {
+    buffer_.detach();  // a failed call leaves nothing to own
     return;
   }
   const UINT bytes = UINT(glyphs * kGlyphVertices * kVertexFloats) * sizeof(float);

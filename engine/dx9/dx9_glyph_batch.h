@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/com_ptr.h"
+
 class dx9_glyph_batch {
  public:
   // Floats of one glyph vertex (x, y, z, u, v) and of one glyph's quad, four
@@ -18,6 +20,11 @@ class dx9_glyph_batch {
   // Draws the queued glyphs with the device's current states and empties the
   // batch.
   void flush(IDirect3DDevice9* device);
+  // Releases the vertex buffer, made in the device's own memory, before the
+  // device goes; the next flush on a device makes a new one.
+  void release_buffer() { buffer_.reset(); }
+  // The vertex buffer the batch draws from (null until its first flush).
+  IDirect3DVertexBuffer9* buffer() const { return buffer_.get(); }
 
  private:
   static constexpr int32_t kGlyphs = 256;
@@ -27,5 +34,5 @@ class dx9_glyph_batch {
 
   float vertices_[kGlyphs * kGlyphVertices * kVertexFloats] = {};
   int32_t glyphs_ = 0;
-  IDirect3DVertexBuffer9* buffer_ = nullptr;
+  com_ptr<IDirect3DVertexBuffer9> buffer_;
 };

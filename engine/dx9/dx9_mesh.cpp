@@ -9,7 +9,6 @@ void dx9_mesh::init(int32_t count, int32_t type) {
   vertex_format = kDx9MeshFormat;
   vertices = new (std::nothrow) dx9_vertex[size_t(count)]();
   vertex_count = vertices ? count : 0;
-  vertex_buffer = nullptr;
   // A strip of fewer than three vertices has no triangle.
   if (type == MOX23_TRIANGLE_STRIP)
     primitive_count = vertex_count > 2 ? vertex_count - 2 : 0;
@@ -28,8 +27,7 @@ void dx9_mesh::set_vertex(int32_t index, float u, float v, float nx, float ny, f
 }
 
 void dx9_mesh::destroy() {
-  if (vertex_buffer) vertex_buffer->Release();
-  vertex_buffer = nullptr;
+  vertex_buffer.reset();
   locked_data = nullptr;
   delete[] vertex_data();
   vertices = nullptr;

@@ -26,6 +26,6 @@ class dx9_mesh : public mox23_mesh {
 
   dx9_vertex* vertex_data() const { return static_cast<dx9_vertex*>(vertices); }
 
-  IDirect3DVertexBuffer9* vertex_buffer = nullptr;
+  com_ptr<IDirect3DVertexBuffer9> vertex_buffer;
   void* locked_data = nullptr;
 };

@@ -31,8 +31,7 @@ void dx9_quad::set(float x, float y, float w, float h, float screen_height, floa
 }
 
 void dx9_quad::destroy() {
-  if (vertex_buffer) vertex_buffer->Release();
-  vertex_buffer = nullptr;
+  vertex_buffer.reset();
   locked_data = nullptr;
   delete[] vertices;
   vertices = nullptr;

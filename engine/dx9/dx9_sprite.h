@@ -16,7 +16,7 @@ class dx9_quad : public mox23_quad {
   int32_t vertex_format = D3DFVF_XYZ | D3DFVF_TEX1;
   int32_t vertex_count = 4;
   float* vertices = nullptr;  // x, y, z, u, v per vertex
-  IDirect3DVertexBuffer9* vertex_buffer = nullptr;
+  com_ptr<IDirect3DVertexBuffer9> vertex_buffer;
   void* locked_data = nullptr;
 };
 

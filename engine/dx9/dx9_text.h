@@ -14,6 +14,6 @@ class dx9_text : public font_text {
   void draw_text(int32_t font, float x, float y, const char* text, int32_t alignment) override;
   void build_font(int32_t font) override;
 
- private:
+  // The glyph batch draws from a buffer of the device's own memory.
   dx9_glyph_batch glyphs;
 };

@@ -31,7 +31,6 @@ void dx9_texture::free_shader(int32_t slot) {
   if (s && s->free == 0) {
     programs.release(s->vertex_program);
     programs.release(s->fragment_program);
-    if (s->vertex_declaration) s->vertex_declaration->Release();
   }
   slot_texture::free_shader(slot);
 }
@@ -45,11 +44,10 @@ int32_t dx9_texture::load_shader_program(int32_t slot, const char* path, int32_t
   if (loaded != 0 || kind == MOX23_FRAGMENT_PROGRAM) return loaded;
   if (!cgD3D9ValidateVertexDeclaration(s->vertex_program, kMeshDeclaration))
     engine->log("^1CG ERROR: Vertex declaration cannot be validated!");
+  s->vertex_declaration.reset();
   IDirect3DDevice9* dev = device_of(engine);
-  IDirect3DVertexDeclaration9* declaration = nullptr;
-  if (dev) dev->CreateVertexDeclaration(kMeshDeclaration, &declaration);
-  if (s->vertex_declaration) s->vertex_declaration->Release();
-  s->vertex_declaration = declaration;
+  if (dev && FAILED(dev->CreateVertexDeclaration(kMeshDeclaration, s->vertex_declaration.put())))
+    s->vertex_declaration.detach();  // nothing made, nothing to own
   return 0;
 }
 

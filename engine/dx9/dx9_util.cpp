@@ -1,14 +1,14 @@
 #include "engine/dx9/dx9_util.h"
 
-void upload_vertices(IDirect3DDevice9* d, IDirect3DVertexBuffer9*& buffer, void*& locked_data,
+void upload_vertices(IDirect3DDevice9* d, com_ptr<IDirect3DVertexBuffer9>& buffer, void*& locked_data,
                      const void* vertices, UINT bytes, DWORD fvf) {
-  if (buffer) buffer->Release();
-  buffer = nullptr;
+  buffer.reset();
   locked_data = nullptr;
-  if (!d || !vertices || bytes == 0 ||
-      FAILED(d->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED, &buffer,
-                                   nullptr)))
+  if (!d || !vertices || bytes == 0) return;
+  if (FAILED(d->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, fvf, D3DPOOL_MANAGED, buffer.put(), nullptr))) {
+    buffer.detach();  // a failed call leaves nothing to own
     return;
+  }
   if (SUCCEEDED(buffer->Lock(0, 0, &locked_data, 0)) && locked_data) {
     std::memcpy(locked_data, vertices, bytes);
     buffer->Unlock();

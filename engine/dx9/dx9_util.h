@@ -9,7 +9,7 @@
 
 // The device of the engine's window, or null before the window's init.
 inline IDirect3DDevice9* device_of(const mox23_engine* engine) {
-  return engine && engine->window ? engine->window->device : nullptr;
+  return engine && engine->window ? engine->window->device.get() : nullptr;
 }
 
 inline D3DXMATRIX to_d3dx(const mox23_matrix& m) {
@@ -29,7 +29,7 @@ int32_t d3d_init_failure(const char* text);
 
 // Replaces `buffer` with a managed, write-only vertex buffer holding the
 // bytes. Nothing is made when there are none or the device refuses.
-void upload_vertices(IDirect3DDevice9* device, IDirect3DVertexBuffer9*& buffer, void*& locked_data,
+void upload_vertices(IDirect3DDevice9* device, com_ptr<IDirect3DVertexBuffer9>& buffer, void*& locked_data,
                      const void* vertices, UINT bytes, DWORD fvf);
 
 // The 2-D layer's projection and view in place of the device's, which are

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/dx9/dx9_text.h"
 #include "engine/dx9/dx9_util.h"
 #include "engine/engine_window.h"
 #include "engine/matrix_math.h"
@@ -18,7 +19,7 @@ HWND dx9_window::create_window() {
 int32_t dx9_window::init() {
   engine->api_type = API_DIRECT3D9;
   aspect = window_aspect(*this);
-  d3d = Direct3DCreate9(31);
+  d3d.reset(Direct3DCreate9(31));
   if (!d3d) return d3d_init_failure("D3D9\nFailed to create D3D9!");
 
   // The configured size and refresh rate must be one of the adapter's modes,
@@ -75,7 +76,7 @@ int32_t dx9_window::init() {
   const DWORD processing = caps.VertexProcessingCaps ? D3DCREATE_HARDWARE_VERTEXPROCESSING
                                                      : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
   if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, processing,
-                               &present_params, &device)))
+                               &present_params, device.put())))
     return d3d_init_failure("D3D9\nRespond to failure of CreateDevice");
 
   resize();
@@ -84,10 +85,10 @@ int32_t dx9_window::init() {
 }
 
 void dx9_window::release() {
-  if (device) device->Release();
-  device = nullptr;
-  if (d3d) d3d->Release();
-  d3d = nullptr;
+  // What lives in the device's own memory goes before the device.
+  if (engine && engine->text) static_cast<dx9_text*>(engine->text)->glyphs.release_buffer();
+  device.reset();
+  d3d.reset();
 }
 
 void dx9_window::resize() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend_fixture.h"
+#include "engine/dx9/dx9_text.h"
 #include "engine/dx9/dx9_texture.h"
 #include "engine/dx9/dx9_util.h"
 #include "engine/text_layout.h"
@@ -155,6 +156,25 @@ TEST_P(TextBatchTest, SamePixelsAsGlyphByGlyph) {
     expect_same_pixels_as_glyph_by_glyph();
     stop();
   }
+}
+
+// The batch's vertex buffer lives in the device's own memory: the window
+// gives it back before the device, so nothing of it outlives the device, and
+// text drawn on a device made again draws as before.
+TEST_P(TextBatchTest, TheBatchBufferGoesBeforeTheDevice) {
+  start();
+  load_font();
+  e->text->draw_text(0, 10, 10, "ABC", MOX23_ALIGN_LEFT);
+  IDirect3DVertexBuffer9* buffer = static_cast<dx9_text*>(e->text)->glyphs.buffer();
+  ASSERT_NE(buffer, nullptr);
+  buffer->AddRef();
+  e->window->release();
+  EXPECT_EQ(static_cast<dx9_text*>(e->text)->glyphs.buffer(), nullptr);
+  EXPECT_EQ(buffer->Release(), 0u);  // the test held the last reference
+  EXPECT_EQ(e->window->device.get(), nullptr);
+  ASSERT_EQ(e->window->init(), 1);
+  load_font();
+  expect_same_pixels_as_glyph_by_glyph();
 }
 
 const backend kDirect3DBackends[] = {kBackends[2], kBackends[3]};
