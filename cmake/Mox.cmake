@@ -13,11 +13,17 @@ set(MOX_TEST_ENV
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
-# mox_add_test(NAME n SOURCES s... [LIBS l...] [XVFB] [TIMEOUT sec])
+# ctest's slots: a test that computes takes MOX_BUSY_SLOTS of them, one that
+# mostly waits on timers and sockets (WAITS) takes one. scripts/test.sh runs
+# ctest with MOX_BUSY_SLOTS slots a processor, so the waiting tests run beside
+# as many computing tests as there are processors instead of holding one.
+set(MOX_BUSY_SLOTS 2)
+
+# mox_add_test(NAME n SOURCES s... [LIBS l...] [XVFB] [WAITS] [TIMEOUT sec])
 # One GoogleTest program registered as one CTest test. XVFB runs it on its own
 # virtual screen (1024x768x24), for anything that opens a window.
 function(mox_add_test)
-  cmake_parse_arguments(T "XVFB" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;WAITS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -46,10 +52,15 @@ function(mox_add_test)
   if(T_XVFB)
     set(cost 10)
   endif()
+  set(slots ${MOX_BUSY_SLOTS})
+  if(T_WAITS)
+    set(slots 1)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "${MOX_TEST_ENV}"
     TIMEOUT ${T_TIMEOUT}
     COST ${cost}
+    PROCESSORS ${slots}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 

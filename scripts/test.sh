@@ -15,6 +15,9 @@ QUICK=0
 
 export MOX_NONINTERACTIVE=1
 JOBS="$(nproc)"
+# ctest counts two slots for a test that computes and one for a test that
+# mostly waits (cmake/Mox.cmake): twice as many slots as processors.
+TEST_SLOTS=$((2 * JOBS))
 # Each bounded fuzz run takes this many seconds of its own processor; CI runs
 # every target for 30 s, as many targets at a time as there are processors.
 export FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
@@ -26,14 +29,14 @@ scripts/setup.sh --deps
 step "default build and tests"
 cmake --preset default -DMOX_WERROR=ON
 cmake --build --preset default -j "$JOBS"
-ctest --preset default -j "$JOBS"
+ctest --preset default -j "$TEST_SLOTS"
 
 [ "$QUICK" = 1 ] && exit 0
 
 step "asan build and tests"
 cmake --preset asan -DMOX_WERROR=ON
 cmake --build --preset asan -j "$JOBS"
-ctest --preset asan -j "$JOBS"
+ctest --preset asan -j "$TEST_SLOTS"
 
 step "fuzzing (bounded, ${FUZZ_SECONDS} s a target)"
 MOX_WERROR=ON scripts/fuzz.sh
