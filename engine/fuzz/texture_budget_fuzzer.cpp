@@ -43,6 +43,7 @@ std::string header(const uint8_t* r) {
     std::memcpy(h.data(), "DDS ", 4);
     put_u32(h, 12, height & 0x3FFF);
     put_u32(h, 16, width & 0x3FFF);
+    put_u32(h, 20, 1);  // a linear size of 0 would show a message box each time
     put_u32(h, 28, r[6] >> 4);
     std::memcpy(h.data() + 84, kFourCCs[r[6] & 3], 4);
     return h;
