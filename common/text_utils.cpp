@@ -208,6 +208,13 @@ int str_equal_nocase(const char* a, const char* b) {
   }
 }
 
+std::string str_fold_case(const char* text) {
+  std::string key = text ? text : "";
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 int file_exists(const char* path) {
   FILE* f = mox_fopen(path, "rb");
   if (!f) return 0;

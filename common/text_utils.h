@@ -12,6 +12,7 @@
 // not fit are cut. Number conversions do not depend on the locale.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Result buffer sizes.
 constexpr unsigned int kConcatBufferSize = 4096;
@@ -65,6 +66,10 @@ int str_to_number(const char* text, double* value);
 
 // 1 when the texts are equal ignoring the case of A to Z, else 0.
 int str_equal_nocase(const char* a, const char* b);
+
+// The text with A to Z made lower case: texts that str_equal_nocase finds
+// equal give the same key, for a hash table of names.
+std::string str_fold_case(const char* text);
 
 // 1 when the game path names a file that opens for reading ("rb"), else 0
 // (also for a folder).

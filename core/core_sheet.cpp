@@ -1,27 +1,51 @@
 #include "core/core_sheet.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "common/file_read.h"
 #include "common/path_map.h"
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_procs.h"
+#include "packs/qbx_lib.h"
 
 namespace {
 
 snd_sheet_entry* entries = nullptr;
 int entry_count = 0;
+size_t held = 0;  // bytes the entries hold in all
+
+// The first entry of each name (names folded as str_equal_nocase compares
+// them), so that a long sound list finds its names at once.
+std::unordered_map<std::string, int> index_of;
+
+// Names whose error line was printed for good (missing, too long for a
+// sound, unreadable or no sound; not those the budget had no room for):
+// asked for again they take no new line, an add refuses them and a fetch
+// gives them "null.wav". Kept up to a bound, so a list of endless missing
+// names cannot fill the memory.
+std::unordered_set<std::string> refused;
+constexpr size_t kRefusedKept = 4096;
+
+// A sound's bytes in a malloc'd block.
+struct sound_block {
+  unsigned char* data = nullptr;
+  size_t size = 0;
+};
 
 // A short silent sound for when neither the sound nor "null.wav" can be read.
-file_bytes silent_wave() {
+sound_block silent_wave() {
   const DWORD samples = 256, rate = 22050;
-  file_bytes w;
+  sound_block w;
   w.size = 44 + samples * 2;
-  w.data.reset(new BYTE[w.size]());
-  BYTE* p = w.data.get();
+  w.data = static_cast<unsigned char*>(std::calloc(w.size, 1));
+  if (!w.data) core_fatal("Sound load error!\nSound: null.wav");
+  unsigned char* p = w.data;
   auto put32 = [&](size_t at, DWORD v) {
     for (int i = 0; i < 4; ++i) p[at + i] = BYTE(v >> (8 * i));
   };
@@ -44,47 +68,103 @@ file_bytes silent_wave() {
   return w;
 }
 
-// Reads a sound into `bytes`: the file of that name, or "null.wav" when
-// there is none (`found` says which); false when it cannot be read. Once the
-// packs are started, a file on disk (which no pack hides) is opened once.
-bool read_sound(const char* path, bool& found, file_bytes& bytes) {
-  if (core_pack_list) {
-    if (FILE* disk = mox_fopen_regular(path)) {
-      found = true;
-      core_note_file(path);
-      const bool read = file_read_stream(disk, bytes, kGameFileMaxBytes);
-      std::fclose(disk);
-      return read;
-    }
-  }
-  found = core_existsfile(path) != 0;
-  const char* real = core_resolve_file(found ? path : "null.wav", core_pack_list);
-  return real && file_read_all(real, bytes, kGameFileMaxBytes);
+// Reads a sound whole, from disk or from the first pack that holds it,
+// taking no more than `limit` bytes: a longer one is refused on its length
+// (an entry on its header) before it is read.
+file_read_status read_sound(const char* path, size_t limit, sound_block& out) {
+  core_note_file(path);
+  file_read_status why = file_read_status::missing;
+  int size = 0;
+  out.data = qbx_read_sized(path, core_pack_list, limit, limit, &size, &why);
+  out.size = static_cast<size_t>(size);
+  return why;
 }
 
-// Fills an entry: the file, or "null.wav" in its place. The file is read
-// once into the block the entry keeps, and its header is read in place.
-void snd_sheet_load(snd_sheet_entry& e, const char* path) {
-  bool found = false;
-  file_bytes bytes;
-  bool ok = false;
-  if (read_sound(path, found, bytes) && bytes.size > 0)
-    ok = SUCCEEDED(e.wave.openMemoryFile(bytes.data.get(), static_cast<ULONG>(bytes.size)));
-  const char* file = found ? path : "null.wav";
-  if (!ok) {
-    // Not even "null.wav": a short silence keeps the sound objects working.
-    core_output("^8SND: ^1Error: %s cannot be loaded.^7", file);
-    bytes = silent_wave();
-    e.wave.openMemoryFile(bytes.data.get(), static_cast<ULONG>(bytes.size));
-  }
-  // The format has been read; the reader holds no file open.
-  e.wave.close();
-  e.size = static_cast<int32_t>(bytes.size);
-  e.data = bytes.data.release();
-  if (found && ok)
-    core_output("^8SND: sound loaded: %s", path);
+// Gives the block to the entry once its header reads as a wave.
+bool keep(snd_sheet_entry& e, sound_block& block) {
+  if (block.size == 0 || block.size > UINT32_MAX ||
+      FAILED(e.wave.openMemoryFile(block.data, static_cast<ULONG>(block.size))))
+    return false;
+  e.wave.close();  // the format has been read; the reader holds no file open
+  e.size = static_cast<int32_t>(block.size);
+  e.data = block.data;
+  held += block.size;
+  block = sound_block();
+  return true;
+}
+
+// The error line for a sound that cannot be loaded; once per name when the
+// refusal is for good.
+void report(const char* path, const char* reason, bool for_good) {
+  const std::string key = str_fold_case(path);
+  if (refused.count(key)) return;
+  if (for_good && refused.size() < kRefusedKept) refused.insert(key);
+  if (reason[0])
+    core_output("^8SND: ^1Error: %s cannot be loaded: %s.^7", path, reason);
   else
     core_output("^8SND: ^1Error: %s cannot be loaded.^7", path);
+}
+
+// Why a read came to nothing; "" for a sound that is nowhere, whose line
+// says only that it cannot be loaded.
+std::string reason_for(file_read_status why, size_t limit, size_t budget) {
+  switch (why) {
+    case file_read_status::ok: return "it is not a sound file that can be played";
+    case file_read_status::missing: return "";
+    case file_read_status::not_a_file: return "it is not a regular file";
+    case file_read_status::failed: return "it cannot be read";
+    case file_read_status::too_large: break;
+  }
+  if (limit == kSoundFileMaxBytes)
+    return va_format("it is longer than the %zu MiB a sound may take", kSoundFileMaxBytes >> 20);
+  return va_format("it does not fit in the %zu MiB left of the %zu MiB the sound sheet holds for %s", limit >> 20,
+                   budget >> 20, budget == kSoundListBudget ? "the sound list" : "the game's sounds");
+}
+
+size_t room_below(size_t budget) { return budget > held ? budget - held : 0; }
+
+// Loads the sound into the entry, keeping what the sheet holds within
+// `budget`. False, with the error line printed once, when it is missing, too
+// long, unreadable or no sound: the entry is left as it was.
+bool load(snd_sheet_entry& e, const char* path, size_t budget) {
+  // A folder, a FIFO or a device at the name, or a path out of the tree.
+  if (const char* refusal = game_file_refusal(path)) {
+    report(path, refusal, true);
+    return false;
+  }
+  const size_t limit = std::min(kSoundFileMaxBytes, room_below(budget));
+  sound_block block;
+  const file_read_status why = read_sound(path, limit, block);
+  if (why == file_read_status::ok && keep(e, block)) {
+    core_output("^8SND: sound loaded: %s", path);
+    return true;
+  }
+  std::free(block.data);
+  const bool no_room = why == file_read_status::too_large && limit < kSoundFileMaxBytes;
+  report(path, reason_for(why, limit, budget).c_str(), !no_room);
+  return false;
+}
+
+// "null.wav" in the entry; a short silence when even that cannot be read.
+void load_stand_in(snd_sheet_entry& e) {
+  sound_block block;
+  const size_t limit = std::min(kSoundFileMaxBytes, room_below(kSoundSheetBudget));
+  if (read_sound("null.wav", limit, block) == file_read_status::ok && keep(e, block)) return;
+  std::free(block.data);
+  report("null.wav", "", true);
+  block = silent_wave();
+  keep(e, block);
+}
+
+int free_entry() {
+  for (int i = 0; i < entry_count; ++i)
+    if (entries[i].name.empty()) return i;
+  return -1;
+}
+
+void name_entry(int i, const char* path) {
+  entries[i].name = path;
+  index_of.emplace(str_fold_case(path), i);
 }
 
 }  // namespace
@@ -93,6 +173,9 @@ void snd_sheet_create(int count) {
   if (count < 0) count = 0;
   entries = new snd_sheet_entry[count];
   entry_count = count;
+  held = 0;
+  index_of.clear();
+  refused.clear();
 }
 
 int snd_sheet_add(const char* path) {
@@ -101,37 +184,49 @@ int snd_sheet_add(const char* path) {
     core_output("^8SND: ^1Error: a sound without a name cannot be loaded.^7");
     return -1;
   }
-  for (int i = 0; i < entry_count; ++i) {
-    if (!entries[i].name.empty()) continue;
-    entries[i].name = path;
-    snd_sheet_load(entries[i], path);
-    return i;
-  }
-  return -1;
+  // A sound in the sheet already is not read again.
+  const int known = snd_sheet_exists(path);
+  if (known >= 0) return known;
+  if (refused.count(str_fold_case(path))) return -1;
+  const int i = free_entry();
+  if (i < 0 || !load(entries[i], path, kSoundListBudget)) return -1;
+  name_entry(i, path);
+  return i;
 }
 
 int snd_sheet_exists(const char* path) {
-  if (!path) return -1;
-  for (int i = 0; i < entry_count; ++i)
-    if (!entries[i].name.empty() && str_equal_nocase(entries[i].name.c_str(), path)) return i;
-  return -1;
+  if (!path || entry_count == 0) return -1;
+  const auto found = index_of.find(str_fold_case(path));
+  return found == index_of.end() ? -1 : found->second;
 }
 
 int snd_sheet_get(const char* path) { return snd_sheet_exists(path); }
 
 void snd_sheet_destroy() {
   for (int i = 0; i < entry_count; ++i) {
-    delete[] entries[i].data;
+    std::free(entries[i].data);
     entries[i].wave.close();
   }
   delete[] entries;
   entries = nullptr;
   entry_count = 0;
+  held = 0;
+  index_of.clear();
+  refused.clear();
 }
 
 snd_sheet_entry* snd_sheet_fetch(const char* path) {
   int index = snd_sheet_get(path);
-  if (index < 0) index = snd_sheet_add(path);
+  if (index < 0 && path && *path) {
+    index = free_entry();
+    if (index >= 0) {
+      snd_sheet_entry& e = entries[index];
+      if (refused.count(str_fold_case(path)) || !load(e, path, kSoundSheetBudget)) load_stand_in(e);
+      name_entry(index, path);
+    }
+  }
   if (index < 0) core_fatal(va_format("Sound load error!\nSound: %s", path ? path : ""));
   return &entries[index];
 }
+
+size_t snd_sheet_bytes() { return held; }

@@ -2,25 +2,47 @@
 // Sound sheets: the core's cache of WAV files held whole in memory, keyed by
 // the game path they were asked for. A sound that cannot be found is replaced
 // by "null.wav", so a missing file never stops the game.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/core_sound.h"
+
+// A sound is held whole by the sheet, and twice more by the sound device
+// while it plays: one may bring up to 192 MiB (about 19 minutes of CD-quality
+// music), from disk or from a pack alike. A longer one is refused on its
+// length (a pack entry's on its header) before it is read.
+constexpr size_t kSoundFileMaxBytes = size_t{192} << 20;
+
+// What the sheet holds in all. The sounds added from the game's list may fill
+// it only so far that one sound of the largest size still fits for those the
+// objects fetch (a race's music, a car's engine).
+constexpr size_t kSoundSheetBudget = size_t{384} << 20;
+constexpr size_t kSoundListBudget = kSoundSheetBudget - kSoundFileMaxBytes;
 
 struct snd_sheet_entry {
   // The whole path, however long, so that two paths that begin alike never
   // find each other's sound. Empty: a free entry.
   std::string name;
   int32_t size = 0;                // the whole file
-  BYTE* data = nullptr;            // the whole file, RIFF header included
+  BYTE* data = nullptr;            // the whole file, RIFF header included (malloc'd)
   snd_wave_file wave;              // supplies the wave format
 };
 
 void snd_sheet_create(int count);
+// The entry holding the sound, loaded into the first free entry when the
+// sheet has none of that name yet. -1, with an error line saying why (once
+// per name), when the sound is missing, longer than a sound may be, beyond
+// the list's share of the budget or no sound file: such a name takes no
+// entry. -1 when no entry is free.
 int snd_sheet_add(const char* path);
 int snd_sheet_exists(const char* path);
 int snd_sheet_get(const char* path);
 void snd_sheet_destroy();
 
-// The entry for a sound, loaded on first use; a full sheet ends the program.
+// The entry for a sound, loaded on first use; one that cannot be read holds
+// "null.wav" under its name. A full sheet ends the program.
 snd_sheet_entry* snd_sheet_fetch(const char* path);
+
+// Bytes the sheet's entries hold in all.
+size_t snd_sheet_bytes();

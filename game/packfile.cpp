@@ -5,6 +5,7 @@
 #include "common/parse_line.h"
 #include "common/path_map.h"
 #include "common/text_utils.h"
+#include "game/console_log.h"
 
 packfile_procs packfile;
 
@@ -50,3 +51,9 @@ const char* game_packfile::read_first_word() {
 }
 
 int game_packfile::has_more() { return file_ && tell() < size(); }
+
+bool open_list(game_packfile& list, const char* name) {
+  if (list.open(name)) return true;
+  if (list.refused()) con_printf("^3Warning! %s is not read: %s.", name, list.why());
+  return false;
+}

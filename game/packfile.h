@@ -45,3 +45,7 @@ class game_packfile {
   const char* why_ = "";
   bool refused_ = false;
 };
+
+// Opens a list the game can do without: a missing one is passed over in
+// silence, one refused for what stands at its name is reported.
+bool open_list(game_packfile& list, const char* name);

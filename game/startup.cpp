@@ -31,6 +31,7 @@
 #include "game/race_result.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
+#include "game/sound_list.h"
 #include "game/startup_wait.h"
 #include "game/window_sizes.h"
 #include "game/world_list.h"
@@ -202,14 +203,6 @@ bool load_menu_library() {
   return true;
 }
 
-// Opens a list the game can do without: a missing one is passed over in
-// silence, one refused for what stands at its name is reported.
-bool open_list(game_packfile& list, const char* name) {
-  if (list.open(name)) return true;
-  if (list.refused()) con_printf("^3Warning! %s is not read: %s.", name, list.why());
-  return false;
-}
-
 void load_cursor() {
   engine->texture->alloc_textures(game.cursor_texture, 1);
   const char* path = "gui\\assets\\gamecursor.tga";
@@ -296,25 +289,6 @@ bool load_menus() {
     }
   }
   return true;
-}
-
-// The game's own sounds, listed in game\sounds, are read into the sound
-// sheet once; objects that play them find them there.
-void load_sounds() {
-  if (!corep.snd_sheet_create || !corep.snd_sheet_add) return;
-  corep.snd_sheet_create(512);
-  game_packfile list;
-  if (!open_list(list, "game\\sounds")) return;
-  while (list.has_more()) {
-    char name[255];
-    str_copy_pad(list.read_first_word(), name, sizeof name);
-    if (name[0] == '\0') continue;
-    char line[300];
-    snprintf(line, sizeof line, "Loading sound %s...", name);
-    game_loadscreen_print(line);
-    corep.snd_sheet_add(name);
-    game_loadscreen_console();
-  }
 }
 
 // The menu's click sound, with the select sound linked behind it.
@@ -411,7 +385,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
     return 0;
   }
   first_picture();
-  load_sounds();
+  sound_list_load("game\\sounds");
   game_loadscreen_console();
   engine->render->present();
   make_click_sounds();

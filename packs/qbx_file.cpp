@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "common/file_read.h"
 #include "common/path_map.h"
@@ -15,52 +14,60 @@ namespace {
 
 constexpr int line_buffer_size = 4096;
 
-// Reads a whole disk file into a new malloc'd block (the pack file's owner
-// frees it). False when it cannot.
-bool read_disk_file(FILE* f, const char* name, qbx_file* out) {
-  std::vector<unsigned char> bytes;
-  file_read_status why;
-  if (!file_read_stream(f, bytes, qbx_file_limit, &why)) {
-    if (why == file_read_status::too_large)
-      qbx_output("ERROR: Cannot read %s: larger than the %llu MiB a game file may hold.", name,
-                 static_cast<unsigned long long>(qbx_file_limit >> 20));
-    else
-      qbx_output("ERROR: Cannot read %s.", name);
-    return false;
+// Reads a whole disk file of up to `limit` bytes into a new malloc'd block
+// of its length. The status says why not; unless `quiet`, an error line too.
+file_read_status read_disk_file(FILE* f, const char* name, uint64_t limit, bool quiet, unsigned char*& data,
+                                int& size) {
+  const long long length = file_length(f);
+  file_read_status why = file_read_status::failed;
+  if (length >= 0 && static_cast<unsigned long long>(length) > limit) {
+    why = file_read_status::too_large;
+  } else if (length >= 0 && length <= INT_MAX && std::fseek(f, 0, SEEK_SET) == 0) {
+    const auto bytes = static_cast<size_t>(length);
+    data = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
+    if (data && std::fread(data, 1, bytes, f) == bytes) {
+      size = static_cast<int>(bytes);
+      return file_read_status::ok;
+    }
+    std::free(data);
+    data = nullptr;
   }
-  auto* data = static_cast<unsigned char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
-  if (!data) {
+  if (quiet) return why;
+  if (why == file_read_status::too_large)
+    qbx_output("ERROR: Cannot read %s: larger than the %llu MiB a game file may hold.", name,
+               static_cast<unsigned long long>(limit >> 20));
+  else
     qbx_output("ERROR: Cannot read %s.", name);
-    return false;
-  }
-  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-  out->data = data;
-  out->size = static_cast<int>(bytes.size());
-  return true;
+  return why;
 }
 
 bool in_data(const qbx_file* f) { return f->data && f->pos >= 0 && f->pos < f->size; }
 
 }  // namespace
 
+unsigned char* qbx_read_sized(const char* name, qbx_packlist* list, uint64_t disk_limit, uint64_t pack_limit,
+                              int* size, file_read_status* why) {
+  unsigned char* data = nullptr;
+  *size = 0;
+  file_read_status status = file_read_status::missing;
+  if (FILE* disk = name ? mox_fopen_regular(name) : nullptr) {
+    status = read_disk_file(disk, name, disk_limit, why != nullptr, data, *size);
+    std::fclose(disk);
+  } else if (name) {
+    bool too_large = false;
+    for (int i = 0; list && list->packs && i < list->numPacks && !data && !too_large; ++i)
+      data = qbx_rar_unpack(list->packs[i].path, name, size, pack_limit, why ? &too_large : nullptr);
+    if (data) status = file_read_status::ok;
+    if (too_large) status = file_read_status::too_large;
+  }
+  if (why) *why = status;
+  return data;
+}
+
 qbx_file* qbx_fopen(const char* name, qbx_packlist* list) {
   auto* f = new qbx_file{qbx_state_closed, nullptr, 0, 0};
-  if (!name) return f;
-  if (FILE* disk = mox_fopen_regular(name)) {
-    const bool read = read_disk_file(disk, name, f);
-    std::fclose(disk);
-    if (read) f->state = qbx_state_open;
-    return f;
-  }
-  for (int i = 0; list && list->packs && i < list->numPacks; ++i) {
-    int size = 0;
-    if (unsigned char* data = qbx_rar_unpack(list->packs[i].path, name, &size)) {
-      f->state = qbx_state_open;
-      f->data = data;
-      f->size = size;
-      return f;
-    }
-  }
+  f->data = qbx_read_sized(name, list, qbx_disk_file_limit, qbx_file_limit, &f->size, nullptr);
+  if (f->data) f->state = qbx_state_open;
   return f;
 }
 

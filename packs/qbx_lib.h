@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "common/export.h"
+#include "common/file_read.h"
 #include "common/output.h"
 
 // Version word reported by qbx_getVersion (file version 1.1.7.2).
@@ -89,6 +90,18 @@ typedef void (*qbx_dirfiles_proc)(qbx_packlist* list, const char* prefix);
 typedef uint32_t (*qbx_getVersion_proc)();
 typedef qbx_proc (*qbx_getProcAddress_proc)(const char* name);
 typedef char* (*qbx_getProcList_proc)(const char* separator);
+
+// Beside the name table, for the core, which links the library: a game file
+// read whole, as qbx_fopen reads it, into a new malloc'd block of *size bytes
+// (the caller frees it), with the caller's limits, for a reader that takes
+// longer files than qbx_fopen does (qbx_fopen takes disk files of up to
+// 256 MiB and pack entries of up to 64 MiB). A file longer than its limit (a
+// disk file by its length, an entry by its header) is refused before it is
+// read. Null when it is not read; `why` says what came of it. Given `why`,
+// the library leaves the telling to the caller, but for a pack entry that
+// could not be unpacked (its line says what the pack did).
+MOX_EXPORT unsigned char* qbx_read_sized(const char* name, qbx_packlist* list, uint64_t disk_limit,
+                                         uint64_t pack_limit, int* size, file_read_status* why);
 
 extern "C" {
 MOX_EXPORT uint32_t qbx_getVersion();

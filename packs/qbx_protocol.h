@@ -28,7 +28,7 @@ enum class qbx_result : int32_t {
   cannot_open,   // the pack does not open (reason)
   unreadable,    // its headers or data are damaged (reason)
   not_found,     // no entry of that name
-  too_large,     // larger than a game file may be (size)
+  too_large,     // larger than the caller takes (size)
   size_differs,  // the data ran past or short of its header
   // Never sent: what the library makes of a helper that failed it.
   no_helper,  // the helper could not be started
@@ -51,6 +51,7 @@ struct qbx_request {
   std::string pack;  // its whole path on this machine
   std::string name;  // the entry, for unpack
   std::string password;
+  uint64_t limit = 0;  // the most bytes the caller takes from the entry, for unpack
 };
 
 struct qbx_entry {
@@ -86,7 +87,7 @@ struct qbx_status {
 
 template <class Io>
 bool qbx_fields(Io& io, qbx_request& m) {
-  return io(m.operation) && io(m.pack) && io(m.name) && io(m.password);
+  return io(m.operation) && io(m.pack) && io(m.name) && io(m.password) && io(m.limit);
 }
 template <class Io>
 bool qbx_fields(Io& io, qbx_entry& m) {

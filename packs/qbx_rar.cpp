@@ -64,8 +64,9 @@ qbx_result failed_outcome(helper_process::outcome outcome) {
 // lets `answer` read the records of the reply up to its status. The status
 // comes back; a helper that failed gives a status saying how.
 qbx_status ask(qbx_operation operation, const std::string& pack, const char* name,
-               const std::function<bool(helper_reader&, qbx_record)>& answer) {
-  qbx_request request{.operation = operation, .pack = pack, .name = name, .password = qbx_password};
+               const std::function<bool(helper_reader&, qbx_record)>& answer, uint64_t limit = qbx_file_limit) {
+  qbx_request request{
+      .operation = operation, .pack = pack, .name = name, .password = qbx_password, .limit = limit};
   qbx_status status;
   const auto outcome = unpacker().ask([&](helper_writer& out) { return qbx_send(out, request); },
                                       [&](helper_reader& in) {
@@ -153,21 +154,21 @@ const known_pack& contents(const char* pack) {
   return known;
 }
 
-void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size) {
+void print_too_large(const char* verb, const char* name, const char* pack, uint64_t size, uint64_t limit) {
   qbx_output("ERROR: Cannot %s %s from %s: it unpacks to %llu bytes, more than the %llu MiB a game file may hold.",
-             verb, name, pack, static_cast<unsigned long long>(size),
-             static_cast<unsigned long long>(qbx_file_limit >> 20));
+             verb, name, pack, static_cast<unsigned long long>(size), static_cast<unsigned long long>(limit >> 20));
 }
 
 // Takes `n` bytes of an entry's data from the reply; false when the reply
 // broke off.
 using data_sink = std::function<bool(helper_reader& in, size_t n)>;
 
-// Unpacks the entry: `prepare` gets the size once the data is coming (false:
-// no memory for it), `sink` the data. Prints why it failed, nothing for an
-// entry the pack does not hold.
-bool unpack(const char* verb, const char* pack, const char* name, const std::function<bool(uint64_t)>& prepare,
-            const data_sink& sink) {
+// Unpacks the entry, if it unpacks to no more than `limit` bytes: `prepare`
+// gets the size once the data is coming (false: no memory for it), `sink` the
+// data. Prints why it failed, nothing for an entry the pack does not hold;
+// with `too_large` given, an entry over the limit sets it instead.
+bool unpack(const char* verb, const char* pack, const char* name, uint64_t limit,
+            const std::function<bool(uint64_t)>& prepare, const data_sink& sink, bool* too_large = nullptr) {
   const known_pack& known = contents(pack);
   const size_t at = known.entries.find(name);
   if (at == qbx_index::npos) {
@@ -177,8 +178,11 @@ bool unpack(const char* verb, const char* pack, const char* name, const std::fun
                  failure(known.ended.code, known.ended.reason).c_str());
     return false;
   }
-  if (known.entries.size(at) > qbx_file_limit) {
-    print_too_large(verb, name, pack, known.entries.size(at));
+  if (known.entries.size(at) > limit) {
+    if (too_large)
+      *too_large = true;
+    else
+      print_too_large(verb, name, pack, known.entries.size(at), limit);
     return false;
   }
   uint64_t size = 0, got = 0;
@@ -191,8 +195,8 @@ bool unpack(const char* verb, const char* pack, const char* name, const std::fun
       }
       case qbx_record::data_size: {
         qbx_data_size data;
-        // The helper never sends more than a game file may hold.
-        if (sizing || !qbx_receive(in, data) || data.size > qbx_file_limit) return false;
+        // The helper never sends more than the limit.
+        if (sizing || !qbx_receive(in, data) || data.size > limit) return false;
         sizing = true;
         size = data.size;
         return !(no_memory = !prepare(size));
@@ -205,13 +209,18 @@ bool unpack(const char* verb, const char* pack, const char* name, const std::fun
       }
       default: return false;
     }
-  });
+  }, limit);
   if (status.code == qbx_result::done && got != size) status.code = qbx_result::size_differs;
   switch (status.code) {
     case qbx_result::done: return true;
     case qbx_result::not_found:
     case qbx_result::cannot_open: return false;
-    case qbx_result::too_large: print_too_large(verb, name, pack, status.size); return false;
+    case qbx_result::too_large:
+      if (too_large)
+        *too_large = true;
+      else
+        print_too_large(verb, name, pack, status.size, limit);
+      return false;
     default: break;
   }
   if (no_memory)
@@ -263,12 +272,12 @@ int qbx_rar_entrysize(const char* pack, const char* name) {
   return at != qbx_index::npos && entries.size(at) <= INT32_MAX ? static_cast<int>(entries.size(at)) : -1;
 }
 
-unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
+unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size, uint64_t limit, bool* too_large) {
   *size = 0;
   unsigned char* data = nullptr;
   size_t filled = 0;
   const bool ok = unpack(
-      "read", pack, name,
+      "read", pack, name, limit,
       [&](uint64_t declared) {
         // Sized from the header: the data is read straight into its place.
         data = static_cast<unsigned char*>(std::malloc(declared ? declared : 1));
@@ -278,7 +287,8 @@ unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size) {
         if (!in.read(data + filled, n)) return false;
         filled += n;
         return true;
-      });
+      },
+      too_large);
   if (!ok) {
     std::free(data);
     return nullptr;
@@ -298,7 +308,7 @@ int qbx_rar_extract(const char* pack, const char* name) {
   bool started = false, kept = true;
   static unsigned char block[1 << 18];
   const bool ok = unpack(
-      "extract", pack, name, [&](uint64_t) { return started = true; },
+      "extract", pack, name, qbx_file_limit, [&](uint64_t) { return started = true; },
       [&](helper_reader& in, size_t n) {
         // Every byte is taken from the reply, kept or not.
         for (size_t left = n; left > 0;) {

@@ -13,13 +13,19 @@
 
 #include "common/file_read.h"
 
-// The largest file the library hands out: kGameFileMaxBytes (64 MiB), for a
-// pack entry unpacked into memory or into the scratch file and for a disk
-// file read into memory alike. It is checked before the work starts (an
-// entry's header, a file's length); an entry whose data runs past its header
-// is stopped there. In a solid pack, where passing over an entry unpacks it,
-// a walk stops at an entry (or a dictionary) larger than the cap.
+// The largest pack entry the library hands out: kGameFileMaxBytes (64 MiB),
+// unpacked into memory or into the scratch file alike, for an entry's length
+// is only what its header claims and a few bytes of a pack can claim
+// gigabytes. A reader that takes larger files (the sound sheet) gives its own
+// limit. It is checked on the entry's header before the work starts; an
+// entry whose data runs past its header is stopped there. In a solid pack,
+// where passing over an entry unpacks it, a walk stops at an entry (or a
+// dictionary) larger than the cap.
 constexpr uint64_t qbx_file_limit = kGameFileMaxBytes;
+
+// A file on disk is read at its real length, which the disk holds, up to
+// 256 MiB; a longer one is refused on its length before it is read.
+constexpr uint64_t qbx_disk_file_limit = uint64_t{256} << 20;
 
 // How long the library waits for the helper to move (take a request, or
 // give the next bytes of a reply) before it stops it and fails the request.
@@ -49,9 +55,11 @@ int qbx_rar_printprefix(const char* pack, const char* prefix);
 int qbx_rar_extract(const char* pack, const char* name);
 
 // Unpacks the entry into a new malloc'd block of *size bytes. Null when the
-// pack does not hold it, it is larger than qbx_file_limit or it could not be
-// unpacked whole (with an error line).
-unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size);
+// pack does not hold it, it unpacks to more than `limit` bytes or it could not
+// be unpacked whole (with an error line; with `too_large` given, an entry over
+// the limit sets it instead of printing one).
+unsigned char* qbx_rar_unpack(const char* pack, const char* name, int* size, uint64_t limit = qbx_file_limit,
+                              bool* too_large = nullptr);
 
 // The entry's unpacked size, -1 when the pack does not hold it.
 int qbx_rar_entrysize(const char* pack, const char* name);

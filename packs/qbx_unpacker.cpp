@@ -219,7 +219,7 @@ bool answer_unpack(const qbx_request& request, helper_writer& out) {
   if (found < 0) return send_status(out, qbx_result::unreadable, rar_error_text(-found));
   if (found == 0) return send_status(out, qbx_result::not_found);
   cap.expected = unpacked_size(header);
-  if (cap.expected > qbx_file_limit) return send_status(out, qbx_result::too_large, "", cap.expected);
+  if (cap.expected > request.limit) return send_status(out, qbx_result::too_large, "", cap.expected);
   if (dictionary_too_large(arc, header))
     return send_status(out, qbx_result::unreadable, rar_error_text(kDictionaryTooLarge));
   if (!qbx_send(out, qbx_data_size{.size = cap.expected}) || !out.flush()) return false;

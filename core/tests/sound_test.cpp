@@ -144,15 +144,24 @@ TEST_F(SoundTest, SheetFindsCachesAndFallsBack) {
   EXPECT_TRUE(printed_line("^8SND: sound loaded: sounds\\click.wav"));
   EXPECT_EQ(snd_sheet_get("SOUNDS\\CLICK.WAV"), 0);
 
-  // A missing sound holds "null.wav" under its own name and is found again.
-  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), 1);
-  EXPECT_TRUE(printed_line("^8SND: ^1Error: sounds\\missing.wav cannot be loaded.^7"));
+  // A sound added again is not read again.
+  printed.clear();
+  EXPECT_EQ(snd_sheet_add("Sounds\\Click.wav"), 0);
+  EXPECT_TRUE(printed.empty());
+
+  // A missing sound added takes no entry; fetched, it holds "null.wav" under
+  // its own name and is found again. Its error line is printed once.
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), -1);
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), -1);
   snd_sheet_entry* missing = snd_sheet_fetch("sounds\\missing.wav");
   EXPECT_EQ(missing, snd_sheet_fetch("Sounds\\Missing.wav"));
   EXPECT_EQ(missing->size, static_cast<int32_t>(wave16({0, 0, 0, 0}).size()));
+  EXPECT_EQ(printed, std::vector<std::string>{"^8SND: ^1Error: sounds\\missing.wav cannot be loaded.^7"});
+  EXPECT_EQ(snd_sheet_get("sounds\\missing.wav"), 1);
 
   EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), 2);
-  EXPECT_EQ(snd_sheet_add("sounds\\eight2.wav"), -1);  // full
+  EXPECT_EQ(snd_sheet_add("sounds\\Click.wav"), 0);  // full, but the sound is there
+  EXPECT_EQ(snd_sheet_add("sounds\\adpcm.wav"), -1);  // full
 }
 
 // Two long paths that share their first 80 characters are two sounds.
@@ -290,7 +299,7 @@ std::vector<uint8_t> with_chunk(std::vector<uint8_t> file, size_t at, const std:
 
 // The sheet keeps each file whole and its format; a sound made over the
 // entry gets the samples of the data chunk, wherever the chunk lies. A file
-// whose header cannot be read gets a short silence and says so.
+// whose header cannot be read plays "null.wav" and says so, once.
 TEST_F(SoundTest, EachFileShapeGivesItsOwnSamples) {
   WaveSpec stereo8;
   stereo8.bits = 8;
@@ -314,9 +323,10 @@ TEST_F(SoundTest, EachFileShapeGivesItsOwnSamples) {
   data_too_long[40] = 200;  // says 200 bytes where 8 follow
   const std::vector<uint8_t> cut_format(plain.begin(), plain.begin() + 30);
   const std::vector<uint8_t> no_data(plain.begin(), plain.begin() + 36);
-  const std::vector<uint8_t> silence(256 * 2, 0);
+  const std::vector<uint8_t> null_samples = {0, 0, 0, 0};
   const std::string loaded = "^8SND: sound loaded: sounds\\shape.wav";
-  const std::string failed = "^8SND: ^1Error: sounds\\shape.wav cannot be loaded.^7";
+  const std::string failed =
+      "^8SND: ^1Error: sounds\\shape.wav cannot be loaded: it is not a sound file that can be played.^7";
   struct Case {
     const char* what;
     std::vector<uint8_t> file;
@@ -332,8 +342,8 @@ TEST_F(SoundTest, EachFileShapeGivesItsOwnSamples) {
        {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
       {"data before the format", data_first, 1, 16, {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
       {"data longer than the file", data_too_long, 1, 16, {1, 2, 3, 4, 5, 6, 7, 8}, {loaded}},
-      {"cut in the format", cut_format, 1, 16, silence, {failed, failed}},
-      {"no data chunk", no_data, 1, 16, silence, {failed, failed}},
+      {"cut in the format", cut_format, 1, 16, null_samples, {failed}},
+      {"no data chunk", no_data, 1, 16, null_samples, {failed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,7 +355,7 @@ TEST_F(SoundTest, EachFileShapeGivesItsOwnSamples) {
     ASSERT_NE(e->wave.format(), nullptr);
     EXPECT_EQ(e->wave.format()->nChannels, c.channels);
     EXPECT_EQ(e->wave.format()->wBitsPerSample, c.bits);
-    if (c.said.size() == 1) {
+    if (c.said[0] == loaded) {
       EXPECT_EQ(std::vector<uint8_t>(e->data, e->data + e->size), c.file);
     }
     snd_sound* s = make_sound(e, 0);

@@ -197,14 +197,16 @@ TEST_F(QbxFile, Rar4EntriesThatDoNotMatchTheirHeadersAreRefused) {
 namespace pack_fixture {
 namespace {
 
+// A disk file is read at its real length, past the 64 MiB a pack entry may
+// claim, up to the disk cap.
 TEST_F(QbxFile, DiskFilesLargerThanTheCapAreNotRead) {
   write_file("races/huge.dat", "");
-  fs::resize_file("races/huge.dat", uint64_t{1} << 30);  // sparse: takes no room
-  write_file("races/edge.dat", "");
-  fs::resize_file("races/edge.dat", uint64_t{64} << 20);
+  fs::resize_file("races/huge.dat", (uint64_t{256} << 20) + 1);  // sparse: takes no room
+  write_file("races/long.dat", "");
+  fs::resize_file("races/long.dat", 70'000'000);
   EXPECT_EQ(read_whole("races\\huge.dat"), "<missing>");
-  EXPECT_TRUE(printed("ERROR: Cannot read races\\huge.dat: larger than the 64 MiB a game file may hold."));
-  EXPECT_EQ(read_whole("races\\edge.dat").size(), size_t{64} << 20);
+  EXPECT_TRUE(printed("ERROR: Cannot read races\\huge.dat: larger than the 256 MiB a game file may hold."));
+  EXPECT_EQ(read_whole("races\\long.dat").size(), size_t{70'000'000});
 }
 
 }  // namespace

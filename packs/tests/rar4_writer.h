@@ -2,6 +2,7 @@
 // A small writer of RAR4 packs whose entries are stored uncompressed: the
 // installed `rar` writes RAR5 only. No test framework here, so that fuzz
 // seed programs use it too.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,12 +14,20 @@ namespace rar4_writer {
 // One pack entry: a game path ("textures\\car.tga") and its bytes.
 using entry = std::pair<std::string, std::string>;
 
+// CRC-32 a byte at a time through a table: entries of a hundred megabytes
+// are written in a moment.
 inline uint32_t crc32(const std::string& bytes, uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+      t[i] = c;
+    }
+    return t;
+  }();
   crc = ~crc;
-  for (unsigned char b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (unsigned char b : bytes) crc = table[(crc ^ b) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 

@@ -1,0 +1,173 @@
+// The real game started in-process on a copy of the demo tree with sound
+// files and sound lists the demo does not have: music of real length on disk
+// and in a pack, a pack entry claiming a gigabyte, sound lists that fill the
+// sheet with a missing name, with more names than it holds, and with one long
+// file named many times. Each starts and loads the demo race within 20 s and
+// 1 GiB, the menu's click, the race's music and the car's engine all find
+// room, and the log says once what was refused and why.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "common/tests/peak_memory.h"
+#include "core/world/obj_sound.h"
+#include "game/host_procs.h"
+#include "game/tests/running_game.h"
+#include "game/world_list.h"
+#include "packs/tests/rar4_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace running_game;
+
+constexpr size_t kMiB = size_t{1} << 20;
+// Fifteen minutes of CD-quality stereo.
+constexpr size_t kFifteenMinutes = size_t{15} * 60 * 44100 * 4;
+
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+}
+
+// The header of a 16-bit stereo 44.1 kHz WAV of `samples` bytes.
+std::string wave_header(size_t samples) {
+  std::string h = "RIFF";
+  put32(h, static_cast<uint32_t>(36 + samples));
+  h += "WAVEfmt ";
+  put32(h, 16);
+  h += std::string("\x01\x00\x02\x00", 4);
+  put32(h, 44100);
+  put32(h, 44100 * 4);
+  h += std::string("\x04\x00\x10\x00", 4);
+  h += "data";
+  put32(h, static_cast<uint32_t>(samples));
+  return h;
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Silence `samples` bytes long that takes no room on disk.
+void write_sparse_wave(const fs::path& path, size_t samples) {
+  write_bytes(path, wave_header(samples));
+  fs::resize_file(path, 44 + samples);
+}
+
+void write_sound_list(const std::function<std::string(int)>& line, int lines) {
+  std::string list;
+  for (int i = 0; i < lines; ++i) list += line(i) + "\n";
+  write_bytes("game/sounds", list);
+}
+
+int log_count(const std::string& text) {
+  int n = 0;
+  for (int i = 0; i < LOG_LINES; i++) n += con_log_line(i) == text;
+  return n;
+}
+
+// The one line, exactly once.
+int said_once(const std::string& text) {
+  if (log_count(text) == 1) return 0;
+  fprintf(stderr, "%d times: %s\n", log_count(text), text.c_str());
+  return fail("a line not said exactly once");
+}
+
+struct Case {
+  const char* what;
+  std::function<void()> prepare;  // in the copied tree, before the game starts
+  std::function<int()> check;     // after the race is loaded: 0 when right
+};
+
+// The sound the race plays as its music, or null.
+obj_snd_base* race_music() {
+  return dynamic_cast<obj_snd_base*>(world_find_type(OBJ_SND_LOOP, world_root, 0));
+}
+
+// Runs in a child process: the game keeps its state in globals and starts
+// once per process.
+int run_case(const Case& c) {
+  const std::string tree = race_world::copy_game_tree("kordax_sound");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  c.prepare();
+  const auto start = std::chrono::steady_clock::now();
+  peak_memory watch;
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
+  if (!game.click_sound || !game.click_sound->next) return fail("menu sounds not made");
+  console_run("/loadrace demo");
+  for (int i = 0; i < 5; i++) pump();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
+  printf("%s: start and race load %.1f s, peak %lld MiB\n", c.what, seconds, peak_mib);
+  fflush(stdout);
+  if (seconds > 20) return fail("start and race load took longer than 20 s");
+  if (peak_mib > 1024) return fail("start and race load took more than 1 GiB");
+  if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
+  obj_snd_base* music = race_music();
+  DWORD status = 0;
+  if (!music || !music->buffer || FAILED(music->buffer->GetStatus(&status)) || !(status & DSBSTATUS_PLAYING))
+    return fail("no music playing");
+  if (!log_has("^8SND: sound loaded: vehicles\\mini_engine.wav")) return fail("no engine sound");
+  if (c.check() != 0) return 1;
+  quit();
+  fs::remove_all(tree);
+  return 0;
+}
+
+const Case cases[] = {
+    {"fifteen minutes of music on disk",
+     [] { write_sparse_wave("music/demo.wav", kFifteenMinutes); },
+     [] { return said_once("^8SND: sound loaded: music\\demo.wav"); }},
+    {"fifteen minutes of music in a pack",
+     [] {
+       fs::remove("music/demo.wav");
+       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", wave_header(kFifteenMinutes) +
+                                                                                     std::string(kFifteenMinutes, 0)}}));
+     },
+     [] { return said_once("^8SND: sound loaded: music\\demo.wav"); }},
+    {"a pack entry claiming a gigabyte",
+     [] {
+       fs::remove("music/demo.wav");
+       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", wave_header(4) + std::string(4, 0)}},
+                                                             uint64_t{1} << 30));
+     },
+     [] {
+       return said_once(
+           "^8SND: ^1Error: music\\demo.wav cannot be loaded: it is longer than the 192 MiB a sound may take.^7");
+     }},
+    {"a list filling the sheet with one missing name",
+     [] { write_sound_list([](int) { return "sounds\\missing.wav"; }, 512); },
+     [] { return said_once("^8SND: ^1Error: sounds\\missing.wav cannot be loaded.^7"); }},
+    {"a list naming more sounds than the sheet holds",
+     [] { write_sound_list([](int i) { return "sounds\\missing" + std::to_string(i) + ".wav"; }, 600); },
+     [] {
+       return said_once("^3Warning! game\\sounds names more sounds than the 448 the sound sheet has room for; 152 "
+                        "more were not loaded, from sounds\\missing448.wav on.");
+     }},
+    {"a list naming one long file two hundred times",
+     [] {
+       write_sparse_wave("sounds/long.wav", 60 * kMiB);
+       write_sound_list([](int) { return "sounds\\long.wav"; }, 200);
+     },
+     [] { return said_once("^8SND: sound loaded: sounds\\long.wav"); }},
+};
+
+class SoundFiles : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SoundFiles, StartAndRaceLoadWithinBounds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run_case(GetParam())), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SoundFiles, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
