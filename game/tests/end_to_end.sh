@@ -54,16 +54,16 @@ test ! -L base/cache.tmp
 rm -f base/config.cfg.new
 echo "links out of the tree left alone"
 
-# A pack whose music unpacks to more than a game file may hold: refused on
+# A pack whose script unpacks to more than a game file may hold: refused on
 # its header with a message, nothing unpacked, the game goes on.
 if command -v rar >/dev/null 2>&1; then
-  mkdir -p "$outside/stage/music"
-  head -c 67108865 /dev/zero > "$outside/stage/music/bomb.wav"
-  (cd "$outside/stage" && rar a -idq -ma5 -m5 "$tree/base/bomb.qbx" music/bomb.wav >/dev/null)
+  mkdir -p "$outside/stage/scripts"
+  truncate -s 67108865 "$outside/stage/scripts/bomb.cfg"
+  (cd "$outside/stage" && rar a -idq -ma5 -m5 "$tree/base/bomb.qbx" scripts/bomb.cfg >/dev/null)
   rm -rf "$outside/stage"
-  printf '/music bomb\n/logconsole\n/quit\n' > scripts/bomb.cfg
-  run 'scripts\bomb.cfg'
-  grep -q '^ERROR: Cannot extract music\\bomb.wav from base\\bomb.qbx: it unpacks to 67108865 bytes, more than the 64 MiB a game file may hold.$' console.log
+  printf '/exec scripts\\bomb.cfg\n/logconsole\n/quit\n' > scripts/run_bomb.cfg
+  run 'scripts\run_bomb.cfg'
+  grep -q '^ERROR: Cannot read scripts\\bomb.cfg from base\\bomb.qbx: it unpacks to 67108865 bytes, more than the 64 MiB a game file may hold.$' console.log
   test "$(wc -c < base/cache.tmp)" -lt 1000
   rm -f base/bomb.qbx
   echo "a pack bomb refused"

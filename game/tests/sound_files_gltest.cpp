@@ -6,6 +6,7 @@
 // 1 GiB, the menu's click, the race's music and the car's engine all find
 // room, and the log says once what was refused and why.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,13 +92,23 @@ obj_snd_base* race_music() {
   return dynamic_cast<obj_snd_base*>(world_find_type(OBJ_SND_LOOP, world_root, 0));
 }
 
+// Seconds of processor time this process has taken.
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // Runs in a child process: the game keeps its state in globals and starts
-// once per process.
+// once per process. The start and the race load must take less than 20 s
+// of processor time and 1 GiB; the time on the clock, which tests running
+// side by side stretch, is only bounded generously.
 int run_case(const Case& c) {
   const std::string tree = race_world::copy_game_tree("kordax_sound");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   c.prepare();
   const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = cpu_seconds();
   peak_memory watch;
   if (!race_world::start_game("OpenGL")) return fail("start-up");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
@@ -105,10 +116,12 @@ int run_case(const Case& c) {
   console_run("/loadrace demo");
   for (int i = 0; i < 5; i++) pump();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = cpu_seconds() - cpu_start;
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
-  printf("%s: start and race load %.1f s, peak %lld MiB\n", c.what, seconds, peak_mib);
+  printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", c.what, seconds, cpu,
+         peak_mib);
   fflush(stdout);
-  if (seconds > 20) return fail("start and race load took longer than 20 s");
+  if (cpu > 20 || seconds > 90) return fail("start and race load took longer than 20 s");
   if (peak_mib > 1024) return fail("start and race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   obj_snd_base* music = race_music();
