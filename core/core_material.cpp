@@ -72,14 +72,9 @@ int core_load_material(char* name) {
   if (!core_engine || !core_engine->texture) return -1;
   mox23_texture* texture = core_engine->texture;
 
-  char texture_file[kPathSize], normal_file[kPathSize], fragment_file[kPathSize], vertex_file[kPathSize];
-  texture_path("textures", working, texture_file);
-  texture_path("normals", working, normal_file);
-  program_path(working, "fs", fragment_file);
-  program_path(working, "vs", vertex_file);
-
   // Slots are found by the name as their field keeps it, so a long name
-  // finds its slot again instead of taking a new one each time.
+  // finds its slot again instead of taking a new one each time. Its files are
+  // looked for (in every pack) only for a new slot.
   char slot_name[kSlotNameSize];
   str_copy_pad(working, slot_name, kSlotNameSize);
   int id = texture->find_shader(slot_name);
@@ -91,6 +86,11 @@ int core_load_material(char* name) {
   id = texture->find_free_shader();
   int loaded = 0;
   if (id >= 0) {
+    char texture_file[kPathSize], normal_file[kPathSize], fragment_file[kPathSize], vertex_file[kPathSize];
+    texture_path("textures", working, texture_file);
+    texture_path("normals", working, normal_file);
+    program_path(working, "fs", fragment_file);
+    program_path(working, "vs", vertex_file);
     texture->alloc_shader(id, slot_name);
     if (id < MOX23_SHADER_SLOTS) material_holders[id] = 1;
     loaded = load_texture_layer(texture, id, texture_file, 0);

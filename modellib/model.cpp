@@ -8,7 +8,7 @@ Model::Model()
       fps(0), totalFrames(0), min(0, 0, 0), max(0, 0, 0), center(0, 0, 0),
       bound_radius(0), bound_cradius(0), transparency(0), loaded(0),
       numJoints(0), joints(nullptr), totalTime(0), materialColors(nullptr),
-      meshBuffers(nullptr), meshPoses(nullptr), numPoses(0) {
+      meshBuffers(nullptr), meshPoses(nullptr), numPoses(0), meshPoseCounts(nullptr), poseStore(nullptr) {
   reset();
 }
 
@@ -75,13 +75,20 @@ void Model::releaseMeshBuffers() {
       delete meshBuffers[i];
     }
   }
-  if (meshPoses) {
-    for (int i = 0; i < numMeshes; ++i) delete[] meshPoses[i];
-  }
   delete[] meshBuffers;
   delete[] meshPoses;
+  delete[] meshPoseCounts;
+  delete[] poseStore;
   meshBuffers = nullptr;
   meshPoses = nullptr;
+  meshPoseCounts = nullptr;
+  poseStore = nullptr;
+}
+
+ModelMeshPose Model::meshPose(int mesh, int key) const {
+  if (!meshPoses || mesh < 0 || mesh >= numMeshes || !meshPoses[mesh] || key < 0 || key >= meshPoseCounts[mesh])
+    return ModelMeshPose{};
+  return meshPoses[mesh][key];
 }
 
 void Model::drawMesh(int i) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
 
 #include "common/text_utils.h"
 #include "modellib/model_3ds_scene.h"
@@ -11,23 +14,31 @@
 
 namespace {
 
-// Every group's material: the last one of that name. A group naming no
-// material falls back to material 0, or to none when there are no materials.
+// Every group's material: the last one of that name, ignoring case. A group
+// naming no material falls back to material 0, or to none when there are no
+// materials; the first such group of a file is shown in a message box, the
+// others are counted in one log line.
 void resolve_groups(Scene3DS& scene) {
   int count = static_cast<int>(scene.materials.size());
+  std::unordered_map<std::string, int> material_named;
+  for (int m = 0; m < count; ++m) material_named[str_fold_case(scene.materials[m].name.c_str())] = m;
+  int unknown = 0;
   for (Object3DS& object : scene.objects) {
     for (MaterialGroup3DS& group : object.groups) {
-      group.materID = -1;
-      for (int m = 0; m < count; ++m)
-        if (str_equal_nocase(scene.materials[m].name, group.name)) group.materID = m;
-      if (group.materID >= 0) continue;
-      char text[700];
-      std::snprintf(text, sizeof text, "matername = %s\nmom->name = %s\n\nmom->materID = %i", group.name,
-                    group.name, -1);
-      msg_box(text);
+      const auto found = material_named.find(str_fold_case(group.name.c_str()));
+      if (found != material_named.end()) {
+        group.materID = found->second;
+        continue;
+      }
       group.materID = count > 0 ? 0 : -1;
+      if (unknown++ > 0) continue;
+      char text[700];
+      std::snprintf(text, sizeof text, "matername = %s\nmom->name = %s\n\nmom->materID = %i", group.name.c_str(),
+                    group.name.c_str(), -1);
+      msg_box(text);
     }
   }
+  if (unknown > 1) mlib_log("^3%i more material groups name a material the file does not define.", unknown - 1);
 }
 
 // Faces must name vertices their object has.
@@ -129,7 +140,7 @@ void fill_materials(Model& m, const Scene3DS& scene) {
     const Material3DS& in = scene.materials[i];
     ModelMaterial& mat = m.materials[i];
     // Materials are known by their texture file, not by their own name.
-    mat.name = copy_text(in.textureName);
+    mat.name = copy_text(in.textureName.c_str());
     std::memcpy(mat.ambient, in.ambient, sizeof mat.ambient);
     std::memcpy(mat.diffuse, in.diffuse, sizeof mat.diffuse);
     std::memcpy(mat.specular, in.specular, sizeof mat.specular);
@@ -139,9 +150,8 @@ void fill_materials(Model& m, const Scene3DS& scene) {
   }
 }
 
-}  // namespace
-
-bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size) {
+// The scene read and converted into the model's arrays.
+bool tds_convert(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size) {
   std::unique_ptr<Scene3DS, void (*)(Scene3DS*)> scene(model3ds_parse(data, size, why, why_size), model3ds_free);
   if (!scene) return false;
   resolve_groups(*scene);
@@ -165,20 +175,23 @@ bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_
     return false;
   }
 
-  m.numMeshes = m.numMaterials = materials;
+  // Each count is set once its array is there, so a failed allocation
+  // leaves a model that releases cleanly.
   m.meshes = alloc_array<ModelMesh>(materials);
+  m.numMeshes = materials;
   m.materials = alloc_array<ModelMaterial>(materials);
+  m.numMaterials = materials;
   m.materialColors = alloc_array<material_colors>(materials);
   for (int i = 0; i < materials; ++i) {
     m.meshes[i].materialIndex = i;
-    m.meshes[i].numTriangles = per_mesh[i];
     m.meshes[i].triangleIndices = alloc_array<int32_t>(per_mesh[i]);
+    m.meshes[i].numTriangles = per_mesh[i];
   }
   m.numJoints = 0;
+  m.vertices = alloc_array<ModelVertex>(vertices);
   m.numVertices = static_cast<int32_t>(vertices);
-  m.vertices = alloc_array<ModelVertex>(m.numVertices);
+  m.triangles = alloc_array<ModelTriangle>(triangles);
   m.numTriangles = static_cast<int32_t>(triangles);
-  m.triangles = alloc_array<ModelTriangle>(m.numTriangles);
 
   fill_vertices(m, *scene);
   compute_bounds(m);
@@ -189,6 +202,19 @@ bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_
   fill_materials(m, *scene);
   m.transparency = 0;
   return true;
+}
+
+}  // namespace
+
+bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size) {
+  try {
+    return tds_convert(m, data, size, why, why_size);
+  } catch (const std::bad_alloc&) {
+    m.release();
+    m.reset();
+    std::snprintf(why, why_size, "out of memory");
+    return false;
+  }
 }
 
 Model3DS::Model3DS(const char* name, const char* file) {
@@ -212,6 +238,7 @@ void Model3DS::draw() {
   if (!model_engine) return;
   model_engine->shader->set_material(nullptr);
   for (int i = 0; i < numMaterials && i < numMeshes; ++i) {
+    if (!meshBuffers || !meshBuffers[i]) continue;  // a material no face uses
     model_engine->shader->set_material(&materialColors[i]);
     drawMesh(i);
   }
@@ -223,6 +250,7 @@ void Model3DS::drawFrame(int, int, float) {
   mox23_render* render = model_engine->render;
   model_engine->shader->set_material(nullptr);
   for (int i = 0; i < numMaterials && i < numMeshes; ++i) {
+    if (!meshBuffers || !meshBuffers[i]) continue;
     model_engine->shader->set_material(&materialColors[i]);
     render->push_state();
     drawMesh(i);

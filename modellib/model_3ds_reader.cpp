@@ -18,11 +18,19 @@ struct chunk_walk {
   Object3DS* object = nullptr;      // the triangle mesh being read
   Material3DS* material = nullptr;  // the material being read
   char objectName[16] = {};
+  size_t groups = 0;  // material groups read, in every object
   char* why;
   size_t why_size;
 
   bool refuse(const char* format, unsigned id, size_t at) {
     std::snprintf(why, why_size, format, id, static_cast<unsigned long>(at));
+    return false;
+  }
+
+  // False, with the reason, when one more record of a kind would pass its bound.
+  bool room_for(size_t count, size_t most, const char* what) {
+    if (count < most) return true;
+    std::snprintf(why, why_size, "more than %zu %s", most, what);
     return false;
   }
 
@@ -80,6 +88,7 @@ struct chunk_walk {
         return children(end, depth + 1);
       }
       case 0x4100:
+        if (!room_for(scene->objects.size(), kMaxObjects3DS, "objects")) return false;
         scene->objects.emplace_back();
         object = &scene->objects.back();
         std::memcpy(object->name, objectName, sizeof objectName);
@@ -112,9 +121,12 @@ struct chunk_walk {
       }
       case 0x4130: {
         if (!object) return true;
+        if (!room_for(groups++, kMaxGroups3DS, "material groups")) return false;
         MaterialGroup3DS group;
-        if (!in.zero_text(end, group.name, sizeof group.name))
+        char name[256];
+        if (!in.zero_text(end, name, sizeof name))
           return refuse("material name in chunk %04x at %lu is not terminated", id, in.pos);
+        group.name = name;
         if (!room(2, end, id)) return false;
         size_t count = in.u16();
         if (!room(count * 2, end, id)) return false;
@@ -142,17 +154,21 @@ struct chunk_walk {
         object->hasMatrix = true;
         return true;
       case 0xAFFF: {
+        if (!room_for(scene->materials.size(), kMaxMaterials3DS, "materials")) return false;
         Material3DS read;
         material = &read;
         bool ok = children(end, depth + 1);
         material = nullptr;
-        if (ok) scene->materials.push_back(read);
+        if (ok) scene->materials.push_back(std::move(read));
         return ok;
       }
-      case 0xA000:
+      case 0xA000: {
         if (!material) return true;
-        in.fixed_text(end - in.pos, material->name, sizeof material->name);
+        char name[256];
+        in.fixed_text(end - in.pos, name, sizeof name);
+        material->name = name;
         return true;
+      }
       case 0xA010:
         return !material || colour(material->ambient, end, id);
       case 0xA020:
@@ -171,8 +187,11 @@ struct chunk_walk {
         in.skip(8);  // the strength sub-chunk
         uint16_t sub = in.u16();
         in.skip(4);
-        if (sub == 0xA300 && !in.zero_text(end, material->textureName, sizeof material->textureName))
+        char name[256];
+        if (sub != 0xA300) return true;
+        if (!in.zero_text(end, name, sizeof name))
           return refuse("texture name in chunk %04x at %lu is not terminated", id, in.pos);
+        material->textureName = name;
         return true;
       }
       default:
@@ -185,7 +204,7 @@ struct chunk_walk {
 
 Scene3DS* model3ds_parse(const uint8_t* data, size_t size, char* why, size_t why_size) {
   Scene3DS* scene = new Scene3DS();
-  chunk_walk walk{byte_reader(data, size), scene, nullptr, nullptr, {}, why, why_size};
+  chunk_walk walk{byte_reader(data, size), scene, nullptr, nullptr, {}, 0, why, why_size};
   uint16_t id = 0;
   size_t end = 0;
   bool ok = walk.header(size, id, end);

@@ -3,10 +3,11 @@
 // Model; it lives only while a 3DS file loads.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct MaterialGroup3DS {
-  char name[256];
+  std::string name;
   int32_t materID = -1;  // index into the scene's materials once resolved
   std::vector<uint16_t> faces;
 };
@@ -28,8 +29,8 @@ struct Object3DS {
 };
 
 struct Material3DS {
-  char name[256] = {};
-  char textureName[256] = {};
+  std::string name;         // at most 255 characters
+  std::string textureName;  // at most 255 characters; empty without a map
   float ambient[4] = {};
   float diffuse[4] = {};
   float specular[4] = {};
@@ -43,7 +44,14 @@ struct Scene3DS {
   float masterScale = 0;
 };
 
+// What one file may hold: a record of the scene takes many times the few
+// bytes of its chunk, so the counts are bounded, not only the file's size.
+constexpr size_t kMaxObjects3DS = 65535;
+constexpr size_t kMaxMaterials3DS = 65535;
+constexpr size_t kMaxGroups3DS = 65535;
+
 // Reads the main chunk at the start of `data`. Null (with the reason in
-// `why`) when the file is not a 3DS file or breaks its own chunk structure.
+// `why`) when the file is not a 3DS file, breaks its own chunk structure or
+// holds more objects, materials or material groups than a model may.
 Scene3DS* model3ds_parse(const uint8_t* data, size_t size, char* why, size_t why_size);
 void model3ds_free(Scene3DS* scene);

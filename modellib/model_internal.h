@@ -28,23 +28,23 @@ T* alloc_array(size_t n) {
 // A heap copy of a text, owned by the model.
 char* copy_text(const char* text);
 
-// Largest model file we read; anything larger is refused before allocating.
-constexpr size_t kMaxModelFileSize = size_t(256) << 20;
-
-// Most triangles (and vertices) one model may have.
-constexpr int64_t kMaxTriangles = int64_t(1) << 22;
+// Most triangles (and vertices) one model may have: a triangle takes some
+// 170 bytes in the model and its engine mesh.
+constexpr int64_t kMaxTriangles = int64_t(1) << 19;
 
 // Reads a whole game file. False (with the reason in `why`) when it cannot be
-// opened, read, or is larger than kMaxModelFileSize.
+// opened, read, or is larger than a game file may be (kGameFileMaxBytes).
 bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size);
 
 // min/max (holding the origin), center and both radii from the vertex positions.
 void compute_bounds(Model& m);
 
-// One engine mesh per model mesh, a triangle list filled from the triangle
-// records. `skip_empty` leaves meshes without triangles un-uploaded and logs
-// them (3DS); otherwise every mesh is uploaded.
-void build_engine_meshes(Model& m, bool skip_empty);
+// One engine mesh per model mesh with triangles, a triangle list filled
+// from the triangle records; a mesh without triangles gets none (its
+// meshBuffers entry stays null) and, with `log_empty` (3DS), an error line,
+// for the first kEmptyMeshLines of them.
+constexpr int kEmptyMeshLines = 8;
+void build_engine_meshes(Model& m, bool log_empty);
 
 // The colours handed to the shader programs: ambient, diffuse and specular
 // rows, then the shininess and three zeros.

@@ -1,9 +1,13 @@
 // MS3D models: the whole file is read into memory and copied field by field
 // into the model's arrays; every count and index is checked against the file
 // and the arrays before it is used.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/text_utils.h"
@@ -71,12 +75,18 @@ bool read_groups(Model& m, byte_reader& in, char* why, size_t why_size) {
   if (!in.has(count * kMinGroupSize)) return refuse(why, why_size, "%ld groups run past the end of the file", count);
   m.meshes = alloc_array<ModelMesh>(count);
   m.numMeshes = count;
+  // Each triangle a group lists becomes three engine vertices: groups may
+  // list no more triangles in all than the file has.
+  long listed = 0;
   for (int i = 0; i < count; ++i) {
     ModelMesh& mesh = m.meshes[i];
     mesh.materialIndex = -1;
     in.skip(1 + kNameField);  // flags, name
     int k = in.u16();
     if (!in.has(k * size_t(2) + 1)) return refuse(why, why_size, "group %ld runs past the end of the file", i);
+    listed += k;
+    if (listed > m.numTriangles)
+      return refuse(why, why_size, "groups list more triangles than the %ld the file has", m.numTriangles);
     mesh.triangleIndices = alloc_array<int32_t>(k);
     mesh.numTriangles = k;
     for (int j = 0; j < k; ++j) {
@@ -164,34 +174,66 @@ bool read_joints(Model& m, byte_reader& in, char* why, size_t why_size) {
     read_keys(in, j.rotationKeys, r);
     read_keys(in, j.translationKeys, p);
   }
+  // The first joint of each name, ignoring case.
+  std::unordered_map<std::string, int> joint_named;
+  for (int i = count - 1; i >= 0; --i) joint_named[str_fold_case(m.joints[i].name)] = i;
   for (int i = 0; i < count; ++i) {
     ModelJoint& j = m.joints[i];
     j.parentIndex = -1;
     if (parents[i][0] == 0) continue;
-    for (int k = 0; k < count && j.parentIndex < 0; ++k)
-      if (str_equal_nocase(m.joints[k].name, parents[i].data())) j.parentIndex = k;
-    if (j.parentIndex < 0) return refuse(why, why_size, "joint %ld names a parent that no joint has", i);
+    const auto parent = joint_named.find(str_fold_case(parents[i].data()));
+    if (parent == joint_named.end()) return refuse(why, why_size, "joint %ld names a parent that no joint has", i);
+    j.parentIndex = parent->second;
   }
   return true;
 }
 
-// One pose per keyframe for every mesh, taken from the joint of the mesh's
-// first vertex. Keys a joint lacks leave their part of the pose zero.
+// The joint that moves a mesh: that of its first triangle's first vertex;
+// -1 for none.
+int mesh_joint(const Model& m, const ModelMesh& mesh) {
+  if (mesh.numTriangles == 0) return -1;
+  int bone = m.vertices[m.triangles[mesh.triangleIndices[0]].vertexIndices[0]].boneId;
+  return bone < m.numJoints ? bone : -1;
+}
+
+// One pose per keyframe for every mesh, taken from the joint that moves it.
+// Meshes of one joint share its poses, and a joint's poses stop where its
+// keys stop (the rest are zero): what the poses take is bounded by the keys
+// the file holds, however many meshes and keyframes it claims.
 void build_poses(Model& m) {
   m.numPoses = m.numJoints ? m.joints[0].numTranslationKeys : 0;
   if (m.numMeshes == 0) return;
   m.meshPoses = alloc_array<ModelMeshPose*>(m.numMeshes);
+  m.meshPoseCounts = alloc_array<int32_t>(m.numMeshes);
+  if (m.numPoses == 0) return;
+  // A vertex's bone is a signed byte: at most 128 joints move meshes.
+  std::array<int, 128> start;
+  start.fill(-1);
+  auto poses_of = [&](const ModelJoint& j) {
+    return std::min<int>(m.numPoses, std::max(j.numRotationKeys, j.numTranslationKeys));
+  };
+  size_t total = 0;
   for (int i = 0; i < m.numMeshes; ++i) {
-    m.meshPoses[i] = alloc_array<ModelMeshPose>(m.numPoses);
-    const ModelMesh& mesh = m.meshes[i];
-    if (mesh.numTriangles == 0 || m.numPoses == 0) continue;
-    int bone = m.vertices[m.triangles[mesh.triangleIndices[0]].vertexIndices[0]].boneId;
-    if (bone < 0 || bone >= m.numJoints) continue;
+    int bone = mesh_joint(m, m.meshes[i]);
+    if (bone < 0 || start[bone] >= 0) continue;
+    start[bone] = static_cast<int>(total);
+    total += poses_of(m.joints[bone]);
+  }
+  m.poseStore = alloc_array<ModelMeshPose>(total);
+  for (int bone = 0; bone < 128; ++bone) {
+    if (start[bone] < 0) continue;
     const ModelJoint& j = m.joints[bone];
-    for (int e = 0; e < m.numPoses; ++e) {
-      if (e < j.numRotationKeys) m.meshPoses[i][e].rotation = j.rotationKeys[e].value * (180.0f / 3.1415927f);
-      if (e < j.numTranslationKeys) m.meshPoses[i][e].translation = j.translationKeys[e].value;
+    ModelMeshPose* poses = m.poseStore + start[bone];
+    for (int e = 0; e < poses_of(j); ++e) {
+      if (e < j.numRotationKeys) poses[e].rotation = j.rotationKeys[e].value * (180.0f / 3.1415927f);
+      if (e < j.numTranslationKeys) poses[e].translation = j.translationKeys[e].value;
     }
+  }
+  for (int i = 0; i < m.numMeshes; ++i) {
+    int bone = mesh_joint(m, m.meshes[i]);
+    if (bone < 0) continue;
+    m.meshPoses[i] = m.poseStore + start[bone];
+    m.meshPoseCounts[i] = poses_of(m.joints[bone]);
   }
 }
 
@@ -207,9 +249,14 @@ bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why
   } else if (version != 3 && version != 4) {
     ok = refuse(why, why_size, "version %ld is not 3 or 4", version);
   } else {
-    ok = read_vertices(m, in, why, why_size) && read_triangles(m, in, why, why_size) &&
-         read_groups(m, in, why, why_size) && read_materials(m, in, why, why_size) &&
-         read_animation(m, in, why, why_size) && read_joints(m, in, why, why_size);
+    try {
+      ok = read_vertices(m, in, why, why_size) && read_triangles(m, in, why, why_size) &&
+           read_groups(m, in, why, why_size) && read_materials(m, in, why, why_size) &&
+           read_animation(m, in, why, why_size) && read_joints(m, in, why, why_size);
+      if (ok) build_poses(m);
+    } catch (const std::bad_alloc&) {
+      ok = refuse(why, why_size, "out of memory");
+    }
   }
   if (!ok) {
     m.releaseAnimation();
@@ -224,6 +271,5 @@ bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why
   m.transparency = 0;
   for (int i = 0; i < m.numMaterials; ++i)
     if (m.materials[i].transparency == 1.0f) m.transparency = 1;
-  build_poses(m);
   return true;
 }

@@ -33,10 +33,11 @@ void ModelMS3D::drawFrame(int keyA, int keyB, float t) {
   // mesh where it stands.
   bool posed = meshPoses && keyA >= 0 && keyB >= 0 && keyA < numPoses && keyB < numPoses;
   for (int i = 0; i < numMeshes; ++i) {
+    if (!meshBuffers || !meshBuffers[i]) continue;  // no triangles: nothing to place
     render->push_state();
     if (posed) {
-      const ModelMeshPose& a = meshPoses[i][keyA];
-      const ModelMeshPose& b = meshPoses[i][keyB];
+      const ModelMeshPose a = meshPose(i, keyA);
+      const ModelMeshPose b = meshPose(i, keyB);
       Vector3 r = a.rotation + (b.rotation - a.rotation) * t;
       Vector3 d = a.translation + (b.translation - a.translation) * t;
       render->translate(d.x, d.y, d.z);

@@ -27,7 +27,7 @@ char* copy_text(const char* text) {
 
 bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size) {
   file_read_status status;
-  if (file_read_all(file, out, kMaxModelFileSize, &status)) return true;
+  if (file_read_all(file, out, kGameFileMaxBytes, &status)) return true;
   std::snprintf(why, why_size, "%s", file_read_reason(status));
   return false;
 }
@@ -61,12 +61,23 @@ void compute_bounds(Model& m) {
   m.bound_cradius = m.numVertices ? (best + m.center).length() : 0.0f;
 }
 
-void build_engine_meshes(Model& m, bool skip_empty) {
+void build_engine_meshes(Model& m, bool log_empty) {
   if (!model_engine || !model_engine->render || m.numMeshes == 0) return;
   mox23_render* render = model_engine->render;
   m.meshBuffers = alloc_array<mox23_mesh*>(m.numMeshes);
+  int empty = 0;
   for (int i = 0; i < m.numMeshes; ++i) {
     const ModelMesh& mesh = m.meshes[i];
+    if (mesh.numTriangles == 0) {
+      // Nothing to draw: no engine mesh. A file of many empty materials
+      // logs the first few.
+      if (log_empty && ++empty <= kEmptyMeshLines) {
+        int material = mesh.materialIndex;
+        const char* name = (material >= 0 && material < m.numMaterials) ? m.materials[material].name : "";
+        mlib_log("^1ERROR: ^3Model mesh is NULL! ^7MeshID=%i  material='%s'  numTri=%i", i, name, 0);
+      }
+      continue;
+    }
     mox23_mesh* buffer = render->create_mesh();
     m.meshBuffers[i] = buffer;
     if (!buffer) continue;
@@ -79,14 +90,10 @@ void build_engine_meshes(Model& m, bool skip_empty) {
         buffer->set_vertex(3 * j + c, tri.s[c], tri.t[c], n[0], n[1], n[2], p[0], p[1], p[2]);
       }
     }
-    if (mesh.numTriangles > 0 || !skip_empty) {
-      render->upload_mesh(buffer);
-    } else {
-      int material = mesh.materialIndex;
-      const char* name = (material >= 0 && material < m.numMaterials) ? m.materials[material].name : "";
-      mlib_log("^1ERROR: ^3Model mesh is NULL! ^7MeshID=%i  material='%s'  numTri=%i", i, name, 0);
-    }
+    render->upload_mesh(buffer);
   }
+  if (empty > kEmptyMeshLines)
+    mlib_log("^1ERROR: ^3%i more model meshes are NULL (materials no face uses).", empty - kEmptyMeshLines);
 }
 
 void resolve_materials(Model& m, const char* name) {

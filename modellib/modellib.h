@@ -94,9 +94,15 @@ class MOX_EXPORT Model {
   ModelJoint* joints;
   float totalTime;  // ms
   material_colors* materialColors;  // one per material
-  mox23_mesh** meshBuffers;         // one per mesh
-  ModelMeshPose** meshPoses;        // per mesh, one per keyframe (MS3D)
-  int32_t numPoses;                 // keyframes in each meshPoses array
+  mox23_mesh** meshBuffers;         // one per mesh; null for a mesh without triangles
+  // Per mesh, its poses by keyframe (MS3D): those of the joint that moves the
+  // mesh, shared by every mesh of that joint and held no further than the
+  // joint's own keys; past them, and for a mesh no joint moves, the pose is
+  // zero. Read them through meshPose.
+  ModelMeshPose** meshPoses;
+  int32_t numPoses;                 // keyframes of the animation
+  int32_t* meshPoseCounts;          // poses each meshPoses array holds
+  ModelMeshPose* poseStore;         // every pose, once per joint: the meshPoses arrays point into it
 
   Model();
   Model(const Model&) = delete;
@@ -108,6 +114,9 @@ class MOX_EXPORT Model {
   virtual void animate(float time, int nextKey, int interpolate) = 0;
   virtual void prepare() = 0;
   virtual ~Model();
+
+  // Mesh i's pose at keyframe `key` (0 to numPoses - 1).
+  ModelMeshPose meshPose(int mesh, int key) const;
 
   void reset();
   void release();

@@ -13,7 +13,9 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/world/coll_placement.h"
@@ -236,6 +238,24 @@ TEST_F(ObjectKit, TheWalkerVisitsEveryTriangleMeshByMesh) {
   EXPECT_EQ(corners.back().x, p[0]);
   EXPECT_EQ(corners.back().y, p[1]);
   EXPECT_EQ(corners.back().z, p[2]);
+}
+
+// A model no file provides is looked for (on disk and in every pack) once:
+// the objects placed after it find it failed at once. So is a file that is
+// no model.
+TEST_F(ObjectKit, AModelThatCannotBeMadeIsLookedForOnce) {
+  modellib_init(256);  // once per process: later calls keep the table
+  static std::vector<std::string> looked_for;
+  looked_for.clear();
+  core_setlastfilescreen([](const char* name) { looked_for.push_back(name); });
+  std::filesystem::create_directories("models");
+  put("models/text.ms3d", "not a model");
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(obj_find_model("models\\missing.ms3d"), nullptr);
+    EXPECT_EQ(obj_find_model(i % 2 ? "models\\text.ms3d" : "MODELS\\TEXT.MS3D"), nullptr);
+  }
+  core_setlastfilescreen(nullptr);
+  EXPECT_EQ(looked_for, (std::vector<std::string>{"models\\missing.ms3d", "MODELS\\TEXT.MS3D"}));
 }
 
 // Only an object that cannot be built (its data missing, memory short) is

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "common/text_utils.h"
 #include "core/core_files.h"
@@ -27,7 +28,15 @@ void obj_statue_damage(obj_base* obj, float& health, float amount) {
 Model* obj_find_model(const char* name) {
   if (!name || !name[0]) return nullptr;
   if (Model* model = modellib_get(name)) return model;
-  return modellib_add(name, core_resolve_file(name, core_pack_list));
+  // A name the model library could make nothing of (no such file, no model
+  // file, or a full table) is not tried again for every object that names
+  // it: each try looks in every pack. Kept up to a bound.
+  static std::unordered_set<std::string> failed;
+  std::string key = str_fold_case(name);
+  if (failed.count(key)) return nullptr;
+  Model* model = modellib_add(name, core_resolve_file(name, core_pack_list));
+  if (!model && failed.size() < 4096) failed.insert(std::move(key));
+  return model;
 }
 
 Model* obj_load_model(const char* name) {

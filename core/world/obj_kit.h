@@ -55,7 +55,9 @@ MOX_EXPORT void obj_statue_damage(obj_base* obj, float& health, float amount);
 
 // The model of that name from the table, loaded from the game path of the
 // same name when the table does not have it yet. Null for an empty name or
-// a model no file provides; the model library says why.
+// a model no file provides; the model library says why, once: the name is
+// not looked for again. (A file that fails inside its reader stays in the
+// table as an empty model, so it is not read again either.)
 MOX_EXPORT Model* obj_find_model(const char* name);
 // The same, printing "^1Model not loaded: <name>" (or that no name was
 // given) when there is none: the object then draws nothing.

@@ -112,9 +112,9 @@ TEST_F(Ms3dTest, JointedModelHasPosesPerKeyframe) {
   EXPECT_EQ(m->joints[1].parentIndex, 0);  // "ROOT" names "root"
   ASSERT_EQ(m->numPoses, 40);
   // The arm's last pose: a quarter turn about y, one unit up.
-  EXPECT_NEAR(m->meshPoses[1][39].rotation.y, 90, 1e-3);
-  EXPECT_NEAR(m->meshPoses[1][39].translation.y, 1, 1e-6);
-  EXPECT_FLOAT_EQ(m->meshPoses[0][39].rotation.y, 0);
+  EXPECT_NEAR(m->meshPose(1, 39).rotation.y, 90, 1e-3);
+  EXPECT_NEAR(m->meshPose(1, 39).translation.y, 1, 1e-6);
+  EXPECT_FLOAT_EQ(m->meshPose(0, 39).rotation.y, 0);
 }
 
 TEST_F(Ms3dTest, DrawFrameBlendsTwoPoses) {
@@ -158,8 +158,8 @@ TEST_F(Ms3dTest, MissingKeysAndStrayBonesContributeNothing) {
   model.vertices[0].bone = 7;  // no such joint
   auto m = ms3d(model);
   ASSERT_EQ(m->numPoses, 40);
-  EXPECT_FLOAT_EQ(m->meshPoses[1][39].rotation.y, 0);
-  EXPECT_FLOAT_EQ(m->meshPoses[1][1].translation.y, 0);
+  EXPECT_FLOAT_EQ(m->meshPose(1, 39).rotation.y, 0);
+  EXPECT_FLOAT_EQ(m->meshPose(1, 1).translation.y, 0);
   m->animate(10, 11, 1);  // the arm has no key 10 of either kind
   expect_at_rest(*m);
   m->animate(1, 1, 0);  // rotation key 1 exists, translation keys do not

@@ -91,7 +91,7 @@ TEST_F(TableTest, RemoveFreesTheSlotAndTheEngineMeshes) {
   EXPECT_EQ(modellib_get("box"), nullptr);
   EXPECT_EQ(fake::meshes_deleted(), 1);
   modellib_remove(1);
-  EXPECT_EQ(fake::meshes_deleted(), 3);
+  EXPECT_EQ(fake::meshes_deleted(), 2);  // its unused material has no engine mesh
   modellib_remove(-1);
   modellib_remove(256);
   // The freed slot is taken again first.

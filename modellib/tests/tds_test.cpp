@@ -49,8 +49,10 @@ TEST_F(TdsTest, TwoMaterialsOneUnused) {
   EXPECT_FLOAT_EQ(m->materialColors[0].diffuse[1], 0);
   EXPECT_FLOAT_EQ(m->materialColors[0].diffuse[3], 0);
   EXPECT_TRUE(fake::logged("^1ERROR: ^3Model mesh is NULL! ^7MeshID=1  material='blue.tga'  numTri=0"));
+  // The unused material's mesh has no triangles, so no engine mesh.
+  ASSERT_EQ(engine_.r.made.size(), 1u);
   EXPECT_TRUE(engine_.r.made[0]->uploaded);
-  EXPECT_FALSE(engine_.r.made[1]->uploaded);
+  EXPECT_EQ(m->meshBuffers[1], nullptr);
   // File z is up: the box spans file z 0..2, which becomes y.
   EXPECT_FLOAT_EQ(m->min.y, 0);
   EXPECT_FLOAT_EQ(m->max.y, 2);
@@ -161,15 +163,13 @@ TEST_F(TdsTest, DrawUsesEachMaterialsColours) {
   auto m = tds(two_material_scene());
   fake::calls().clear();
   m->draw();
+  // The second material's mesh has no triangles: nothing is drawn for it.
   EXPECT_EQ(fake::calls(), (std::vector<std::string>{"material default", "material 1 0 0", "begin 100", "draw 0",
-                                                     "end 100", "material 0.784314 0.784314 0.784314", "begin 101",
-                                                     "draw 1", "end 101", "material default"}));
+                                                     "end 100", "material default"}));
   fake::calls().clear();
   m->drawFrame(7, 99, 0.3f);  // arguments are ignored
   EXPECT_EQ(fake::calls(), (std::vector<std::string>{"material default", "material 1 0 0", "push", "begin 100",
-                                                     "draw 0", "end 100", "pop", "material 0.784314 0.784314 0.784314",
-                                                     "push", "begin 101", "draw 1", "end 101", "pop",
-                                                     "material default"}));
+                                                     "draw 0", "end 100", "pop", "material default"}));
 }
 
 // A scene's main chunk with one chunk inside the object's face list edited.
