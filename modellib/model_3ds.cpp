@@ -41,11 +41,19 @@ void resolve_groups(Scene3DS& scene) {
   if (unknown > 1) mlib_log("^3%i more material groups name a material the file does not define.", unknown - 1);
 }
 
-// Faces must name vertices their object has.
+// Faces must name vertices their object has. Each face a group lists
+// becomes a triangle: an object's groups may list no more faces in all than
+// the object has.
 bool check_faces(const Scene3DS& scene, char* why, size_t why_size) {
   for (size_t o = 0; o < scene.objects.size(); ++o) {
     const Object3DS& object = scene.objects[o];
     unsigned n = static_cast<unsigned>(object.vertexCount());
+    size_t listed = 0;
+    for (const MaterialGroup3DS& group : object.groups) listed += group.faces.size();
+    if (listed > object.faces.size()) {
+      std::snprintf(why, why_size, "object %zu: its groups list more faces than its %zu", o, object.faces.size());
+      return false;
+    }
     for (const MaterialGroup3DS& group : object.groups) {
       for (uint16_t f : group.faces) {
         const Face3DS& face = object.faces[f];
@@ -168,7 +176,7 @@ bool tds_convert(Model& m, const uint8_t* data, size_t size, char* why, size_t w
   // Only faces that some group draws become triangles.
   int64_t triangles = 0;
   for (int n : per_mesh) triangles += n;
-  // Groups may name one face many times; a file cannot make us allocate without end.
+  // Many objects of many faces: a file cannot make us allocate without end.
   if (triangles > kMaxTriangles || vertices > kMaxTriangles) {
     std::snprintf(why, why_size, "%lld triangles and %lld vertices are more than a model may have",
                   static_cast<long long>(triangles), static_cast<long long>(vertices));

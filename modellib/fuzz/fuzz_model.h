@@ -7,13 +7,25 @@
 #include "modellib/model_internal.h"
 #include "engine/tests/support/fake_engine.h"
 
-inline void exercise_model(Model& m, bool skip_empty) {
+inline void exercise_model(Model& m, bool log_empty) {
   static fake::engine engine;
   mlib_setEngineMOX23(&engine.record);
-  build_engine_meshes(m, skip_empty);
+  build_engine_meshes(m, log_empty);
   m.draw();
   for (int key : {-1, 0, 1, 39, 1000}) m.drawFrame(key, key + 1, 0.5f);
   for (float time : {-2.0f, 0.0f, 1.75f, 39.5f, 1e9f}) m.animate(time, 3, 1);
+  fake::calls().clear();
+  fake::log_lines().clear();
+}
+
+// The same, one draw of each kind: for models of tens of thousands of meshes.
+inline void exercise_model_once(Model& m, bool log_empty) {
+  static fake::engine engine;
+  mlib_setEngineMOX23(&engine.record);
+  build_engine_meshes(m, log_empty);
+  m.draw();
+  m.drawFrame(0, 1, 0.5f);
+  m.animate(1.75f, 3, 1);
   fake::calls().clear();
   fake::log_lines().clear();
 }

@@ -92,14 +92,21 @@ TEST_F(BoundsTest, Ms3dParentsAreFoundByName) {
   EXPECT_EQ(m->joints[0].parentIndex, -1);
 }
 
-// Each triangle a group lists becomes three engine vertices: groups that
-// list more triangles than the file has are refused, naming the file.
-TEST_F(BoundsTest, Ms3dGroupsListNoMoreTrianglesThanTheFileHas) {
+// Each triangle a group lists becomes a triangle of the model and three
+// engine vertices: groups that list more triangles (MS3D) or faces (3DS)
+// than the file has are refused, naming the file.
+TEST_F(BoundsTest, GroupsListNoMoreTrianglesThanTheFileHas) {
   Ms3dModel model = box_model();
   model.groups.assign(40, Ms3dGroup{"again", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, -1});
   auto m = ms3d(model);
   expect_empty(*m);
   EXPECT_TRUE(fake::logged("^1Model file^5 models/test.ms3d^1: groups list more triangles than the 12 the file has"));
+
+  TdsScene scene = two_material_scene();
+  scene.objects[0].groups.push_back(scene.objects[0].groups[0]);
+  m = tds(scene);
+  expect_empty(*m);
+  EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: object 0: its groups list more faces than its 12"));
 }
 
 // 3DS chunks: id, length with the header, then the data.
@@ -155,17 +162,19 @@ TEST_F(BoundsTest, TdsManyEmptyMaterialsAreResolvedOnce) {
   EXPECT_EQ(fake::calls(), std::vector<std::string>(2, "material default"));
 }
 
-// 30 000 materials and 60 000 face groups, half of them naming no material:
+// 30 000 materials and 60 000 face groups of a face each, half of them
+// naming no material:
 // groups find their material by name at once, and the file shows one
 // message box, not one per group.
 TEST_F(BoundsTest, TdsGroupsFindTheirMaterialsByName) {
   const int n = 30000;
   bytes editor;
   for (int i = 0; i < n; ++i) append(editor, chunk(0xAFFF, chunk(0xA000, text("m" + std::to_string(i)))));
-  bytes faces = {1, 0, 0, 0, 1, 0, 2, 0, 0, 0};  // one face: 0, 1, 2
+  bytes faces = {static_cast<uint8_t>(2 * n), static_cast<uint8_t>((2 * n) >> 8)};
+  for (int i = 0; i < 2 * n; ++i) append(faces, {0, 0, 1, 0, 2, 0, 0, 0});  // 0, 1, 2
   for (int i = 0; i < 2 * n; ++i) {
     bytes group = text(i < n ? "M" + std::to_string(n - 1 - i) : "nothing");
-    append(group, {1, 0, 0, 0});  // one face: face 0
+    append(group, {1, 0, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)});  // face i
     append(faces, chunk(0x4130, group));
   }
   bytes vertices = {3, 0};
