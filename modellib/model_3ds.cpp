@@ -246,7 +246,7 @@ void Model3DS::draw() {
   if (!model_engine) return;
   model_engine->shader->set_material(nullptr);
   for (int i = 0; i < numMaterials && i < numMeshes; ++i) {
-    if (!meshBuffers || !meshBuffers[i]) continue;  // a material no face uses
+    if (meshes[i].numTriangles == 0) continue;  // a material no face uses
     model_engine->shader->set_material(&materialColors[i]);
     drawMesh(i);
   }
@@ -258,7 +258,7 @@ void Model3DS::drawFrame(int, int, float) {
   mox23_render* render = model_engine->render;
   model_engine->shader->set_material(nullptr);
   for (int i = 0; i < numMaterials && i < numMeshes; ++i) {
-    if (!meshBuffers || !meshBuffers[i]) continue;
+    if (meshes[i].numTriangles == 0) continue;
     model_engine->shader->set_material(&materialColors[i]);
     render->push_state();
     drawMesh(i);

@@ -33,7 +33,7 @@ void ModelMS3D::drawFrame(int keyA, int keyB, float t) {
   // mesh where it stands.
   bool posed = meshPoses && keyA >= 0 && keyB >= 0 && keyA < numPoses && keyB < numPoses;
   for (int i = 0; i < numMeshes; ++i) {
-    if (!meshBuffers || !meshBuffers[i]) continue;  // no triangles: nothing to place
+    if (meshes[i].numTriangles == 0) continue;  // nothing to place
     render->push_state();
     if (posed) {
       const ModelMeshPose a = meshPose(i, keyA);
