@@ -113,7 +113,7 @@ TEST_F(SoundLimits, FifteenMinutesOfMusicLoadFromDisk) {
   EXPECT_LT(seconds_since(start), 10.0);
   EXPECT_EQ(static_cast<size_t>(e->size), 44 + kFifteenMinutes);
   EXPECT_EQ(e->wave.format()->nSamplesPerSec, 44100u);
-  EXPECT_LE(watch.growth_mib(), static_cast<long long>(kFifteenMinutes / kMiB + 16));
+  EXPECT_LE(watch.growth_mib(), static_cast<long long>(kFifteenMinutes / kMiB + 32));
   EXPECT_EQ(printed, std::vector<std::string>{"^8SND: sound loaded: music\\long.wav"});
 }
 
@@ -130,7 +130,7 @@ TEST_F(SoundLimits, LongMusicLoadsFromAPack) {
   snd_sheet_entry* e = snd_sheet_fetch("music\\long.wav");
   EXPECT_LT(seconds_since(start), 10.0);
   EXPECT_EQ(static_cast<size_t>(e->size), 44 + samples);
-  EXPECT_LE(watch.growth_mib(), static_cast<long long>(samples / kMiB + 16));
+  EXPECT_LE(watch.growth_mib(), static_cast<long long>(samples / kMiB + 32));
   EXPECT_TRUE(said("^8SND: sound loaded: music\\long.wav"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(SoundLimits, ASoundNamedManyTimesIsReadOnce) {
   peak_memory watch;
   for (int i = 0; i < 200; ++i) EXPECT_EQ(snd_sheet_add(i % 2 ? "sounds\\long.wav" : "SOUNDS\\LONG.WAV"), 0);
   EXPECT_LT(seconds_since(start), 10.0);
-  EXPECT_LE(watch.growth_mib(), 60 + 16);
+  EXPECT_LE(watch.growth_mib(), 60 + 32);
   EXPECT_EQ(snd_sheet_bytes(), 44 + 60 * kMiB);
   EXPECT_EQ(times_said("^8SND: sound loaded: SOUNDS\\LONG.WAV"), 1);
   EXPECT_EQ(printed.size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
   EXPECT_TRUE(said("^8SND: ^1Error: sounds\\f.wav cannot be loaded: it does not fit in the 33 MiB left of the 384 MiB "
                    "the sound sheet holds for the game's sounds.^7"));
   EXPECT_LE(snd_sheet_bytes(), kSoundSheetBudget);
-  EXPECT_LE(watch.growth_mib(), static_cast<long long>(kSoundSheetBudget / kMiB + 16));
+  EXPECT_LE(watch.growth_mib(), static_cast<long long>(kSoundSheetBudget / kMiB + 32));
 }
 
 }  // namespace

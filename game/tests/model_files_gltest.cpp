@@ -26,6 +26,19 @@ namespace {
 
 using namespace running_game;
 
+// The bounds of a start and race load: 20 s of processor time and 1 GiB.
+// The sanitizer build checks every access (some three times slower) and
+// keeps shadow memory and freed blocks aside (some half a gigabyte more).
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kLoadSeconds = 60;
+constexpr long long kLoadMiB = 2048;
+constexpr double kFrameSeconds = 1.0;
+#else
+constexpr double kLoadSeconds = 20;
+constexpr long long kLoadMiB = 1024;
+constexpr double kFrameSeconds = 0.25;
+#endif
+
 double cpu_seconds() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
@@ -101,8 +114,8 @@ int run_race() {
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
   printf("race load %.1f s (%.1f s of processor time), peak %lld MiB\n", seconds, cpu, peak_mib);
   fflush(stdout);
-  if (cpu > 20 || seconds > 90) return fail("race load took longer than 20 s");
-  if (peak_mib > 1024) return fail("race load took more than 1 GiB");
+  if (cpu > kLoadSeconds || seconds > 90) return fail("race load took longer than 20 s");
+  if (peak_mib > kLoadMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
 
   // Each file read once; the bomb of materials refused, naming the file.
@@ -119,7 +132,7 @@ int run_race() {
   const double per_frame = (cpu_seconds() - frames_start) / 20;
   printf("a race frame %.3f s of processor time\n", per_frame);
   fflush(stdout);
-  if (per_frame > 0.25) return fail("race frames slow");
+  if (per_frame > kFrameSeconds) return fail("race frames slow");
   quit();
   fs::remove_all(tree);
   return 0;

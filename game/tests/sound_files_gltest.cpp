@@ -28,6 +28,17 @@ namespace {
 
 using namespace running_game;
 
+// The bounds of a start and race load: 20 s of processor time and 1 GiB.
+// The sanitizer build checks every access (some three times slower) and
+// keeps shadow memory and freed blocks aside (some half a gigabyte more).
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kLoadSeconds = 60;
+constexpr long long kLoadMiB = 2048;
+#else
+constexpr double kLoadSeconds = 20;
+constexpr long long kLoadMiB = 1024;
+#endif
+
 constexpr size_t kMiB = size_t{1} << 20;
 // Fifteen minutes of CD-quality stereo.
 constexpr size_t kFifteenMinutes = size_t{15} * 60 * 44100 * 4;
@@ -121,8 +132,8 @@ int run_case(const Case& c) {
   printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", c.what, seconds, cpu,
          peak_mib);
   fflush(stdout);
-  if (cpu > 20 || seconds > 90) return fail("start and race load took longer than 20 s");
-  if (peak_mib > 1024) return fail("start and race load took more than 1 GiB");
+  if (cpu > kLoadSeconds || seconds > 90) return fail("start and race load took longer than 20 s");
+  if (peak_mib > kLoadMiB) return fail("start and race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   obj_snd_base* music = race_music();
   DWORD status = 0;
