@@ -20,6 +20,7 @@
 #include "core/core_sheet.h"
 #include "core/core_sound.h"
 #include "packs/tests/rar4_writer.h"
+#include "platform/dsound/tests/long_wave.h"
 
 namespace fs = std::filesystem;
 
@@ -29,39 +30,9 @@ std::vector<std::string> printed;
 constexpr auto& record = keep_line<printed>;
 
 constexpr size_t kMiB = size_t{1} << 20;
-// Fifteen minutes of CD-quality stereo: 158 760 000 bytes of samples.
-constexpr size_t kFifteenMinutes = size_t{15} * 60 * 44100 * 4;
-
-void put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-}
-
-// The 44-byte header of a 16-bit stereo 44.1 kHz WAV of `samples` bytes.
-std::string wave_header(size_t samples) {
-  std::string h = "RIFF";
-  put32(h, static_cast<uint32_t>(36 + samples));
-  h += "WAVEfmt ";
-  put32(h, 16);
-  h += std::string("\x01\x00\x02\x00", 4);  // PCM, stereo
-  put32(h, 44100);
-  put32(h, 44100 * 4);
-  h += std::string("\x04\x00\x10\x00", 4);  // block of 4, 16 bits
-  h += "data";
-  put32(h, static_cast<uint32_t>(samples));
-  return h;
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A WAV of silence `samples` bytes long whose silence takes no room on disk.
-void write_sparse_wave(const fs::path& path, size_t samples) {
-  write_bytes(path, wave_header(samples));
-  fs::resize_file(path, 44 + samples);
-}
+using long_wave::kFifteenMinutes;
+using long_wave::write_bytes;
+using long_wave::write_sparse;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -72,7 +43,7 @@ class SoundLimits : public ::testing::Test {
   void SetUp() override {
     tree_.enter("mox_sound_limits");
     fs::create_directories("base");
-    write_bytes("null.wav", wave_header(4) + std::string(4, '\0'));
+    write_bytes("null.wav", long_wave::header(4) + std::string(4, '\0'));
     core_output = record;
     core_init_packs();
     printed.clear();
@@ -105,7 +76,7 @@ class SoundLimits : public ::testing::Test {
 // A fifteen-minute track on disk is read at its real length, once: the
 // sheet holds the file and nothing more.
 TEST_F(SoundLimits, FifteenMinutesOfMusicLoadFromDisk) {
-  write_sparse_wave("music/long.wav", kFifteenMinutes);
+  write_sparse("music/long.wav", kFifteenMinutes);
   snd_sheet_create(4);
   const auto start = std::chrono::steady_clock::now();
   peak_memory watch;
@@ -122,7 +93,7 @@ TEST_F(SoundLimits, FifteenMinutesOfMusicLoadFromDisk) {
 TEST_F(SoundLimits, LongMusicLoadsFromAPack) {
   const size_t samples = 72 * kMiB;
   write_bytes("base/music.qbx",
-              rar4_writer::rar4_bytes({{"music\\long.wav", wave_header(samples) + std::string(samples, '\0')}}));
+              rar4_writer::rar4_bytes({{"music\\long.wav", long_wave::header(samples) + std::string(samples, '\0')}}));
   find_packs();
   snd_sheet_create(4);
   const auto start = std::chrono::steady_clock::now();
@@ -140,9 +111,9 @@ TEST_F(SoundLimits, LongMusicLoadsFromAPack) {
 // on its length. Either plays "null.wav", with one line that says why.
 TEST_F(SoundLimits, SoundsLongerThanASoundMayBeAreRefusedBeforeTheyAreRead) {
   write_bytes("base/bomb.qbx",
-              rar4_writer::rar4_bytes({{"music\\bomb.wav", wave_header(4) + std::string(4, '\0')}}, uint64_t{1} << 30));
+              rar4_writer::rar4_bytes({{"music\\bomb.wav", long_wave::header(4) + std::string(4, '\0')}}, uint64_t{1} << 30));
   find_packs();
-  write_sparse_wave("music/huge.wav", kSoundFileMaxBytes);  // with its header, just over
+  write_sparse("music/huge.wav", kSoundFileMaxBytes);  // with its header, just over
   snd_sheet_create(4);
   for (const char* name : {"music\\bomb.wav", "music\\huge.wav"}) {
     SCOPED_TRACE(name);
@@ -163,7 +134,7 @@ TEST_F(SoundLimits, SoundsLongerThanASoundMayBeAreRefusedBeforeTheyAreRead) {
 
 // A list naming one long file two hundred times reads it once.
 TEST_F(SoundLimits, ASoundNamedManyTimesIsReadOnce) {
-  write_sparse_wave("sounds/long.wav", 60 * kMiB);
+  write_sparse("sounds/long.wav", 60 * kMiB);
   snd_sheet_create(512);
   const auto start = std::chrono::steady_clock::now();
   peak_memory watch;
@@ -180,7 +151,7 @@ TEST_F(SoundLimits, ASoundNamedManyTimesIsReadOnce) {
 // the budget a sound is refused on its length, with a line that says so.
 TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
   const size_t samples = 70 * kMiB;
-  for (const char* name : {"a", "b", "c", "d", "e", "f"}) write_sparse_wave(fs::path("sounds") / (std::string(name) + ".wav"), samples);
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) write_sparse(fs::path("sounds") / (std::string(name) + ".wav"), samples);
   snd_sheet_create(512);
   peak_memory watch;
   EXPECT_EQ(snd_sheet_add("sounds\\a.wav"), 0);

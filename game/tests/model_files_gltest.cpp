@@ -7,7 +7,6 @@
 // is read (or refused, with a message naming it) once, and race frames stay
 // quick.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 
 #include "common/tests/peak_memory.h"
 #include "game/host_procs.h"
+#include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
 #include "modellib/fuzz/count_recipe.h"
 
@@ -25,25 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace running_game;
-
-// The bounds of a start and race load: 20 s of processor time and 1 GiB.
-// The sanitizer build checks every access (some three times slower) and
-// keeps shadow memory and freed blocks aside (some half a gigabyte more).
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kLoadSeconds = 60;
-constexpr long long kLoadMiB = 2048;
-constexpr double kFrameSeconds = 1.0;
-#else
-constexpr double kLoadSeconds = 20;
-constexpr long long kLoadMiB = 1024;
-constexpr double kFrameSeconds = 0.25;
-#endif
-
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using load_bounds::cpu_seconds;
 
 // A model file from a recipe of counts (modellib/fuzz/count_recipe.h).
 void write_model(const char* path, const count_recipe::writer& recipe) {
@@ -114,8 +96,8 @@ int run_race() {
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
   printf("race load %.1f s (%.1f s of processor time), peak %lld MiB\n", seconds, cpu, peak_mib);
   fflush(stdout);
-  if (cpu > kLoadSeconds || seconds > 90) return fail("race load took longer than 20 s");
-  if (peak_mib > kLoadMiB) return fail("race load took more than 1 GiB");
+  if (cpu > load_bounds::kSeconds || seconds > 90) return fail("race load took longer than 20 s");
+  if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
 
   // Each file read once; the bomb of materials refused, naming the file.
@@ -132,7 +114,7 @@ int run_race() {
   const double per_frame = (cpu_seconds() - frames_start) / 20;
   printf("a race frame %.3f s of processor time\n", per_frame);
   fflush(stdout);
-  if (per_frame > kFrameSeconds) return fail("race frames slow");
+  if (per_frame > load_bounds::kFrameSeconds) return fail("race frames slow");
   quit();
   fs::remove_all(tree);
   return 0;

@@ -6,7 +6,6 @@
 // 1 GiB, the menu's click, the race's music and the car's engine all find
 // room, and the log says once what was refused and why.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,60 +17,23 @@
 #include "common/tests/peak_memory.h"
 #include "core/world/obj_sound.h"
 #include "game/host_procs.h"
+#include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
 #include "game/world_list.h"
 #include "packs/tests/rar4_writer.h"
+#include "platform/dsound/tests/long_wave.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using namespace running_game;
-
-// The bounds of a start and race load: 20 s of processor time and 1 GiB.
-// The sanitizer build checks every access (some three times slower) and
-// keeps shadow memory and freed blocks aside (some half a gigabyte more).
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kLoadSeconds = 60;
-constexpr long long kLoadMiB = 2048;
-#else
-constexpr double kLoadSeconds = 20;
-constexpr long long kLoadMiB = 1024;
-#endif
+using long_wave::kFifteenMinutes;
+using long_wave::write_bytes;
+using long_wave::write_sparse;
+using load_bounds::cpu_seconds;
 
 constexpr size_t kMiB = size_t{1} << 20;
-// Fifteen minutes of CD-quality stereo.
-constexpr size_t kFifteenMinutes = size_t{15} * 60 * 44100 * 4;
-
-void put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-}
-
-// The header of a 16-bit stereo 44.1 kHz WAV of `samples` bytes.
-std::string wave_header(size_t samples) {
-  std::string h = "RIFF";
-  put32(h, static_cast<uint32_t>(36 + samples));
-  h += "WAVEfmt ";
-  put32(h, 16);
-  h += std::string("\x01\x00\x02\x00", 4);
-  put32(h, 44100);
-  put32(h, 44100 * 4);
-  h += std::string("\x04\x00\x10\x00", 4);
-  h += "data";
-  put32(h, static_cast<uint32_t>(samples));
-  return h;
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-  if (path.has_parent_path()) fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Silence `samples` bytes long that takes no room on disk.
-void write_sparse_wave(const fs::path& path, size_t samples) {
-  write_bytes(path, wave_header(samples));
-  fs::resize_file(path, 44 + samples);
-}
 
 void write_sound_list(const std::function<std::string(int)>& line, int lines) {
   std::string list;
@@ -103,13 +65,6 @@ obj_snd_base* race_music() {
   return dynamic_cast<obj_snd_base*>(world_find_type(OBJ_SND_LOOP, world_root, 0));
 }
 
-// Seconds of processor time this process has taken.
-double cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // Runs in a child process: the game keeps its state in globals and starts
 // once per process. The start and the race load must take less than 20 s
 // of processor time and 1 GiB; the time on the clock, which tests running
@@ -132,8 +87,8 @@ int run_case(const Case& c) {
   printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", c.what, seconds, cpu,
          peak_mib);
   fflush(stdout);
-  if (cpu > kLoadSeconds || seconds > 90) return fail("start and race load took longer than 20 s");
-  if (peak_mib > kLoadMiB) return fail("start and race load took more than 1 GiB");
+  if (cpu > load_bounds::kSeconds || seconds > 90) return fail("start and race load took longer than 20 s");
+  if (peak_mib > load_bounds::kMiB) return fail("start and race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   obj_snd_base* music = race_music();
   DWORD status = 0;
@@ -148,19 +103,19 @@ int run_case(const Case& c) {
 
 const Case cases[] = {
     {"fifteen minutes of music on disk",
-     [] { write_sparse_wave("music/demo.wav", kFifteenMinutes); },
+     [] { write_sparse("music/demo.wav", kFifteenMinutes); },
      [] { return said_once("^8SND: sound loaded: music\\demo.wav"); }},
     {"fifteen minutes of music in a pack",
      [] {
        fs::remove("music/demo.wav");
-       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", wave_header(kFifteenMinutes) +
+       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", long_wave::header(kFifteenMinutes) +
                                                                                      std::string(kFifteenMinutes, 0)}}));
      },
      [] { return said_once("^8SND: sound loaded: music\\demo.wav"); }},
     {"a pack entry claiming a gigabyte",
      [] {
        fs::remove("music/demo.wav");
-       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", wave_header(4) + std::string(4, 0)}},
+       write_bytes("base/music.qbx", rar4_writer::rar4_bytes({{"music\\demo.wav", long_wave::header(4) + std::string(4, 0)}},
                                                              uint64_t{1} << 30));
      },
      [] {
@@ -178,7 +133,7 @@ const Case cases[] = {
      }},
     {"a list naming one long file two hundred times",
      [] {
-       write_sparse_wave("sounds/long.wav", 60 * kMiB);
+       write_sparse("sounds/long.wav", 60 * kMiB);
        write_sound_list([](int) { return "sounds\\long.wav"; }, 200);
      },
      [] { return said_once("^8SND: sound loaded: sounds\\long.wav"); }},
