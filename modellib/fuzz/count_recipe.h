@@ -46,8 +46,9 @@ struct reader {
 struct writer {
   bytes out;
   void raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, p, n);
   }
   void u8(uint32_t v) { out.push_back(static_cast<uint8_t>(v)); }
   void u16(uint32_t v) {
