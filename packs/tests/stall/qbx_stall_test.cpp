@@ -68,12 +68,10 @@ TEST_F(StalledUnpacker, ARequestWithoutProgressFailsInTimeAndTheNextStartsAFresh
   EXPECT_EQ(qbx_->existsfile("RACES\\DEMO.DAT", &list_), 1);
 
   // Unpacking an entry, once the helper that walked the pack has ended.
-  // Every helper of this process is ended, so that the next request has to
-  // start one (that a stalled helper is stopped is checked below).
   const std::vector<pid_t> running = unpackers();
-  ASSERT_FALSE(running.empty());
+  ASSERT_EQ(running.size(), 1u);
   stall_next_helpers(1);
-  for (pid_t helper : running) ::kill(helper, SIGKILL);
+  ::kill(running[0], SIGKILL);
   for (int i = 0; i < 1000 && !unpackers().empty(); i++) ::usleep(1000);
   output_lines().clear();
   start = std::chrono::steady_clock::now();
