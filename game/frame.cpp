@@ -14,6 +14,7 @@
 #include "game/help_popups.h"
 #include "game/host_procs.h"
 #include "game/keys.h"
+#include "game/loaded_race.h"
 #include "game/race.h"
 #include "game/say_lines.h"
 #include "game/settings.h"

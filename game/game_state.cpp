@@ -15,11 +15,9 @@ preflist numeric_list{};
 preflist strings_list{};
 
 process_state game;
-race_state current_race;
 screen_state screen;
 
 void process_state_reset() { game = process_state{}; }
-void race_state_reset() { current_race = race_state{}; }
 void screen_state_reset() { screen = screen_state{}; }
 
 namespace {

@@ -2,9 +2,9 @@
 // The game's state that the parts of the game program share. Besides the
 // other libraries' interfaces and the settings lists, it is kept in records
 // by how long it lives: the process record (`game`) for what start-up loads
-// for the whole run, the race record (`current_race`) for the loaded race and
-// the screen record (`screen`) for what each frame shows. Each record says
-// when it is wiped; its reset gives the values it then holds.
+// for the whole run and the screen record (`screen`) for what each frame
+// shows; the loaded race has a record of its own (loaded_race.h). Each record
+// says when it is wiped; its reset gives the values it then holds.
 #include <cstdint>
 
 #include "console/console_mox2.h"
@@ -51,17 +51,6 @@ struct process_state {
 };
 extern process_state game;
 void process_state_reset();
-
-// The loaded race: its car and whether it is halted. Wiped when a race is
-// loaded and when it is left (with its world); the race controller (race.h)
-// keeps its own record.
-struct race_state {
-  uint8_t race_loaded = 0;  // 1 once /loadrace has built the race, until /unloadrace
-  uint8_t race_stopped = 0;  // 1 after /stoprace until /resumerace: the world and the car's HUD are not drawn
-  obj_world* player_car = nullptr;  // made by /loadrace; null when it could not be made
-};
-extern race_state current_race;
-void race_state_reset();
 
 // How the screen is drawn: the menus, the console, the counters, the 2-D
 // layer and the world's fill. Wiped when start-up draws its first picture,

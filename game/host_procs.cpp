@@ -10,6 +10,7 @@
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/keys.h"
+#include "game/loaded_race.h"
 #include "game/menu_popup.h"
 #include "game/settings.h"
 #include "game/world_list.h"

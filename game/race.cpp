@@ -12,6 +12,7 @@
 #include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
+#include "game/loaded_race.h"
 #include "game/race_result.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
@@ -81,10 +82,10 @@ void collect_finishers(uint32_t now) {
   for (obj_world* o = world_root; o; o = o->next) {
     if (!o->getInt(ATTR_FINISHED) || race_has_finished(o)) continue;
     const float time = (now - race.start_tick) / 1000.0f;
-    race.finishers.push_back({o, time});
+    current_race.finishers.push_back({o, time});
     if (o == current_race.player_car) player_finished(time);
   }
-  if (static_cast<int>(race.finishers.size()) == race.racer_count) {
+  if (static_cast<int>(current_race.finishers.size()) == race.racer_count) {
     race.done = 1;
     race.end_tick = now + SAY_MS;
   }
@@ -110,7 +111,7 @@ void race_reset() {
   race.started = 0;
   race.done = 0;
   race.last_tick = game_now();
-  race.finishers.clear();
+  current_race.finishers.clear();
   race.active = 1;
 }
 
@@ -150,7 +151,7 @@ void race_draw_hud() {
 }
 
 int race_has_finished(obj_world* object) {
-  for (const race_finisher& f : race.finishers)
+  for (const race_finisher& f : current_race.finishers)
     if (f.object == object) return 1;
   return 0;
 }

@@ -4,22 +4,17 @@
 // record kept in the string settings, and the end of the race 6.5 seconds
 // after the last car has finished.
 #include <cstdint>
-#include <vector>
 
 class obj_world;
 
-struct race_finisher {
-  obj_world* object;
-  float time;  // seconds since the start
-};
-
+// The controller's own state; the cars that finished belong to the loaded
+// race (loaded_race.h).
 struct race_t {
   float countdown = -2.0f;  // seconds; counts down while at least -2
   float frame_step = 0;
   uint32_t last_tick = 0;
   uint32_t start_tick = 0;
   int started = 0;
-  std::vector<race_finisher> finishers;
   float elapsed = 0;
   char time_text[255] = {};
   int racer_count = 0;

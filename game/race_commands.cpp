@@ -13,12 +13,12 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
+#include "game/loaded_race.h"
 #include "game/packfile.h"
 #include "game/race.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
 #include "game/spawner.h"
-#include "game/world_commands.h"
 #include "game/world_list.h"
 
 namespace {
@@ -28,7 +28,7 @@ void command_all(int code) {
 }
 
 void run_race_file(game_packfile& file) {
-  race_file_running = true;
+  current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];
     str_copy_pad(file.read_line(), line, sizeof line);
@@ -40,7 +40,7 @@ void run_race_file(game_packfile& file) {
     else con_printf("^3Warning! A race file may not run \"%s\".", line);
     game_loadscreen_console();
   }
-  race_file_running = false;
+  current_race.file_running = false;
 }
 
 // Puts the player's car on the first checkpoint facing the second, and
@@ -75,15 +75,6 @@ void place_player_car() {
   world_update_all();
 }
 
-// The race's world goes, and the race with it: nothing loaded, nothing
-// stopped, no car; the root stays.
-void clear_race() {
-  if (current_race.player_car) current_race.player_car->setView(nullptr);
-  race_state_reset();
-  world_unload();
-  world_create_root();
-}
-
 }  // namespace
 
 int race_line_allowed(const char* line) {
@@ -108,7 +99,7 @@ void cmd_loadrace(con_args a) {
     con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
     return;
   }
-  clear_race();
+  race_leave();
   if (!world_root || !camera) return;
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
@@ -127,7 +118,7 @@ void cmd_loadrace(con_args a) {
 }
 
 void cmd_unloadrace(con_args) {
-  clear_race();
+  race_leave();
   show_menu(true, menu_reason::race_left);
 }
 

@@ -8,10 +8,9 @@
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
+#include "game/loaded_race.h"
 #include "game/spawner.h"
 #include "game/world_list.h"
-
-bool race_file_running = false;
 
 namespace {
 
@@ -28,7 +27,8 @@ obj_world* make_guarded(const char* what, Make make) {
 }  // namespace
 
 void cmd_addobj(con_args a) {
-  if (!race_file_running && game.devmode != 1 && game.campaign != 1) {
+  // A race file's lines build the race without cheats.
+  if (!current_race.file_running && game.devmode != 1 && game.campaign != 1) {
     con_printf("%s", game.cheat_message);
     return;
   }

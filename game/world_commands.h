@@ -6,5 +6,3 @@ void cmd_addobj(con_args a);
 void cmd_heightmap(con_args a);
 void cmd_skybox(con_args a);
 
-// Set while a race file runs: its /addobj lines need no cheats.
-extern bool race_file_running;

@@ -9,7 +9,6 @@
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/messages.h"
-#include "game/race.h"
 
 obj_world* world_root = nullptr;
 
@@ -115,10 +114,6 @@ void world_command_type(int type, int code) {
 static_assert(std::is_nothrow_destructible_v<obj_world>,
               "world objects are deleted without a guard: their destructors must not throw");
 void world_unload() {
-  // Nothing may point into the world once it is gone: the player's car and
-  // the race's finishers go with it.
-  current_race.player_car = nullptr;
-  race.finishers.clear();
   if (!world_root) return;
   for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);
   while (obj_world* o = world_root->next) {

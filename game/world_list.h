@@ -27,6 +27,6 @@ void world_kill_type(int type);
 // Unlinks and deletes every object behind the root whose state is dead.
 void world_remove_dead();
 void world_command_type(int type, int code);
-// Kills and deletes every object behind the root, and forgets the player's
-// car and the race's finishers with them; the root stays.
+// Kills and deletes every object behind the root; the root stays. What
+// points into the world goes first (race_leave, loaded_race.h).
 void world_unload();

@@ -13,6 +13,7 @@
 #include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/loaded_race.h"
 #include "game/race.h"
 #include "game/startup.h"
 #include "game/world_list.h"

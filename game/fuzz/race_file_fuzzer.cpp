@@ -9,7 +9,7 @@
 #include "game/fuzz/fuzz_support.h"
 #include "game/race_commands.h"
 #include "game/tests/world_fakes.h"
-#include "game/world_commands.h"
+#include "game/loaded_race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const scratch_dir scratch("mox_race_fuzz");
@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch.enter();
   game_fuzz::reset_settings();
   world_fakes::install();
-  race_file_running = true;
+  current_race.file_running = true;
   for (const std::string& line : game_fuzz::lines_of(data, size))
     if (race_line_allowed(line.c_str())) console_run(line.c_str());
-  race_file_running = false;
+  current_race.file_running = false;
   world_fakes::uninstall();
   scratch.leave();
   return 0;

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/keys.h"
+#include "game/loaded_race.h"
 #include "game/race.h"
 #include "game/settings.h"
 
@@ -21,7 +22,7 @@ inline void game_defaults_release() {
 // The game's state records as start-up's first picture leaves them.
 inline void game_records_reset() {
   process_state_reset();
-  race_state_reset();
+  current_race = loaded_race{};
   screen_state_reset();
   race_init();
 }

@@ -195,7 +195,7 @@ course_result drive_race(const std::string& name, race_world::stepped_clock& clo
   // Every checkpoint in order, the finish last.
   course.pop_back();
   if (reached != course) return {"checkpoints not passed in order"};
-  for (const race_finisher& f : race.finishers)
+  for (const race_finisher& f : current_race.finishers)
     if (f.object == car) result.seconds = f.time;
   if (!(result.seconds > 0)) return {"no finish time"};
   return result;

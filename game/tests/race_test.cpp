@@ -65,7 +65,7 @@ TEST_F(Race, CountdownStartFinishRecordAndEnd) {
   mark->fallen = 1;
   car->finished = 1;
   at(9000);
-  ASSERT_EQ(race.finishers.size(), 1u);
+  ASSERT_EQ(current_race.finishers.size(), 1u);
   EXPECT_EQ(str(STR_R_L_TIME), "00:03:00");
   EXPECT_EQ(str(STR_R_L_PENALTY), "3");
   EXPECT_EQ(str(STR_R_R_TIME), "00:03:00");  // beats the default record
@@ -124,7 +124,7 @@ TEST_F(Race, TheFinishWritesTheRunAndANewRecordIntoTheConfiguration) {
     at(r.start + 8500);
     car->finished = 1;
     at(r.finish);
-    ASSERT_EQ(race.finishers.size(), 1u);
+    ASSERT_EQ(current_race.finishers.size(), 1u);
     EXPECT_EQ(test_tree::read("base/config.cfg"), saved + record + r.file_after) << r.finish;
     EXPECT_EQ(str(STR_R_R_TIME), "00:03:00");
   }

@@ -18,6 +18,7 @@
 #include "game/console_log.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/loaded_race.h"
 #include "game/startup.h"
 
 namespace running_game {

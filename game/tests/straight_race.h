@@ -83,7 +83,7 @@ inline std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t
   key_up(action_keys[ACTION_FORWARD]);
   frame();
   if (!race_has_finished(current_race.player_car)) return "";
-  return race_time_to_text(race.finishers.front().time);
+  return race_time_to_text(current_race.finishers.front().time);
 }
 
 // Frames until the results page is up; false when it did not come.

@@ -20,6 +20,7 @@
 #include "game/console_log.h"
 #include "game/game_state.h"
 #include "game/keys.h"
+#include "game/loaded_race.h"
 #include "game/packfile.h"
 #include "game/settings.h"
 #include "game/tests/game_defaults.h"

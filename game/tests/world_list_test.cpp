@@ -99,16 +99,20 @@ TEST_F(World, FindKillCommandAndUnload) {
   EXPECT_EQ(count(), 2);
   EXPECT_EQ(world_find_type(OBJ_KDX_RACEORDER, world_root, 0), nullptr);
 
-  // The player's car and the race's finishers go with the world.
+  // Leaving the race takes its world, and everything of the race that
+  // points into it, in one step; the root stays for the next race.
+  current_race.race_loaded = current_race.race_stopped = 1;
   current_race.player_car = add(OBJ_KDX_CAR, "car");
-  race.finishers.push_back({current_race.player_car, 12.5f});
+  current_race.finishers.push_back({current_race.player_car, 12.5f});
   obj_world* root = world_root;
-  world_unload();
+  race_leave();
   EXPECT_EQ(world_root, root);
   EXPECT_EQ(world_root->next, nullptr);
   EXPECT_EQ(deleted, 5);
   EXPECT_EQ(current_race.player_car, nullptr);
-  EXPECT_TRUE(race.finishers.empty());
+  EXPECT_TRUE(current_race.finishers.empty());
+  EXPECT_EQ(current_race.race_loaded, 0);
+  EXPECT_EQ(current_race.race_stopped, 0);
 }
 
 struct spawn_case {
