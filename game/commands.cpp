@@ -13,6 +13,7 @@
 #include "engine/mox23.h"
 #include "game/command_budget.h"
 #include "game/console_log.h"
+#include "game/console_run.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
 #include "game/messages.h"

@@ -3,6 +3,7 @@
 
 #include "core/core_mox2.h"
 #include "engine/mox23.h"
+#include "game/console_input.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"

@@ -8,6 +8,7 @@
 #include "core/free_camera.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
+#include "game/console_input.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/game_state.h"
@@ -113,8 +114,8 @@ void game_render_frame() {
     gui.draw();
     // The prompts go over the menu: a page's full-screen background would
     // hide whatever was drawn before it.
-    if (text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
-    if (key_input.active) helpdef_draw(HELP_KEY, nullptr);
+    if (input.text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
+    if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
     // A refused key is explained where its prompt stood.
     else if (key_refusal()[0]) helpdef_draw_caption(HELP_KEY, key_refusal());
     window_size_warning_draw();

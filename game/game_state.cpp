@@ -1,9 +1,7 @@
 #include "game/game_state.h"
 
 #include "engine/mox23.h"
-#include "game/command_budget.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
+#include "game/gui_bindings.h"
 
 core_mox2* core = nullptr;
 mox23_engine* engine = nullptr;
@@ -64,13 +62,4 @@ void restore_saved_cursor() {
   if (!engine || !engine->input || !engine->sprite) return;
   engine->input->set_cursor(static_cast<int32_t>(screen.saved_cursor[0] * engine->sprite->scale_x),
                             static_cast<int32_t>(screen.saved_cursor[1] * engine->sprite->scale_y));
-}
-
-void console_run(const char* line) {
-  command_scope scope(line);
-  if (!command_budget_line()) return;
-  // A game action ("_forward", bound to a key) runs nothing: the frame reads
-  // the key. Any other line goes to the console, which reports words that
-  // name no command.
-  if (console_process && !is_action_line(line)) console_process(line ? line : "");
 }

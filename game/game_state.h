@@ -99,6 +99,3 @@ void toggle_console();
 void save_cursor();
 void restore_saved_cursor();
 
-// Runs one console line through the console library (nothing before it is
-// loaded).
-void console_run(const char* line);

@@ -30,15 +30,15 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
   const int key = static_cast<int>(wparam & 0xFF);
   switch (message) {
     case WM_KEYDOWN:
-      if (wparam == VK_SHIFT) shift_down = 1;
-      if (wparam == VK_MENU) alt_down = 1;
-      char_message_follows = character_follows(window);
+      if (wparam == VK_SHIFT) input.shift_down = 1;
+      if (wparam == VK_MENU) input.alt_down = 1;
+      input.char_message_follows = character_follows(window);
       key_event(key);
-      char_message_follows = 0;
+      input.char_message_follows = 0;
       return 0;
     case WM_KEYUP:
-      if (wparam == VK_SHIFT) shift_down = 0;
-      if (wparam == VK_MENU) alt_down = 0;
+      if (wparam == VK_SHIFT) input.shift_down = 0;
+      if (wparam == VK_MENU) input.alt_down = 0;
       key_release(key);
       return 0;
     case WM_CHAR:
@@ -46,7 +46,7 @@ LRESULT CALLBACK game_wndproc(HWND window, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_SYSKEYUP:
       // Alt let go as a system key still ends the Alt column of text entry.
-      if (wparam == VK_MENU) alt_down = 0;
+      if (wparam == VK_MENU) input.alt_down = 0;
       return DefWindowProcA(window, message, wparam, lparam);
     case WM_LBUTTONDOWN: mouse_press(1, point_x(lparam), point_y(lparam)); return 0;
     case WM_LBUTTONUP: key_release(1); return 0;

@@ -15,51 +15,20 @@
 #include "game/settings.h"
 #include "game/world_list.h"
 
-gui_bindings gui{};
-
 namespace {
-template <typename T>
-bool bind(gui_getProcAddress_fn lookup, T& slot, const char* name) {
-  slot = reinterpret_cast<T>(lookup(name));
-  return slot != nullptr;
-}
-
 mox23_quad* as_quad(gui_rect_handle h) { return reinterpret_cast<mox23_quad*>(h); }
-
-// Key of an action, 0 when there is none.
-int action_key(int action) {
-  const int key = action_keys[action];
-  return (key >= 0 && key < KEY_COUNT) ? key : 0;
-}
 
 // A one-shot action: its key's press is taken once.
 bool take_press(int action) {
   const int key = action_key(action);
-  if (!keydown[key]) return false;
-  keydown[key] = 0;
+  if (!input.keydown[key]) return false;
+  input.keydown[key] = 0;
   return true;
 }
 
 // A held action: its key stays marked while it is down.
-bool held(int action) { return keydown[action_key(action)] != 0; }
+bool held(int action) { return input.keydown[action_key(action)] != 0; }
 }  // namespace
-
-int gui_bind_all(gui_getProcAddress_fn lookup) {
-  if (!lookup) return 0;
-  bool ok = true;
-#define B(field, name) ok = bind(lookup, gui.field, name) && ok
-  B(init, "gui_init"); B(draw, "gui_draw"); B(menuproc, "gui_menuproc");
-  B(getmenulevel, "gui_getmenulevel"); B(setmenulevel, "gui_setmenulevel");
-  B(addmenu, "gui_addmenu"); B(setpreflist, "gui_setpreflist");
-  B(setinputfields, "gui_setinputfields"); B(updatecursor, "gui_updatecursor");
-  B(setfonts, "gui_setfonts"); B(settexture, "gui_settexture");
-  B(setproc_output, "gui_setproc_output"); B(setproc_consoleproc, "gui_setproc_consoleproc");
-  B(setproc_sound, "gui_setproc_sound"); B(setproc_blink, "gui_setproc_blink");
-  B(setproc_convs, "gui_setproc_convs"); B(setproc_drawtext, "gui_setproc_drawtext");
-  B(setproc_drawrect, "gui_setproc_drawrect"); B(setproc_qbxlisting, "gui_setproc_qbxlisting");
-#undef B
-  return ok ? 1 : 0;
-}
 
 void gui_proc_sound() {
   if (setting(SET_SND_MENU) == 1 && game.click_sound) game.click_sound->command(CMD_PLAY);
@@ -69,7 +38,7 @@ int gui_proc_action_index(const char* name) { return preflist_index(gamekey_list
 
 const char* gui_proc_action_key(int index) {
   static char name[255];
-  keynames_get((index >= 0 && index < ACTION_COUNT) ? action_keys[index] : -1, name);
+  keynames_get((index >= 0 && index < ACTION_COUNT) ? action_key(index) : -1, name);
   return name;
 }
 
@@ -121,18 +90,18 @@ void click_menus(int key) {
   if (gui.updatecursor && sprite && sprite->scale_x > 0 && sprite->scale_y > 0 && mouse_press_point(key, at))
     gui.updatecursor(static_cast<int>(at[0] / sprite->scale_x), static_cast<int>(at[1] / sprite->scale_y));
   menu_click(key == 1 ? 0 : 1);
-  keydown[key] = 0;
+  input.keydown[key] = 0;
   game_apply_menu_settings();
 }
 
 void act_on_input() {
   if (screen.menu_active && gui.menuproc) {
-    if (keydown[1]) click_menus(1);
-    else if (keydown[2]) click_menus(2);
+    if (input.keydown[1]) click_menus(1);
+    else if (input.keydown[2]) click_menus(2);
   }
-  if (keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
+  if (input.keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
     show_menu(!screen.menu_active, menu_reason::escape);
-    keydown[KEY_ESCAPE] = 0;
+    input.keydown[KEY_ESCAPE] = 0;
   }
   if (screen.menu_active) return;
   obj_world* const car = current_race.player_car;

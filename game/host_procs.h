@@ -1,36 +1,8 @@
 #pragma once
-// The procedures the game lends to the menu library, the menu library's
-// procedures the game binds, and the per-frame input step.
+// The procedures the game lends to the menu library and the per-frame input
+// step.
+#include "game/gui_bindings.h"
 #include "gui/gui_mox2.h"
-
-struct gui_bindings {
-  gui_init_fn init;
-  gui_draw_fn draw;
-  gui_menuproc_fn menuproc;
-  gui_getmenulevel_fn getmenulevel;
-  gui_setmenulevel_fn setmenulevel;
-  gui_addmenu_fn addmenu;
-  gui_setpreflist_fn setpreflist;
-  gui_setinputfields_fn setinputfields;
-  gui_updatecursor_fn updatecursor;
-  gui_setfonts_fn setfonts;
-  gui_settexture_fn settexture;
-  gui_setproc_output_fn setproc_output;
-  gui_setproc_consoleproc_fn setproc_consoleproc;
-  gui_setproc_sound_fn setproc_sound;
-  gui_setproc_blink_fn setproc_blink;
-  gui_setproc_convs_fn setproc_convs;
-  gui_setproc_drawtext_fn setproc_drawtext;
-  gui_setproc_drawrect_fn setproc_drawrect;
-  gui_setproc_qbxlisting_fn setproc_qbxlisting;
-};
-
-// Null until the menu library is loaded.
-extern gui_bindings gui;
-
-// Binds the nineteen procedures through the library's lookup. Returns 1 when
-// every one was found.
-int gui_bind_all(gui_getProcAddress_fn lookup);
 
 void gui_proc_sound();
 int gui_proc_action_index(const char* name);
@@ -45,14 +17,6 @@ void snd_apply_settings();
 
 // Settings step after each menu click.
 void game_apply_menu_settings();
-
-// The menu level Esc opens during a race: the race menu (resume, restart,
-// leave the race). Level 0 holds the items every level shows, so it cannot be
-// a page of its own.
-constexpr int MENU_LEVEL_RACE = 5;
-// The Settings page, where the game adds what the chosen window and renderer
-// would give.
-constexpr int MENU_LEVEL_SETTINGS = 3;
 
 // Per-frame input: menu clicks, Esc, and the action keys.
 void game_input_proc();

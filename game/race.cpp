@@ -1,3 +1,4 @@
+#include "game/console_run.h"
 #include "game/race.h"
 
 #include <cstdio>

@@ -111,9 +111,9 @@ bool valid_index(int i) { return i >= 0 && i < NUMERIC_SETTING_COUNT; }
 std::vector<int> keys_in_save_order() {
   std::vector<int> keys, action_own;
   for (int key = 0; key < KEY_COUNT; key++) {
-    if (keybinds[key][0] == '\0') continue;
-    const int action = action_index(keybinds[key]);
-    if (action >= 0 && action_keys[action] == key) action_own.push_back(key);
+    if (key_line(key)[0] == '\0') continue;
+    const int action = action_index(key_line(key));
+    if (action >= 0 && action_key(action) == key) action_own.push_back(key);
     else keys.push_back(key);
   }
   keys.insert(keys.end(), action_own.begin(), action_own.end());
@@ -172,7 +172,7 @@ int config_save(const char* path, std::string* why) {
   for (int i = 0; i < strings_list.count; i++) append_line(text, string_line(i));
   append_line(text, "unbindall");
   for (int key : keys_in_save_order())
-    append_line(text, std::string("bind ") + key_names.names[key] + " " + quoted(keybinds[key]));
+    append_line(text, std::string("bind ") + input.names.names[key] + " " + quoted(key_line(key)));
   return file_write_all(path, text, why) ? 1 : 0;
 }
 

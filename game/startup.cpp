@@ -1,5 +1,6 @@
 // Start-up of the game: core, settings, console library, configuration,
 // engine, menu library, textures, fonts and menus.
+#include "game/console_run.h"
 #include "game/startup.h"
 
 #include <cstdio>
@@ -190,8 +191,8 @@ bool load_menu_library() {
     game_msgbox("The menu library base\\gui_mox2.dll cannot be loaded!");
     return false;
   }
-  gui.setpreflist(&numeric_list, &strings_list, &key_names);
-  gui.setinputfields(&key_input, &text_input);
+  gui.setpreflist(&numeric_list, &strings_list, &input.names);
+  gui.setinputfields(&input.key_input, &input.text_input);
   gui.setproc_output(con_printf);
   gui.setproc_consoleproc(console_process);
   gui.setproc_sound(gui_proc_sound);

@@ -1,3 +1,4 @@
+#include "game/console_run.h"
 #include "game/startup_wait.h"
 
 #include <string>

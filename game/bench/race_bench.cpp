@@ -33,6 +33,7 @@
 #include "core/world/obj_world.h"
 #include "game/bench/race_world.h"
 #include "game/console_log.h"
+#include "game/console_run.h"
 #include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/game_state.h"

@@ -21,6 +21,7 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/world/obj_world.h"
+#include "game/console_run.h"
 #include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/game_state.h"

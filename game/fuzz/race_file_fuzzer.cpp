@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/console_run.h"
 #include "game/fuzz/fuzz_support.h"
 #include "game/race_commands.h"
 #include "game/tests/world_fakes.h"

@@ -15,6 +15,7 @@
 #include "core/racing/obj_kdx_car.h"
 #include "core/world/obj_heightmap.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/keys.h"
 #include "game/tests/running_game.h"
 #include "game/world_list.h"
@@ -65,7 +66,7 @@ int play() {
   along.y = 0;
   along.normalize();
 
-  const int r_key = action_keys[ACTION_RETURN];
+  const int r_key = action_key(ACTION_RETURN);
   float highest_rise = -100, rise_at = 0;
   for (float before = 17; before <= 57; before += 4) {
     // Somewhere off the line before gate 8, on the land; gate 7 passed.
@@ -95,12 +96,12 @@ int play() {
   // From where the land rises most the car drives on over it.
   car->position = gate8->position - along * rise_at;
   press(r_key);
-  key_down(action_keys[ACTION_FORWARD]);
+  key_down(action_key(ACTION_FORWARD));
   for (int i = 0; i < 100; i++) {
     frame();
     if (over_land(*car, *ground) < -0.1f) return fail("the car drove on under the land");
   }
-  key_up(action_keys[ACTION_FORWARD]);
+  key_up(action_key(ACTION_FORWARD));
   frame();
 
   clock.reset();  // the engine's own clock back before it goes

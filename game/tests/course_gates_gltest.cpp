@@ -28,6 +28,7 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/game_state.h"
 #include "game/race.h"
 #include "game/tests/running_game.h"

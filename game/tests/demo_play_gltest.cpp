@@ -105,9 +105,9 @@ int play_the_demo() {
   click_at(kMainControls.x, kMainControls.y);
   if (gui.getmenulevel() != 4) return fail("controls not opened");
   click_at(kForwardKey.x, kForwardKey.y);
-  if (!key_input.active) return fail("the key item did not ask for a key");
+  if (!input.key_input.active) return fail("the key item did not ask for a key");
   press('W');
-  if (key_input.active || action_keys[ACTION_FORWARD] != 'W') return fail("W was not captured for forward");
+  if (input.key_input.active || action_key(ACTION_FORWARD) != 'W') return fail("W was not captured for forward");
 
   // Saved, then quit with the main menu's button.
   click_at(kSaveSettings.x, kSaveSettings.y);

@@ -16,6 +16,7 @@
 #include "console/preflist.h"
 #include "core/world/obj_world.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/keys.h"
 #include "game/settings.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
+#include "game/console_run.h"
 #include "game/core_binding.h"
 #include "game/frame.h"
 #include "game/help_popups.h"
@@ -146,7 +147,7 @@ TEST_F(Frame, CapturePromptsAreDrawnOverTheMenu) {
     int popup;
     uint8_t* active;
     const char* caption;
-  } prompts[] = {{HELP_KEY, &key_input.active, "Press a key"}, {HELP_TEXTINPUT, &text_input.active, "Type it"}};
+  } prompts[] = {{HELP_KEY, &input.key_input.active, "Press a key"}, {HELP_TEXTINPUT, &input.text_input.active, "Type it"}};
   for (const auto& p : prompts) {
     help_popups[p.popup] = helpdef{};
     str_copy_pad(p.caption, help_popups[p.popup].caption, sizeof help_popups[p.popup].caption);
@@ -173,7 +174,7 @@ TEST_F(Frame, PopupsWithoutABackgroundDrawOnlyTheirText) {
   help_popups[HELP_KEY] = helpdef{};
   str_copy_pad("Press a key", help_popups[HELP_KEY].caption, sizeof help_popups[HELP_KEY].caption);
   help_popups[HELP_KEY].back = -1;
-  key_input.active = 1;
+  input.key_input.active = 1;
   game_render_frame();
   EXPECT_EQ(at("quad "), -1);
   EXPECT_NE(at("text 0 Press a key"), -1);

@@ -32,13 +32,8 @@ inline void game_records_reset() {
 inline void game_defaults_reset() {
   game_defaults_release();
   settings_define(numeric_list, strings_list);
+  input = input_state{};
   keynames_fill();
   game_actions_init();
-  key_unbind_all();
-  for (int& a : action_keys) a = 0;
-  for (int& k : keydown) k = 0;
-  keys_input_read();  // no press waits for a frame
-  key_input = {};
-  text_input = {};
   game_records_reset();
 }

@@ -19,6 +19,7 @@
 #include "engine/tests/support/backend_params.h"
 #include "game/bench/race_world.h"
 #include "game/console_log.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"

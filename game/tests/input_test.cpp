@@ -52,45 +52,45 @@ using calls = std::vector<std::string>;
 
 TEST_F(Input, HeldKeysDriveTheCarEveryFrame) {
   EXPECT_EQ(frame(), calls{});
-  keydown['W'] = 1;
+  input.keydown['W'] = 1;
   EXPECT_EQ(frame(), calls{"move 1"});
   EXPECT_EQ(frame(), calls{"move 1"});  // held: the flag stays
-  EXPECT_EQ(keydown['W'], 1);
+  EXPECT_EQ(input.keydown['W'], 1);
 
   // Forward and backward together: +1 then -1 in one frame, and reversing
   // levels the camera's pitch.
   camera_.pitch = 0.7f;
-  keydown['S'] = 1;
+  input.keydown['S'] = 1;
   EXPECT_EQ(frame(), (calls{"move 1", "move -1"}));
   EXPECT_EQ(camera_.pitch, 0.0f);
 
-  keydown['W'] = keydown['S'] = 0;
-  keydown['A'] = 1;
+  input.keydown['W'] = input.keydown['S'] = 0;
+  input.keydown['A'] = 1;
   EXPECT_EQ(frame(), calls{"turn -1"});
-  keydown['D'] = 1;
+  input.keydown['D'] = 1;
   EXPECT_EQ(frame(), (calls{"turn -1", "turn 1"}));
-  keydown['A'] = 0;
+  input.keydown['A'] = 0;
   EXPECT_EQ(frame(), calls{"turn 1"});
-  EXPECT_EQ(keydown['D'], 1);
+  EXPECT_EQ(input.keydown['D'], 1);
 }
 
 TEST_F(Input, OneShotActionsSendTheirCommandOncePerPress) {
-  for (int key : {'R', 'E', 'Q', 'C', 'X'}) keydown[key] = 1;
-  keydown['W'] = 1;
+  for (int key : {'R', 'E', 'Q', 'C', 'X'}) input.keydown[key] = 1;
+  input.keydown['W'] = 1;
   // In order: return, gear up, gear down, camera next, camera previous, then
   // the held actions.
   EXPECT_EQ(frame(), (calls{"command " + std::to_string(CMD_CARRETURN), "command " + std::to_string(CMD_GEAR_UP),
                             "command " + std::to_string(CMD_GEAR_DOWN), "command " + std::to_string(CMD_CAMERA_NEXT),
                             "command " + std::to_string(CMD_CAMERA_PREV), "move 1"}));
-  for (int key : {'R', 'E', 'Q', 'C', 'X'}) EXPECT_EQ(keydown[key], 0) << key;
+  for (int key : {'R', 'E', 'Q', 'C', 'X'}) EXPECT_EQ(input.keydown[key], 0) << key;
   EXPECT_EQ(frame(), calls{"move 1"});  // the presses were taken
 
   // Both gear actions on one key: a press shifts up only.
   _console_process("bind E _shiftdown");
-  ASSERT_EQ(action_keys[ACTION_SHIFTUP], 'E');
-  ASSERT_EQ(action_keys[ACTION_SHIFTDOWN], 'E');
-  keydown['W'] = 0;
-  keydown['E'] = 1;
+  ASSERT_EQ(action_key(ACTION_SHIFTUP), 'E');
+  ASSERT_EQ(action_key(ACTION_SHIFTDOWN), 'E');
+  input.keydown['W'] = 0;
+  input.keydown['E'] = 1;
   EXPECT_EQ(frame(), calls{"command " + std::to_string(CMD_GEAR_UP)});
   EXPECT_EQ(frame(), calls{});
 }
@@ -98,19 +98,19 @@ TEST_F(Input, OneShotActionsSendTheirCommandOncePerPress) {
 TEST_F(Input, NothingReachesTheCarWithoutOneOrWithTheMenuOpen) {
   // With the menu open the keys are left alone.
   screen.menu_active = 1;
-  keydown['W'] = keydown['E'] = 1;
+  input.keydown['W'] = input.keydown['E'] = 1;
   EXPECT_EQ(frame(), calls{});
-  EXPECT_EQ(keydown['E'], 1);
+  EXPECT_EQ(input.keydown['E'], 1);
 
   // Without a car a one-shot press is still taken, a held key stays marked.
   screen.menu_active = 0;
   current_race.player_car = nullptr;
   camera_.pitch = 0.5f;
-  keydown['S'] = 1;
+  input.keydown['S'] = 1;
   game_input_proc();
   EXPECT_TRUE(car_.calls.empty());
-  EXPECT_EQ(keydown['E'], 0);
-  EXPECT_EQ(keydown['W'], 1);
+  EXPECT_EQ(input.keydown['E'], 0);
+  EXPECT_EQ(input.keydown['W'], 1);
   EXPECT_EQ(camera_.pitch, 0.5f);
 
   // The car comes back: the held keys drive it at once, the old press is gone.
@@ -135,7 +135,7 @@ TEST_F(Input, APressShorterThanAFrameIsSeenOnce) {
     key_event(t.key);
     key_release(t.key);
     EXPECT_EQ(frame(), t.first_frame) << char(t.key);
-    EXPECT_EQ(keydown[t.key], 0) << char(t.key);
+    EXPECT_EQ(input.keydown[t.key], 0) << char(t.key);
     EXPECT_EQ(frame(), calls{}) << char(t.key);
   }
 
@@ -143,7 +143,7 @@ TEST_F(Input, APressShorterThanAFrameIsSeenOnce) {
   key_event('W');
   EXPECT_EQ(frame(), calls{"move 1"});
   key_release('W');
-  EXPECT_EQ(keydown['W'], 0);
+  EXPECT_EQ(input.keydown['W'], 0);
 
   // Pressed again before the frame: the key is down, and stays down.
   key_event('W');
@@ -164,7 +164,7 @@ TEST_F(Input, AClickShorterThanAFrameReachesTheMenu) {
     key_event(button);
     key_release(button);
     frame();
-    EXPECT_EQ(keydown[button], 0) << button;
+    EXPECT_EQ(input.keydown[button], 0) << button;
     frame();
   }
   EXPECT_EQ(clicks, (std::vector<int>{0, 1}));

@@ -97,23 +97,23 @@ int run(const layout_case& c) {
     return fail("the console did not type what the keys are labelled");
   }
   if (!log_has(c.line.substr(6))) return fail("the typed line did not run");
-  if (alt_down) return fail("Alt still down after AltGr was let go");
+  if (input.alt_down) return fail("Alt still down after AltGr was let go");
 
   // The bindings of game\default.cfg sit on the labelled keys.
   tap({TAB});
   if (!x_keyboard::wait_for([] { return screen.console_open == 0; }, pump)) return fail("Tab did not close the console");
   kb.key(c.z_key, true);
-  if (!x_keyboard::wait_for([] { return keydown['Z'] == 1; }, pump)) return fail("the key labelled Z is not Z");
+  if (!x_keyboard::wait_for([] { return input.keydown['Z'] == 1; }, pump)) return fail("the key labelled Z is not Z");
   kb.key(c.z_key, false);
   // A release takes effect once a frame has read the press.
-  if (!x_keyboard::wait_for([] { return keydown['Z'] == 0; }, running_game::pump)) return fail("Z was not let go");
+  if (!x_keyboard::wait_for([] { return input.keydown['Z'] == 0; }, running_game::pump)) return fail("Z was not let go");
 
   // Ctrl+Alt with a key, Ctrl let go first: the game's Alt state ends with Alt.
   for (int code : {LCTL, LALT, AD01}) kb.key(code, true);
   for (int code : {AD01, LCTL, LALT}) kb.key(code, false);
   kb.key(AD02, true);
   kb.key(AD02, false);
-  if (!x_keyboard::wait_for([] { return keydown['W'] == 0 && !alt_down; }, running_game::pump))
+  if (!x_keyboard::wait_for([] { return input.keydown['W'] == 0 && !input.alt_down; }, running_game::pump))
     return fail("Alt stays down");
 
   PostQuitMessage(0);

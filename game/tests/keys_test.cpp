@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/console_input.h"
+#include "game/console_run.h"
+#include "game/key_chars.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -54,24 +57,35 @@ TEST_F(Keys, CharactersOfTheHungarianLayout) {
 
 TEST_F(Keys, BindingsAndActions) {
   _console_process("bind W _forward");
-  EXPECT_STREQ(keybinds['W'], "_forward");
-  EXPECT_EQ(action_keys[ACTION_FORWARD], 'W');
+  EXPECT_STREQ(key_line('W'), "_forward");
+  EXPECT_EQ(action_key(ACTION_FORWARD), 'W');
   _console_process("bind 83 \"/echo hi\"");  // a key given by its code
-  EXPECT_STREQ(keybinds[83], "/echo hi");
+  EXPECT_STREQ(key_line(83), "/echo hi");
+
+  // An action is on one key: binding another key to it moves it there, and
+  // what the key runs changes apart from it. Unbinding its key leaves the
+  // action on it: the car still drives with it, the key runs no line.
+  _console_process("bind UpArrow _FORWARD");
+  EXPECT_EQ(action_key(ACTION_FORWARD), keynames_index("UpArrow"));
+  _console_process("bind UpArrow \"/echo up\"");
+  EXPECT_EQ(action_key(ACTION_FORWARD), keynames_index("UpArrow"));
+  _console_process("bind W _forward");
   _console_process("unbind W");
-  EXPECT_STREQ(keybinds['W'], "");
-  EXPECT_EQ(action_keys[ACTION_FORWARD], 'W');  // the action stays on its key
+  EXPECT_STREQ(key_line('W'), "");
+  EXPECT_EQ(action_key(ACTION_FORWARD), 'W');
 
   // Names that are no key and numbers outside the table change nothing.
   for (const char* line : {"bind 999 _forward", "bind Nokey _backward", "bind -3 x", "unbind 300"}) {
     _console_process(line);
     EXPECT_NE(last_log().find("no key called"), std::string::npos) << line;
   }
-  EXPECT_EQ(action_keys[ACTION_BACKWARD], 0);
-  EXPECT_STREQ(keybinds[0], "");
+  EXPECT_EQ(action_key(ACTION_BACKWARD), 0);
+  EXPECT_STREQ(key_line(0), "");
 
+  _console_process("bind X _cameraprev");
   _console_process("unbindall");
-  EXPECT_STREQ(keybinds[83], "");
+  EXPECT_STREQ(key_line(83), "");
+  EXPECT_EQ(action_key(ACTION_CAMERAPREV), 'X');  // as /unbind, it leaves the actions where they are
 }
 
 TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
@@ -79,22 +93,22 @@ TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
   screen.show_fps = 1;
   key_event(112);
   EXPECT_EQ(screen.show_fps, 0);
-  EXPECT_EQ(keydown[112], 1);
+  EXPECT_EQ(input.keydown[112], 1);
   key_event(KEY_WHEEL_UP);  // empty binding: still marked
-  EXPECT_EQ(keydown[KEY_WHEEL_UP], 1);
+  EXPECT_EQ(input.keydown[KEY_WHEEL_UP], 1);
 
   // Codes outside the table run nothing and mark nothing, whatever mode is on.
   int before[KEY_COUNT];
-  std::copy(std::begin(keydown), std::end(keydown), before);
+  std::copy(std::begin(input.keydown), std::end(input.keydown), before);
   const std::string log_before = last_log();
   for (int mode = 0; mode < 3; mode++) {
     screen.console_open = mode == 1;
-    text_input.active = mode == 2;
-    text_input.strIndex = STR_PLAYER_NAME;
-    text_input.maxLength = 30;
+    input.text_input.active = mode == 2;
+    input.text_input.strIndex = STR_PLAYER_NAME;
+    input.text_input.maxLength = 30;
     for (int key : {300, -1, 256, KEY_COUNT * 4}) key_event(key);
   }
-  EXPECT_TRUE(std::equal(std::begin(keydown), std::end(keydown), before));
+  EXPECT_TRUE(std::equal(std::begin(input.keydown), std::end(input.keydown), before));
   EXPECT_EQ(last_log(), log_before);
   EXPECT_STREQ(con_input_line(), "");
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "default");
@@ -106,9 +120,9 @@ TEST_F(Keys, KeyPressRunsTheBindingAndMarksTheKey) {
 TEST_F(Keys, TypedCharactersComeFromTheCharacterMessages) {
   // A key with its character message: the message types, the key does not.
   auto press = [](int key, int character) {
-    char_message_follows = character != 0;
+    input.char_message_follows = character != 0;
     key_event(key);
-    char_message_follows = 0;
+    input.char_message_follows = 0;
     if (character) char_event(static_cast<unsigned char>(character));
   };
   screen.console_open = 1;
@@ -132,10 +146,10 @@ TEST_F(Keys, TypedCharactersComeFromTheCharacterMessages) {
 
   // A text field takes the characters the same way, up to its length.
   screen.console_open = 0;
-  text_input = {};
-  text_input.active = 1;
-  text_input.strIndex = STR_PLAYER_NAME;
-  text_input.maxLength = 4;
+  input.text_input = {};
+  input.text_input.active = 1;
+  input.text_input.strIndex = STR_PLAYER_NAME;
+  input.text_input.maxLength = 4;
   press(46, 0);  // Delete empties it
   for (int c : {'J', 'o', '"', 'e', '!'}) press('A', c);
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Jo\"e");
@@ -146,7 +160,7 @@ TEST_F(Keys, ActionLinesRunNothingAndTyposAreReported) {
   _console_process("bind W _forward");
   const std::string before = last_log();
   key_event('W');
-  EXPECT_EQ(keydown['W'], 1);
+  EXPECT_EQ(input.keydown['W'], 1);
   EXPECT_EQ(last_log(), before);
   test_tree::write("script.cfg", "_forward\n_FORWARD now\n");
   con_exec_file("script.cfg");
@@ -179,14 +193,14 @@ TEST_F(Keys, CaptureForTheMenus) {
     _console_process("bind W _forward");
     _console_process("bind S \"/echo s\"");
     _console_process("bind C _cameranext");
-    key_input.active = 1;
-    key_input.action = ACTION_FORWARD;
+    input.key_input.active = 1;
+    input.key_input.action = ACTION_FORWARD;
     key_event(c.key);
-    EXPECT_EQ(key_input.active, 0) << c.what;
-    EXPECT_STREQ(keybinds['W'], c.w_binding) << c.what;
-    EXPECT_STREQ(keybinds[c.key], c.key_binding) << c.what;
-    EXPECT_EQ(action_keys[ACTION_FORWARD], c.action_key) << c.what;
-    EXPECT_EQ(keydown[c.key], 0) << c.what;  // a captured key runs nothing
+    EXPECT_EQ(input.key_input.active, 0) << c.what;
+    EXPECT_STREQ(key_line('W'), c.w_binding) << c.what;
+    EXPECT_STREQ(key_line(c.key), c.key_binding) << c.what;
+    EXPECT_EQ(action_key(ACTION_FORWARD), c.action_key) << c.what;
+    EXPECT_EQ(input.keydown[c.key], 0) << c.what;  // a captured key runs nothing
     EXPECT_STREQ(key_refusal(), c.reason) << c.what;
   }
   key_event(1);  // the next click takes the reason away
@@ -194,44 +208,44 @@ TEST_F(Keys, CaptureForTheMenus) {
 }
 
 TEST_F(Keys, CaptureForAnActionWithoutBindingKeepsIt) {
-  key_input.active = 1;
-  key_input.action = ACTION_SHIFTUP;
+  input.key_input.active = 1;
+  input.key_input.action = ACTION_SHIFTUP;
   key_event('Q');
-  EXPECT_EQ(action_keys[ACTION_SHIFTUP], 'Q');
-  EXPECT_STREQ(keybinds['Q'], "_shiftup");  // written by /savecfg, kept on restart
+  EXPECT_EQ(action_key(ACTION_SHIFTUP), 'Q');
+  EXPECT_STREQ(key_line('Q'), "_shiftup");  // written by /savecfg, kept on restart
   EXPECT_EQ(config_save(CONFIG_FILE), 1);
   EXPECT_NE(test_tree::read("base/config.cfg").find("bind Q \"_shiftup\"\n"), std::string::npos);
 }
 
 TEST_F(Keys, TextEntryIntoAStringSetting) {
-  text_input.active = 1;
-  text_input.strIndex = STR_PLAYER_NAME;
-  text_input.maxLength = 9;
-  snprintf(text_input.text, sizeof text_input.text, "%s", "default");
+  input.text_input.active = 1;
+  input.text_input.strIndex = STR_PLAYER_NAME;
+  input.text_input.maxLength = 9;
+  snprintf(input.text_input.text, sizeof input.text_input.text, "%s", "default");
   key_event(8);  // backspace
   key_event('S');
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "defauls");
   for (int i = 0; i < 5; i++) key_event('X');
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "defaulsxx");  // maxLength 9
   key_event(KEY_ESCAPE);
-  EXPECT_EQ(text_input.active, 0);
+  EXPECT_EQ(input.text_input.active, 0);
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "default");
 
   // A length larger than the field is held to what the setting can take.
-  text_input.active = 1;
-  text_input.maxLength = 100000;
+  input.text_input.active = 1;
+  input.text_input.maxLength = 100000;
   for (int i = 0; i < 300; i++) key_event('A');
   EXPECT_EQ(strlen(setting_text(STR_PLAYER_NAME)), 254u);
   key_event(46);
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "");
   key_event(13);
-  EXPECT_EQ(text_input.active, 0);
+  EXPECT_EQ(input.text_input.active, 0);
 
   // An index outside the list ends the edit without touching anything.
-  text_input.active = 1;
-  text_input.strIndex = 99;
+  input.text_input.active = 1;
+  input.text_input.strIndex = 99;
   key_event('A');
-  EXPECT_EQ(text_input.active, 0);
+  EXPECT_EQ(input.text_input.active, 0);
 }
 
 }  // namespace

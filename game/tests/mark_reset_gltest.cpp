@@ -14,6 +14,7 @@
 #include "core/racing/obj_kdx_mark.h"
 #include "core/world/obj_world.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/game_state.h"
 #include "game/race.h"
 #include "game/spawner.h"

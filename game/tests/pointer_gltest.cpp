@@ -120,7 +120,7 @@ int leave_then_quit() {
   mouse.move(kLeaveRace);
   mouse.click();
   mouse.move(kMainQuit);
-  if (!wait([] { return pointer_at(kMainQuit) && keydown[1]; }, take_messages)) return fail("the click did not come");
+  if (!wait([] { return pointer_at(kMainQuit) && input.keydown[1]; }, take_messages)) return fail("the click did not come");
   game_frame();
   if (current_race.race_loaded || gui.getmenulevel() != 1) return fail("Leave race did not act where it was clicked");
 

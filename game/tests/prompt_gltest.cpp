@@ -97,10 +97,10 @@ int prompts_show(const char* renderer) {
     uint8_t* capturing;
     int done_key;       // the key that ends the capture
   } prompts[] = {
-      {"a key", HELP_KEY, kForwardKeyX, kForwardKeyY, &key_input.active, VK_ESCAPE},
-      {"a text", HELP_TEXTINPUT, kDriverNameX, kDriverNameY, &text_input.active, VK_RETURN},
+      {"a key", HELP_KEY, kForwardKeyX, kForwardKeyY, &input.key_input.active, VK_ESCAPE},
+      {"a text", HELP_TEXTINPUT, kDriverNameX, kDriverNameY, &input.text_input.active, VK_RETURN},
   };
-  const int forward_key = action_keys[ACTION_FORWARD];
+  const int forward_key = action_key(ACTION_FORWARD);
   const std::string driver = setting_text(STR_PLAYER_NAME);
   for (const auto& p : prompts) {
     const helpdef& popup = help_popups[p.popup];
@@ -121,7 +121,7 @@ int prompts_show(const char* renderer) {
     report("after", after);
     if (changed(before, after) > after.total / 100) return fail("the prompt stayed after the capture");
   }
-  if (action_keys[ACTION_FORWARD] != forward_key || driver != setting_text(STR_PLAYER_NAME))
+  if (action_key(ACTION_FORWARD) != forward_key || driver != setting_text(STR_PLAYER_NAME))
     return fail("Esc or Enter changed what they keep");
 
   // A key that already has a job is refused, and the page says why where the
@@ -129,10 +129,10 @@ int prompts_show(const char* renderer) {
   const helpdef& key_popup = help_popups[HELP_KEY];
   const region_look page = look_at(key_popup);
   quick_click_at(kForwardKeyX, kForwardKeyY);
-  press(action_keys[ACTION_CAMERANEXT]);
+  press(action_key(ACTION_CAMERANEXT));
   const region_look refused = look_at(key_popup);
   report("refused", refused);
-  if (key_input.active || action_keys[ACTION_FORWARD] != forward_key) return fail("a key with a job was taken");
+  if (input.key_input.active || action_key(ACTION_FORWARD) != forward_key) return fail("a key with a job was taken");
   if (!shows_popup(refused) || refused.red < refused.total / 400 || refused.white < refused.total / 200)
     return fail("the page does not say why the key was refused");
   quick_click_at(kEmptySpotX, kEmptySpotY);

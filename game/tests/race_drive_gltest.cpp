@@ -25,6 +25,7 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/keys.h"
@@ -47,7 +48,7 @@ int fail(const std::string& what) { return running_game::fail(what.c_str()); }
 // The key a console line is bound to, or -1.
 int key_bound_to(const char* line) {
   for (int k = 0; k < KEY_COUNT; k++)
-    if (std::string(keybinds[k]) == line) return k;
+    if (std::string(key_line(k)) == line) return k;
   return -1;
 }
 
@@ -57,7 +58,7 @@ class hands {
  public:
   explicit hands(HWND w) : window_(w) {}
   void hold(int action, bool down) {
-    const int key = action_keys[action];
+    const int key = action_key(action);
     if (key <= 0 || key >= KEY_COUNT || held_[action] == down) return;
     held_[action] = down;
     PostMessageA(window_, down ? WM_KEYDOWN : WM_KEYUP, key, 0);

@@ -10,6 +10,7 @@
 
 #include "core/world/obj_world.h"
 #include "engine/tests/support/backend_params.h"
+#include "game/console_run.h"
 #include "game/startup.h"
 #include "game/tests/running_game.h"
 #include "game/world_list.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/tests/full_disk.h"
+#include "game/console_run.h"
 #include "game/race.h"
 #include "game/race_commands.h"
 #include "game/tests/engine_tree.h"
@@ -162,7 +163,7 @@ TEST_F(Race, LoadraceBuildsTheTrackAndPlacesTheCar) {
                    "/skybox day\n");
   console_run("/loadrace demo");
   EXPECT_EQ(game.devmode, 0);  // the race file may not switch cheats on
-  EXPECT_STREQ(keybinds[keynames_index("x")], "");  // nor bind keys
+  EXPECT_STREQ(key_line(keynames_index("x")), "");  // nor bind keys
   ASSERT_NE(current_race.player_car, nullptr);
   auto* car = static_cast<world_fakes::fake*>(current_race.player_car);
   EXPECT_EQ(last.model, "mini");

@@ -16,6 +16,7 @@
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
 #include "game/console_log.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/loaded_race.h"

@@ -9,6 +9,7 @@
 
 #include "common/file_read.h"
 #include "common/tests/full_disk.h"
+#include "game/console_run.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Settings, ConfigurationRunsBackIntoTheSameSettings) {
   EXPECT_EQ(setting(SET_WND_REFRESH), 72.0f);
   EXPECT_STREQ(setting_text(STR_RENDERER), "OpenGL_noshader");
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Kis Pista");
-  EXPECT_EQ(action_keys[ACTION_FORWARD], 38);
+  EXPECT_EQ(action_key(ACTION_FORWARD), 38);
   EXPECT_EQ(saved_config(), first);
 }
 
@@ -191,14 +192,14 @@ TEST_F(Settings, BindingsAndTypedTextSurviveARestart) {
   preflist_set_string(strings_list, STR_R_R_NAME, quotes.c_str());
   preflist_set_string(strings_list, STR_R_L_NAME, "\"");
   preflist_set_string(strings_list, STR_LASTRACE, "");
-  ASSERT_EQ(action_keys[ACTION_FORWARD], 38);
+  ASSERT_EQ(action_key(ACTION_FORWARD), 38);
   const std::string first = saved_config();
   restart_with(first);
-  EXPECT_EQ(action_keys[ACTION_FORWARD], 38);
-  EXPECT_EQ(action_keys[ACTION_BACKWARD], 'S');
-  EXPECT_EQ(action_keys[ACTION_SHIFTDOWN], 'Z');
-  EXPECT_STREQ(keybinds['W'], "_forward");
-  EXPECT_STREQ(keybinds['Q'], "/say \"hi\"");
+  EXPECT_EQ(action_key(ACTION_FORWARD), 38);
+  EXPECT_EQ(action_key(ACTION_BACKWARD), 'S');
+  EXPECT_EQ(action_key(ACTION_SHIFTDOWN), 'Z');
+  EXPECT_STREQ(key_line('W'), "_forward");
+  EXPECT_STREQ(key_line('Q'), "/say \"hi\"");
   EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Jo\"e \"the\" driver");
   EXPECT_EQ(setting_text(STR_R_R_NAME), quotes);
   EXPECT_STREQ(setting_text(STR_R_L_NAME), "\"");

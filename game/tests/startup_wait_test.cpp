@@ -3,6 +3,7 @@
 // waits too, in order.
 #include <gtest/gtest.h>
 
+#include "game/console_run.h"
 #include "game/startup_wait.h"
 #include "game/tests/test_tree.h"
 

@@ -78,9 +78,9 @@ inline std::string race_to_the_finish(race_world::stepped_clock& clock, uint32_t
     if (screen.menu_active) return "";
   }
   for (uint32_t waited = 0; waited < wait_ms; waited += kFrameMs) frame();
-  key_down(action_keys[ACTION_FORWARD]);
+  key_down(action_key(ACTION_FORWARD));
   for (int i = 0; i < 1200 && !race_has_finished(current_race.player_car); i++) frame();
-  key_up(action_keys[ACTION_FORWARD]);
+  key_up(action_key(ACTION_FORWARD));
   frame();
   if (!race_has_finished(current_race.player_car)) return "";
   return race_time_to_text(current_race.finishers.front().time);

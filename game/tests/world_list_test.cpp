@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "game/console_run.h"
 #include "game/media_commands.h"
 #include "game/race.h"
 #include "game/settings.h"

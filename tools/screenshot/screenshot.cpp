@@ -15,6 +15,7 @@
 
 #include "engine/mox23.h"
 #include "game/console_log.h"
+#include "game/console_run.h"
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/host_procs.h"
