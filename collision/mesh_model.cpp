@@ -54,9 +54,28 @@ void mesh_model::add_triangle(const float* a, const float* b, const float* c) {
   if (finalised_) return;
   const fcl::Vector3d pa(a[0], a[1], a[2]), pb(b[0], b[1], b[2]), pc(c[0], c[1], c[2]);
   if (!has_surface(pa, pb, pc)) return;
-  corners_.push_back(pa);
-  corners_.push_back(pb);
-  corners_.push_back(pc);
+  const fcl::Vector3d corners[3] = {pa, pb, pc};
+  // A model whose first triangle begins a shape made before follows that
+  // shape while its triangles are the shape's: a prop placed many times
+  // gathers no corners of its own.
+  if (corners_.empty() && followed_ == 0) following_ = mesh_shape_beginning_with(corners);
+  if (following_) {
+    const fcl::Vector3d* next = following_->tree.vertices + followed_;
+    if (followed_ + 3 <= static_cast<size_t>(following_->tree.num_vertices) &&
+        std::memcmp(next, corners, sizeof corners) == 0) {
+      followed_ += 3;
+      return;
+    }
+    take_followed_corners();
+  }
+  corners_.insert(corners_.end(), corners, corners + 3);
+}
+
+// The corners followed so far become the model's own.
+void mesh_model::take_followed_corners() {
+  if (!following_) return;
+  corners_.insert(corners_.begin(), following_->tree.vertices, following_->tree.vertices + followed_);
+  following_.reset();
 }
 
 void mesh_model::add_triangle_coords(float ax, float ay, float az, float bx, float by, float bz,
@@ -68,7 +87,12 @@ void mesh_model::add_triangle_coords(float ax, float ay, float az, float bx, flo
 void mesh_model::finalise() {
   if (finalised_) return;
   finalised_ = true;
-  shape_ = shared_mesh_shape(corners_);
+  if (following_ && followed_ == static_cast<size_t>(following_->tree.num_vertices)) {
+    shape_ = std::move(following_);
+  } else {
+    take_followed_corners();
+    shape_ = shared_mesh_shape(corners_);
+  }
   corners_.clear();
   corners_.shrink_to_fit();
   place_sphere();

@@ -39,7 +39,13 @@ class mesh_model final : public CollisionModel3D {
   bool touches_near(const mesh_model& second, pair_record& known) const;
   void place_sphere();  // the bounding sphere where the placement puts it
 
+  void take_followed_corners();
+
   std::vector<fcl::Vector3d> corners_;      // three per triangle until finalise
+  // While the triangles added are those of a shape made before: that shape
+  // and how many of its corners they matched (none of them in corners_).
+  std::shared_ptr<const mesh_shape> following_;
+  size_t followed_ = 0;
   std::shared_ptr<const mesh_shape> shape_;  // from finalise; null while empty
   bool finalised_ = false;
   fcl::Transform3d placement_ = fcl::Transform3d::Identity();

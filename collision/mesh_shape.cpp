@@ -17,17 +17,23 @@ struct registered {
 struct shape_registry {
   std::recursive_mutex lock;  // a shape that fails to be shared is forgotten under it
   std::unordered_multimap<uint64_t, registered> shapes;
+  // The latest shape made of each first triangle, by that triangle's fingerprint.
+  std::unordered_map<uint64_t, registered> by_start;
 };
 shape_registry& registry() {
   static auto* r = new shape_registry;  // outlives every model, even at exit
   return *r;
 }
 
-uint64_t fingerprint_of(const std::vector<fcl::Vector3d>& corners) {
+uint64_t fingerprint_of(const fcl::Vector3d* corners, size_t count) {
   uint64_t h = 1469598103934665603ull;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(corners.data());
-  for (size_t i = 0; i < corners.size() * sizeof(fcl::Vector3d); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(corners);
+  for (size_t i = 0; i < count * sizeof(fcl::Vector3d); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   return h;
+}
+
+bool same_start(const mesh_shape& s, const fcl::Vector3d* first) {
+  return s.tree.num_vertices >= 3 && std::memcmp(s.tree.vertices, first, 3 * sizeof(fcl::Vector3d)) == 0;
 }
 
 // The tree keeps the corners in the order they were added.
@@ -64,6 +70,8 @@ void forget(const mesh_shape* s) {
         r.shapes.erase(it);
         break;
       }
+    const auto start = r.by_start.find(fingerprint_of(s->tree.vertices, 3));
+    if (start != r.by_start.end() && start->second.shape == s) r.by_start.erase(start);
   }
   delete s;
 }
@@ -72,7 +80,7 @@ void forget(const mesh_shape* s) {
 
 std::shared_ptr<const mesh_shape> shared_mesh_shape(const std::vector<fcl::Vector3d>& corners) {
   if (corners.empty()) return nullptr;
-  const uint64_t fingerprint = fingerprint_of(corners);
+  const uint64_t fingerprint = fingerprint_of(corners.data(), corners.size());
   shape_registry& r = registry();
   std::lock_guard<std::recursive_mutex> hold(r.lock);
   auto [first, last] = r.shapes.equal_range(fingerprint);
@@ -88,8 +96,17 @@ std::shared_ptr<const mesh_shape> shared_mesh_shape(const std::vector<fcl::Vecto
     auto it = r.shapes.emplace(fingerprint, registered{made.get(), {}});
     std::shared_ptr<const mesh_shape> shared(made.release(), forget);
     it->second.held = shared;
+    r.by_start[fingerprint_of(corners.data(), 3)] = registered{shared.get(), shared};
     return shared;
   } catch (const std::exception&) {
     return nullptr;  // no memory: a model without triangles
   }
+}
+
+std::shared_ptr<const mesh_shape> mesh_shape_beginning_with(const fcl::Vector3d* first) {
+  shape_registry& r = registry();
+  std::lock_guard<std::recursive_mutex> hold(r.lock);
+  const auto found = r.by_start.find(fingerprint_of(first, 3));
+  if (found == r.by_start.end() || !same_start(*found->second.shape, first)) return nullptr;
+  return found->second.held.lock();
 }

@@ -19,3 +19,9 @@ struct mesh_shape {
 // The shape of these corners (three per triangle, none left out), made or
 // found; null when no tree can be built.
 std::shared_ptr<const mesh_shape> shared_mesh_shape(const std::vector<fcl::Vector3d>& corners);
+
+// The latest shape still alive whose corners begin with these three, so that
+// a model of many triangles made again (a prop a race places many times) can
+// follow it as its triangles come in instead of gathering and comparing them
+// all; null when there is none.
+std::shared_ptr<const mesh_shape> mesh_shape_beginning_with(const fcl::Vector3d* first);

@@ -34,6 +34,15 @@ void BM_BuildSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSphere);
 
+// The sphere made again while one like it lives, as a race places one prop
+// many times.
+void BM_RemakeLiveSphere(benchmark::State& state) {
+  CollisionModel3D* kept = make_sphere(1.0f, 50, 100);
+  for (auto _ : state) make_sphere(1.0f, 50, 100)->destroy(1);
+  kept->destroy(1);
+}
+BENCHMARK(BM_RemakeLiveSphere);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -163,6 +163,45 @@ TEST(CollisionModel, ModelsOfTheSameTrianglesStandApart) {
   EXPECT_TRUE(collide(again, place(0, 0, 0), second, place(0.9f, 0.9f, 0)));
 }
 
+// A model made again while one of the same first triangle lives follows that
+// one's shape as its triangles come in; one that parts from it on the way,
+// stops short or runs on stands by its own triangles. Rows of unit boxes
+// along x, box i from x = 2i to 2i + 1; probes across the top of box 199, of
+// box 199 raised by ten, of box 200 and of box 0.
+TEST(CollisionModel, ModelsMadeAgainFollowTheShapeBeforeOrLeaveIt) {
+  auto row = [](int boxes, float last_raised) {
+    CollisionModel3D* r = newCollisionModel3D(false);
+    for (int i = 0; i < boxes; ++i) {
+      const float y = i == boxes - 1 ? last_raised : 0;
+      add_box(r, 2.0f * i, y, 0, 2.0f * i + 1, y + 1, 1);
+    }
+    r->finalise();
+    return r;
+  };
+  models m;
+  m.keep(row(200, 0));
+  CollisionModel3D* probe = m.keep(make_box(0.2f, 0.2f, 0.2f));
+  const struct {
+    const char* name;
+    int boxes;
+    float last_raised;
+    bool at_199, raised_199, at_200;
+  } cases[] = {
+      {"the same boxes", 200, 0, true, false, false},
+      {"the last box raised", 200, 10, false, true, false},
+      {"one box short", 199, 0, false, false, false},
+      {"one box more", 201, 0, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollisionModel3D* again = m.keep(row(c.boxes, c.last_raised));
+    EXPECT_EQ(collide(again, place(0, 0, 0), probe, place(398.5f, 1, 0.5f)), c.at_199);
+    EXPECT_EQ(collide(again, place(0, 0, 0), probe, place(398.5f, 11, 0.5f)), c.raised_199);
+    EXPECT_EQ(collide(again, place(0, 0, 0), probe, place(400.5f, 1, 0.5f)), c.at_200);
+    EXPECT_TRUE(collide(again, place(0, 0, 0), probe, place(0.5f, 1, 0.5f)));
+  }
+}
+
 TEST(CollisionModel, FinaliseFreezesTheTriangles) {
   models m;
   CollisionModel3D* box = m.keep(make_box(1, 1, 1));
