@@ -2,6 +2,7 @@
 // client slots, each kept in this file's globals.
 #include "core/core_globals.h"
 #include "core/core_network.h"
+#include "core/core_link_slot.h"
 #include "core/core_network_common.h"
 
 #include <cstring>
@@ -9,53 +10,39 @@
 
 namespace {
 
-constexpr SOCKET FREE_SLOT = INVALID_SOCKET;  // -1 in the slot table
-
 WSADATA nw_wsa;
 SOCKET nw_client = 0;
 SOCKET nw_listener = 0;
-std::vector<SOCKET> nw_slots;
+std::vector<link_slot> nw_slots;
 int nw_next_id = 0;
 
-// The socket of a slot in use; null for a free slot or a bad number.
-SOCKET* slot_socket(int slot) {
-  if (slot < 0 || slot >= static_cast<int>(nw_slots.size()) || nw_slots[slot] == FREE_SLOT) return nullptr;
-  return &nw_slots[slot];
+// The slot of a number; null for a number outside the table.
+link_slot* slot_at(int slot) {
+  return slot >= 0 && slot < static_cast<int>(nw_slots.size()) ? &nw_slots[slot] : nullptr;
 }
 
 int first_free_slot() {
   for (size_t i = 0; i < nw_slots.size(); i++)
-    if (nw_slots[i] == FREE_SLOT) return static_cast<int>(i);
+    if (nw_slots[i].open()) return static_cast<int>(i);
   return -1;
 }
 
-// A client that has left gives its slot back: the layer has no close
-// procedure for slots, and a peer must not keep one it no longer uses.
-void drop_slot(int slot) {
-  closesocket(nw_slots[slot]);
-  nw_slots[slot] = FREE_SLOT;
-  core_output("^3WARNING^4 NW: Client on Socket #%i left.", slot);
-}
+void say_left(int slot) { core_output("^3WARNING^4 NW: Client on Socket #%i left.", slot); }
 
-// A free slot for a new client; when the table is full, the slots of clients
-// that have left are freed first.
-int claim_slot() {
-  int slot = first_free_slot();
-  if (slot >= 0) return slot;
-  for (size_t i = 0; i < nw_slots.size(); i++)
-    if (net_peer_gone(nw_slots[i])) drop_slot(static_cast<int>(i));
-  return first_free_slot();
+// NW has no procedure for a caller to close a slot: an accept that finds
+// every slot taken closes, for the caller, those whose leaving it has been
+// told of. They go to the accepts after it, never to one in the frame the
+// caller read the 0 in, which may still be finishing with the client then.
+void close_told_slots() {
+  for (link_slot& s : nw_slots)
+    if (s.now() == link_slot::state::told) s.close();
 }
 
 // Closes the listener and every client, so that no handle is kept after
 // its socket is gone.
 void close_server_sockets() {
-  for (SOCKET& s : nw_slots) {
-    if (s != FREE_SLOT) closesocket(s);
-    s = FREE_SLOT;
-  }
-  if (nw_listener) closesocket(nw_listener);
-  nw_listener = 0;
+  for (link_slot& s : nw_slots) s.close();
+  net_close(nw_listener);
 }
 
 }  // namespace
@@ -107,7 +94,7 @@ int network_host(const char* address, int port, int maxclients) {
   // Hosting again replaces the old server, whose sockets would otherwise
   // stay open (and keep the port taken).
   close_server_sockets();
-  nw_slots.assign(maxclients > 0 ? maxclients : 0, FREE_SLOT);
+  nw_slots.assign(maxclients > 0 ? static_cast<size_t>(maxclients) : 0, link_slot{});
   if (WSAStartup(NET_WINSOCK_VERSION, &nw_wsa) != 0) core_output("^1ERROR^4 NW: Error at WSAStartup()\n");
 
   SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -145,30 +132,44 @@ int network_getnextid() { return nw_next_id++; }
 int network_select_server() { return net_poll(nw_listener); }
 
 int network_select_serverclient(int slot) {
-  SOCKET* s = slot_socket(slot);
-  return s ? net_poll(*s) : 0;
+  const link_slot* s = slot_at(slot);
+  if (!s) return 0;
+  switch (s->now()) {
+    case link_slot::state::free:
+      return 0;
+    case link_slot::state::serving:
+      return net_poll(s->incoming());
+    case link_slot::state::left:
+    case link_slot::state::told:
+      return 1;  // the end waits to be read
+  }
+  return 0;
 }
 
 int network_select_client() { return net_poll(nw_client); }
 
 int network_accept() {
   if (!nw_listener) return -1;
-  int slot = claim_slot();
-  if (slot < 0) return -1;
+  const int slot = first_free_slot();
+  if (slot < 0) {
+    close_told_slots();
+    return -1;
+  }
   SOCKET s = accept(nw_listener, nullptr, nullptr);
   if (s == INVALID_SOCKET) return -1;  // nobody waits: the caller is not kept
   net_nonblocking(s);
   net_send_buffer(s);
-  nw_slots[slot] = s;
+  nw_slots[slot].hand_out(s);
   core_output("Client Connected on Socket #%i.", slot);
   return slot;
 }
 
 int network_send_server(int slot, const char* data, int length) {
-  SOCKET* s = slot_socket(slot);
+  link_slot* s = slot_at(slot);
   if (!s) return SOCKET_ERROR;
-  int sent = send(*s, data, length, 0);
-  if (net_send_ended(sent)) drop_slot(slot);
+  bool found_end;
+  const int sent = s->transmit(data, length, found_end);
+  if (found_end) say_left(slot);
   return sent;
 }
 
@@ -177,10 +178,11 @@ int network_send_client(const char* data, int length) {
 }
 
 int network_recv_server(int slot, char* buffer, int size) {
-  SOCKET* s = slot_socket(slot);
+  link_slot* s = slot_at(slot);
   if (!s) return SOCKET_ERROR;
-  int got = recv(*s, buffer, size, 0);
-  if (net_recv_ended(got, size)) drop_slot(slot);
+  bool found_end;
+  const int got = s->receive(buffer, size, found_end);
+  if (found_end) say_left(slot);
   return got;
 }
 

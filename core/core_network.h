@@ -15,13 +15,17 @@
 // (NET_SEND_BUFFER), and returns that count; with the buffer full it returns
 // SOCKET_ERROR (WSAEWOULDBLOCK) and the caller may send the rest later.
 //
-// A client that has left gives its slot back. NW, which has no procedure to
-// close a slot, frees it as soon as a receive or send meets the close, and a
-// full table frees the slots of clients that left unnoticed before it turns
-// a newcomer away. NW2 and NW3 report every client that leaves, with a close
-// or a reset, as a receive of 0 on its slot, and hand the slot to a newcomer
-// only once the caller has been told; their closesocket closes whatever the
-// slot holds when it is called. A client's connect gives up after about 21 s.
+// Every client that leaves a server, with a close or a reset, is reported
+// to the caller as a receive of 0 on its slot (a poll of the slot answers 1
+// first), and the slot stays its client's until the caller has closed it:
+// a slot number means one client from its accept to that close, which a
+// caller may make at the end of its frame, after the frame's accept (see
+// link_slot). NW2 and NW3 close a slot with their closesocket. NW has no
+// procedure to close a slot: the caller's receive of 0 stands for it, and
+// the slot goes to a newcomer from the caller's next frame on (an accept
+// that finds every slot taken frees it for the accepts after it). A
+// client's connect gives up after about 21 s.
+//
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.

@@ -140,20 +140,22 @@ void link_pairing::pair_up(uint32_t now_ms, std::vector<fate>& fate1, std::vecto
   fate1.assign(first_.size(), fate::waits);
   fate2.assign(second_.size(), fate::waits);
   std::vector<size_t> partner(second_.size());
-  // The oldest port-1 connection of port-2 connection j's address that
-  // `fits` and is still there; -1 for none. What has left pairs with nothing,
-  // so that it cannot take the partner of a connection that stays.
-  auto oldest_first = [&](size_t j, auto fits) {
+  // The oldest (or newest) port-1 connection of port-2 connection j's
+  // address that `fits` and is still there; -1 for none. What has left pairs
+  // with nothing, so that it cannot take the partner of a connection that
+  // stays.
+  auto find_first = [&](size_t j, auto fits, bool newest) {
     for (;;) {
       int found = -1;
       for (size_t i = 0; i < first_.size(); i++) {
         if (fate1[i] != fate::waits || first_[i].address != second_[j].address || !fits(first_[i])) continue;
-        if (found < 0 || came_before(first_[i], first_[found])) found = static_cast<int>(i);
+        if (found < 0 || came_before(first_[i], first_[found]) != newest) found = static_cast<int>(i);
       }
       if (found < 0 || !net_peer_gone(first_[found].s)) return found;
       fate1[found] = fate::gone;
     }
   };
+  auto oldest_first = [&](size_t j, auto fits) { return find_first(j, fits, false); };
   auto join = [&](size_t j, int i) {
     if (i < 0) return;
     if (net_peer_gone(second_[j].s)) {
@@ -169,8 +171,19 @@ void link_pairing::pair_up(uint32_t now_ms, std::vector<fate>& fate1, std::vecto
   std::stable_sort(order.begin(), order.end(),
                    [this](size_t a, size_t b) { return came_before(second_[a], second_[b]); });
   // In order: a port-2 connection takes the oldest waiting port-1 connection
-  // of its address that came before it (a client connects port 1 first).
-  for (size_t j : order) join(j, oldest_first(j, [&](const pending& p) { return came_before(p, second_[j]); }));
+  // of its address that came before it (a client connects port 1 first), of
+  // those that came less than kStrayMs before the newest of them: one that
+  // had waited that long when another came is a stray (a client's port 1
+  // whose second connect failed, say), not the partner of a later join.
+  for (size_t j : order) {
+    const auto before = [&](const pending& p) { return came_before(p, second_[j]); };
+    const int newest = find_first(j, before, true);
+    if (newest < 0) continue;
+    const uint32_t newest_arrival = first_[static_cast<size_t>(newest)].arrival;
+    join(j, oldest_first(j, [&](const pending& p) {
+           return before(p) && static_cast<int32_t>(newest_arrival - p.arrival) < static_cast<int32_t>(kStrayMs);
+         }));
+  }
   // Out of order: one that found none (its port 1 was held up on the way)
   // takes the oldest port-1 connection of its address that came after it,
   // once that one has waited reorder_ms without a port 2 of its own, or at

@@ -7,15 +7,14 @@
 // are stated in pair_up()); connections of other addresses never shift
 // anyone's pairing.
 //
-// Orders the protocol gives no way to tell apart, so that within one address
-// a connection can take another's partner:
-// - two clients whose connects overlap (both port-1 connections arrive
-//   before either port-2 one) and whose port-2 connections arrive in the
-//   other order than their port-1 ones: each gets the other's link;
+// Orders the protocol gives no way to tell apart (besides overlapping joins,
+// see twin_link_server), so that within one address a connection can take
+// another's partner:
 // - a port-1 connection left waiting without its port 2 (a stray, or a
 //   client whose second connect failed and that has not closed its first)
-//   takes the port-2 connection of the next client of its address, whose own
-//   port 1 then waits;
+//   takes the port-2 connection of the next client of its address if that
+//   client's port 1 came less than kStrayMs after it; one that had waited
+//   longer is passed over, and waits out its time limit;
 // - a port-2 connection that overtakes its port 1 on the way while another
 //   port-1 connection of its address waits takes that one;
 // - arrivals taken in together less than kArrivalSlackMs apart may be read
@@ -44,6 +43,9 @@ class link_pairing {
   // Half links one address may keep waiting on each port (and complete links
   // waiting for a slot): what the table can serve, and never fewer than this.
   static constexpr size_t kPerAddressFloor = 4;
+  // A port-1 connection that came this long before another of its address,
+  // both waiting, is a stray: a client's own two connects come far closer.
+  static constexpr uint32_t kStrayMs = 1000;
   // Arrivals taken in together and closer than this may be in either order.
   static constexpr uint32_t kArrivalSlackMs = 10;
 

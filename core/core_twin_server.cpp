@@ -14,9 +14,8 @@ constexpr int TAKEN_PER_CALL = 2 * twin_link_server::kBacklog;
 bool twin_link_server::valid_slot(int slot) const { return slot >= 0 && slot < static_cast<int>(slots_.size()); }
 
 int twin_link_server::open_slot() const {
-  for (link_slot::state wanted : {link_slot::state::free, link_slot::state::told})
-    for (size_t i = 0; i < slots_.size(); i++)
-      if (slots_[i].now() == wanted) return static_cast<int>(i);
+  for (size_t i = 0; i < slots_.size(); i++)
+    if (slots_[i].open()) return static_cast<int>(i);
   return -1;
 }
 
@@ -140,7 +139,7 @@ int twin_link_server::server_close() {
   int closed = 0;
   if (listeners_open) {
     for (link_slot& s : slots_) {
-      closed += s.now() == link_slot::state::serving;
+      closed += !s.open();  // a client that left but is not yet closed counts
       s.close();
     }
   }
@@ -170,7 +169,7 @@ int twin_link_server::server_select_recv(int slot) {
     case link_slot::state::free:
       return -1;
     case link_slot::state::serving:
-      return net_poll(slots_[slot].second()) ? 1 : -2;
+      return net_poll(slots_[slot].incoming()) ? 1 : -2;
     case link_slot::state::left:
     case link_slot::state::told:
       return 1;  // the end waits to be read
@@ -189,37 +188,22 @@ int twin_link_server::server_accept() {
 }
 
 int twin_link_server::server_send(int slot, const char* data, int length) {
-  if (!valid_slot(slot) || slots_[slot].now() != link_slot::state::serving) return -1;
-  const int sent = send(slots_[slot].first(), data, length, 0);
-  if (net_send_ended(sent)) {
-    say_left(slot);
-    slots_[slot].client_left();
-  }
+  if (!valid_slot(slot)) return -1;
+  bool found_end;
+  const int sent = slots_[slot].transmit(data, length, found_end);
+  if (found_end) say_left(slot);
   return sent;
 }
 
 int twin_link_server::server_recv(int slot, char* buffer, int size) {
   if (!valid_slot(slot)) return -1;
-  link_slot& s = slots_[slot];
-  switch (s.now()) {
-    case link_slot::state::free:
-      return -1;
-    case link_slot::state::left:
-    case link_slot::state::told:
-      s.tell();
-      return 0;
-    case link_slot::state::serving:
-      break;
-  }
-  const int got = recv(s.second(), buffer, size, 0);
-  if (!net_recv_ended(got, size)) return got;
-  say_left(slot);  // closed or reset: either way the caller reads the end
-  s.tell();
-  return 0;
+  bool found_end;
+  const int got = slots_[slot].receive(buffer, size, found_end);
+  if (found_end) say_left(slot);
+  return got;
 }
 
 void twin_link_server::server_closesocket(int slot) {
-  if (!valid_slot(slot)) return;
-  slots_[slot].close();
-  core_output("^4%s: Socket #%i closed.", name_, slot);
+  if (valid_slot(slot)) slots_[slot].close();
+  core_output("^4%s: Socket #%i closed.", name_, slot);  // whatever it held
 }

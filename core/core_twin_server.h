@@ -8,12 +8,21 @@
 // listener's queue, keeps each until its partner from the same address
 // arrives (see link_pairing) and hands out a slot for each complete link.
 //
+// What the protocol cannot do: a client sends nothing that names it, so the
+// server pairs the two connections of players of one address (behind one
+// router, or on one machine) by their order of arrival. Players whose joins
+// overlap (B connects between A's two connects and B's port 2 arrives
+// first) can be swapped, each getting the other's link; no rule can tell
+// them apart without a client identifier, which the wire format does not
+// carry. Players of one address who join one after another are never
+// crossed, which is what an operator can ask of them.
+//
 // Every client that leaves, with a close or a reset, is reported to the
 // caller as a receive of 0 on its slot (a poll of the slot answers 1 first),
-// and the slot goes to a newcomer only once the caller has been told (see
-// link_slot). A closesocket closes whatever the slot holds when it is called;
-// the one a caller makes for a client it was just told had left finds
-// nothing to close and frees the slot.
+// and the slot stays its client's until the caller's closesocket of it (see
+// link_slot), which may come at the end of the caller's frame, after that
+// frame's accept. A closesocket closes whatever the slot holds when it is
+// called (a kick, for a client still there).
 //
 // A send to a client that reads slowly takes what fits into the connection's
 // send buffer (NET_SEND_BUFFER, some seconds of a game's stream) and returns
@@ -67,8 +76,7 @@ class twin_link_server {
 
  private:
   bool valid_slot(int slot) const;
-  // A slot a newcomer may have: a free one, else one whose client's leaving
-  // the caller has been told of; -1 when there is none.
+  // A free slot for a newcomer; -1 when there is none.
   int open_slot() const;
   // The client of a slot has left.
   void say_left(int slot);

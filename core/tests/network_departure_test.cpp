@@ -33,12 +33,12 @@ TEST_P(departures, EveryDepartureIsToldBeforeItsSlotIsReused) {
   EXPECT_EQ(accepted, cycles);
 }
 
-// A departure the caller has been told of frees the slot for a newcomer, and
-// a closesocket of that slot afterwards closes the newcomer: a kick is never
-// lost, whether the caller closed the leaver's slot or not.
+// A leaver's slot goes to the newcomer waiting for it once the caller has
+// closed it, however late that close comes, and a closesocket of that slot
+// afterwards closes the newcomer: a kick is never lost.
 TEST_P(departures, AKickOfANewcomerInALeaversSlotClosesIt) {
   for (bool caller_closes : {true, false}) {
-    SCOPED_TRACE(caller_closes ? "the caller closes on 0" : "the caller never closes");
+    SCOPED_TRACE(caller_closes ? "the caller closes on 0" : "the caller closes a while later");
     clients.clear();
     closes_on_zero = caller_closes;
     host(1);
@@ -48,6 +48,12 @@ TEST_P(departures, AKickOfANewcomerInALeaversSlotClosesIt) {
     run_until([] { return false; }, 100ms);
     EXPECT_FALSE(clients[1].served());
     clients[0].leave(leaving::resets);
+    if (!caller_closes) {
+      ASSERT_TRUE(run_until([&] { return departures_told == 1; }));
+      run_until([] { return false; }, 200ms);
+      EXPECT_FALSE(clients[1].served()) << "the slot went to a newcomer before the caller closed it";
+      nw.closesocket(0);
+    }
     ASSERT_TRUE(run_until([&] { return clients[1].served(); }));
     EXPECT_EQ(departures_told, 1);
     EXPECT_EQ(handed_out_while_held, 0);

@@ -129,12 +129,12 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   }
 }
 
-// A slot comes back once the caller has been told its client left (a poll
-// of 1, then a receive of 0), whether or not the caller closes it.
+// A slot comes back once the caller has closed it, after being told its
+// client left (a poll of 1, then a receive of 0); until that close the end
+// stays to be read.
 TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
   host(2);
   char c;
-  // Clients that leave; the caller reads the end and never closes.
   for (int round = 0; round < 5; round++) {
     SCOPED_TRACE(round);
     raw_link l = link_from();
@@ -143,9 +143,8 @@ TEST_P(hostile, SlotsOfClientsThatLeftComeBack) {
     l.close();
     ASSERT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1; }));
     EXPECT_EQ(nw.recv(slot, &c, 1), 0);
+    nw.closesocket(slot);
   }
-  // A client whose leaving the caller reads: the end stays to be read until
-  // the caller closes the slot, which then is empty.
   raw_link leaving = link_from();
   int slot = accept_link();
   ASSERT_GE(slot, 0);
@@ -348,18 +347,24 @@ TEST_F(nw_hostile, AcceptingWithNobodyWaitingAnswersAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
 }
 
+// A slot comes back once the caller has read its client's leaving, after
+// the frame it read it in; until then it reads as the end.
 TEST_F(nw_hostile, SlotsOfClientsThatLeftComeBack) {
-  for (int round = 0; round < 5; round++) {  // unnoticed by the caller
+  char buf[8];
+  for (int round = 0; round < 5; round++) {  // each leaving read by the caller
+    SCOPED_TRACE(round);
     SOCKET s = raw_connect("127.0.0.1", port);
-    EXPECT_GE(accept_next(), 0);
+    const int slot = accept_next();
+    ASSERT_GE(slot, 0);
     closesocket(s);
+    ASSERT_TRUE(step_until([] {}, [&] { return network_select_serverclient(slot) == 1; }));
+    EXPECT_EQ(network_recv_server(slot, buf, sizeof buf), 0);
   }
   SOCKET leaving = raw_connect("127.0.0.1", port);
   int slot = accept_next();
   ASSERT_GE(slot, 0);
   ASSERT_EQ(send(leaving, "HALF", 4, 0), 4);  // then gone in mid-message
   closesocket(leaving);
-  char buf[8];
   int got = 0, last = 1;
   ASSERT_TRUE(step_until(
       [&] {
@@ -368,7 +373,9 @@ TEST_F(nw_hostile, SlotsOfClientsThatLeftComeBack) {
       [&] { return last == 0; }));
   EXPECT_EQ(got, 4);
   EXPECT_TRUE(printed("^3WARNING^4 NW: Client on Socket #" + std::to_string(slot) + " left."));
-  EXPECT_EQ(network_recv_server(slot, buf, sizeof buf), SOCKET_ERROR);  // the slot is free
+  EXPECT_EQ(network_select_serverclient(slot), 1);  // the end stays to be read
+  EXPECT_EQ(network_recv_server(slot, buf, sizeof buf), 0);
+  EXPECT_EQ(network_send_server(slot, "x", 1), SOCKET_ERROR);
 
   SOCKET honest = raw_connect("127.0.0.1", port);
   int h = accept_next();

@@ -42,9 +42,10 @@ TEST_F(slot_life, EachEventLeavesItsState) {
         {event::close, state::free, false}}},
       {"a client found gone by a receive",
        {{event::hand_out, state::serving, true}, {event::tell, state::told, false}}},
-      {"a told slot handed to a newcomer, whose close is a kick",
+      {"a told slot waits for the caller's close before a newcomer has it; the newcomer's close is a kick",
        {{event::hand_out, state::serving, true},
         {event::tell, state::told, false},
+        {event::close, state::free, false},
         {event::hand_out, state::serving, true},
         {event::close, state::free, false}}},
       {"a left slot not yet told is closed by the caller",
@@ -85,12 +86,12 @@ TEST_F(slot_life, EachEventLeavesItsState) {
           break;
       }
       EXPECT_EQ(slot.now(), s.after);
-      EXPECT_EQ(slot.open(), s.after == state::free || s.after == state::told);
+      EXPECT_EQ(slot.open(), s.after == state::free);
       if (first == INVALID_SOCKET) continue;
       EXPECT_EQ(open(first), s.connections_open);
       EXPECT_EQ(open(second), s.connections_open);
-      EXPECT_EQ(slot.first(), s.connections_open ? first : 0);
-      EXPECT_EQ(slot.second(), s.connections_open ? second : 0);
+      EXPECT_EQ(slot.outgoing(), s.connections_open ? first : 0);
+      EXPECT_EQ(slot.incoming(), s.connections_open ? second : 0);
     }
     slot.close();
   }

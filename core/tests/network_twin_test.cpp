@@ -95,7 +95,8 @@ TEST_P(twin, SlotsOutsideTheTableOrEmptyAreRefused) {
     EXPECT_EQ(nw.recv(slot, buf, sizeof buf), -1);
     nw.closesocket(slot);
   }
-  EXPECT_EQ(std::count_if(net_lines.begin(), net_lines.end(), [](auto& l) { return l.find("closed") != l.npos; }), 1);
+  for (int slot : {-1, 1, 2, 99, INT32_MIN, INT32_MAX})  // said in any case
+    EXPECT_TRUE(printed(line("^4NWx: Socket #") + std::to_string(slot) + " closed.")) << slot;
   EXPECT_EQ(nw.send(0, "ok", 2), 2);  // slot 0 untouched
 }
 
