@@ -331,6 +331,76 @@ TEST_P(slot_life, ANewcomerNeverTakesASlotBeforeItsCloseAndHearsOnlyItself) {
   }
 }
 
+using two_socket = slot_life;
+
+// A port-1 connection that never sends its port 2 (what a client whose
+// second connect failed leaves behind), then three players of the same
+// address a second and a half apart, each with 20 ms between its two
+// connects: each is paired with its own port 2 and hears only itself, the
+// stray hears nothing and is neither served nor dropped before its time,
+// and a player that comes back after leaving is served again.
+TEST_P(two_socket, AStrayNeverCapturesALaterJoin) {
+  host(4);
+  caller c(nw, order::closes_at_end, 4);
+  SOCKET stray = raw_connect(server_host.c_str(), port);
+  ASSERT_NE(stray, INVALID_SOCKET);
+  player p0{"P0"}, p1{"P1"}, p2{"P2"}, again{"P0 again"};
+  std::vector<player*> all = {&p0, &p1, &p2, &again};
+  for (player* p : {&p0, &p1, &p2}) {
+    run(c, all, [] { return false; }, 1500ms);
+    c.joining.push_back(p->name);
+    p->join(nw, server_host, port, 20ms);
+    p->say(p->name);
+    EXPECT_TRUE(run(c, all, [&] { return p->served(); })) << p->name << " heard \"" << p->heard << "\"\n"
+                                                          << recent_lines();
+  }
+  for (player* p : {&p0, &p1, &p2}) EXPECT_EQ(p->heard, p->name);
+  EXPECT_FALSE(readable(stray)) << "the stray heard something, or was closed before its time";
+
+  p0.leave(false);
+  ASSERT_TRUE(run(c, all, [&] { return c.slot_of("P0") < 0; })) << recent_lines();
+  c.joining.push_back(again.name);
+  again.join(nw, server_host, port, 20ms);
+  again.say(again.name);
+  EXPECT_TRUE(run(c, all, [&] { return again.served(); })) << recent_lines();
+  EXPECT_EQ(again.heard, again.name);
+  EXPECT_EQ(c.departed, std::vector<std::string>{"P0"});
+  EXPECT_TRUE(c.faults.empty()) << c.faults.front();
+  EXPECT_FALSE(readable(stray));
+  closesocket(stray);
+  nw.close();
+}
+
+// Closing a server whose players have all left, the caller told but not
+// yet closed, closes their slots and says so; closing a slot of any number
+// says so too, and touches nothing outside the table.
+TEST_P(two_socket, ClosingSaysWhatItClosed) {
+  host(2);
+  caller c(nw, order::receive_first, 2);
+  player a{"A"}, b{"B"};
+  std::vector<player*> all = {&a, &b};
+  join_and_play(c, a, all);
+  join_and_play(c, b, all);
+  a.leave(false);
+  b.leave(true);
+  for (int slot : {0, 1}) {
+    char got[8];
+    EXPECT_TRUE(step_until([] {}, [&] { return nw.select_recv(slot) == 1 && nw.recv(slot, got, sizeof got) == 0; }));
+  }
+  net_lines.clear();
+  for (int slot : {-1, 2, 1000, INT32_MIN}) {
+    nw.closesocket(slot);
+    EXPECT_TRUE(printed("^4" + nw.name + ": Socket #" + std::to_string(slot) + " closed.")) << slot;
+  }
+  EXPECT_EQ(nw.close(), 1);
+  EXPECT_TRUE(printed("^4" + nw.name + ": Disconnected.")) << recent_lines();
+  EXPECT_EQ(nw.close(), -15);
+  EXPECT_TRUE(printed("^3WARNING^4 " + nw.name + ": One or more connection are disconnected already..."));
+}
+
+INSTANTIATE_TEST_SUITE_P(layers, two_socket, ::testing::Values("NW2", "NW3"),
+                         [](const auto& info) { return std::string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(layers, slot_life, ::testing::Values("NW", "NW2", "NW3"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -81,6 +81,20 @@ TEST_F(pairing, FirstComeFirstServedWithinAnAddress) {
       {"port 2 truly first: waits for a port 2 of its own", {{2, 1, 100}, {1, 1, 150}}, 151, {}},
       {"port 2 truly first, the wait over", {{2, 1, 100}, {1, 1, 150}}, 150 + kLimits.reorder_ms, {{1, 0}}},
       {"port 2 seen in an earlier take-in: waits", {{2, 1, 100}, {1, 2, 102}}, 103, {}},
+      // A port 1 that waited a second or more before a later one is a stray:
+      // a client's own two connects come far closer together.
+      {"a stray a second and a half before a join is passed over", {{1, 1, 100}, {1, 2, 1600}, {2, 3, 1620}}, 1621, {{1, 2}}},
+      {"the same stray before each of three joins",
+       {{1, 1, 100}, {1, 2, 1600}, {2, 3, 1620}, {1, 4, 3100}, {2, 5, 3120}, {1, 6, 4600}, {2, 7, 4620}},
+       4621,
+       {{1, 2}, {3, 4}, {5, 6}}},
+      {"a stray before a join slow to send its port 2", {{1, 1, 100}, {1, 2, 1600}, {2, 3, 3100}}, 3101, {{1, 2}}},
+      {"a lone join slow to send its port 2", {{1, 1, 100}, {2, 2, 2600}}, 2601, {{0, 1}}},
+      {"slow joins that overlap keep their order",
+       {{1, 1, 100}, {1, 1, 400}, {2, 2, 2100}, {2, 2, 2400}},
+       2401,
+       {{0, 2}, {1, 3}}},
+      {"a port 1 waiting under a second cannot be told from a join's own", {{1, 1, 100}, {1, 2, 600}, {2, 3, 620}}, 621, {{0, 2}}},
       {"a lone port 2 before a client leaves it alone",
        {{2, 1, 100}, {1, 1, 105}, {2, 1, 108}},
        109,
@@ -132,6 +146,31 @@ TEST_F(pairing, AHalfLinkWaitsAsLongAsAConnectMayTake) {
   ASSERT_TRUE(pool.take(a, b));
   EXPECT_EQ(a, first);
   EXPECT_EQ(b, second);
+  closesocket(a);
+  closesocket(b);
+}
+
+// A stray passed over by later joins still waits out the half-link limit
+// only, and is then closed.
+TEST_F(pairing, APassedOverStrayExpiresAtTheHalfLinkLimit) {
+  link_pairing pool(kLimits);
+  SOCKET stray = connection(), first = connection(), second = connection();
+  pool.begin_take_in();
+  pool.add(1, stray, kHome, 100);
+  pool.settle(101, true);
+  pool.begin_take_in();
+  pool.add(1, first, kHome, 1600);
+  pool.add(2, second, kHome, 1620);
+  pool.settle(1621, true);
+  SOCKET a, b;
+  ASSERT_TRUE(pool.take(a, b));
+  EXPECT_EQ(a, first);
+  EXPECT_EQ(b, second);
+  pool.settle(100 + kLimits.wait_ms - 1, true);
+  EXPECT_TRUE(open(stray));
+  pool.settle(100 + kLimits.wait_ms, true);
+  EXPECT_FALSE(open(stray));
+  EXPECT_EQ(pool.waiting(1), 0u);
   closesocket(a);
   closesocket(b);
 }
