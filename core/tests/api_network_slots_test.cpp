@@ -8,6 +8,7 @@
 #include "network_test_support.h"
 
 #include <functional>
+#include <memory>
 
 #include "core/core_mox2.h"
 
@@ -96,14 +97,15 @@ struct player {
   std::string said, heard;
   bool ended = false;  // the server ended its link
 
-  void join(const server_procs& nw, const std::string& host, int port, std::chrono::milliseconds gap = 5ms) {
-    in = raw_connect(host.c_str(), port);
+  void join(const server_procs& nw, const std::string& host, int port, std::chrono::milliseconds gap = 5ms,
+            const char* from = nullptr) {
+    in = raw_connect(host.c_str(), port, from);
     if (!nw.two_sockets()) {
       out = in;
       return;
     }
     std::this_thread::sleep_for(gap);
-    out = raw_connect(host.c_str(), port + 1);
+    out = raw_connect(host.c_str(), port + 1, from);
   }
   void say(const std::string& text) {
     if (send(out, text.data(), static_cast<int>(text.size()), 0) == static_cast<int>(text.size())) said += text;
@@ -329,6 +331,76 @@ TEST_P(slot_life, ANewcomerNeverTakesASlotBeforeItsCloseAndHearsOnlyItself) {
       }
     }
   }
+}
+
+// Five players from five addresses join a table of three again and again,
+// leave with a close or a reset, and are kicked at random by a caller that
+// makes its closes at the end of its frame: every link is served, none is
+// closed before its player has heard itself, and nobody hears another.
+TEST_P(slot_life, ChurnWithKicksClosedAtTheEndOfTheFrame) {
+  host(3);
+  SOCKET probe = socket_from("127.0.0.2");
+  if (probe == INVALID_SOCKET) GTEST_SKIP() << "no other loopback addresses to connect from";
+  closesocket(probe);
+  caller c(nw, order::closes_at_end, 3);
+  std::mt19937 draw(7);
+  std::unique_ptr<player> seats[5];
+  const auto present = [&] { return std::count_if(std::begin(seats), std::end(seats), [](auto& p) { return p != nullptr; }); };
+  // One player at most waits for a slot: NW's listener queue holds no more
+  // before the system retries a connect a second later, and the caller's
+  // frames stand still while a player connects.
+  const auto waiting = [&] {
+    return std::count_if(std::begin(seats), std::end(seats), [&](auto& p) { return p && c.slot_of(p->name) < 0; });
+  };
+  std::vector<std::string> kicks;
+  int links = 0, served = 0;
+  std::vector<std::string> cut;  // links ended before their player heard itself
+  const auto deadline = clock_type::now() + 8s;
+  while ((links < 60 || present() > 0) && clock_type::now() < deadline) {
+    for (size_t i = 0; i < 5; i++) {
+      std::unique_ptr<player>& p = seats[i];
+      if (!p) {
+        if (links >= 60 || waiting() > 0 || draw() % 20) continue;
+        p = std::make_unique<player>("S" + std::to_string(i) + "." + std::to_string(links++));
+        c.joining.push_back(p->name);
+        const std::string from = "127.0.0." + std::to_string(2 + i);
+        p->join(nw, server_host, port, 2ms, from.c_str());
+        p->say(p->name);
+        continue;
+      }
+      p->listen();
+      if (p->heard != p->said.substr(0, p->heard.size())) c.faults.push_back(p->name + " heard " + p->heard);
+      if (p->ended) {
+        if (!p->served() && std::find(kicks.begin(), kicks.end(), p->name) == kicks.end()) cut.push_back(p->name);
+        p.reset();
+      } else if (p->served() && draw() % 40 == 0 && std::find(kicks.begin(), kicks.end(), p->name) == kicks.end()) {
+        served++;
+        p->leave(draw() % 2);
+        p.reset();
+      }
+    }
+    // Now and then the caller kicks a player it has heard from.
+    if (nw.closesocket && draw() % 30 == 0) {
+      for (size_t k = 0; k < c.owner.size(); k++) {
+        if (c.owner[k].empty()) continue;
+        const auto seat = std::find_if(std::begin(seats), std::end(seats), [&](auto& p) { return p && p->name == c.owner[k]; });
+        if (seat == std::end(seats) || !(*seat)->served() ||
+            std::find(kicks.begin(), kicks.end(), c.owner[k]) != kicks.end())
+          continue;
+        c.kicks.push_back(static_cast<int>(k));
+        kicks.push_back(c.owner[k]);
+        served++;
+        break;
+      }
+    }
+    c.frame();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(links, 60);
+  EXPECT_EQ(served, 60) << recent_lines();
+  EXPECT_TRUE(cut.empty()) << cut.size() << " links closed before they were served, the first " << cut.front();
+  EXPECT_TRUE(c.faults.empty()) << c.faults.front();
+  std::printf("%s: %d links, %zu kicked\n", nw.name.c_str(), links, kicks.size());
 }
 
 using two_socket = slot_life;
