@@ -5,27 +5,15 @@
 // on it gives 0 or when it kicks its player. Players leave, are kicked and
 // join in every order the caller may meet them, and each must hear only what
 // it said itself.
-#include "network_test_support.h"
+#include "network_proc_table.h"
 
 #include <functional>
 #include <memory>
-
-#include "core/core_mox2.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using clock_type = std::chrono::steady_clock;
-
-template <typename T>
-T proc(const char* name) {
-  static core_mox2* core = [] {
-    core_mox2* c = getCoreAPI();
-    c->setOutput(net_record);
-    return c;
-  }();
-  return reinterpret_cast<T>(core->getProcAddress(name));
-}
 
 HWND no_window = nullptr;
 

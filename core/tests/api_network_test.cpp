@@ -3,9 +3,7 @@
 // newcomers and accepting only when the poll says so. Orphans from another
 // address, far more than a listener's queue holds, do not lock out the
 // honest clients that follow, and half a link never holds the caller.
-#include "network_test_support.h"
-
-#include "core/core_mox2.h"
+#include "network_proc_table.h"
 
 namespace {
 
@@ -15,16 +13,6 @@ using slot_proc = int (*)(int);
 using io_proc = int (*)(int, char*, int);
 using send_proc = int (*)(int, const char*, int);
 using close_proc = void (*)(int);
-
-template <typename T>
-T proc(const char* name) {
-  static core_mox2* core = [] {
-    core_mox2* c = getCoreAPI();
-    c->setOutput(net_record);
-    return c;
-  }();
-  return reinterpret_cast<T>(core->getProcAddress(name));
-}
 
 TEST_F(net_test, ThroughTheTableAForeignOrphanLocksNobodyOut) {
   const auto host = proc<host_proc>("network2_server_host");
