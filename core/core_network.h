@@ -25,7 +25,6 @@
 // the slot goes to a newcomer from the caller's next frame on (an accept
 // that finds every slot taken frees it for the accepts after it). A
 // client's connect gives up after about 21 s.
-//
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.
