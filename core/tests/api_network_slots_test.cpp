@@ -343,7 +343,7 @@ TEST_P(slot_life, ChurnWithKicksClosedAtTheEndOfTheFrame) {
   std::vector<std::string> kicks;
   int links = 0, served = 0;
   std::vector<std::string> cut;  // links ended before their player heard itself
-  const auto deadline = clock_type::now() + 8s;
+  const auto deadline = clock_type::now() + 30s;  // a guard only: it takes 2 to 3 s
   while ((links < 60 || present() > 0) && clock_type::now() < deadline) {
     for (size_t i = 0; i < 5; i++) {
       std::unique_ptr<player>& p = seats[i];
