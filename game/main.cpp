@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "common/exit_status.h"
-#include "game/game_window.h"
-#include "game/startup.h"
+#include "game/startup/game_window.h"
+#include "game/startup/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   if (!game_init(instance, command_line)) {

@@ -22,8 +22,8 @@
 #include "engine/mox23.h"
 #include "engine/tests/support/backends.h"
 #include "game/bench/race_world.h"
-#include "game/frame.h"
-#include "game/game_state.h"
+#include "game/frame/frame.h"
+#include "game/shared/game_state.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "game/bench/race_world.h"
-#include "game/frame.h"
-#include "game/startup.h"
+#include "game/frame/frame.h"
+#include "game/startup/startup.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;

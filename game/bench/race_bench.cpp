@@ -32,13 +32,13 @@
 
 #include "core/world/obj_world.h"
 #include "game/bench/race_world.h"
-#include "game/console_log.h"
-#include "game/console_run.h"
-#include "game/core_binding.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/race.h"
-#include "game/world_list.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/race/race.h"
+#include "game/shared/console_log.h"
+#include "game/shared/core_binding.h"
+#include "game/shared/game_state.h"
+#include "game/world/world_list.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/world/obj_world.h"
-#include "game/console_run.h"
-#include "game/core_binding.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/loaded_race.h"
-#include "game/race.h"
-#include "game/startup.h"
-#include "game/world_list.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/race/race.h"
+#include "game/shared/core_binding.h"
+#include "game/shared/game_state.h"
+#include "game/startup/startup.h"
+#include "game/world/loaded_race.h"
+#include "game/world/world_list.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/path_map.h"
-#include "game/console_run.h"
+#include "game/console/console_run.h"
 #include "game/fuzz/fuzz_support.h"
 
 namespace {

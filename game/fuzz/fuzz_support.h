@@ -8,11 +8,11 @@
 
 #include "common/fuzz/scratch_dir.h"
 #include "console/console_exports.h"
-#include "game/commands.h"
-#include "game/console_log.h"
-#include "game/game_state.h"
-#include "game/keys.h"
-#include "game/settings.h"
+#include "game/commands/commands.h"
+#include "game/input/keys.h"
+#include "game/settings/settings.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
 #include "game/tests/game_defaults.h"
 
 namespace game_fuzz {

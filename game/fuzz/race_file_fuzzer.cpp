@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "game/console_run.h"
+#include "game/commands/race_commands.h"
+#include "game/console/console_run.h"
 #include "game/fuzz/fuzz_support.h"
-#include "game/race_commands.h"
 #include "game/tests/world_fakes.h"
-#include "game/loaded_race.h"
+#include "game/world/loaded_race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const scratch_dir scratch("mox_race_fuzz");

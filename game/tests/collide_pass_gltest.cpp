@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "core/world/obj_world.h"
-#include "game/race.h"
-#include "game/startup.h"
+#include "game/race/race.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace {
 

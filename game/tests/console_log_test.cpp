@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/tests/full_disk.h"
-#include "game/console_input.h"
-#include "game/command_budget.h"
-#include "game/console_run.h"
+#include "game/console/command_budget.h"
+#include "game/console/console_run.h"
+#include "game/input/console_input.h"
 #include "game/tests/test_tree.h"
 
 namespace {

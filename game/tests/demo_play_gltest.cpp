@@ -12,13 +12,13 @@
 
 #include "core/core_sound.h"
 #include "core/world/obj_world.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
-#include "game/race.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/input/keys.h"
+#include "game/menus/host_procs.h"
+#include "game/race/race.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace {
 

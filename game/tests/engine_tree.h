@@ -4,7 +4,7 @@
 // lines start and end empty.
 #include "core/free_camera.h"
 #include "engine/tests/support/fake_engine.h"
-#include "game/say_lines.h"
+#include "game/console/say_lines.h"
 #include "game/tests/test_tree.h"
 
 class EngineTree : public GameTree {

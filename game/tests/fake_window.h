@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/messages.h"
+#include "game/shared/messages.h"
 
 extern std::vector<std::string> boxes;
 extern int quit_requests;

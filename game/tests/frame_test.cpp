@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "game/console_run.h"
-#include "game/core_binding.h"
-#include "game/frame.h"
-#include "game/help_popups.h"
-#include "game/host_procs.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/menus/help_popups.h"
+#include "game/menus/host_procs.h"
+#include "game/shared/core_binding.h"
 #include "game/tests/engine_tree.h"
 
 namespace {

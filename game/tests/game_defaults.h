@@ -4,11 +4,11 @@
 // cases.
 #include <cstdlib>
 
-#include "game/game_state.h"
-#include "game/keys.h"
-#include "game/loaded_race.h"
-#include "game/race.h"
-#include "game/settings.h"
+#include "game/input/keys.h"
+#include "game/race/race.h"
+#include "game/settings/settings.h"
+#include "game/shared/game_state.h"
+#include "game/world/loaded_race.h"
 
 // Releases the four lists start-up makes.
 inline void game_defaults_release() {

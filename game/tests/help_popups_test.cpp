@@ -2,7 +2,7 @@
 
 #include "common/parse_line.h"
 #include "common/text_utils.h"
-#include "game/help_popups.h"
+#include "game/menus/help_popups.h"
 #include "game/tests/test_tree.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/console_run.h"
+#include "game/console/console_run.h"
 #include "game/tests/running_game.h"
 
 namespace {

@@ -6,9 +6,10 @@
 
 #include "core/free_camera.h"
 #include "core/world/obj_world.h"
-#include "game/host_procs.h"
+#include "game/frame/input_step.h"
+#include "game/shared/gui_bindings.h"
 #include "game/tests/engine_tree.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace {
 

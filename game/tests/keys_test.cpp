@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "game/console_input.h"
-#include "game/console_run.h"
-#include "game/key_chars.h"
+#include "game/console/console_run.h"
+#include "game/input/console_input.h"
+#include "game/input/key_chars.h"
 #include "game/tests/test_tree.h"
 
 namespace {

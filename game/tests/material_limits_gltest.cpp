@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/console_run.h"
+#include "game/console/console_run.h"
 #include "game/tests/running_game.h"
 #include "tools/modelgen/modelgen.h"
 

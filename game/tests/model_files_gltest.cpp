@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/tests/peak_memory.h"
-#include "game/host_procs.h"
+#include "game/menus/host_procs.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
 #include "modellib/fuzz/count_recipe.h"

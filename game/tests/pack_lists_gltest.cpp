@@ -15,11 +15,11 @@
 #include <string>
 
 #include "game/bench/race_world.h"
-#include "game/console_log.h"
-#include "game/game_state.h"
-#include "game/host_procs.h"
-#include "game/packfile.h"
-#include "game/startup.h"
+#include "game/menus/host_procs.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
+#include "game/shared/packfile.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 
 namespace {

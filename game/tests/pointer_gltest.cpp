@@ -14,9 +14,9 @@
 #include <string>
 
 #include "game/bench/race_world.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
-#include "game/startup.h"
+#include "game/input/keys.h"
+#include "game/menus/host_procs.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 #include "platform/win32/win32_layer.h"
 

@@ -18,11 +18,11 @@
 
 #include "game/bench/race_world.h"
 #include "engine/tests/support/backend_params.h"
-#include "game/help_popups.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/input/keys.h"
+#include "game/menus/help_popups.h"
+#include "game/menus/host_procs.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 
 namespace {

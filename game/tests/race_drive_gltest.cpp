@@ -25,15 +25,15 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
-#include "game/console_run.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/keys.h"
-#include "game/race.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/input/keys.h"
+#include "game/race/race.h"
+#include "game/settings/settings.h"
+#include "game/shared/game_state.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,10 @@
 
 #include "core/world/obj_world.h"
 #include "engine/tests/support/backend_params.h"
-#include "game/console_run.h"
-#include "game/startup.h"
+#include "game/console/console_run.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace {
 

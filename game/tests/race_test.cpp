@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/tests/full_disk.h"
-#include "game/console_run.h"
-#include "game/race.h"
-#include "game/race_commands.h"
+#include "game/commands/race_commands.h"
+#include "game/console/console_run.h"
+#include "game/race/race.h"
 #include "game/tests/engine_tree.h"
 #include "game/tests/world_fakes.h"
 

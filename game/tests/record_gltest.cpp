@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/straight_race.h"
 
 namespace fs = std::filesystem;

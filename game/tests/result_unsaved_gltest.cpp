@@ -19,8 +19,8 @@
 #include <string>
 
 #include "common/tests/full_disk.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/screen_pixels.h"
 #include "game/tests/straight_race.h"
 

@@ -15,12 +15,12 @@
 
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
-#include "game/console_log.h"
-#include "game/console_run.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/loaded_race.h"
-#include "game/startup.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
+#include "game/startup/startup.h"
+#include "game/world/loaded_race.h"
 
 namespace running_game {
 

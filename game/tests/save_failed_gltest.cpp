@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/tests/full_disk.h"
-#include "game/host_procs.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/menus/host_procs.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 
 namespace {

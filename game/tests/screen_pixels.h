@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/mox23.h"
-#include "game/game_state.h"
+#include "game/shared/game_state.h"
 
 namespace screen_pixels {
 

@@ -9,7 +9,7 @@
 
 #include "common/file_read.h"
 #include "common/tests/full_disk.h"
-#include "game/console_run.h"
+#include "game/console/console_run.h"
 #include "game/tests/test_tree.h"
 
 namespace {

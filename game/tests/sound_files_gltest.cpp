@@ -16,10 +16,10 @@
 
 #include "common/tests/peak_memory.h"
 #include "core/world/obj_sound.h"
-#include "game/host_procs.h"
+#include "game/menus/host_procs.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 #include "packs/tests/rar4_writer.h"
 #include "platform/dsound/tests/long_wave.h"
 

@@ -3,8 +3,8 @@
 // waits too, in order.
 #include <gtest/gtest.h>
 
-#include "game/console_run.h"
-#include "game/startup_wait.h"
+#include "game/console/console_run.h"
+#include "game/console/startup_wait.h"
 #include "game/tests/test_tree.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "game/bench/race_world.h"
-#include "game/host_procs.h"
-#include "game/keys.h"
-#include "game/race.h"
+#include "game/input/keys.h"
+#include "game/menus/host_procs.h"
+#include "game/race/race.h"
 #include "game/tests/running_game.h"
 
 namespace straight_race {

@@ -16,14 +16,14 @@
 #include "common/path_map.h"
 #include "common/tests/temp_tree.h"
 #include "console/console_exports.h"
-#include "game/commands.h"
-#include "game/console_log.h"
-#include "game/game_state.h"
-#include "game/keys.h"
-#include "game/loaded_race.h"
-#include "game/packfile.h"
-#include "game/settings.h"
+#include "game/commands/commands.h"
+#include "game/input/keys.h"
+#include "game/settings/settings.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
+#include "game/shared/packfile.h"
 #include "game/tests/game_defaults.h"
+#include "game/world/loaded_race.h"
 
 namespace test_tree {
 

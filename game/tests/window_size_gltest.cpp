@@ -14,9 +14,9 @@
 #include <string>
 
 #include "game/bench/race_world.h"
-#include "game/host_procs.h"
-#include "game/settings.h"
-#include "game/startup.h"
+#include "game/menus/host_procs.h"
+#include "game/settings/settings.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 #include "game/tests/screen_pixels.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/window_sizes.h"
+#include "game/settings/window_sizes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/world/obj_world.h"
-#include "game/world_list.h"
+#include "game/world/world_list.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
-#include "game/core_binding.h"
-#include "game/world_list.h"
+#include "game/shared/core_binding.h"
+#include "game/world/world_list.h"
 
 namespace world_fakes {
 

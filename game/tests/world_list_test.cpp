@@ -6,14 +6,14 @@
 #include <new>
 #include <stdexcept>
 
-#include "game/console_run.h"
-#include "game/media_commands.h"
-#include "game/race.h"
-#include "game/settings.h"
-#include "game/spawner.h"
+#include "game/commands/media_commands.h"
+#include "game/console/console_run.h"
+#include "game/race/race.h"
+#include "game/settings/settings.h"
 #include "game/tests/test_tree.h"
 #include "game/tests/world_fakes.h"
-#include "game/world_list.h"
+#include "game/world/spawner.h"
+#include "game/world/world_list.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/mox23.h"
-#include "game/console_log.h"
-#include "game/console_run.h"
-#include "game/frame.h"
-#include "game/game_state.h"
-#include "game/host_procs.h"
-#include "game/startup.h"
+#include "game/shared/console_log.h"
+#include "game/console/console_run.h"
+#include "game/frame/frame.h"
+#include "game/shared/game_state.h"
+#include "game/shared/gui_bindings.h"
+#include "game/startup/startup.h"
 #include "game/tests/running_game.h"
 
 namespace {

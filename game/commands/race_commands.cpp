@@ -1,0 +1,148 @@
+#include "game/commands/race_commands.h"
+#include "game/console/console_run.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/parse_line.h"
+#include "common/text_utils.h"
+#include "core/free_camera.h"
+#include "core/world/coll_placement.h"
+#include "core/world/obj_world.h"
+#include "game/console/command_budget.h"
+#include "game/console/say_lines.h"
+#include "game/frame/frame.h"
+#include "game/race/race.h"
+#include "game/settings/settings.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
+#include "game/shared/gui_bindings.h"
+#include "game/shared/packfile.h"
+#include "game/world/loaded_race.h"
+#include "game/world/spawner.h"
+#include "game/world/world_list.h"
+
+namespace {
+
+void command_all(int code) {
+  for (obj_world* o = world_root; o; o = o->next) o->command(code);
+}
+
+void run_race_file(game_packfile& file) {
+  current_race.file_running = true;
+  while (file.has_more() && !command_budget_spent()) {
+    char line[1024];
+    str_copy_pad(file.read_line(), line, sizeof line);
+    if (line[0] == '\0') continue;
+    char executing[1100];
+    snprintf(executing, sizeof executing, "Executing \"%s\"", line);
+    game_loadscreen_print(executing);
+    if (race_line_allowed(line)) console_run(line);
+    else con_printf("^3Warning! A race file may not run \"%s\".", line);
+    game_loadscreen_console();
+  }
+  current_race.file_running = false;
+}
+
+// Puts the player's car on the first checkpoint facing the second, and
+// links it into the world with the camera attached.
+void place_player_car() {
+  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  obj_world* second = first ? world_find_type(OBJ_KDX_RACEORDER, first->next, 0) : nullptr;
+  float yaw = 90;  // heading of +x
+  if (second) {
+    Vector3 d = second->position - first->position;
+    d.normalize();
+    yaw = heading_of(d);
+  } else {
+    con_printf("^3Warning! The race has fewer than two checkpoints: the car starts facing +x.");
+  }
+  camera->position = Vector3(1e10f, 1e10f, 1e10f);
+  world_root->update();
+
+  char line[300];
+  snprintf(line, sizeof line, "kdx_car %s 0 0 0 0", setting_text(STR_LASTCAR));
+  obj_world* car = current_race.player_car = world_addobj(line);
+  if (!car) {
+    con_printf("^3Warning! The car %s couldn't be loaded.", setting_text(STR_LASTCAR));
+    return;
+  }
+  car->owner = first;
+  if (first) car->position = first->position;
+  car->setFloat(ATTR_YAW, yaw);
+  car->update();
+  car->setView(camera);
+  world_append(car);
+  world_update_all();
+}
+
+}  // namespace
+
+int race_line_allowed(const char* line) {
+  const parsed_line l = parse_line(line);
+  const char* name = l.name[0] == '/' ? l.name + 1 : l.name;
+  for (const char* allowed : {"addobj", "heightmap", "skybox", "music", "echo"})
+    if (str_equal_nocase(name, allowed)) return 1;
+  return 0;
+}
+
+void cmd_loadrace(con_args a) {
+  if (a.argc != 1) {
+    con_printf("Use: loadrace <name>");
+    return;
+  }
+  // A race that cannot be read starts nothing, and the race running goes on.
+  char path[255];
+  str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
+  if (!command_budget_file()) return;
+  game_packfile file;
+  if (!file.open(path)) {
+    con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
+    return;
+  }
+  race_leave();
+  if (!world_root || !camera) return;
+  camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
+  camera->camera_set_offset(0, 0, 0);
+  run_race_file(file);
+  file.close();
+  game_loadscreen_print("Spawning...");
+  place_player_car();
+
+  game_loadscreen_print("Loaded...");
+  race_reset();
+  con_printf("Race loaded: %s at %s", a.tokens[1], path);
+  game_loadscreen_console();
+  current_race.race_loaded = 1;
+  show_menu(false, menu_reason::race_loaded);
+  console_run("/resetrace");
+}
+
+void cmd_unloadrace(con_args) {
+  race_leave();
+  show_menu(true, menu_reason::race_left);
+}
+
+void cmd_resumerace(con_args) {
+  current_race.race_stopped = 0;
+  command_all(CMD_RESUME);
+  show_menu(false, menu_reason::race_resumed);
+}
+
+void cmd_resetrace(con_args a) {
+  if (!current_race.race_loaded) {
+    con_printf("^3Warning! Load a race before 'resetrace'!");
+    say("^3Nincs p\xe1lya bet\xf6ltve!", 6500);
+    return;
+  }
+  cmd_resumerace(a);
+  world_update_all();
+  command_all(CMD_RESET);
+  race_reset();
+}
+
+void cmd_stoprace(con_args) {
+  current_race.race_stopped = 1;
+  command_all(CMD_PAUSE);
+  show_menu(true, menu_reason::race_stopped);
+}

@@ -1,0 +1,209 @@
+// The settings lists and the configuration file.
+#include "game/settings/settings.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/file_read.h"
+#include "common/file_write.h"
+#include "common/parse_line.h"
+#include "common/path_map.h"
+#include "common/text_utils.h"
+#include "console/preflist.h"
+#include "game/input/input.h"
+#include "game/shared/console_log.h"
+#include "game/shared/game_state.h"
+
+namespace {
+
+// Each numeric setting with its default and the values it accepts. Counts
+// and modes take whole numbers; every range keeps the engine's conversions
+// defined and the game able to start.
+struct numeric_definition {
+  const char* name;
+  float value;
+  setting_limits limits;
+};
+constexpr bool WHOLE = true, FRACTION = false;
+const numeric_definition NUMERIC_DEFINITIONS[NUMERIC_SETTING_COUNT] = {
+    {"wnd_width", 640, {320, 7680, WHOLE}},
+    {"wnd_height", 480, {200, 4320, WHOLE}},
+    {"wnd_depth", 16, {16, 32, WHOLE}},
+    {"wnd_refresh", 60, {0, 500, WHOLE}},
+    {"wnd_fullscreen", 1, {0, 1, WHOLE}},
+    {"filter_min", 1, {0, 3, WHOLE}},
+    {"filter_mag", 1, {0, 3, WHOLE}},
+    {"aniso_enabled", 0, {0, 1, WHOLE}},
+    {"aniso_acc", 0, {0, 16, WHOLE}},
+    {"aniso_max", 1, {0, 64, WHOLE}},
+    {"snd_mixer", 0, {0, 255, WHOLE}},
+    {"snd_volume", 100, {0, 100, FRACTION}},
+    {"snd_reverse", 0, {0, 1, WHOLE}},
+    {"snd_master", 1, {0, 1, WHOLE}},
+    {"snd_music", 1, {0, 1, WHOLE}},
+    {"snd_menu", 1, {0, 1, WHOLE}},
+    {"use_bumpmapping", 0, {0, 1, WHOLE}},
+    {"use_parallax", 0, {0, 1, WHOLE}},
+    {"use_compressedtex", 0, {0, 1, WHOLE}},
+    {"load_showconsole", 0, {0, 2, WHOLE}},  // 2: the popup and the console
+    {"color_scale", 1, {0, 10, FRACTION}},
+    {"color_trans", 0, {-1, 1, FRACTION}},
+    {"aa_lines", 0, {0, 1, WHOLE}},
+    {"vsync", 0, {0, 1, WHOLE}},
+    {"noshader", 0, {0, 1, WHOLE}},
+    {"alphatest", 1, {0, 2, WHOLE}},  // 2 draws no world
+};
+
+const char* const STRING_DEFAULTS[STRING_SETTING_COUNT][2] = {
+    {"player_name", "default"}, {"lastrace", "kdx_tesztp_1"}, {"renderer", "DirectX9"},
+    {"lastcar", "mini"},        {"r_r_name", "Demo Karu"},    {"r_r_car", "mini"},
+    {"r_r_time", "05:00:00"},   {"r_r_penalty", "100"},       {"r_l_name", "Demo Karu"},
+    {"r_l_car", "mini"},        {"r_l_time", "05:00:00"},     {"r_l_penalty", "100"},
+};
+
+// One line of the file, ended by a line feed. The longest line the file can
+// hold (a 254-character value whose every character is a quote) still fits
+// the line a script reads, so every value comes back whole.
+void append_line(std::string& text, std::string line) {
+  if (line.size() > CONFIG_LINE_MAX) line.resize(CONFIG_LINE_MAX);
+  text += line;
+  text += '\n';
+}
+
+// A value in double quotes, each quote inside it doubled, as the console
+// reads it back.
+std::string quoted(const char* text) {
+  std::string out = "\"";
+  for (const char* c = text; *c; c++) {
+    out += *c;
+    if (*c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+// The "sets" line of a string setting with its current value.
+std::string string_line(int i) {
+  return std::string("sets ") + strings_list.names[i] + " " + quoted(strings_list.strings[i]);
+}
+
+// The string setting a configuration line sets, -1 for any other line.
+int string_set_by(const std::string& line) {
+  const parsed_line words = parse_line(line.c_str());
+  const char* command = words.name[0] == '/' ? words.name + 1 : words.name;
+  return str_equal_nocase(command, "sets") ? preflist_index(strings_list, words.arg[0]) : -1;
+}
+
+bool accepts(const setting_limits& l, double value) { return value >= l.min && value <= l.max; }
+
+// Whole-number settings take the nearest whole number: a menu gauge sends any
+// value between its ends ("seta aniso_acc 5.500000"), and shows it as its
+// mask rounds it.
+float shaped(const setting_limits& l, double value) { return static_cast<float>(l.whole ? std::nearbyint(value) : value); }
+
+bool valid_index(int i) { return i >= 0 && i < NUMERIC_SETTING_COUNT; }
+
+// The bound keys in the order their lines are written: an action's own key
+// after every other key bound to the same action, because reading the file
+// back puts each action on the last key bound to it.
+std::vector<int> keys_in_save_order() {
+  std::vector<int> keys, action_own;
+  for (int key = 0; key < KEY_COUNT; key++) {
+    if (key_line(key)[0] == '\0') continue;
+    const int action = action_index(key_line(key));
+    if (action >= 0 && action_key(action) == key) action_own.push_back(key);
+    else keys.push_back(key);
+  }
+  keys.insert(keys.end(), action_own.begin(), action_own.end());
+  return keys;
+}
+
+}  // namespace
+
+void settings_define(preflist& numeric, preflist& strings) {
+  preflist_create(numeric, NUMERIC_SETTING_COUNT);
+  for (int i = 0; i < NUMERIC_SETTING_COUNT; i++)
+    preflist_set(numeric, i, NUMERIC_DEFINITIONS[i].name, NUMERIC_DEFINITIONS[i].value);
+  preflist_create_strings(strings, STRING_SETTING_COUNT);
+  for (int i = 0; i < STRING_SETTING_COUNT; i++)
+    preflist_define_string(strings, i, STRING_DEFAULTS[i][0], STRING_DEFAULTS[i][1]);
+}
+
+setting_limits setting_limits_of(int index) {
+  return valid_index(index) ? NUMERIC_DEFINITIONS[index].limits : setting_limits{0, 0, true};
+}
+
+float setting(numeric_setting index) {
+  if (!valid_index(index)) return 0.0f;
+  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
+  const float stored = preflist_value(numeric_list, index);
+  // Menus may write the list directly; what the game reads is always a value
+  // the setting accepts.
+  return accepts(l, stored) ? shaped(l, stored) : NUMERIC_DEFINITIONS[index].value;
+}
+
+int setting_store(int index, double value, const char* typed) {
+  if (!valid_index(index) || index >= numeric_list.count) return 0;
+  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
+  if (!accepts(l, value)) {
+    const float kept = setting(static_cast<numeric_setting>(index));
+    preflist_set_value(numeric_list, index, kept);
+    con_printf("^3Warning! %s takes %s from %g to %g, not %s; it stays %g.", numeric_list.names[index],
+               l.whole ? "whole numbers" : "values", static_cast<double>(l.min), static_cast<double>(l.max),
+               typed ? typed : "", static_cast<double>(kept));
+    return 0;
+  }
+  preflist_set_value(numeric_list, index, shaped(l, value));
+  return 1;
+}
+
+const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
+
+int config_save(const char* path, std::string* why) {
+  std::string text;
+  for (int i = 0; i < numeric_list.count; i++) {
+    char value[64];
+    const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
+    snprintf(value, sizeof value, "%g", static_cast<double>(v));
+    append_line(text, std::string("seta ") + numeric_list.names[i] + " " + value);
+  }
+  for (int i = 0; i < strings_list.count; i++) append_line(text, string_line(i));
+  append_line(text, "unbindall");
+  for (int key : keys_in_save_order())
+    append_line(text, std::string("bind ") + input.names.names[key] + " " + quoted(key_line(key)));
+  return file_write_all(path, text, why) ? 1 : 0;
+}
+
+int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
+  std::string target;
+  std::error_code unknown;
+  if (!map_path(path, target)) return 0;
+  if (std::filesystem::status(target, unknown).type() == std::filesystem::file_type::not_found)
+    return config_save(path, why);
+  std::vector<unsigned char> old;
+  file_read_status status = file_read_status::ok;
+  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
+    if (why) *why = file_read_reason(status);
+    return 0;
+  }
+  auto saved = [&which](int i) {
+    for (string_setting s : which)
+      if (s == i) return true;
+    return false;
+  };
+  // Their old lines go; the new ones come last, where nothing that runs
+  // before them can undo them.
+  std::string text;
+  const std::string all(old.begin(), old.end());
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(at, end - at);
+    if (!saved(string_set_by(line))) text += line + '\n';
+    at = end + 1;
+  }
+  for (string_setting s : which) append_line(text, string_line(s));
+  return file_write_all(path, text, why) ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+#include "game/settings/window_sizes.h"
+
+#include <d3d9.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/text_utils.h"
+#include "engine/mox23.h"
+#include "game/settings/settings.h"
+#include "game/shared/game_state.h"
+#include "game/shared/gui_bindings.h"
+
+namespace {
+
+constexpr size_t kSizesShown = 8;
+constexpr int kSizesPerLine = 4;
+
+bool listed(const std::vector<window_mode>& modes, window_mode m) {
+  return std::any_of(modes.begin(), modes.end(), [m](const window_mode& l) {
+    return l.width == m.width && l.height == m.height && l.refresh == m.refresh;
+  });
+}
+
+// The sizes listed at the refresh rate, the nearest to the one asked for
+// first, at most kSizesShown, then smallest first.
+std::vector<window_mode> nearest_sizes(const std::vector<window_mode>& modes, window_mode wanted) {
+  std::vector<window_mode> sizes;
+  for (const window_mode& m : modes)
+    if (m.refresh == wanted.refresh) sizes.push_back(m);
+  auto distance = [wanted](const window_mode& m) { return std::abs(m.width - wanted.width) + std::abs(m.height - wanted.height); };
+  std::stable_sort(sizes.begin(), sizes.end(), [&](const window_mode& a, const window_mode& b) { return distance(a) < distance(b); });
+  if (sizes.size() > kSizesShown) sizes.resize(kSizesShown);
+  std::sort(sizes.begin(), sizes.end(), [](const window_mode& a, const window_mode& b) {
+    return a.width != b.width ? a.width < b.width : a.height < b.height;
+  });
+  return sizes;
+}
+
+std::string size_text(window_mode m) { return std::to_string(m.width) + " x " + std::to_string(m.height); }
+
+}  // namespace
+
+bool renderer_is_direct3d(const char* renderer) {
+  constexpr size_t kFamily = 8;  // "DirectX9", with or without "_noshader" after it
+  if (!renderer || strlen(renderer) < kFamily) return false;
+  const std::string family(renderer, kFamily);
+  return str_equal_nocase(family.c_str(), "DirectX9");
+}
+
+const char* other_renderer(const char* renderer) {
+  return renderer_is_direct3d(renderer) ? "OpenGL" : "DirectX9";
+}
+
+const std::vector<window_mode>& direct3d_modes() {
+  static const std::vector<window_mode> modes = [] {
+    std::vector<window_mode> found;
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!d3d) return found;
+    const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+    for (UINT i = 0; i < count; ++i) {
+      D3DDISPLAYMODE m;
+      if (SUCCEEDED(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &m)))
+        found.push_back({int(m.Width), int(m.Height), int(m.RefreshRate)});
+    }
+    d3d->Release();
+    return found;
+  }();
+  return modes;
+}
+
+std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted,
+                                             const std::vector<window_mode>& modes) {
+  if (!renderer_is_direct3d(renderer) || listed(modes, wanted)) return {};
+  std::vector<std::string> lines;
+  char first[160];
+  snprintf(first, sizeof first, "^1%s cannot open %s at %i Hz: the game would not start.", renderer,
+           size_text(wanted).c_str(), wanted.refresh);
+  lines.push_back(first);
+  const std::vector<window_mode> sizes = nearest_sizes(modes, wanted);
+  if (sizes.empty()) {
+    lines.push_back("^7It opens no window at that rate here: choose OpenGL.");
+    return lines;
+  }
+  std::string line = "^7It opens";
+  for (size_t i = 0; i < sizes.size(); i++) {
+    if (i > 0 && i % kSizesPerLine == 0) {
+      lines.push_back(line);
+      line = "^7";
+    } else {
+      line += " ";
+    }
+    line += size_text(sizes[i]) + (i + 1 < sizes.size() ? "," : ".");
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+void window_size_warning_draw() {
+  if (!screen.menu_active || !gui.getmenulevel || gui.getmenulevel() != MENU_LEVEL_SETTINGS) return;
+  const char* renderer = setting_text(STR_RENDERER);
+  if (!renderer_is_direct3d(renderer)) return;  // without asking the adapter
+  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+                              static_cast<int>(setting(SET_WND_REFRESH))};
+  float y = 556;
+  for (const std::string& line : window_size_warning(renderer, wanted, direct3d_modes())) {
+    engine->text->draw_text(1, 540, y, line.c_str(), 0);
+    y += 20;
+  }
+}
+
+std::string start_failure_hint(const char* renderer, window_mode wanted, const std::vector<window_mode>& modes) {
+  std::string hint;
+  if (renderer_is_direct3d(renderer) && !listed(modes, wanted))
+    hint += std::string(renderer) + " opens no window of " + size_text(wanted) + " at " +
+            std::to_string(wanted.refresh) + " Hz here.\n";
+  const std::string other = other_renderer(renderer);
+  hint += "To start with " + other + ", give it on the command line:\n"
+          "    ./kordax_earlycut sets renderer " + other + "\n"
+          "(scripts/run.sh sets renderer " + other + " from the source folder), then choose the renderer and\n"
+          "the window on the Settings page and save them.\n";
+  return hint;
+}

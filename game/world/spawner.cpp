@@ -1,0 +1,120 @@
+#include "game/world/spawner.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/number_check.h"
+#include "common/parse_line.h"
+#include "common/text_utils.h"
+#include "core/world/obj_kit.h"
+#include "core/world/obj_world.h"
+#include "game/shared/console_log.h"
+#include "game/shared/core_binding.h"
+#include "game/world/world_list.h"
+
+namespace {
+
+float num(const parsed_line& l, int i) { return str_to_float(l.arg[i]); }
+
+// The farthest from the origin a spawned object may stand, and the largest
+// yaw, mass or checkpoint number a line may give.
+constexpr double SPAWN_NUMBER_MAX = 1e6;
+
+// Every word of the line from `first` on is a number the factories can take
+// (a missing word counts as 0); otherwise a warning names the first that is not.
+bool numbers_fit(const parsed_line& l, int first) {
+  for (int i = first; i < l.argc && i < kParsedMaxArgs; i++) {
+    double v = 0;
+    if (!str_to_number(l.arg[i], &v) || !(v >= -SPAWN_NUMBER_MAX && v <= SPAWN_NUMBER_MAX)) {
+      con_printf("^3Warning! %s: \"%s\" is no number from %g to %g.", l.name, l.arg[i], -SPAWN_NUMBER_MAX,
+                 SPAWN_NUMBER_MAX);
+      return false;
+    }
+  }
+  return true;
+}
+
+struct model_path {
+  char text[255];
+  explicit model_path(const char* model) { str_copy_pad(str_concat("models\\", model), text, sizeof text); }
+};
+
+obj_world* make_mark(const parsed_line& l) {
+  if (!corep.new_kdx_mark) return nullptr;
+  // Two marks share their speeds by their masses, so a mark needs one.
+  const float mass = checked_float(l.arg[1], 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
+  return corep.new_kdx_mark(model_path(l.arg[0]).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4)));
+}
+
+obj_world* make_raceorder(const parsed_line& l) {
+  if (!corep.new_kdx_raceorder) return nullptr;
+  return corep.new_kdx_raceorder(static_cast<int>(num(l, 0)), static_cast<int>(num(l, 1)),
+                                 Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+// The car starts at the course's first checkpoint.
+obj_world* make_car(const parsed_line& l) {
+  if (!corep.new_kdx_car) return nullptr;
+  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
+  return corep.new_kdx_car(l.arg[0], first, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+obj_world* make_decor(const parsed_line& l) {
+  if (!corep.new_decor) return nullptr;
+  return corep.new_decor(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+obj_world* make_static(const parsed_line& l) {
+  if (!corep.new_static) return nullptr;
+  return corep.new_static(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+}
+
+// A plane stands on the ground: its line gives no height.
+obj_world* make_plane(const parsed_line& l) {
+  if (!corep.new_plane) return nullptr;
+  return corep.new_plane(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), 0, num(l, 3)));
+}
+
+// The kinds a line may name: its first number word, and the factory call,
+// which gives null when the core does not provide the factory.
+struct spawn_row {
+  const char* kind;
+  int first_number;  // the words before it name a model or a car
+  obj_world* (*build)(const parsed_line& line);
+};
+
+constexpr spawn_row kSpawnRows[] = {
+    {"kdx_mark", 1, make_mark}, {"kdx_raceorder", 0, make_raceorder}, {"kdx_car", 1, make_car},
+    {"decor", 1, make_decor},   {"static", 1, make_static},           {"plane", 1, make_plane},
+};
+
+const spawn_row* row_of(const char* kind) {
+  for (const spawn_row& row : kSpawnRows)
+    if (str_equal_nocase(kind, row.kind)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+obj_world* world_addobj(const char* line) {
+  const parsed_line l = parse_line(line);
+  const spawn_row* row = row_of(l.name);
+  if (!row) {
+    con_printf("^1Warning:^7 \"%s\" not loaded", line ? line : "");
+    return nullptr;
+  }
+  return obj_build_or([&] { return numbers_fit(l, row->first_number) ? row->build(l) : nullptr; },
+                      [&] {
+                        char kind[255];
+                        str_copy_pad(l.name, kind, sizeof kind);
+                        for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+                        con_printf("^3Warning! %s load error: %s", kind, line);
+                        return nullptr;
+                      });
+}
+
+void world_addobj_usage() {
+  con_printf("Avaible objects:");
+  con_printf("   plane <model> <yaw> <x> <z>");
+}
