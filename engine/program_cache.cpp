@@ -38,14 +38,13 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
   if (!text) return -4;
   const auto compile = [&](const char* source, int32_t of_kind, std::string& failure) {
     const CGprofile profile = of_kind == MOX23_VERTEX_PROGRAM ? shader.vertex_profile : shader.fragment_profile;
-    return compile_program_text(shader.cg_context, path, source, profile, entry, options ? options(profile) : nullptr,
-                                failure);
+    return compile_program_text(shader.cg_context, source, profile, entry, options ? options(profile) : nullptr, failure);
   };
   std::string failure;
   CGprogram program = acquire(text, kind, compile, failure);
   std::free(text);
   if (!program) {
-    shader.compile_failed(failure);
+    shader.compile_failed(std::string(path) + ": " + failure);
     return -3;
   }
   release(held);

@@ -23,7 +23,7 @@ std::string helper_failure(helper_process::outcome outcome) {
 
 }  // namespace
 
-CGprogram compile_program_text(CGcontext context, const char* path, const char* text, CGprofile profile,
+CGprogram compile_program_text(CGcontext context, const char* text, CGprofile profile,
                                const char* entry, const char** options, std::string& failure) {
   cg_compile_request request;
   request.profile = cgGetProfileString(profile);
@@ -34,15 +34,11 @@ CGprogram compile_program_text(CGcontext context, const char* path, const char* 
   const helper_process::outcome outcome = compiler().ask([&](helper_writer& out) { return cg_send(out, request); },
                                                          [&](helper_reader& in) { return cg_receive(in, reply); });
   if (outcome != helper_process::outcome::answered) {
-    failure = std::string(path) + ": " + helper_failure(outcome);
+    failure = helper_failure(outcome);
     return nullptr;
   }
-  if (reply.result == cg_compile_result::failed) {
+  if (reply.result != cg_compile_result::compiled) {
     failure = reply.text;
-    return nullptr;
-  }
-  if (reply.result == cg_compile_result::refused) {
-    failure = std::string(path) + ": " + reply.text;
     return nullptr;
   }
   CGprogram program = cgCreateProgram(context, CG_OBJECT, reply.text.c_str(), profile, entry, nullptr);

@@ -8,10 +8,9 @@
 
 #include <string>
 
-// Compiles `text` (read from `path`, named in the reports) for `profile` with
-// the entry (null: "main") and the compiler options (a null-ended list, or
-// null), and makes the program of it in `context`. Null when it fails, with
-// the report in `failure`: the compiler's own report when it refused the
-// text, otherwise one line naming the path and the reason.
-CGprogram compile_program_text(CGcontext context, const char* path, const char* text, CGprofile profile,
+// Compiles `text` for `profile` with the entry (null: "main") and the
+// compiler options (a null-ended list, or null), and makes the program of it
+// in `context`. Null when it fails, with the report in `failure`: the reason
+// on its first line, then the compiler's listing when it refused the text.
+CGprogram compile_program_text(CGcontext context, const char* text, CGprofile profile,
                                const char* entry, const char** options, std::string& failure);

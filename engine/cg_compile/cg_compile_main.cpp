@@ -6,6 +6,7 @@
 // input ends or makes no sense. Each compile may take so much processor time
 // and memory; past that the system ends the program.
 #include <Cg/cg.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -62,7 +63,17 @@ int main() {
   helper_writer out(1);
   for (cg_compile_request request; cg_receive(in, request);) {
     helper_limit_processor_time(kCgCompileProcessorTime);
-    if (!cg_send(out, compile(request)) || !out.flush()) break;
+    const cg_compile_reply reply = compile(request);
+    if (!cg_send(out, reply) || !out.flush()) break;
+    // A compile that failed may leave the compiler's own state spent (after
+    // running out of memory it fails every later text): the program starts
+    // itself again on the same pipes for the next text. Ending instead
+    // would fail the next request when it came before the end.
+    if (reply.result != cg_compile_result::compiled) {
+      char* argv[] = {const_cast<char*>("cg_compile"), nullptr};
+      ::execv("/proc/self/exe", argv);
+      break;
+    }
   }
   // Ended at once: what a leak checker would add on the way out is not the
   // program's concern.
