@@ -10,6 +10,7 @@
 // To see where a frame goes, profile one case (perf follows the child):
 //   perf record -g -- bench/demo_bench --benchmark_filter='renderer:0/ai:8'
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
@@ -24,6 +25,7 @@
 #include "game/bench/race_world.h"
 #include "game/frame.h"
 #include "game/game_state.h"
+#include "game/startup.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;
@@ -97,6 +99,66 @@ BENCHMARK(BM_DemoRaceFrame)
     ->Args({2, 8})
     ->UseManualTime()
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// In the child: the start of the game and the load of the demo race, in
+// seconds of real time and of processor time (the game's and its helper
+// programs', such as the shader compiler, once they have ended), or zeros.
+struct load_times {
+  double seconds = 0, processor = 0;
+};
+
+double processor_seconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+load_times start_and_load(const char* renderer) {
+  const double processor = processor_seconds(RUSAGE_SELF) + processor_seconds(RUSAGE_CHILDREN);
+  const auto start = steady::now();
+  if (chdir(tree().c_str()) != 0 || !race_world::start_game(renderer)) return {};
+  if (!race_world::write_common_files() || !race_world::load_race("demo", 0)) return {};
+  load_times t;
+  t.seconds = std::chrono::duration<double>(steady::now() - start).count();
+  game_shutdown();  // ends the helper programs, whose time then counts
+  t.processor = processor_seconds(RUSAGE_SELF) + processor_seconds(RUSAGE_CHILDREN) - processor;
+  return t;
+}
+
+// The start and the demo race's load with each renderer, each in a process
+// of its own: every program text is compiled then.
+void BM_DemoStartAndLoad(benchmark::State& state) {
+  const char* renderer = kBackends[state.range(0)].name;
+  state.SetLabel(renderer);
+  if (tree().empty()) state.SkipWithError("no game tree");
+  load_times t;
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) state.SkipWithError("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+      const load_times got = start_and_load(renderer);
+      _exit(write(out[1], &got, sizeof got) == sizeof got && got.seconds > 0 ? 0 : 1);
+    }
+    close(out[1]);
+    const bool got = read(out[0], &t, sizeof t) == sizeof t;
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!got || status != 0) {
+      state.SkipWithError("the demo race did not load");
+      return;
+    }
+    state.SetIterationTime(t.seconds);
+  }
+  state.counters["processor_s"] = t.processor;
+}
+BENCHMARK(BM_DemoStartAndLoad)
+    ->ArgName("renderer")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
