@@ -10,7 +10,6 @@
 // To see where a frame goes, profile one case (perf follows the child):
 //   perf record -g -- bench/demo_bench --benchmark_filter='renderer:0/ai:8'
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
@@ -26,11 +25,14 @@
 #include "game/frame.h"
 #include "game/game_state.h"
 #include "game/startup.h"
+#include "game/tests/load_bounds.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;
 
 namespace {
+
+using load_bounds::cpu_seconds;
 
 constexpr int kWarmUpFrames = 60, kTimedFrames = 300;
 
@@ -65,6 +67,26 @@ double race_frame_seconds(const char* renderer, int computer_cars) {
   return std::chrono::duration<double>(steady::now() - start).count() / kTimedFrames;
 }
 
+// Runs `work` in a child process (the game keeps its state in globals and
+// starts once per process) and hands back what it gave: false when the child
+// failed or `ok` does not hold for the result.
+template <class T, class Work, class Ok>
+bool in_child(T& result, const Work& work, const Ok& ok) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    const T got = work();
+    _exit(write(out[1], &got, sizeof got) == sizeof got && ok(got) ? 0 : 1);
+  }
+  close(out[1]);
+  const bool got = read(out[0], &result, sizeof result) == sizeof result;
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return got && status == 0;
+}
+
 void BM_DemoRaceFrame(benchmark::State& state) {
   const char* renderer = kBackends[state.range(0)].name;
   const int computer_cars = static_cast<int>(state.range(1));
@@ -72,19 +94,8 @@ void BM_DemoRaceFrame(benchmark::State& state) {
   if (tree().empty()) state.SkipWithError("no game tree");
   double seconds = 0;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) state.SkipWithError("pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-      const double s = race_frame_seconds(renderer, computer_cars);
-      _exit(write(out[1], &s, sizeof s) == sizeof s && s > 0 ? 0 : 1);
-    }
-    close(out[1]);
-    const bool got = read(out[0], &seconds, sizeof seconds) == sizeof seconds;
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!got || status != 0) {
+    if (!in_child(seconds, [&] { return race_frame_seconds(renderer, computer_cars); },
+                  [](double s) { return s > 0; })) {
       state.SkipWithError("the demo race did not run");
       return;
     }
@@ -108,21 +119,15 @@ struct load_times {
   double seconds = 0, processor = 0;
 };
 
-double processor_seconds(int who) {
-  rusage u{};
-  getrusage(who, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 load_times start_and_load(const char* renderer) {
-  const double processor = processor_seconds(RUSAGE_SELF) + processor_seconds(RUSAGE_CHILDREN);
+  const double processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN);
   const auto start = steady::now();
   if (chdir(tree().c_str()) != 0 || !race_world::start_game(renderer)) return {};
   if (!race_world::write_common_files() || !race_world::load_race("demo", 0)) return {};
   load_times t;
   t.seconds = std::chrono::duration<double>(steady::now() - start).count();
   game_shutdown();  // ends the helper programs, whose time then counts
-  t.processor = processor_seconds(RUSAGE_SELF) + processor_seconds(RUSAGE_CHILDREN) - processor;
+  t.processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN) - processor;
   return t;
 }
 
@@ -134,19 +139,7 @@ void BM_DemoStartAndLoad(benchmark::State& state) {
   if (tree().empty()) state.SkipWithError("no game tree");
   load_times t;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) state.SkipWithError("pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-      const load_times got = start_and_load(renderer);
-      _exit(write(out[1], &got, sizeof got) == sizeof got && got.seconds > 0 ? 0 : 1);
-    }
-    close(out[1]);
-    const bool got = read(out[0], &t, sizeof t) == sizeof t;
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!got || status != 0) {
+    if (!in_child(t, [&] { return start_and_load(renderer); }, [](const load_times& got) { return got.seconds > 0; })) {
       state.SkipWithError("the demo race did not load");
       return;
     }

@@ -8,7 +8,6 @@
 // each refused or failed text is named in the log with its reason, once, and
 // the race runs.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,12 +80,6 @@ bool write(const std::string& path, const std::string& text) {
   return bool(out);
 }
 
-double children_cpu_seconds() {
-  rusage u{};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 // The game takes standard error for its own: what failed goes to standard
 // output too.
 int failed(const char* what) {
@@ -115,7 +108,7 @@ int run(const char* renderer) {
       !write("../outside.h", "float4 outside;\n"))
     return failed("files not written");
 
-  const double cpu_start = cpu_seconds() + children_cpu_seconds();
+  const double cpu_start = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN);
   const auto start = std::chrono::steady_clock::now();
   peak_memory watch;
   if (!race_world::start_game(renderer)) return failed("start-up");
@@ -125,7 +118,7 @@ int run(const char* renderer) {
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
   const bool running = current_race.race_loaded && !screen.menu_active;
   quit();  // ends the compiler program, whose processor time then counts
-  const double cpu = cpu_seconds() + children_cpu_seconds() - cpu_start;
+  const double cpu = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN) - cpu_start;
   printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", renderer, seconds, cpu,
          peak_mib);
   fflush(stdout);
