@@ -41,7 +41,7 @@ constexpr uint32_t kCgOptionsMost = 64;
 // What one compile may take before the helper is ended: honest programs
 // compile in a fraction of a second and a few megabytes.
 constexpr std::chrono::seconds kCgCompileProcessorTime{3};
-constexpr size_t kCgCompileMemoryBytes = size_t{768} << 20;
+constexpr size_t kCgCompileMemoryBytes = size_t{512} << 20;
 // How long the engine waits for the helper to take or answer a request.
 constexpr std::chrono::seconds kCgCompilePatience{8};
 

@@ -8,6 +8,7 @@
 // each refused or failed text is named in the log with its reason, once, and
 // the race runs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,14 +118,17 @@ int run(const char* renderer) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
   const bool running = current_race.race_loaded && !screen.menu_active;
-  quit();  // ends the compiler program, whose processor time then counts
+  quit();  // ends the compiler program, whose processor time and memory then count
   const double cpu = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN) - cpu_start;
-  printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", renderer, seconds, cpu,
-         peak_mib);
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  const long long compiler_peak_mib = children.ru_maxrss / 1024;
+  printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB, compiler's peak %lld MiB\n",
+         renderer, seconds, cpu, peak_mib, compiler_peak_mib);
   fflush(stdout);
   if (!running) return failed("the race is not running");
   if (cpu > load_bounds::kSeconds || seconds > 90) return failed("start and race load took too long");
-  if (peak_mib > load_bounds::kMiB) return failed("start and race load took too much memory");
+  if (peak_mib + compiler_peak_mib > load_bounds::kMiB) return failed("start and race load took too much memory");
 
   // Each text named once with its reason, under a line of the material
   // loader; the fall-back is the slot without that program.
