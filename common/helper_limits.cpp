@@ -1,6 +1,7 @@
 #include "common/helper_limits.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -40,4 +41,10 @@ void helper_limit_processor_time(std::chrono::seconds budget) {
   // Whole seconds used so far, rounded up: the limit counts seconds.
   const auto spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
   set_soft_limit(RLIMIT_CPU, spent + static_cast<rlim_t>(budget.count()));
+}
+
+void helper_start_afresh() {
+  char name[] = "helper";
+  char* argv[] = {name, nullptr};
+  ::execv("/proc/self/exe", argv);
 }

@@ -6,7 +6,6 @@
 // input ends or makes no sense. Each compile may take so much processor time
 // and memory; past that the system ends the program.
 #include <Cg/cg.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <vector>
@@ -56,6 +55,12 @@ cg_compile_reply compile(const cg_compile_request& request) {
 
 }  // namespace
 
+// Under the address sanitizer, a crash of the compiler (a stack overflow of
+// thousands of frames) ends the program at once instead of being reported:
+// the report would outlast the engine's patience, and the engine only needs
+// to see the program end.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:handle_abort=0:symbolize=0"; }
+
 int main() {
   helper_no_core_files();
   helper_limit_memory(kCgCompileMemoryBytes);
@@ -70,8 +75,7 @@ int main() {
     // itself again on the same pipes for the next text. Ending instead
     // would fail the next request when it came before the end.
     if (reply.result != cg_compile_result::compiled) {
-      char* argv[] = {const_cast<char*>("cg_compile"), nullptr};
-      ::execv("/proc/self/exe", argv);
+      helper_start_afresh();
       break;
     }
   }

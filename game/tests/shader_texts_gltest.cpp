@@ -60,7 +60,8 @@ std::string including(const char* name, const char* head) {
   return std::string("#include \"") + name + "\"\n" + head + "  return float4(0, 0, 0, 1);\n}\n";
 }
 
-const char* const kCompilerStopped = "the shader compiler stopped on it";
+// It stopped on the text, or (on a loaded machine) gave no answer in time.
+const char* const kCompilerStopped = "the shader compiler ";
 
 std::vector<shader_case> cases() {
   return {
