@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/backends.h"
 #include "game/bench/race_world.h"
@@ -101,4 +102,4 @@ BENCHMARK(BM_DemoRaceFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()
