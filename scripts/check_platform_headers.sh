@@ -205,7 +205,7 @@ check_opened() {
     FILENAME == ARGV[2] {
       if ($3 == "macro") { kind = "macro"; text = "#include " $4 }
       else if (index($5, root) == 1) next  # a project file: read where it is opened
-      else { kind = kind_of($5); text = "<" $4 ">"; if (kind == "") next }
+      else { kind = kind_of($5); text = $3 == "quoted" ? "\"" $4 "\"" : "<" $4 ">"; if (kind == "") next }
       n = ++includes[$1]; what[$1, n] = kind; line[$1, n] = $2; said[$1, n] = text
       next
     }
