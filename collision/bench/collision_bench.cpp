@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "collision/tests/model_fixtures.h"
+#include "common/bench/bench_setup.h"
 
 namespace {
 
@@ -45,4 +46,4 @@ BENCHMARK(BM_RemakeLiveSphere);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -23,6 +23,7 @@
 #include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/backends.h"
 #include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
@@ -219,31 +220,25 @@ void glyph_frame_floor(benchmark::State& state) {
 // alike: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 BENCHMARK(mesh_frame_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(glyph_frame_floor)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
+
+// Each renderer's frames, named after it (mesh_frame/OpenGL, ...).
+void register_backends() {
+  for (const backend& b : kBackends) {
+    benchmark::RegisterBenchmark((std::string("mesh_frame/") + b.name).c_str(), mesh_frame, b.name)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("glyph_frame/") + b.name).c_str(), glyph_frame, b.name)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("MOX_NONINTERACTIVE", "1", 1);
-  // Mesa frees and makes large blocks every frame.
-  fix_allocator_thresholds();
   bench_arguments args(argc, argv);
-  char pattern[] = "/tmp/mox_engine_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const std::filesystem::path dir = pattern;
-  std::filesystem::current_path(dir);
-  if (!tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
-  benchmark::Initialize(args.argc(), args.argv());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dir);
-  return 0;
+  if (!args) return 1;
+  scratch_folder scratch("mox_engine_bench");
+  if (!scratch || !tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
+  register_backends();
+  return run_benchmarks(args);
 }

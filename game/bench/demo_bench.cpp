@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/backends.h"
 #include "game/bench/race_world.h"
@@ -156,4 +157,4 @@ BENCHMARK(BM_DemoStartAndLoad)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -9,7 +9,6 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -71,19 +70,13 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The readers make many small allocations; a running game has freed a
-  // large block long before it loads a model.
-  fix_allocator_thresholds();
+  // large block long before it loads a model (run_benchmarks fixes the
+  // thresholds).
   bench_arguments args(argc, argv);
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mox_modellib_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::current_path(dir);
-  modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles)));
-  modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles)));
-  benchmark::Initialize(args.argc(), args.argv());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(dir);
-  return 0;
+  if (!args) return 1;
+  scratch_folder scratch("mox_modellib_bench");
+  if (!scratch || !modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles))) ||
+      !modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles))))
+    return 1;
+  return run_benchmarks(args);
 }

@@ -48,18 +48,18 @@ int main(int argc, char** argv) {
     w.u8(1);
     save("ms3d_joint_chain", w);
   }
-  {  // 100 000 empty materials
+  {  // 20 000 empty materials
     auto w = recipe(true);
-    w.u32(100000);
+    w.u32(20000);
     w.u8(0);
     save("3ds_empty_materials", w);
   }
-  {  // 8 000 materials and twice as many face groups, half naming none of them
+  {  // 4 000 materials and twice as many face groups, half naming none of them
     auto w = recipe(true);
-    w.u32(8000);
+    w.u32(4000);
     w.u8(1);
-    for (uint32_t v : {1u, 3u, 16000u}) w.u16(v);
-    w.u32(16000);
+    for (uint32_t v : {1u, 3u, 8000u}) w.u16(v);
+    w.u32(8000);
     w.u16(1);
     w.u8(2);
     save("3ds_groups_and_materials", w);
