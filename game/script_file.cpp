@@ -80,6 +80,6 @@ const char* script_file::read_line() {
     }
   }
   line_[length] = '\0';
-  if (cut) con_printf("ERROR: Line too long, cut at %zu characters.", LINE_CHARS_MAX);
+  if (cut && !spent_) con_printf("ERROR: Line too long, cut at %zu characters.", LINE_CHARS_MAX);
   return line_;
 }

@@ -13,6 +13,7 @@
 #include "game/console_input.h"
 #include "game/command_budget.h"
 #include "game/console_run.h"
+#include "game/script_file.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/test_tree.h"
 
@@ -160,6 +161,34 @@ TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
   // from the bottom is cut.
   EXPECT_EQ(lines_saying("end of a level"), 3);
   EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
+}
+
+// Scripts are read a block at a time: lines across the blocks' edges come
+// whole, CRLF and a last line without its feed are read as the pack library
+// reads them, and a line past 4095 characters is cut there, once told.
+TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
+  std::string across;
+  while (across.size() < 2 * script_file::BLOCK_BYTES + 100) across += "seta snd_volume 5\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> said;  // the log's last lines
+  } cases[] = {
+      {"lines across blocks", across + "/echo end", {"end"}},
+      {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
+      {"an over-long line",
+       "/echo " + std::string(5000, 'x') + "\n/echo after",
+       {"ERROR: Line too long, cut at 4095 characters.", std::string(254, 'x'), "after"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_tree::write("lines.cfg", c.text);
+    clear_log();
+    EXPECT_TRUE(con_exec_file("lines.cfg"));
+    for (size_t i = 0; i < c.said.size(); i++)
+      EXPECT_EQ(con_log_line(LOG_LINES - static_cast<int>(c.said.size() - i)), c.said[i]);
+    EXPECT_EQ(lines_containing("Warning"), 0);
+  }
 }
 
 // A script that is missing or refused says so, and a FIFO is not opened.
