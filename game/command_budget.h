@@ -28,7 +28,7 @@ constexpr long long COMMAND_WORK_MAX = 2000000;
 constexpr long long command_work_cost(command_work what) {
   switch (what) {
     case command_work::line: return 2;
-    case command_work::file: return 200;
+    case command_work::file: return 80;
     case command_work::terrain: return 200000;
     case command_work::skybox: return 10000;
     case command_work::object_missing: return 1000;

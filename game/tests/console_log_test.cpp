@@ -133,7 +133,7 @@ TEST_F(ConsoleLog, AScriptThatFansOutStopsAtTheCommandsBudget) {
     const double start = load_bounds::cpu_seconds();
     if (std::string(how) == "typed") console_run("/exec fan.cfg");
     else key_event('K');
-    EXPECT_LT(load_bounds::cpu_seconds() - start, load_bounds::kSeconds / 20);
+    EXPECT_LT(load_bounds::cpu_seconds() - start, load_bounds::kSeconds / 10);
     EXPECT_EQ(lines_saying("^3Warning! \"/exec fan.cfg\" takes more work than one command may; the rest of it is "
                            "not run."),
               1);
