@@ -16,22 +16,25 @@
 // What things cost, in units of about a microsecond of a desktop processor's
 // work, as measured on the demo's files; a budget of some two seconds of work.
 // A flat list of ordinary lines runs whole: a race of 100 000 props, a
-// configuration of thousands of scripts run one after another.
+// configuration of thousands of scripts run one after another. What a race
+// needs once (a terrain, a skybox) is charged well above its measured cost, so
+// a file that repeats it stops after a few: rebuilding them is what takes the
+// time, many times over in the sanitizer build.
 enum class command_work {
-  line,            // a console line of any kind
-  file,            // a script or race file opened
-  terrain,         // a heightmap and its water built (the largest about 0.2 s)
-  skybox,          // a skybox loaded with its six images
-  object_missing,  // an object not made: its files looked for on disk and in every pack
+  line,            // a console line of any kind (a few microseconds)
+  file,            // a script or race file opened (about 40 microseconds)
+  terrain,         // a heightmap and its water built (0.1 to 0.2 s)
+  skybox,          // a skybox loaded with its six images (about 10 ms)
+  object_missing,  // an object not made: its files looked for on disk and in every pack (0.3 to 1 ms)
 };
 constexpr long long COMMAND_WORK_MAX = 2000000;
 constexpr long long command_work_cost(command_work what) {
   switch (what) {
     case command_work::line: return 2;
     case command_work::file: return 80;
-    case command_work::terrain: return 200000;
-    case command_work::skybox: return 10000;
-    case command_work::object_missing: return 1000;
+    case command_work::terrain: return 600000;
+    case command_work::skybox: return 100000;
+    case command_work::object_missing: return 4000;
   }
   return 0;
 }
