@@ -84,8 +84,13 @@ int run() {
   }
   if (!race_world::start_game("OpenGL")) return fail("start-up");
 
+  // The demo's races load whole, as before.
+  for (const char* honest : {"hillclimb", "plain"}) {
+    const std::string command = std::string("/loadrace ") + honest;
+    cpu_of(command);
+    if (!current_race.race_loaded || log_count(spent_warning(command)) != 0) return fail(honest);
+  }
   const double plain_cpu = cpu_of("/loadrace plain");
-  if (!current_race.race_loaded) return fail("the plain race did not load");
   for (const auto& r : races) {
     const std::string command = std::string("/loadrace ") + r.name;
     if (cpu_of(command) > plain_cpu + kExtraSeconds) return fail(r.name);
