@@ -17,7 +17,7 @@
 // work, as measured on the demo's files; a budget of some two seconds of work.
 // A flat list of ordinary lines runs whole: a race of 100 000 props, a
 // configuration of thousands of scripts run one after another. What a race
-// needs once (a terrain, a skybox) is charged well above its measured cost, so
+// needs once (a terrain, a skybox, its music) is charged well above its measured cost, so
 // a file that repeats it stops after a few: rebuilding them is what takes the
 // time, many times over in the sanitizer build.
 enum class command_work {
@@ -25,6 +25,7 @@ enum class command_work {
   file,            // a script or race file opened (about 40 microseconds)
   terrain,         // a heightmap and its water built (0.1 to 0.2 s)
   skybox,          // a skybox loaded with its six images (about 10 ms)
+  music,           // a music file loaded (some 15 ms a MiB, up to 192 MiB)
   object_missing,  // an object not made: its files looked for on disk and in every pack (0.3 to 1 ms)
 };
 constexpr long long COMMAND_WORK_MAX = 2000000;
@@ -34,6 +35,7 @@ constexpr long long command_work_cost(command_work what) {
     case command_work::file: return 80;
     case command_work::terrain: return 600000;
     case command_work::skybox: return 100000;
+    case command_work::music: return 600000;
     case command_work::object_missing: return 4000;
   }
   return 0;

@@ -1,10 +1,11 @@
 // The real game started in-process on a copy of the demo tree, loading races
-// whose lines each look cheap and cost much (the terrain rebuilt 200 times, the
-// skybox loaded 1 000 times, 5 000 props naming models no file provides) and
-// running scripts of hundreds of megabytes (sparse: a line and a hole). Each
-// race load takes at most a few seconds of processor time more than the
-// plain race's in the same process, says once that its budget is spent, and
-// the game goes on; the scripts cost no more memory than a block of them.
+// whose lines each look cheap and cost much (the terrain rebuilt 200 times,
+// the skybox loaded 1 000 times, 5 000 props naming models no file provides,
+// a music of 20 MiB loaded 200 times) and running scripts of hundreds of
+// megabytes (sparse: a line and a hole). Each race load takes at most a few
+// seconds of processor time more than the plain race's in the same process,
+// says once that its budget is spent, and the game goes on; the scripts cost
+// no more memory than a block of them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -58,6 +59,14 @@ void write_sparse(const char* path, const std::string& line, uintmax_t bytes) {
   fs::resize_file(path, bytes);
 }
 
+// A WAV of `bytes` of silence (sparse).
+void write_sparse_wav(const char* path, uint32_t bytes) {
+  const uint32_t header[] = {0x46464952u, 36 + bytes, 0x45564157u, 0x20746d66u, 16, 0x00020001u, 44100, 44100 * 4,
+                             0x00100004u, 0x61746164u, bytes};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+  fs::resize_file(path, sizeof header + bytes);
+}
+
 int run() {
   const std::string tree = race_world::copy_game_tree("kordax_work");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
@@ -72,7 +81,9 @@ int run() {
       {"terrains", "/heightmap demo 0 -5 0", 200},
       {"skyboxes", "/skybox demo", 1000},
       {"missing", "/addobj static missing{}.ms3d 0 10 0 100", 5000},
+      {"musics", "/music long", 200},
   };
+  write_sparse_wav("music/long.wav", uint32_t{20} << 20);
   for (const auto& r : races) {
     std::string race = plain;
     for (int i = 0; i < r.times; i++) {
