@@ -130,9 +130,9 @@ bool config_exists(const char* path) {
          std::filesystem::status(target, unknown).type() != std::filesystem::file_type::not_found;
 }
 
-// The lines of the configuration file as start-up reads it, up to
-// kGameFileMaxBytes, without their line feeds; none without a file. False,
-// with the reason, when there is a file and it cannot be read.
+// The lines of the configuration file, read up to kGameFileMaxBytes, without
+// their line feeds; none without a file. False, with the reason, when there
+// is a file and it cannot be read.
 bool config_lines(const char* path, std::vector<std::string>& lines, std::string* why) {
   std::string target;
   if (!map_path(path, target)) {
