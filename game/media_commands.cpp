@@ -6,6 +6,7 @@
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
+#include "game/command_budget.h"
 #include "game/console_log.h"
 #include "game/core_binding.h"
 #include "game/settings.h"
@@ -13,6 +14,7 @@
 #include "modellib/modellib.h"
 
 void cmd_music(con_args a) {
+  if (setting(SET_SND_MUSIC) == 1 && !command_budget_take(command_work::music)) return;
   world_kill_type(OBJ_SND_LOOP);
   if (setting(SET_SND_MUSIC) == 1) {
     char path[sizeof a.tokens[1] + 16];

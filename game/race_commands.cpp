@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "game/host_procs.h"
 #include "game/loaded_race.h"
-#include "game/packfile.h"
+#include "game/script_file.h"
 #include "game/race.h"
 #include "game/say_lines.h"
 #include "game/settings.h"
@@ -28,7 +28,7 @@ void command_all(int code) {
   for (obj_world* o = world_root; o; o = o->next) o->command(code);
 }
 
-void run_race_file(game_packfile& file) {
+void run_race_file(script_file& file) {
   current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];
@@ -94,8 +94,8 @@ void cmd_loadrace(con_args a) {
   // A race that cannot be read starts nothing, and the race running goes on.
   char path[255];
   str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
-  if (!command_budget_file()) return;
-  game_packfile file;
+  if (!command_budget_take(command_work::file)) return;
+  script_file file;
   if (!file.open(path)) {
     con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
     return;
