@@ -140,9 +140,8 @@ TEST_F(BoundsTest, TdsMaterialBombIsRefused) {
   EXPECT_TRUE(materials().empty());
 }
 
-// 60 000 empty materials load: the material loader is asked for no more
-// than a model's share of them, a few of their empty meshes are logged, and
-// drawing passes them.
+// 60 000 empty materials load: each gets the one slot of their (empty)
+// texture, a few of their empty meshes are logged, and drawing passes them.
 TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   bytes editor;
   for (int i = 0; i < 60000; ++i) append(editor, chunk(0xAFFF, {}));
@@ -152,8 +151,8 @@ TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   EXPECT_LT(seconds_since(start), 5.0);
   EXPECT_LT(watch.growth_mib(), 64);
   ASSERT_EQ(m->numMaterials, 60000);
-  EXPECT_EQ(materials().size(), static_cast<size_t>(kModelMaxMaterials));
-  EXPECT_EQ(m->materials[59999].materialId, -1);
+  EXPECT_EQ(materials().size(), 60000u);
+  EXPECT_EQ(m->materials[59999].materialId, 100);
   int null_lines = 0;
   for (const std::string& l : fake::log_lines()) null_lines += l.find("Model mesh is NULL") != std::string::npos;
   EXPECT_EQ(null_lines, 8);

@@ -80,13 +80,15 @@ TEST_F(Ms3dTest, TransparencyOnlyAtExactlyOne) {
   }
 }
 
+// Plain: no slot, and texturing off so no texture bound before shows on it.
 TEST_F(Ms3dTest, GroupWithoutMaterialDrawsWithoutAShaderSlot) {
   auto m = ms3d(no_material_model());
   ASSERT_EQ(m->numMeshes, 1);
   EXPECT_EQ(m->meshes[0].materialIndex, -1);
   fake::calls().clear();
   m->draw();
-  EXPECT_EQ(fake::calls(), (std::vector<std::string>{"material default", "draw 0", "material default"}));
+  EXPECT_EQ(fake::calls(),
+            (std::vector<std::string>{"material default", "texturing 0", "draw 0", "material default"}));
 }
 
 TEST_F(Ms3dTest, OverlongNameFieldsAreCutAndTerminated) {
