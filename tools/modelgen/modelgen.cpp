@@ -453,13 +453,12 @@ TdsScene two_material_scene() {
   return s;
 }
 
-TdsScene grid_3ds(int triangles) {
+TdsScene grid_3ds(int triangles, int per_object) {
   TdsScene s;
   TdsMaterial m;
   m.name = "grid";
   m.texture = "grid.tga";
   s.materials.push_back(m);
-  const int per_object = 32768;
   for (int first = 0, n = 0; first < triangles; first += per_object, ++n) {
     int count = std::min(per_object, triangles - first);
     TdsObject o;
