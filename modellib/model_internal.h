@@ -29,9 +29,12 @@ T* alloc_array(size_t n) {
 char* copy_text(const char* text);
 
 // What a model will take in memory while it lives, from its counts: its
-// own records, the engine's meshes (three corners a triangle, in the
-// engine's array and the driver's copy) and the collision model the world
-// builds of its triangles (kept once per model, however often it is placed).
+// own records, the engine's meshes (three corners a triangle: the Direct3D
+// back-ends, the largest, hold some 346 bytes a triangle in their array, the
+// layer's buffer and the driver's copy) and the collision model the world
+// builds of its triangles (some 375 bytes a triangle, kept once per model
+// however often it is placed). The benchmarks of the engine and of the
+// collision library measure both.
 struct model_counts {
   int64_t triangles = 0;
   int64_t vertices = 0;
@@ -39,8 +42,8 @@ struct model_counts {
   int64_t materials = 0;
   int64_t poses = 0;  // pose records (MS3D)
 };
-constexpr size_t kEngineBytesPerCorner = 2 * 48;
-constexpr size_t kCollisionBytesPerTriangle = 600;
+constexpr size_t kEngineBytesPerCorner = 116;
+constexpr size_t kCollisionBytesPerTriangle = 384;
 size_t model_bytes(const model_counts& counts);
 
 // Reserves what the model will take in the race's memory budget (given back
