@@ -18,7 +18,9 @@
 #include "game/host_procs.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
+#include "common/memory/memory_ledger.h"
 #include "modellib/fuzz/count_recipe.h"
+#include "tools/modelgen/modelgen.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,46 @@ int run_race() {
   quit();
   fs::remove_all(tree);
   return 0;
+}
+
+// A 3DS of ten objects of 60 000 faces (a 6 MB file, past the old cap of
+// 524 288 triangles) placed twice in the demo race: it loads whole, once,
+// within the bounds, holding its memory in the race's budget.
+int run_large_model_race() {
+  const std::string tree = race_world::copy_game_tree("kordax_large_model");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  if (!modelgen::write_file("models/large.3ds", modelgen::write_3ds(modelgen::grid_3ds(600000, 60000))))
+    return fail("no model file");
+  std::ifstream demo("races/demo.dat");
+  std::string race((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+  race += "/addobj static large.3ds 0 10 0 100\n/addobj static large.3ds 0 40 0 100\n";
+  std::ofstream("races/large.dat") << race;
+
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  const double cpu_start = cpu_seconds();
+  peak_memory watch;
+  console_run("/loadrace large");
+  for (int i = 0; i < 5; i++) pump();
+  const double cpu = cpu_seconds() - cpu_start;
+  const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
+  printf("race load %.1f s of processor time, peak %lld MiB, models hold %zu MiB of the budget\n", cpu, peak_mib,
+         memory_held_by(memory_use::model) >> 20);
+  fflush(stdout);
+  if (cpu > load_bounds::kSeconds) return fail("race load took longer than 20 s");
+  if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
+  if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
+  if (log_count_starting("^3Model summary^7:^5 models\\large.3ds") != 1) return fail("the model is not read once");
+  if (!log_has(" ^8Meshes^7: 1 ^8Triangles^7: 600000 ^8Materials^7: 1 ^8Bones^7: 0")) return fail("not whole");
+  if (log_count_starting("^1Model file^5 ") != 0) return fail("a model file was refused");
+  if (memory_held_by(memory_use::model) < size_t{600000} * 400) return fail("the model holds no budget");
+  quit();
+  fs::remove_all(tree);
+  return 0;
+}
+
+TEST(ModelFiles, RaceWithAModelPastTheOldTriangleCapLoads) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run_large_model_race()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModelFiles, RaceWithModelCountBombsLoadsWithinBounds) {
