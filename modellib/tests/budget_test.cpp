@@ -79,28 +79,6 @@ TEST_F(ModelBudgetTest, ModelPastTheBudgetIsRefusedWithOneLine) {
   EXPECT_EQ(memory_held_by(memory_use::model), 0u);
 }
 
-// One object with a face per material; material k names texture
-// "t<k % textures>.tga", or "none<k>.tga" (which the loader has no slot for)
-// when k is a multiple of `plain_every`.
-TdsScene many_materials(int count, int textures, int plain_every) {
-  TdsScene s;
-  TdsObject o;
-  for (int k = 0; k < count; ++k) {
-    TdsMaterial mat;
-    mat.name = "mat" + std::to_string(k);
-    mat.texture = k % plain_every == plain_every - 1 ? "none" + std::to_string(k) + ".tga"
-                                                     : "t" + std::to_string(k % textures) + ".tga";
-    s.materials.push_back(mat);
-    const float x = static_cast<float>(k);
-    o.vertices.insert(o.vertices.end(), {x, 0, 0, x + 1, 0, 0, x, 1, 0});
-    const uint16_t v = static_cast<uint16_t>(3 * k);
-    o.faces.push_back({v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)});
-    o.groups.push_back({mat.name, {static_cast<uint16_t>(k)}});
-  }
-  s.objects.push_back(o);
-  return s;
-}
-
 // Every material has its texture's slot, and each mesh draws through its own
 // material's slot, or plain (texturing off, no slot) when it has none.
 TEST_F(ModelBudgetTest, EveryTdsMaterialGetsItsTexturesSlot) {
@@ -113,7 +91,7 @@ TEST_F(ModelBudgetTest, EveryTdsMaterialGetsItsTexturesSlot) {
     SCOPED_TRACE(std::to_string(c.materials) + " materials over " + std::to_string(c.textures) + " textures");
     materials().clear();
     mlib_setLoadMaterial(+[](char* name) { return std::string(name).rfind("none", 0) == 0 ? -1 : load_material(name); });
-    auto m = tds(many_materials(c.materials, c.textures, c.plain_every));
+    auto m = tds(many_material_scene(c.materials, c.textures, c.plain_every));
     ASSERT_EQ(m->numMaterials, c.materials);
     ASSERT_EQ(m->numMeshes, c.materials);
     std::vector<std::string> expected = {"material default"};

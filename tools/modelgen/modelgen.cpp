@@ -487,6 +487,25 @@ TdsScene grid_3ds(int triangles, int per_object) {
   return s;
 }
 
+TdsScene many_material_scene(int count, int textures, int plain_every) {
+  TdsScene s;
+  TdsObject o;
+  for (int k = 0; k < count; ++k) {
+    TdsMaterial mat;
+    mat.name = "mat" + std::to_string(k);
+    mat.texture = k % plain_every == plain_every - 1 ? "none" + std::to_string(k) + ".tga"
+                                                     : "t" + std::to_string(k % textures) + ".tga";
+    s.materials.push_back(mat);
+    const float x = static_cast<float>(k);
+    o.vertices.insert(o.vertices.end(), {x, 0, 0, x + 1, 0, 0, x, 1, 0});
+    const uint16_t v = static_cast<uint16_t>(3 * k);
+    o.faces.push_back({v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)});
+    o.groups.push_back({mat.name, {static_cast<uint16_t>(k)}});
+  }
+  s.objects.push_back(o);
+  return s;
+}
+
 bool write_file(const std::string& path, const bytes& data) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

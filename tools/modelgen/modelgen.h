@@ -152,6 +152,11 @@ TdsScene two_material_scene();
 // `per_object` faces (up to 65535), every face in one group of material "grid".
 TdsScene grid_3ds(int triangles, int per_object = 32768);
 
+// One object with a face per material; material k names texture
+// "t<k % textures>.tga", or "none<k>.tga" when k + 1 is a multiple of
+// `plain_every`.
+TdsScene many_material_scene(int count, int textures, int plain_every);
+
 bool write_file(const std::string& path, const bytes& data);
 
 }  // namespace modelgen
