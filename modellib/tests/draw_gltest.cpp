@@ -100,18 +100,36 @@ class ModelDrawTest : public testing::TestWithParam<backend> {
     mlib_setLoadMaterial(nullptr);
     tree_.leave();
   }
+  // The back-end started as the game starts it, with the library and the
+  // material loader on it: null when it did not start.
+  mox23_engine* start_engine() {
+    mox23_engine* e = getEngine23API(GetParam().name);
+    if (!e) return nullptr;
+    engines_kept().push_back(e);
+    e->log = quiet;
+    if (!start_like_game(e, 1024, 768, "model draw")) return nullptr;
+    g_engine = e;
+    mlib_setEngineMOX23(e);
+    mlib_setLoadMaterial(load_material);
+    return e;
+  }
+  static void stop_engine(mox23_engine* e) {
+    e->window->release();
+    wglMakeCurrent(nullptr, nullptr);
+    DestroyWindow(e->window->hwnd);
+  }
+  // The colour at (x, y) from the window's top left, as 0xRRGGBB.
+  static uint32_t at(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
   temp_tree tree_;
 };
 
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
-  mox23_engine* e = getEngine23API(GetParam().name);
+  mox23_engine* e = start_engine();
   ASSERT_NE(e, nullptr);
-  engines_kept().push_back(e);
-  e->log = quiet;
-  ASSERT_TRUE(start_like_game(e, 1024, 768, "model draw"));
-  g_engine = e;
-  mlib_setEngineMOX23(e);
-  mlib_setLoadMaterial(load_material);
   auto model = std::make_unique<ModelMS3D>("two", "models/two.ms3d");
   ASSERT_EQ(model->numMeshes, 2);
 
@@ -128,20 +146,13 @@ TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
 
   // A unit is about 185 pixels: the boxes' middles lie 1.18 units up,
   // 1.2 units left and right of the centre.
-  auto at = [&](int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  };
   EXPECT_EQ(at(512 - 222, 384 - 218), 0xFF0000u) << "the box with its material";
   EXPECT_NE(at(512 + 222, 384 - 218), 0x0000FFu) << "the box without a material";
   EXPECT_EQ(at(512 + 222, 384 - 30), 0x0000FFu) << "nothing where it would stand unmoved";
   EXPECT_EQ(at(512, 384), 0x0000FFu);
 
   model.reset();
-  e->window->release();
-  wglMakeCurrent(nullptr, nullptr);
-  DestroyWindow(e->window->hwnd);
+  stop_engine(e);
 }
 
 // Two squares facing the camera, centred 1.2 units left and right of the
@@ -173,14 +184,8 @@ modelgen::TdsScene plain_and_red() {
 // the mesh drawn before it is still bound and texturing is on (the world's
 // pass turns it on before every object).
 TEST_P(ModelDrawTest, MaterialWithoutASlotDrawsPlain) {
-  mox23_engine* e = getEngine23API(GetParam().name);
+  mox23_engine* e = start_engine();
   ASSERT_NE(e, nullptr);
-  engines_kept().push_back(e);
-  e->log = quiet;
-  ASSERT_TRUE(start_like_game(e, 1024, 768, "model draw"));
-  g_engine = e;
-  mlib_setEngineMOX23(e);
-  mlib_setLoadMaterial(load_material);
   ASSERT_TRUE(modelgen::write_file("models/plain.3ds", modelgen::write_3ds(plain_and_red())));
   auto model = std::make_unique<Model3DS>("plain", "models/plain.3ds");
   ASSERT_EQ(model->numMeshes, 2);
@@ -199,19 +204,12 @@ TEST_P(ModelDrawTest, MaterialWithoutASlotDrawsPlain) {
     model->draw();
     e->render->pop_state();
   }
-  auto at = [&](int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  };
   EXPECT_EQ(at(512 + 222, 384), 0xFF0000u) << "the square of red.tga";
   EXPECT_NE(at(512 - 222, 384), 0xFF0000u) << "the square without a slot, in the red texture";
   EXPECT_NE(at(512 - 222, 384), 0x0000FFu) << "the square without a slot, not drawn";
 
   model.reset();
-  e->window->release();
-  wglMakeCurrent(nullptr, nullptr);
-  DestroyWindow(e->window->hwnd);
+  stop_engine(e);
 }
 
 MOX_ON_EVERY_BACKEND(ModelDrawTest);
