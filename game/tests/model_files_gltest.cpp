@@ -4,8 +4,7 @@
 // 65 535 keyframes, 3DS files of 100 000 empty materials or of as many face
 // groups, and a model no file provides, placed by a hundred race lines
 // each (the two that hold real geometry, by one). The race loads within 20 s of processor time and 1 GiB, each file
-// is read (or refused, with a message naming it) once, and race frames stay
-// quick.
+// is read once, and race frames stay quick.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -102,13 +101,12 @@ int run_race() {
   if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
 
-  // Each file read once; the bomb of materials refused, naming the file.
+  // Each file read once; the 100 000 empty materials, within the memory
+  // budget, load.
   for (const char* model : {"models\\groups.ms3d", "models\\poses.ms3d", "models\\materials.3ds",
                             "models\\groups.3ds"})
     if (log_count_starting(std::string("^3Model summary^7:^5 ") + model) != 1) return fail(model);
-  if (log_count_starting("^1Model file^5 ") != 1 ||
-      !log_has("^1Model file^5 models\\materials.3ds^1: more than 65535 materials"))
-    return fail("the refused file is not named once");
+  if (log_count_starting("^1Model file^5 ") != 0) return fail("a model file was refused");
 
   // Race frames with these props stay quick.
   const double frames_start = cpu_seconds();
