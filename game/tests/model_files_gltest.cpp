@@ -156,6 +156,11 @@ int run_large_model_race() {
 }
 
 TEST(ModelFiles, RaceWithAModelPastTheOldTriangleCapLoads) {
+#ifdef __SANITIZE_ADDRESS__
+  // Checked, the load of 600 000 triangles takes some 70 s of processor
+  // time; the sanitizers read the same file in the model library's tests.
+  GTEST_SKIP() << "too slow under the sanitizers";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(run_large_model_race()), ::testing::ExitedWithCode(0), "");
 }
