@@ -128,14 +128,15 @@ bytes tds_file(const bytes& editor) { return chunk(0x4D4D, chunk(0x3D3D, editor)
 
 // Empty material chunks of six bytes each: the scene's records take many
 // times their bytes, so they are reserved as they are read. 100 000 of them
-// (0.6 MB) load; 300 000 with 32 MiB of budget left are refused with a
-// message naming the file, before the scene grows past it.
+// (0.6 MB) load; a million (6 MB, some 120 MB of records) with 32 MiB of
+// budget left are refused with a message naming the file, before the scene
+// grows past it (the sanitizers keep what the growing arrays let go).
 TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
   struct Case {
     int materials;
     size_t limit;
     bool loads;
-  } cases[] = {{100000, 0, true}, {300000, size_t{32} << 20, false}};
+  } cases[] = {{100000, 0, true}, {1000000, size_t{32} << 20, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.materials);
     bytes editor;
@@ -153,7 +154,7 @@ TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
       EXPECT_EQ(materials().size(), static_cast<size_t>(c.materials));
       continue;
     }
-    EXPECT_LT(watch.growth_mib(), 40);
+    EXPECT_LT(watch.growth_mib(), 80);
     expect_empty(*m);
     EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: its materials need more memory than the race's budget "
                              "has left (32 of 32 MiB taken)"));

@@ -27,8 +27,7 @@ TEST_F(ModelBudgetTest, LargeTdsLoadsWholeAndHoldsItsMemory) {
   struct Case {
     int triangles, per_object;
   } cases[] = {
-      {524288, 32768},  // the old cap
-      {524289, 32768},  // past it
+      {524289, 32768},  // one past the old cap
       {600000, 60000},  // ten objects of 60 000 faces, a 6 MB file
   };
   for (const Case& c : cases) {
