@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,43 @@ void glyph_frame_floor(benchmark::State& state) {
     }
   });
 }
+
+// What one mesh of 100 000 triangles holds per triangle once uploaded and
+// drawn: the heap it took, in the back-end's arrays and the driver's buffer,
+// from the allocator's own count (Mesa keeps a buffer's data on the heap).
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void mesh_bytes(benchmark::State& state, const char* renderer) {
+  bench_engine* b = engine_or_skip(state, renderer);
+  if (!b) return;
+  constexpr int kBigTriangles = 100000;
+  mox23_render* r = b->e->render;
+  double per_triangle = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const size_t before = heap_in_use();
+    mox23_mesh* mesh = r->create_mesh();
+    mesh->init(3 * kBigTriangles, MOX23_TRIANGLE_LIST);
+    for (int v = 0; v < 3 * kBigTriangles; ++v)
+      mesh->set_vertex(v, 0, 0, 0, 0, 1, float(v % 7) * 0.01f, float(v % 5) * 0.01f, -5.0f);
+    r->upload_mesh(mesh);
+    r->begin_scene();
+    r->draw_mesh(mesh);
+    r->end_scene();
+    finish_frame(b->e);
+    per_triangle = double(heap_in_use() - before) / kBigTriangles;
+    mesh->destroy();
+    delete mesh;
+  }
+  state.counters["bytes_per_triangle"] = per_triangle;
+}
+BENCHMARK_CAPTURE(mesh_bytes, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, gl, "OpenGL")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, dx9, "DirectX9")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Compare with repetitions interleaved, so that a busy machine weighs on all
 // alike: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true

@@ -9,6 +9,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -25,17 +26,34 @@ constexpr int kTdsTriangles = 100000;
 
 // Without an engine a load stops at the model's arrays, which is what Assimp
 // builds; with the recording engine it also fills one engine mesh per mesh.
+// The heap in use, from the allocator's own count.
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Reported with the model's own records per triangle (bytes_per_triangle)
+// and what the model reserves in the race's budget for them, its engine
+// meshes and its collision model (charged_per_triangle).
 template <class M>
 void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
   static fake::engine engine;
   mlib_setEngineMOX23(meshes ? &engine.record : nullptr);
+  double held = 0, charged = 0;
   for (auto _ : state) {
+    const size_t before = heap_in_use();
     M model("bench", file);
     if (model.numTriangles != triangles) state.SkipWithError("wrong triangle count");
     benchmark::DoNotOptimize(model.triangles);
+    held = double(heap_in_use() - before) / triangles;
+    charged = double(model.memoryHeld) / triangles;
     fake::log_lines().clear();
   }
   state.SetItemsProcessed(state.iterations() * triangles);
+  if (!meshes) {
+    state.counters["bytes_per_triangle"] = held;
+    state.counters["charged_per_triangle"] = charged;
+  }
 }
 
 void load_with_assimp(benchmark::State& state, const char* file, unsigned triangles) {

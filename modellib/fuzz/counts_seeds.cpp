@@ -70,5 +70,15 @@ int main(int argc, char** argv) {
     w.u8(3);
     save("3ds_textured_materials", w);
   }
+  {  // an object of 20 000 faces in 130 groups of their own textured material
+    auto w = recipe(true);
+    w.u32(130);
+    w.u8(3);
+    for (uint32_t v : {1u, 10000u, 20000u}) w.u16(v);
+    w.u32(130);
+    w.u16(150);
+    w.u8(0);
+    save("3ds_large_objects_many_materials", w);
+  }
   return ok ? 0 : 1;
 }
