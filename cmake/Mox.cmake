@@ -2,6 +2,9 @@
 
 # Where the tests find xvfb-run; window and rendering tests run under it.
 find_program(MOX_XVFB_RUN xvfb-run)
+# The sanitizers' options, shared with scripts/fuzz.sh.
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/sanitizer_options.sh MOX_SANITIZER_OPTIONS REGEX "^[A-Z_]+=")
+list(TRANSFORM MOX_SANITIZER_OPTIONS REPLACE "\\$MOX_SOURCE_DIR" "${CMAKE_SOURCE_DIR}")
 set(MOX_TEST_ENV
   MOX_NONINTERACTIVE=1
   ALSOFT_DRIVERS=null
@@ -9,9 +12,7 @@ set(MOX_TEST_ENV
   # Mesa draws on the calling thread: no worker threads still running when the
   # leak checker stops the program at exit.
   LP_NUM_THREADS=0
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-  LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+  ${MOX_SANITIZER_OPTIONS})
 
 # ctest's slots: a test that computes takes MOX_BUSY_SLOTS of them, one that
 # mostly waits on timers and sockets (WAITS) takes one. scripts/test.sh runs

@@ -1,6 +1,6 @@
 #pragma once
 // The one CollisionModel3D implementation: the triangles in a bounding-volume
-// tree (oriented boxes with swept spheres) from FCL, shared by the models of
+// tree (oriented boxes) from FCL, shared by the models of
 // the same triangles (mesh_shape.h); FCL also runs the tree-against-tree
 // descent and the exact triangle-triangle tests. Cheap
 // answers come first: models whose bounding spheres are apart do not

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include <fcl/geometry/bvh/BVH_model.h>
-#include <fcl/math/bv/OBBRSS.h>
+#include <fcl/math/bv/OBB.h>
 
 struct mesh_shape {
-  fcl::BVHModel<fcl::OBBRSSd> tree;
+  // Oriented boxes: the race asks only whether models touch, never how far
+  // apart they are, so the swept spheres FCL can keep beside the boxes for
+  // distances would double the tree (some 600 bytes a triangle against 375).
+  fcl::BVHModel<fcl::OBBd> tree;
   fcl::Vector3d centre = fcl::Vector3d::Zero();  // the sphere about the box of the corners
   double radius = 0;
   uint64_t fingerprint = 0;  // of the corners, to find it again

@@ -28,13 +28,13 @@ bool meet(const corners& a, const corners& b, const relative_placement& at) {
 // tree of `other`: down every branch whose volume meets the triangle's own.
 int32_t meets_in_tree(const corners& lone, bool lone_is_first, const mesh_shape& other,
                       const relative_placement& at) {
-  fcl::OBBRSSd box;
+  fcl::OBBd box;
   fcl::fit(lone.p, 3, box);
   int pending[128];  // nodes still to visit: one more than the depth at most
   int count = 0;
   pending[count++] = 0;
   while (count > 0) {
-    const fcl::BVNode<fcl::OBBRSSd>& node = other.tree.getBV(pending[--count]);
+    const fcl::BVNode<fcl::OBBd>& node = other.tree.getBV(pending[--count]);
     const bool overlap = lone_is_first ? fcl::overlap(at.r, at.t, box, node.bv) : fcl::overlap(at.r, at.t, node.bv, box);
     if (!overlap) continue;
     if (node.isLeaf()) {

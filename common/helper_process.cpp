@@ -12,8 +12,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <type_traits>
 
 extern char** environ;
+
+static_assert(std::is_same_v<pid_t, int>, "helper_process keeps its helper's process id as an int");
 
 namespace {
 

@@ -8,8 +8,6 @@
 // Requests and replies pass through pipes, read and written through buffers.
 // The game waits for a helper only so long: a request that makes no progress
 // (no byte taken or given) within the helper's patience ends the helper.
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -105,7 +103,7 @@ class helper_process {
 
   std::string program_;
   helper_patience patience_;
-  pid_t pid_ = -1;
+  int pid_ = -1;  // the helper's process id (a pid_t, kept out of this header)
   int to_ = -1;    // the pipe that is the helper's standard input
   int from_ = -1;  // the pipe that is its standard output
 };

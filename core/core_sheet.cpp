@@ -32,6 +32,10 @@ std::unordered_map<std::string, int> index_of;
 std::unordered_set<std::string> refused;
 constexpr size_t kRefusedKept = 4096;
 
+// The one entry holding "null.wav" that every sound which cannot be loaded
+// shares; -1 until the first such sound.
+int stand_in = -1;
+
 // A sound's bytes in a malloc'd block.
 struct sound_block {
   unsigned char* data = nullptr;
@@ -167,6 +171,31 @@ void name_entry(int i, const char* path) {
   index_of.emplace(str_fold_case(path), i);
 }
 
+// The shared "null.wav" entry, made on first need; -1 when no entry is free.
+int stand_in_entry() {
+  if (stand_in >= 0) return stand_in;
+  stand_in = snd_sheet_exists("null.wav");
+  if (stand_in >= 0) return stand_in;
+  stand_in = free_entry();
+  if (stand_in < 0) return -1;
+  load_stand_in(entries[stand_in]);
+  name_entry(stand_in, "null.wav");
+  return stand_in;
+}
+
+// A sound that cannot be loaded gets the shared entry, so a list of missing
+// names takes one entry however long it is. A name refused for good, or one
+// an object fetched, finds it again by its own name (up to a bound of names).
+size_t names_of_stand_in = 0;
+int stand_in_for(const char* path, bool remember) {
+  const int i = stand_in_entry();
+  const std::string key = str_fold_case(path);
+  remember = remember || refused.count(key);
+  if (i >= 0 && remember && names_of_stand_in < kRefusedKept && index_of.emplace(key, i).second)
+    ++names_of_stand_in;
+  return i;
+}
+
 }  // namespace
 
 void snd_sheet_create(int count) {
@@ -174,6 +203,8 @@ void snd_sheet_create(int count) {
   entries = new snd_sheet_entry[count];
   entry_count = count;
   held = 0;
+  stand_in = -1;
+  names_of_stand_in = 0;
   index_of.clear();
   refused.clear();
 }
@@ -187,9 +218,10 @@ int snd_sheet_add(const char* path) {
   // A sound in the sheet already is not read again.
   const int known = snd_sheet_exists(path);
   if (known >= 0) return known;
-  if (refused.count(str_fold_case(path))) return -1;
+  if (refused.count(str_fold_case(path))) return stand_in_for(path, false);
   const int i = free_entry();
-  if (i < 0 || !load(entries[i], path, kSoundListBudget)) return -1;
+  if (i < 0) return -1;
+  if (!load(entries[i], path, kSoundListBudget)) return stand_in_for(path, false);
   name_entry(i, path);
   return i;
 }
@@ -211,6 +243,8 @@ void snd_sheet_destroy() {
   entries = nullptr;
   entry_count = 0;
   held = 0;
+  stand_in = -1;
+  names_of_stand_in = 0;
   index_of.clear();
   refused.clear();
 }
@@ -220,9 +254,10 @@ snd_sheet_entry* snd_sheet_fetch(const char* path) {
   if (index < 0 && path && *path) {
     index = free_entry();
     if (index >= 0) {
-      snd_sheet_entry& e = entries[index];
-      if (refused.count(str_fold_case(path)) || !load(e, path, kSoundSheetBudget)) load_stand_in(e);
-      name_entry(index, path);
+      if (!refused.count(str_fold_case(path)) && load(entries[index], path, kSoundSheetBudget))
+        name_entry(index, path);
+      else
+        index = stand_in_for(path, true);
     }
   }
   if (index < 0) core_fatal(va_format("Sound load error!\nSound: %s", path ? path : ""));

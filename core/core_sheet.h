@@ -31,10 +31,11 @@ struct snd_sheet_entry {
 
 void snd_sheet_create(int count);
 // The entry holding the sound, loaded into the first free entry when the
-// sheet has none of that name yet. -1, with an error line saying why (once
-// per name), when the sound is missing, longer than a sound may be, beyond
-// the list's share of the budget or no sound file: such a name takes no
-// entry. -1 when no entry is free.
+// sheet has none of that name yet. A sound that is missing, longer than a
+// sound may be, beyond the list's share of the budget or no sound file gets,
+// with an error line saying why (once per name), the one entry holding
+// "null.wav" that all such sounds share: they take no entry of their own.
+// -1 for an empty name, or when no entry is free.
 int snd_sheet_add(const char* path);
 int snd_sheet_exists(const char* path);
 int snd_sheet_get(const char* path);

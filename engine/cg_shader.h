@@ -5,6 +5,7 @@
 // otherwise the runtime's last error.
 #include <string>
 
+#include "engine/cg_report.h"
 #include "engine/mox23.h"
 
 class cg_shader : public mox23_shader {
@@ -17,12 +18,3 @@ class cg_shader : public mox23_shader {
   std::string pending_;
   std::string reported_;
 };
-
-// Lines of a compiler's listing a report keeps; a listing longer than that
-// ends with a line that says how many were left out.
-constexpr int kListingLines = 12;
-
-// The report of the compile that has just failed in the context: the
-// runtime's error text, then the compiler's listing, lines separated by line
-// feeds.
-std::string compile_failure_report(CGcontext context);

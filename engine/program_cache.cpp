@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/engine_files.h"
+#include "engine/shader_compiler.h"
 
 CGprogram program_cache::acquire(const char* text, int32_t kind, const compiler& compile, std::string& failure) {
   const std::string key = std::to_string(kind) + ':' + text;
@@ -37,16 +38,13 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
   if (!text) return -4;
   const auto compile = [&](const char* source, int32_t of_kind, std::string& failure) {
     const CGprofile profile = of_kind == MOX23_VERTEX_PROGRAM ? shader.vertex_profile : shader.fragment_profile;
-    CGprogram made = cgCreateProgram(shader.cg_context, CG_SOURCE, source, profile, entry,
-                                     options ? options(profile) : nullptr);
-    if (!made) failure = compile_failure_report(shader.cg_context);
-    return made;
+    return compile_program_text(shader.cg_context, source, profile, entry, options ? options(profile) : nullptr, failure);
   };
   std::string failure;
   CGprogram program = acquire(text, kind, compile, failure);
   std::free(text);
   if (!program) {
-    shader.compile_failed(failure);
+    shader.compile_failed(std::string(path) + ": " + failure);
     return -3;
   }
   release(held);

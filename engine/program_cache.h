@@ -27,8 +27,8 @@ class program_cache {
 
   // Loads a program file of a kind into `held` (a slot's vertex or fragment
   // program), letting go of what it held: 0, -4 when the file was not read,
-  // -3 when the text does not compile (the shader then reports why). The
-  // entry and the profile's options (when given) go to the compiler.
+  // -3 when the text does not compile (the shader then reports the path and
+  // why). The entry and the profile's options (when given) go to the compiler.
   using options_fn = const char** (*)(CGprofile);
   int32_t load(cg_shader& shader, CGprogram& held, const char* path, int32_t kind, const char* entry,
                options_fn options);

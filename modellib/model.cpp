@@ -1,5 +1,8 @@
 // The parts of Model that both file formats share: construction, the
 // release of its arrays, and drawing one mesh through its shader slot.
+#include <utility>
+
+#include "common/memory/memory_ledger.h"
 #include "modellib/model_internal.h"
 
 Model::Model()
@@ -8,7 +11,8 @@ Model::Model()
       fps(0), totalFrames(0), min(0, 0, 0), max(0, 0, 0), center(0, 0, 0),
       bound_radius(0), bound_cradius(0), transparency(0), loaded(0),
       numJoints(0), joints(nullptr), totalTime(0), materialColors(nullptr),
-      meshBuffers(nullptr), meshPoses(nullptr), numPoses(0), meshPoseCounts(nullptr), poseStore(nullptr) {
+      meshBuffers(nullptr), meshPoses(nullptr), numPoses(0), meshPoseCounts(nullptr), poseStore(nullptr),
+      memoryHeld(0) {
   reset();
 }
 
@@ -31,6 +35,7 @@ void Model::reset() {
 }
 
 void Model::release() {
+  if (memoryHeld) memory_release(memory_use::model, std::exchange(memoryHeld, size_t{0}));
   if (!loaded) return;
   releaseMeshBuffers();
   for (int i = 0; i < numMeshes; ++i) delete[] meshes[i].triangleIndices;
@@ -98,8 +103,12 @@ void Model::drawMesh(int i) {
   int material = meshes[i].materialIndex;
   int id = (material >= 0 && material < numMaterials) ? materials[material].materialId : -1;
   // A mesh without a material, or whose material got no shader slot, is
-  // drawn with whatever is bound rather than through a slot that is not its own.
-  if (id >= 0) texture->begin_shader(id);
+  // drawn plain: never through a slot, nor with a texture left bound by
+  // whatever was drawn before.
+  if (id >= 0)
+    texture->begin_shader(id);
+  else
+    texture->set_texturing(0);
   render->draw_mesh(meshBuffers[i]);
   if (id >= 0) texture->end_shader(id);
 }

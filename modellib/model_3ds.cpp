@@ -167,21 +167,22 @@ bool tds_convert(Model& m, const uint8_t* data, size_t size, char* why, size_t w
 
   int materials = static_cast<int>(scene->materials.size());
   int64_t vertices = 0;
-  std::vector<int> per_mesh(materials, 0);
+  std::vector<int64_t> per_mesh(materials, 0);
   for (const Object3DS& object : scene->objects) {
     vertices += object.vertexCount();
     for (const MaterialGroup3DS& group : object.groups)
-      if (group.materID >= 0) per_mesh[group.materID] += static_cast<int>(group.faces.size());
+      if (group.materID >= 0) per_mesh[group.materID] += static_cast<int64_t>(group.faces.size());
   }
   // Only faces that some group draws become triangles.
   int64_t triangles = 0;
-  for (int n : per_mesh) triangles += n;
-  // Many objects of many faces: a file cannot make us allocate without end.
-  if (triangles > kMaxTriangles || vertices > kMaxTriangles) {
-    std::snprintf(why, why_size, "%lld triangles and %lld vertices are more than a model may have",
-                  static_cast<long long>(triangles), static_cast<long long>(vertices));
-    return false;
-  }
+  for (int64_t n : per_mesh) triangles += n;
+  // Many objects of many faces: the model takes what the race's memory
+  // budget has room for, and nothing is built before it is reserved.
+  model_counts counts;
+  counts.triangles = triangles;
+  counts.vertices = vertices;
+  counts.meshes = counts.materials = materials;
+  if (!charge_model(m, counts, why, why_size)) return false;
 
   // Each count is set once its array is there, so a failed allocation
   // leaves a model that releases cleanly.
@@ -193,7 +194,7 @@ bool tds_convert(Model& m, const uint8_t* data, size_t size, char* why, size_t w
   for (int i = 0; i < materials; ++i) {
     m.meshes[i].materialIndex = i;
     m.meshes[i].triangleIndices = alloc_array<int32_t>(per_mesh[i]);
-    m.meshes[i].numTriangles = per_mesh[i];
+    m.meshes[i].numTriangles = static_cast<int32_t>(per_mesh[i]);
   }
   m.numJoints = 0;
   m.vertices = alloc_array<ModelVertex>(vertices);
@@ -227,7 +228,7 @@ bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_
 
 Model3DS::Model3DS(const char* name, const char* file) {
   bool ok = load(file);
-  if (ok) resolve_materials(*this, name);
+  if (ok) resolve_materials(*this, name, numMaterials);
   log_summary(name, *this, ok);
 }
 

@@ -18,7 +18,6 @@ struct chunk_walk {
   Object3DS* object = nullptr;      // the triangle mesh being read
   Material3DS* material = nullptr;  // the material being read
   char objectName[16] = {};
-  size_t groups = 0;  // material groups read, in every object
   char* why;
   size_t why_size;
 
@@ -27,10 +26,17 @@ struct chunk_walk {
     return false;
   }
 
-  // False, with the reason, when one more record of a kind would pass its bound.
-  bool room_for(size_t count, size_t most, const char* what) {
-    if (count < most) return true;
-    std::snprintf(why, why_size, "more than %zu %s", most, what);
+  // Reserves what one more record of `bytes` takes (twice over, for the
+  // arrays that grow by doubling; its texts and arrays take no more than
+  // their bytes in the file), a mebibyte at a time. False, with the
+  // reason, when the race's memory budget has no room for it.
+  bool room_for(size_t bytes, const char* what) {
+    constexpr size_t kStep = size_t{1} << 20;
+    scene->recordBytes += 2 * bytes;
+    if (scene->recordBytes <= scene->held.bytes()) return true;
+    if (scene->held.take(memory_use::model, (scene->recordBytes / kStep + 1) * kStep)) return true;
+    std::snprintf(why, why_size, "its %s need more memory than the race's budget has left (%zu of %zu MiB taken)",
+                  what, memory_held() >> 20, memory_limit() >> 20);
     return false;
   }
 
@@ -88,7 +94,7 @@ struct chunk_walk {
         return children(end, depth + 1);
       }
       case 0x4100:
-        if (!room_for(scene->objects.size(), kMaxObjects3DS, "objects")) return false;
+        if (!room_for(sizeof(Object3DS), "objects")) return false;
         scene->objects.emplace_back();
         object = &scene->objects.back();
         std::memcpy(object->name, objectName, sizeof objectName);
@@ -121,11 +127,11 @@ struct chunk_walk {
       }
       case 0x4130: {
         if (!object) return true;
-        if (!room_for(groups++, kMaxGroups3DS, "material groups")) return false;
         MaterialGroup3DS group;
         char name[256];
         if (!in.zero_text(end, name, sizeof name))
           return refuse("material name in chunk %04x at %lu is not terminated", id, in.pos);
+        if (!room_for(sizeof(MaterialGroup3DS), "material groups")) return false;
         group.name = name;
         if (!room(2, end, id)) return false;
         size_t count = in.u16();
@@ -154,7 +160,7 @@ struct chunk_walk {
         object->hasMatrix = true;
         return true;
       case 0xAFFF: {
-        if (!room_for(scene->materials.size(), kMaxMaterials3DS, "materials")) return false;
+        if (!room_for(sizeof(Material3DS), "materials")) return false;
         Material3DS read;
         material = &read;
         bool ok = children(end, depth + 1);
@@ -204,7 +210,7 @@ struct chunk_walk {
 
 Scene3DS* model3ds_parse(const uint8_t* data, size_t size, char* why, size_t why_size) {
   Scene3DS* scene = new Scene3DS();
-  chunk_walk walk{byte_reader(data, size), scene, nullptr, nullptr, {}, 0, why, why_size};
+  chunk_walk walk{byte_reader(data, size), scene, nullptr, nullptr, {}, why, why_size};
   uint16_t id = 0;
   size_t end = 0;
   bool ok = walk.header(size, id, end);

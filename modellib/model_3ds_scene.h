@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/memory/memory_ledger.h"
+
 struct MaterialGroup3DS {
   std::string name;
   int32_t materID = -1;  // index into the scene's materials once resolved
@@ -38,20 +40,20 @@ struct Material3DS {
 };
 
 struct Scene3DS {
+  // What the scene's records take, beside the file's own bytes, held in the
+  // race's memory budget while the scene lives.
+  memory_hold held;
+  size_t recordBytes = 0;
   std::vector<Object3DS> objects;
   std::vector<Material3DS> materials;
   bool hasMasterScale = false;
   float masterScale = 0;
 };
 
-// What one file may hold: a record of the scene takes many times the few
-// bytes of its chunk, so the counts are bounded, not only the file's size.
-constexpr size_t kMaxObjects3DS = 65535;
-constexpr size_t kMaxMaterials3DS = 65535;
-constexpr size_t kMaxGroups3DS = 65535;
-
 // Reads the main chunk at the start of `data`. Null (with the reason in
 // `why`) when the file is not a 3DS file, breaks its own chunk structure or
-// holds more objects, materials or material groups than a model may.
+// names more objects, materials or material groups than the race's memory
+// budget has room for: a record of the scene takes many times the few bytes
+// of its chunk, so what the records take is reserved as they are read.
 Scene3DS* model3ds_parse(const uint8_t* data, size_t size, char* why, size_t why_size);
 void model3ds_free(Scene3DS* scene);

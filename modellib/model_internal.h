@@ -28,9 +28,27 @@ T* alloc_array(size_t n) {
 // A heap copy of a text, owned by the model.
 char* copy_text(const char* text);
 
-// Most triangles (and vertices) one model may have: a triangle takes some
-// 170 bytes in the model and its engine mesh.
-constexpr int64_t kMaxTriangles = int64_t(1) << 19;
+// What a model will take in memory while it lives, from its counts: its
+// own records, the engine's meshes (three corners a triangle: the Direct3D
+// back-ends, the largest, hold some 346 bytes a triangle in their array, the
+// layer's buffer and the driver's copy) and the collision model the world
+// builds of its triangles (some 375 bytes a triangle, kept once per model
+// however often it is placed). The benchmarks of the engine and of the
+// collision library measure both.
+struct model_counts {
+  int64_t triangles = 0;
+  int64_t vertices = 0;
+  int64_t meshes = 0;
+  int64_t materials = 0;
+  int64_t poses = 0;  // pose records (MS3D)
+};
+constexpr size_t kEngineBytesPerCorner = 116;
+constexpr size_t kCollisionBytesPerTriangle = 384;
+size_t model_bytes(const model_counts& counts);
+
+// Reserves what the model will take in the race's memory budget (given back
+// by Model::release). False, with the reason in `why`, when it does not fit.
+bool charge_model(Model& m, const model_counts& counts, char* why, size_t why_size);
 
 // Reads a whole game file. False (with the reason in `why`) when it cannot be
 // opened, read, or is larger than a game file may be (kGameFileMaxBytes).
@@ -50,10 +68,11 @@ void build_engine_meshes(Model& m, bool log_empty);
 // rows, then the shininess and three zeros.
 void set_material_colors(material_colors& colors, const ModelMaterial& mat);
 
-// Asks the material loader for the shader slot of every material, the
-// first kModelMaxMaterials of them; a material beyond those, or one that
-// finds no free slot, gets none, and the log says so naming the model.
-void resolve_materials(Model& m, const char* name);
+// Asks the material loader for the shader slot of every material (the
+// loader shares a slot among the materials of one texture), the first
+// `limit` of them; a material beyond those, or one that finds no free slot,
+// gets none and draws plain, and the log says so naming the model.
+void resolve_materials(Model& m, const char* name, int32_t limit);
 
 // The two summary lines after a load, or the load error.
 void log_summary(const char* name, const Model& m, bool ok);

@@ -199,13 +199,15 @@ int mesh_joint(const Model& m, const ModelMesh& mesh) {
 // One pose per keyframe for every mesh, taken from the joint that moves it.
 // Meshes of one joint share its poses, and a joint's poses stop where its
 // keys stop (the rest are zero): what the poses take is bounded by the keys
-// the file holds, however many meshes and keyframes it claims.
-void build_poses(Model& m) {
+// the file holds, however many meshes and keyframes it claims. Meshes no
+// joint moves share one block of zero poses, a whole animation long.
+// Returns the poses held.
+size_t build_poses(Model& m) {
   m.numPoses = m.numJoints ? m.joints[0].numTranslationKeys : 0;
-  if (m.numMeshes == 0) return;
+  if (m.numMeshes == 0) return 0;
   m.meshPoses = alloc_array<ModelMeshPose*>(m.numMeshes);
   m.meshPoseCounts = alloc_array<int32_t>(m.numMeshes);
-  if (m.numPoses == 0) return;
+  if (m.numPoses == 0) return 0;
   // A vertex's bone is a signed byte: at most 128 joints move meshes.
   std::array<int, 128> start;
   start.fill(-1);
@@ -213,9 +215,17 @@ void build_poses(Model& m) {
     return std::min<int>(m.numPoses, std::max(j.numRotationKeys, j.numTranslationKeys));
   };
   size_t total = 0;
+  int unmoved = -1;  // where the zero block starts
   for (int i = 0; i < m.numMeshes; ++i) {
     int bone = mesh_joint(m, m.meshes[i]);
-    if (bone < 0 || start[bone] >= 0) continue;
+    if (bone < 0) {
+      if (unmoved < 0) {
+        unmoved = static_cast<int>(total);
+        total += m.numPoses;
+      }
+      continue;
+    }
+    if (start[bone] >= 0) continue;
     start[bone] = static_cast<int>(total);
     total += poses_of(m.joints[bone]);
   }
@@ -231,10 +241,21 @@ void build_poses(Model& m) {
   }
   for (int i = 0; i < m.numMeshes; ++i) {
     int bone = mesh_joint(m, m.meshes[i]);
-    if (bone < 0) continue;
-    m.meshPoses[i] = m.poseStore + start[bone];
-    m.meshPoseCounts[i] = poses_of(m.joints[bone]);
+    m.meshPoses[i] = m.poseStore + (bone < 0 ? unmoved : start[bone]);
+    m.meshPoseCounts[i] = bone < 0 ? m.numPoses : poses_of(m.joints[bone]);
   }
+  return total;
+}
+
+// What the model read will take while it lives.
+model_counts ms3d_counts(const Model& m, size_t poses) {
+  model_counts c;
+  c.poses = static_cast<int64_t>(poses);
+  c.triangles = m.numTriangles;
+  c.vertices = m.numVertices;
+  c.meshes = m.numMeshes;
+  c.materials = m.numMaterials;
+  return c;
 }
 
 }  // namespace
@@ -253,7 +274,7 @@ bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why
       ok = read_vertices(m, in, why, why_size) && read_triangles(m, in, why, why_size) &&
            read_groups(m, in, why, why_size) && read_materials(m, in, why, why_size) &&
            read_animation(m, in, why, why_size) && read_joints(m, in, why, why_size);
-      if (ok) build_poses(m);
+      ok = ok && charge_model(m, ms3d_counts(m, build_poses(m)), why, why_size);
     } catch (const std::bad_alloc&) {
       ok = refuse(why, why_size, "out of memory");
     }

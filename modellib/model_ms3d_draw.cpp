@@ -3,7 +3,7 @@
 
 ModelMS3D::ModelMS3D(const char* name, const char* file) {
   bool ok = load(file);
-  if (ok) resolve_materials(*this, name);
+  if (ok) resolve_materials(*this, name, kModelMaxMaterials);
   log_summary(name, *this, ok);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/file_read.h"
+#include "common/memory/memory_ledger.h"
 #include "modellib/model_internal.h"
 
 void mlib_log(const char* format, ...) {
@@ -96,19 +97,43 @@ void build_engine_meshes(Model& m, bool log_empty) {
     mlib_log("^1ERROR: ^3%i more model meshes are NULL (materials no face uses).", empty - kEmptyMeshLines);
 }
 
-void resolve_materials(Model& m, const char* name) {
+void resolve_materials(Model& m, const char* name, int32_t limit) {
   int without_slot = 0;
   for (int i = 0; i < m.numMaterials; ++i) {
     ModelMaterial& mat = m.materials[i];
-    mat.materialId = load_material_cb && i < kModelMaxMaterials ? load_material_cb(mat.name) : -1;
-    if (mat.materialId < 0 && i < kModelMaxMaterials) ++without_slot;
+    mat.materialId = load_material_cb && i < limit ? load_material_cb(mat.name) : -1;
+    if (mat.materialId < 0 && i < limit) ++without_slot;
   }
-  if (m.numMaterials > kModelMaxMaterials)
+  if (m.numMaterials > limit)
     mlib_log("^3Warning! Model %s names %i materials; the %i after the first %i draw without texture.", name,
-             m.numMaterials, m.numMaterials - kModelMaxMaterials, kModelMaxMaterials);
+             m.numMaterials, m.numMaterials - limit, limit);
   if (without_slot > 0 && load_material_cb)
     mlib_log("^3Warning! Model %s: %i of its materials found no free material slot and draw without texture.",
              name, without_slot);
+}
+
+size_t model_bytes(const model_counts& c) {
+  // Each material keeps two names of at most 255 characters.
+  const size_t per_material = sizeof(ModelMaterial) + sizeof(material_colors) + 2 * 256;
+  const size_t per_mesh = sizeof(ModelMesh) + sizeof(mox23_mesh*) + sizeof(ModelMeshPose*) + sizeof(int32_t) + 64;
+  const size_t per_triangle = sizeof(ModelTriangle) + sizeof(int32_t) + 3 * kEngineBytesPerCorner +
+                              kCollisionBytesPerTriangle;
+  return size_t(c.triangles) * per_triangle + size_t(c.vertices) * sizeof(ModelVertex) +
+         size_t(c.meshes) * per_mesh + size_t(c.materials) * per_material + size_t(c.poses) * sizeof(ModelMeshPose);
+}
+
+bool charge_model(Model& m, const model_counts& counts, char* why, size_t why_size) {
+  const size_t bytes = model_bytes(counts);
+  if (memory_reserve(memory_use::model, bytes)) {
+    m.memoryHeld += bytes;
+    return true;
+  }
+  constexpr double kMiB = 1024.0 * 1024.0;
+  std::snprintf(why, why_size,
+                "%lld triangles need %.0f MiB of memory; %.0f MiB of the %.0f MiB for a race's data are taken",
+                static_cast<long long>(counts.triangles), double(bytes) / kMiB, double(memory_held()) / kMiB,
+                double(memory_limit()) / kMiB);
+  return false;
 }
 
 void log_summary(const char* name, const Model& m, bool ok) {

@@ -6,6 +6,7 @@
 // it the engine record and its material loader, then looks models up by name
 // (`modellib_get`) and loads the missing ones (`modellib_add`). The game and
 // the world objects read the public fields of `Model`.
+#include <cstddef>
 #include <cstdint>
 
 #include "common/export.h"
@@ -103,6 +104,7 @@ class MOX_EXPORT Model {
   int32_t numPoses;                 // keyframes of the animation
   int32_t* meshPoseCounts;          // poses each meshPoses array holds
   ModelMeshPose* poseStore;         // every pose, once per joint: the meshPoses arrays point into it
+  size_t memoryHeld;                // of the race's memory budget, given back by release
 
   Model();
   Model(const Model&) = delete;
@@ -159,9 +161,10 @@ typedef int (*modellib_material_proc)(char* name);
 // is released.
 typedef void (*modellib_release_material_proc)(int id);
 
-// Materials one model may take shader slots for, as many as an MS3D file may
-// name: a model that names more would leave none for the others. The rest
-// draw without texture, and the log names the model.
+// Materials an MS3D model may take shader slots for: its groups name their
+// material with a signed byte. The rest draw without texture, and the log
+// names the model. A 3DS model has no such limit: its materials share a
+// slot per texture.
 constexpr int32_t kModelMaxMaterials = 128;
 
 extern "C" {

@@ -11,6 +11,12 @@
 #include "packs/qbx_protocol.h"
 #include "packs/qbx_unpacker.h"
 
+// Under AddressSanitizer: UnRAR crashing on a damaged pack is how this
+// program is meant to fail, and the library starts another. Its report is
+// left unsymbolized (starting the symbolizer for each crash took seconds, a
+// few times per pack); ASAN_OPTIONS=symbolize=1 still asks for it.
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() { return "symbolize=0"; }
+
 int main() {
   helper_reader in(0);
   helper_writer out(1);

@@ -34,7 +34,12 @@ if [ ${#targets[@]} -eq 0 ]; then
     [ -x "$f" ] && [ -f "$f" ] && targets+=("$(basename "$f")")
   done
 fi
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 MOX_NONINTERACTIVE=1
+# The sanitizers' options the tests run with too.
+set -a
+MOX_SOURCE_DIR="$PWD"
+. cmake/sanitizer_options.sh
+set +a
+export MOX_NONINTERACTIVE=1
 # Sound on OpenAL Soft's null output; Mesa draws on the calling thread.
 export ALSOFT_DRIVERS=null LP_NUM_THREADS=0
 # One target: its seeds, a bounded run, and (when growing) the merge into

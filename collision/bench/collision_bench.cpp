@@ -1,10 +1,12 @@
 // Two spheres of 10 000 triangles each, tested at many placements: half of them
 // apart, the other half cutting into each other at varying depths and turns.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
 #include "collision/tests/model_fixtures.h"
+#include "common/bench/bench_setup.h"
 
 namespace {
 
@@ -43,6 +45,28 @@ void BM_RemakeLiveSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_RemakeLiveSphere);
 
+// What a collision model of 100 000 triangles holds once it is built, per
+// triangle: the heap it took (the tree, its corners and the model), from
+// the allocator's own count.
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_BytesPerTriangle(benchmark::State& state) {
+  constexpr int kStacks = 250, kSlices = 200;  // 100 000 triangles
+  double per_triangle = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const size_t before = heap_in_use();
+    CollisionModel3D* m = make_sphere(1.0f, kStacks, kSlices);
+    per_triangle = double(heap_in_use() - before) / (2.0 * kStacks * kSlices);
+    m->destroy(1);
+  }
+  state.counters["bytes_per_triangle"] = per_triangle;
+}
+BENCHMARK(BM_BytesPerTriangle)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

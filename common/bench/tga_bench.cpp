@@ -1,12 +1,12 @@
 // Loading a 2048 x 2048 32-bit run-length TGA: ours against SDL2_image's loader
 // on the same file.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "common/tga.h"
 #include "common/tests/tga_fixture.h"
 
@@ -19,26 +19,11 @@ namespace {
 constexpr int kSide = 2048;
 constexpr const char* kFile = "bench_2048_rle32.tga";
 
-// A scratch folder, entered as the working directory (tga_load takes game
-// paths, relative to it) and removed at exit.
-struct ScratchDir {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("mox_common_bench_" + std::to_string(::getpid()));
-  ScratchDir() {
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(dir.parent_path(), ignored);
-    std::filesystem::remove_all(dir, ignored);
-  }
-};
-
 // Writes the picture once.
 bool prepare_file() {
-  static ScratchDir scratch;
+  static scratch_folder scratch("mox_common_bench");
   static bool ready = [] {
+    if (!scratch) return false;
     using namespace tga_fixture;
     const Bytes file = join(header(10, kSide, kSide, 32), encode_run_length(sample_pixels(kSide, kSide, 4), 4));
     return write_file(kFile, file);
@@ -80,4 +65,4 @@ BENCHMARK(BM_SdlImageLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bench/bench_setup.h"
 #include "core/core_network.h"
 #include "core/core_network_common.h"
 
@@ -108,4 +109,4 @@ BENCHMARK(BM_peers_gone)->Arg(12)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

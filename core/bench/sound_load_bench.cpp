@@ -3,7 +3,6 @@
 // sound (176 KB) and a long one (10.6 MB). Both open the file through the
 // game-path mapping.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "common/file_read.h"
 #include "common/path_map.h"
 #include "core/core_globals.h"
@@ -51,21 +51,15 @@ int quiet(const char*, ...) { return 0; }
 
 // The game tree with both sounds, made once, entered and removed at exit.
 struct bench_tree {
-  fs::path root = fs::temp_directory_path() / ("mox_sound_bench_" + std::to_string(::getpid()));
+  scratch_folder root{"mox_sound_bench"};
   bench_tree() {
-    fs::create_directories(root / "sounds");
-    fs::create_directories(root / "base");
-    fs::current_path(root);
+    fs::create_directories("sounds");
+    fs::create_directories("base");
     for (sound_file* f : {&short_sound(), &long_sound()}) write_file(f->disk_path, make_wave(f->spec));
     core_output = quiet;
     core_init_packs();
   }
-  ~bench_tree() {
-    core_done_packs();
-    std::error_code ignored;
-    fs::current_path(root.parent_path(), ignored);
-    fs::remove_all(root, ignored);
-  }
+  ~bench_tree() { core_done_packs(); }
 };
 
 void enter_tree() { static bench_tree tree; }
@@ -128,4 +122,4 @@ BENCHMARK(BM_SoundSheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -156,10 +156,10 @@ TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
   peak_memory watch;
   EXPECT_EQ(snd_sheet_add("sounds\\a.wav"), 0);
   EXPECT_EQ(snd_sheet_add("sounds\\b.wav"), 1);
-  EXPECT_EQ(snd_sheet_add("sounds\\c.wav"), -1);  // 140 MiB held: 52 MiB left for the list
+  EXPECT_EQ(snd_sheet_add("sounds\\c.wav"), 2);  // 140 MiB held: 52 MiB left for the list, "null.wav"
   EXPECT_TRUE(said("^8SND: ^1Error: sounds\\c.wav cannot be loaded: it does not fit in the 51 MiB left of the 192 MiB "
                    "the sound sheet holds for the sound list.^7"));
-  EXPECT_EQ(snd_sheet_get("sounds\\c.wav"), -1);  // no entry taken
+  EXPECT_EQ(snd_sheet_get("sounds\\c.wav"), -1);  // not kept under its name: it may fit later
   // The game's own sounds have the whole budget: two more fit, then none.
   EXPECT_EQ(snd_sheet_fetch("sounds\\c.wav")->size, static_cast<int32_t>(44 + samples));
   EXPECT_EQ(snd_sheet_fetch("sounds\\d.wav")->size, static_cast<int32_t>(44 + samples));

@@ -149,19 +149,41 @@ TEST_F(SoundTest, SheetFindsCachesAndFallsBack) {
   EXPECT_EQ(snd_sheet_add("Sounds\\Click.wav"), 0);
   EXPECT_TRUE(printed.empty());
 
-  // A missing sound added takes no entry; fetched, it holds "null.wav" under
-  // its own name and is found again. Its error line is printed once.
-  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), -1);
-  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), -1);
+  // A missing sound added gets the one "null.wav" entry every sound that
+  // cannot be loaded shares, also when fetched or asked for by its name; its
+  // error line is printed once.
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), 1);
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), 1);
   snd_sheet_entry* missing = snd_sheet_fetch("sounds\\missing.wav");
   EXPECT_EQ(missing, snd_sheet_fetch("Sounds\\Missing.wav"));
   EXPECT_EQ(missing->size, static_cast<int32_t>(wave16({0, 0, 0, 0}).size()));
+  EXPECT_EQ(missing->name, "null.wav");
   EXPECT_EQ(printed, std::vector<std::string>{"^8SND: ^1Error: sounds\\missing.wav cannot be loaded.^7"});
   EXPECT_EQ(snd_sheet_get("sounds\\missing.wav"), 1);
+  EXPECT_EQ(snd_sheet_add("sounds\\other_missing.wav"), 1);
+  EXPECT_EQ(snd_sheet_fetch("sounds\\third_missing.wav"), missing);
 
   EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), 2);
   EXPECT_EQ(snd_sheet_add("sounds\\Click.wav"), 0);  // full, but the sound is there
+  EXPECT_EQ(snd_sheet_add("sounds\\missing.wav"), 1);  // full, but its stand-in is there
   EXPECT_EQ(snd_sheet_add("sounds\\adpcm.wav"), -1);  // full
+}
+
+// A list of more missing names than the sheet has entries takes one entry
+// for them all, and every name gets it; the sounds after them still load.
+TEST_F(SoundTest, MissingNamesShareOneEntry) {
+  snd_sheet_create(4);
+  for (int i = 0; i < 600; ++i) {
+    const std::string name = "sounds\\gone" + std::to_string(i % 300) + ".wav";
+    ASSERT_EQ(snd_sheet_add(name.c_str()), 0) << name;
+  }
+  EXPECT_EQ(snd_sheet_add("sounds\\click.wav"), 1);
+  EXPECT_EQ(snd_sheet_add("sounds\\eight.wav"), 2);
+  EXPECT_EQ(snd_sheet_add("null.wav"), 0);  // the stand-in is that file
+  EXPECT_EQ(snd_sheet_get("sounds\\gone299.wav"), 0);
+  EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                          [](const std::string& l) { return l.find("cannot be loaded") != std::string::npos; }),
+            300);
 }
 
 // Two long paths that share their first 80 characters are two sounds.

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/gl/gl_2d.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/backends.h"
 #include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
@@ -215,35 +217,66 @@ void glyph_frame_floor(benchmark::State& state) {
   });
 }
 
+// What one mesh of 100 000 triangles holds per triangle once uploaded and
+// drawn: the heap it took, in the back-end's arrays and the driver's buffer,
+// from the allocator's own count (Mesa keeps a buffer's data on the heap).
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void mesh_bytes(benchmark::State& state, const char* renderer) {
+  bench_engine* b = engine_or_skip(state, renderer);
+  if (!b) return;
+  constexpr int kBigTriangles = 100000;
+  mox23_render* r = b->e->render;
+  double per_triangle = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const size_t before = heap_in_use();
+    mox23_mesh* mesh = r->create_mesh();
+    mesh->init(3 * kBigTriangles, MOX23_TRIANGLE_LIST);
+    for (int v = 0; v < 3 * kBigTriangles; ++v)
+      mesh->set_vertex(v, 0, 0, 0, 0, 1, float(v % 7) * 0.01f, float(v % 5) * 0.01f, -5.0f);
+    r->upload_mesh(mesh);
+    r->begin_scene();
+    r->draw_mesh(mesh);
+    r->end_scene();
+    finish_frame(b->e);
+    per_triangle = double(heap_in_use() - before) / kBigTriangles;
+    mesh->destroy();
+    delete mesh;
+  }
+  state.counters["bytes_per_triangle"] = per_triangle;
+}
+BENCHMARK_CAPTURE(mesh_bytes, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, gl, "OpenGL")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(mesh_bytes, dx9, "DirectX9")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Compare with repetitions interleaved, so that a busy machine weighs on all
 // alike: --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 BENCHMARK(mesh_frame_floor)->Unit(benchmark::kMillisecond);
 BENCHMARK(glyph_frame_floor)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, gl_ns, "OpenGL_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, gl, "OpenGL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, dx9_ns, "DirectX9_noshader")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(glyph_frame, dx9, "DirectX9")->Unit(benchmark::kMillisecond);
+
+// Each renderer's frames, named after it (mesh_frame/OpenGL, ...).
+void register_backends() {
+  for (const backend& b : kBackends) {
+    benchmark::RegisterBenchmark((std::string("mesh_frame/") + b.name).c_str(), mesh_frame, b.name)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("glyph_frame/") + b.name).c_str(), glyph_frame, b.name)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("MOX_NONINTERACTIVE", "1", 1);
-  // Mesa frees and makes large blocks every frame.
-  fix_allocator_thresholds();
   bench_arguments args(argc, argv);
-  char pattern[] = "/tmp/mox_engine_bench_XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const std::filesystem::path dir = pattern;
-  std::filesystem::current_path(dir);
-  if (!tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
-  benchmark::Initialize(args.argc(), args.argv());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dir);
-  return 0;
+  if (!args) return 1;
+  scratch_folder scratch("mox_engine_bench");
+  if (!scratch || !tga_fixture::write_file(kGlyphImage, glyph_image())) return 1;
+  register_backends();
+  return run_benchmarks(args);
 }

@@ -12,7 +12,12 @@
 class dx9_texture_base : public slot_texture {
  public:
   int32_t init() override;
-  void set_texturing(uint8_t) override {}
+  // Texturing off leaves stage 0 without a texture, so what draws next is
+  // plain rather than coloured by what was bound last; on, the next bind
+  // brings one.
+  void set_texturing(uint8_t on) override {
+    if (on == 0) unbind_texture();
+  }
   int32_t min_filter(int32_t setting) override;
   int32_t mag_filter(int32_t setting) override;
   void alloc_textures(uint32_t* ids, int32_t count) override;

@@ -1,5 +1,6 @@
 // Seeds of texture_budget_fuzzer: a few loads and frees of each kind of image,
-// among them images that decode to 64 MiB and headers that ask for more.
+// among them run-length images decoded whole and headers that ask for more
+// than the budget holds.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -15,10 +16,15 @@ int main(int argc, char** argv) {
   // op (1 free, 2 DDS, 4 run-length, 8 full runs written), id, width and
   // height (little-endian), depth or FourCC and levels, MiB of hole after
   // what is written.
+  // Each runs in a moment under the sanitizers, well within the time an
+  // input may take (mutations take the sizes to their ends); the budget's
+  // refusals come from headers that ask for more than it holds.
   const std::vector<std::pair<const char*, std::vector<record>>> seeds = {
       {"small", {{0, 0, 4, 0, 4, 0, 2, 0}, {2, 1, 8, 0, 8, 0, 0x40, 0}, {1, 0, 0, 0, 0, 0, 0, 0}}},
-      {"run_length_64mib", {{12, 0, 0, 16, 0, 16, 2, 0}, {12, 1, 0, 16, 0, 16, 2, 0}, {12, 2, 0, 16, 0, 16, 2, 0},
-                            {12, 3, 0, 16, 0, 16, 2, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {12, 4, 0, 16, 0, 16, 2, 0}}},
+      // 1024 x 1024 run-length images of 32 and 24 bits, decoded whole, one
+      // given back; a DXT5 image of 1 MiB as long as its header promises.
+      {"run_length_4mib", {{12, 0, 0, 4, 0, 4, 2, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {12, 1, 0, 4, 0, 4, 1, 0},
+                           {2, 2, 0, 4, 0, 4, 0x12, 1}}},
       {"asks_for_more", {{0, 0, 255, 255, 255, 255, 2, 255}, {2, 3, 0, 64, 0, 64, 0xF2, 200}}},
   };
   bool ok = true;

@@ -19,16 +19,21 @@
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/backends.h"
 #include "game/bench/race_world.h"
 #include "game/frame/frame.h"
 #include "game/shared/game_state.h"
+#include "game/startup/startup.h"
+#include "game/tests/load_bounds.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;
 
 namespace {
+
+using load_bounds::cpu_seconds;
 
 constexpr int kWarmUpFrames = 60, kTimedFrames = 300;
 
@@ -63,6 +68,26 @@ double race_frame_seconds(const char* renderer, int computer_cars) {
   return std::chrono::duration<double>(steady::now() - start).count() / kTimedFrames;
 }
 
+// Runs `work` in a child process (the game keeps its state in globals and
+// starts once per process) and hands back what it gave: false when the child
+// failed or `ok` does not hold for the result.
+template <class T, class Work, class Ok>
+bool in_child(T& result, const Work& work, const Ok& ok) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    const T got = work();
+    _exit(write(out[1], &got, sizeof got) == sizeof got && ok(got) ? 0 : 1);
+  }
+  close(out[1]);
+  const bool got = read(out[0], &result, sizeof result) == sizeof result;
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return got && status == 0;
+}
+
 void BM_DemoRaceFrame(benchmark::State& state) {
   const char* renderer = kBackends[state.range(0)].name;
   const int computer_cars = static_cast<int>(state.range(1));
@@ -70,19 +95,8 @@ void BM_DemoRaceFrame(benchmark::State& state) {
   if (tree().empty()) state.SkipWithError("no game tree");
   double seconds = 0;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) state.SkipWithError("pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-      const double s = race_frame_seconds(renderer, computer_cars);
-      _exit(write(out[1], &s, sizeof s) == sizeof s && s > 0 ? 0 : 1);
-    }
-    close(out[1]);
-    const bool got = read(out[0], &seconds, sizeof seconds) == sizeof seconds;
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!got || status != 0) {
+    if (!in_child(seconds, [&] { return race_frame_seconds(renderer, computer_cars); },
+                  [](double s) { return s > 0; })) {
       state.SkipWithError("the demo race did not run");
       return;
     }
@@ -99,6 +113,48 @@ BENCHMARK(BM_DemoRaceFrame)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// In the child: the start of the game and the load of the demo race, in
+// seconds of real time and of processor time (the game's and its helper
+// programs', such as the shader compiler, once they have ended), or zeros.
+struct load_times {
+  double seconds = 0, processor = 0;
+};
+
+load_times start_and_load(const char* renderer) {
+  const double processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN);
+  const auto start = steady::now();
+  if (chdir(tree().c_str()) != 0 || !race_world::start_game(renderer)) return {};
+  if (!race_world::write_common_files() || !race_world::load_race("demo", 0)) return {};
+  load_times t;
+  t.seconds = std::chrono::duration<double>(steady::now() - start).count();
+  game_shutdown();  // ends the helper programs, whose time then counts
+  t.processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN) - processor;
+  return t;
+}
+
+// The start and the demo race's load with each renderer, each in a process
+// of its own: every program text is compiled then.
+void BM_DemoStartAndLoad(benchmark::State& state) {
+  const char* renderer = kBackends[state.range(0)].name;
+  state.SetLabel(renderer);
+  if (tree().empty()) state.SkipWithError("no game tree");
+  load_times t;
+  for (auto _ : state) {
+    if (!in_child(t, [&] { return start_and_load(renderer); }, [](const load_times& got) { return got.seconds > 0; })) {
+      state.SkipWithError("the demo race did not load");
+      return;
+    }
+    state.SetIterationTime(t.seconds);
+  }
+  state.counters["processor_s"] = t.processor;
+}
+BENCHMARK(BM_DemoStartAndLoad)
+    ->ArgName("renderer")
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

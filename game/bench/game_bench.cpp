@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/bench/bench_setup.h"
 #include "game/bench/race_world.h"
 #include "game/frame/frame.h"
 #include "game/startup/startup.h"
@@ -72,4 +73,4 @@ BENCHMARK(BM_IdleMainMenuFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/bench/bench_setup.h"
 #include "core/world/obj_world.h"
 #include "game/bench/race_world.h"
 #include "game/console/console_run.h"
@@ -273,4 +274,4 @@ BENCHMARK(BM_DeleteAmong)->ArgName("alive")->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

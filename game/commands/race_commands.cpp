@@ -11,13 +11,13 @@
 #include "core/world/obj_world.h"
 #include "game/console/command_budget.h"
 #include "game/console/say_lines.h"
+#include "game/console/script_file.h"
 #include "game/frame/frame.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 #include "game/shared/gui_bindings.h"
-#include "game/shared/packfile.h"
 #include "game/world/loaded_race.h"
 #include "game/world/spawner.h"
 #include "game/world/world_list.h"
@@ -28,7 +28,7 @@ void command_all(int code) {
   for (obj_world* o = world_root; o; o = o->next) o->command(code);
 }
 
-void run_race_file(game_packfile& file) {
+void run_race_file(script_file& file) {
   current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];
@@ -94,8 +94,8 @@ void cmd_loadrace(con_args a) {
   // A race that cannot be read starts nothing, and the race running goes on.
   char path[255];
   str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
-  if (!command_budget_file()) return;
-  game_packfile file;
+  if (!command_budget_take(command_work::file)) return;
+  script_file file;
   if (!file.open(path)) {
     con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
     return;

@@ -5,6 +5,7 @@
 
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
+#include "game/console/command_budget.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
 #include "game/shared/game_state.h"
@@ -36,8 +37,13 @@ void cmd_addobj(con_args a) {
   snprintf(line, sizeof line, "%s %s %s %s %s %s %s %s", a.tokens[1], a.tokens[2], a.tokens[3], a.tokens[4],
            a.tokens[5], a.tokens[6], a.tokens[7], a.tokens[8]);
   obj_world* obj = world_addobj(line);
-  if (obj) world_append(obj);
-  else world_addobj_usage();
+  if (obj) {
+    world_append(obj);
+    return;
+  }
+  world_addobj_usage();
+  // Its files were looked for on disk and in every pack, and not found.
+  command_budget_take(command_work::object_missing);
 }
 
 void cmd_heightmap(con_args a) {
@@ -45,6 +51,7 @@ void cmd_heightmap(con_args a) {
     con_printf("Use: heightmap <name>");
     return;
   }
+  if (!command_budget_take(command_work::terrain)) return;
   const char* name = a.tokens[1];
   world_kill_type(OBJ_HEIGHTMAP);
   world_kill_type(OBJ_WATER);
@@ -64,6 +71,7 @@ void cmd_skybox(con_args a) {
     con_printf("Use: skybox <name>");
     return;
   }
+  if (!command_budget_take(command_work::skybox)) return;
   world_kill_type(OBJ_SKYBOX2);
   const new_skybox2_proc new_skybox2 = corep.new_skybox2;
   if (new_skybox2) world_append(make_guarded("skybox2", [&] { return new_skybox2(a.tokens[1]); }));

@@ -6,20 +6,19 @@
 namespace {
 
 int depth = 0;
-int lines = 0;
-int files = 0;
+long long used = 0;
+size_t bytes_unbilled = 0;  // bytes read short of a unit
 bool spent = false;
 unsigned notes = 0;
 char command[64] = "";
 
-bool take(int& used, int most) {
+bool take(long long units) {
   if (depth == 0) return true;
   if (spent) return false;
-  if (++used <= most) return true;
+  used += units;
+  if (used <= COMMAND_WORK_MAX) return true;
   spent = true;
-  con_printf("^3Warning! \"%s\" runs more than %i lines or opens more than %i scripts and races; the rest of it is "
-             "not run.",
-             command, COMMAND_LINES_MAX, COMMAND_FILES_MAX);
+  con_printf("^3Warning! \"%s\" takes more work than one command may; the rest of it is not run.", command);
   return false;
 }
 
@@ -27,7 +26,8 @@ bool take(int& used, int most) {
 
 command_scope::command_scope(const char* what) {
   if (depth++ > 0) return;
-  lines = files = 0;
+  used = 0;
+  bytes_unbilled = 0;
   spent = false;
   notes = 0;
   str_copy_pad(what ? what : "", command, sizeof command);
@@ -35,9 +35,15 @@ command_scope::command_scope(const char* what) {
 
 command_scope::~command_scope() { depth--; }
 
-bool command_budget_line() { return take(lines, COMMAND_LINES_MAX); }
+bool command_budget_take(command_work what) { return take(command_work_cost(what)); }
 
-bool command_budget_file() { return take(files, COMMAND_FILES_MAX); }
+bool command_budget_bytes(size_t bytes) {
+  if (depth == 0) return true;
+  bytes_unbilled += bytes;
+  const long long units = static_cast<long long>(bytes_unbilled / COMMAND_BYTES_PER_UNIT);
+  bytes_unbilled %= COMMAND_BYTES_PER_UNIT;
+  return take(units);
+}
 
 bool command_budget_spent() { return depth > 0 && spent; }
 

@@ -2,10 +2,10 @@
 
 #include "common/text_utils.h"
 #include "game/console/command_budget.h"
+#include "game/console/script_file.h"
 #include "game/shared/actions.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
-#include "game/shared/packfile.h"
 
 namespace {
 int exec_depth = 0;
@@ -13,33 +13,33 @@ int exec_depth = 0;
 
 void console_run(const char* line) {
   command_scope scope(line);
-  if (!command_budget_line()) return;
+  if (!command_budget_take(command_work::line)) return;
   // A game action ("_forward", bound to a key) runs nothing: the frame reads
   // the key. Any other line goes to the console, which reports words that
   // name no command.
   if (console_process && !is_action_line(line)) console_process(line ? line : "");
 }
 
-void con_exec_file(const char* file_name) {
+bool con_exec_file(const char* file_name) {
   command_scope scope(file_name);
   if (exec_depth >= EXEC_MAX_DEPTH) {
     if (command_first(command_note::scripts_too_deep))
       con_printf("^3Warning! Scripts nested too deep, %s not run.", file_name ? file_name : "");
-    return;
+    return false;
   }
-  if (!command_budget_file()) return;
-  game_packfile file;
+  if (!command_budget_take(command_work::file)) return false;
+  script_file file;
   if (!file.open(file_name)) {
     con_printf("^3Warning! Script %s not run: %s.", file_name ? file_name : "", file.why());
-    return;
+    return false;
   }
   exec_depth++;
-  file.seek(0);
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];
     str_copy_pad(file.read_line(), line, sizeof line);
     console_run(line);
   }
   exec_depth--;
-  file.close();
+  // Read to its end unless the budget stopped it on the way.
+  return file.at_end();
 }

@@ -8,6 +8,9 @@ constexpr int EXEC_MAX_DEPTH = 8;
 // reads the key.
 void console_run(const char* line);
 
-// Runs every line of a script file as a console line. Scripts that run
-// scripts stop at EXEC_MAX_DEPTH levels with a warning.
-void con_exec_file(const char* file_name);
+// Runs every line of a script file as a console line, reading it as it runs.
+// Scripts that run scripts stop at EXEC_MAX_DEPTH levels with a warning.
+// True when every line of the file itself was read (what its lines ran may
+// have been cut by the command's budget); false when the file was not run,
+// or its budget was spent before its last line.
+bool con_exec_file(const char* file_name);

@@ -120,6 +120,56 @@ std::vector<int> keys_in_save_order() {
   return keys;
 }
 
+// Whether start-up read the configuration to its end.
+bool config_whole = true;
+
+bool config_exists(const char* path) {
+  std::string target;
+  std::error_code unknown;
+  return map_path(path, target) &&
+         std::filesystem::status(target, unknown).type() != std::filesystem::file_type::not_found;
+}
+
+// The lines of the configuration file, read up to kGameFileMaxBytes, without
+// their line feeds; none without a file. False, with the reason, when there
+// is a file and it cannot be read.
+bool config_lines(const char* path, std::vector<std::string>& lines, std::string* why) {
+  std::string target;
+  if (!map_path(path, target)) {
+    if (why) *why = "the path leaves the game folder";
+    return false;
+  }
+  if (!config_exists(path)) return true;
+  std::vector<unsigned char> old;
+  file_read_status status = file_read_status::ok;
+  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
+    if (why) *why = file_read_reason(status);
+    return false;
+  }
+  const std::string all(old.begin(), old.end());
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    lines.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  return true;
+}
+
+// True for a line whose effect the save writes itself: a numeric or string
+// setting of the lists, a key's binding, "unbindall".
+bool written_by_save(const std::string& line) {
+  const parsed_line words = parse_line(line.c_str());
+  const char* command = words.name[0] == '/' ? words.name + 1 : words.name;
+  if (str_equal_nocase(command, "unbindall")) return true;
+  if (str_equal_nocase(command, "bind")) return keynames_index(words.arg[0]) >= 0;
+  if (str_equal_nocase(command, "seta")) {
+    const int i = preflist_index(numeric_list, words.arg[0]);
+    return i >= 0 && i < numeric_list.count;
+  }
+  return string_set_by(line) >= 0;
+}
+
 }  // namespace
 
 void settings_define(preflist& numeric, preflist& strings) {
@@ -162,7 +212,17 @@ int setting_store(int index, double value, const char* typed) {
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
 int config_save(const char* path, std::string* why) {
+  if (!config_whole) {
+    if (why) *why = "it was not read to its end at start-up, and its unread lines would be lost";
+    return 0;
+  }
+  std::vector<std::string> lines;
+  if (!config_lines(path, lines, why)) return 0;
+  // The lines the save does not write stay as they were, before the ones it
+  // writes: scripts run, comments, lines the game does not know.
   std::string text;
+  for (const std::string& line : lines)
+    if (!written_by_save(line)) text += line + '\n';
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
     const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
@@ -177,17 +237,9 @@ int config_save(const char* path, std::string* why) {
 }
 
 int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
-  std::string target;
-  std::error_code unknown;
-  if (!map_path(path, target)) return 0;
-  if (std::filesystem::status(target, unknown).type() == std::filesystem::file_type::not_found)
-    return config_save(path, why);
-  std::vector<unsigned char> old;
-  file_read_status status = file_read_status::ok;
-  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
-    if (why) *why = file_read_reason(status);
-    return 0;
-  }
+  std::vector<std::string> lines;
+  if (!config_lines(path, lines, why)) return 0;
+  if (!config_exists(path)) return config_save(path, why);
   auto saved = [&which](int i) {
     for (string_setting s : which)
       if (s == i) return true;
@@ -196,14 +248,10 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   // Their old lines go; the new ones come last, where nothing that runs
   // before them can undo them.
   std::string text;
-  const std::string all(old.begin(), old.end());
-  for (size_t at = 0; at < all.size();) {
-    size_t end = all.find('\n', at);
-    if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(at, end - at);
+  for (const std::string& line : lines)
     if (!saved(string_set_by(line))) text += line + '\n';
-    at = end + 1;
-  }
   for (string_setting s : which) append_line(text, string_line(s));
   return file_write_all(path, text, why) ? 1 : 0;
 }
+
+void config_read_whole(bool whole) { config_whole = whole; }

@@ -53,15 +53,22 @@ int setting_store(int index, double value, const char* typed);
 const char* setting_text(string_setting index);
 
 // Writes the settings and the key bindings as console lines through
-// file_write, so a failed write never leaves a cut configuration behind.
-// Returns 1 when written; otherwise 0, with the reason in `why` when given.
+// file_write, so a failed write never leaves a cut configuration behind. The
+// lines of the old file that say something else (scripts it runs, comments,
+// lines the game does not know) are kept, before the written ones. Refused
+// while the configuration read at start-up was cut short (its unread lines
+// would be lost). Returns 1 when written; otherwise 0, with the reason in
+// `why` when given.
 int config_save(const char* path, std::string* why = nullptr);
+
+// Start-up says whether it read the configuration to its end.
+void config_read_whole(bool whole);
 
 // Writes the current values of the given string settings into the
 // configuration file and leaves the rest of the file as it is: their old
 // lines go and new ones end the file. Without a file the whole configuration
-// is written, as start-up does. The file is read back as start-up reads it,
-// up to kGameFileMaxBytes: a file start-up reads is one this rewrites.
+// is written, as start-up does. Both saves read the old file up to
+// kGameFileMaxBytes: a longer one is left as it is, with the reason.
 // Written as config_save writes; returns 1 when written, otherwise 0 with the
 // reason in `why` when given.
 int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why = nullptr);

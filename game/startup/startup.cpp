@@ -88,7 +88,9 @@ void read_configuration(const char* command_line) {
                CONFIG_FILE, refusal);
     con_exec_file("game\\default.cfg");
   } else if (file_exists(CONFIG_FILE)) {
-    con_exec_file(CONFIG_FILE);
+    // A file the budget cut short is not saved over: its unread lines hold
+    // what the player kept.
+    config_read_whole(con_exec_file(CONFIG_FILE));
   } else {
     con_exec_file("game\\default.cfg");
     console_run("/savecfg");

@@ -12,7 +12,9 @@
 #include "common/tests/full_disk.h"
 #include "game/console/command_budget.h"
 #include "game/console/console_run.h"
+#include "game/console/script_file.h"
 #include "game/input/console_input.h"
+#include "game/tests/load_bounds.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -118,22 +120,23 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // A script that runs itself twenty times over asks for 20^7 files within the
-// nesting limit. The command that starts it, typed or on a key, stops after
-// its budget of files with one warning; the depth warning comes once too.
+// nesting limit. The command that starts it, typed or on a key, stops within
+// its budget of work with one warning; the depth warning comes once too.
 TEST_F(ConsoleLog, AScriptThatFansOutStopsAtTheCommandsBudget) {
-  std::string fan = "/echo w\n";
+  std::string fan;
   for (int i = 0; i < 20; i++) fan += "/exec fan.cfg\n";
   test_tree::write("fan.cfg", fan);
   _console_process("bind K \"/exec fan.cfg\"");
   for (const char* how : {"typed", "key"}) {
     SCOPED_TRACE(how);
     clear_log();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = load_bounds::cpu_seconds();
     if (std::string(how) == "typed") console_run("/exec fan.cfg");
     else key_event('K');
-    EXPECT_LT(seconds_since(start), 10.0);
-    EXPECT_EQ(lines_saying("w"), COMMAND_FILES_MAX);  // one per script opened
-    EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
+    EXPECT_LT(load_bounds::cpu_seconds() - start, load_bounds::kSeconds / 10);
+    EXPECT_EQ(lines_saying("^3Warning! \"/exec fan.cfg\" takes more work than one command may; the rest of it is "
+                           "not run."),
+              1);
     EXPECT_EQ(lines_containing("nested too deep"), 1);
     // The next command has a budget of its own.
     console_run("/echo after");
@@ -143,9 +146,9 @@ TEST_F(ConsoleLog, AScriptThatFansOutStopsAtTheCommandsBudget) {
 }
 
 // The lines of one command are bounded too: a script that runs itself once,
-// with many lines after, stops at the budget's line.
+// with many lines after, stops where its lines have taken the budget.
 TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
-  constexpr int kLines = COMMAND_LINES_MAX / 4;
+  constexpr long long kLines = COMMAND_WORK_MAX / command_work_cost(command_work::line) / 4;
   std::string deep = "/exec deep.cfg\n";
   deep.append(kLines, '\n');
   deep += "/echo \"end of a level\"\n";
@@ -158,6 +161,34 @@ TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
   // from the bottom is cut.
   EXPECT_EQ(lines_saying("end of a level"), 3);
   EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
+}
+
+// Scripts are read a block at a time: lines across the blocks' edges come
+// whole, CRLF and a last line without its feed are read as the pack library
+// reads them, and a line past 4095 characters is cut there, once told.
+TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
+  std::string across;
+  while (across.size() < 2 * script_file::BLOCK_BYTES + 100) across += "seta snd_volume 5\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> said;  // the log's last lines
+  } cases[] = {
+      {"lines across blocks", across + "/echo end", {"end"}},
+      {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
+      {"an over-long line",
+       "/echo " + std::string(5000, 'x') + "\n/echo after",
+       {"ERROR: Line too long, cut at 4095 characters.", std::string(254, 'x'), "after"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_tree::write("lines.cfg", c.text);
+    clear_log();
+    EXPECT_TRUE(con_exec_file("lines.cfg"));
+    for (size_t i = 0; i < c.said.size(); i++)
+      EXPECT_EQ(con_log_line(LOG_LINES - static_cast<int>(c.said.size() - i)), c.said[i]);
+    EXPECT_EQ(lines_containing("Warning"), 0);
+  }
 }
 
 // A script that is missing or refused says so, and a FIFO is not opened.

@@ -46,6 +46,26 @@ test -L base/config.cfg && test "$(grep -c '^seta ' saves/mine.cfg)" -eq 26
 rm -rf saves base/config.cfg
 echo "a script that fans out is stopped at its budget; a configuration linked inside the tree is written through"
 
+# A configuration of hundreds of scripts run one after another, with binds
+# before and after them, a comment and a line the game does not know: the
+# start runs it whole, and a save and a start again keep every line of it.
+{ printf '// mine\nbind Q "/say hi"\n'
+  for i in $(seq 300); do printf '/echo s%s\n' "$i" > "scripts/s$i.cfg"; printf '/exec scripts\\s%s.cfg\n' "$i"; done
+  printf 'frobnicate 3\nsets renderer OpenGL\nseta wnd_fullscreen 0\nseta snd_volume 33\nbind E "/echo e"\n'
+} > base/config.cfg
+printf '/savecfg\n/logconsole\n/quit\n' > scripts/save.cfg
+for start in first again; do
+  run 'scripts\save.cfg'
+  grep -qF 's300' console.log
+  if grep -q 'takes more work' console.log; then echo "the configuration was cut ($start start)"; exit 1; fi
+  test "$(grep -c '^/exec scripts' base/config.cfg)" -eq 300
+  grep -qxF '// mine' base/config.cfg && grep -qxF 'frobnicate 3' base/config.cfg
+  grep -qxF 'seta snd_volume 33' base/config.cfg
+  grep -qxF 'bind Q "/say hi"' base/config.cfg && grep -qxF 'bind E "/echo e"' base/config.cfg
+done
+rm -f base/config.cfg scripts/s*.cfg
+echo "a configuration of hundreds of scripts is run whole and saved with every line it holds"
+
 # A configuration its owner made read-only, for a player who is not root: the
 # game says it could not save and leaves the file as it was.
 player=yes

@@ -18,10 +18,11 @@ constexpr long long kMiB = 1024;
 constexpr double kFrameSeconds = 0.25;
 #endif
 
-// Seconds of processor time this process has taken.
-inline double cpu_seconds() {
+// Seconds of processor time this process has taken (RUSAGE_SELF), or its
+// children that have ended and been waited for (RUSAGE_CHILDREN).
+inline double cpu_seconds(int who = RUSAGE_SELF) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 

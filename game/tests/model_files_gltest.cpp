@@ -4,8 +4,7 @@
 // 65 535 keyframes, 3DS files of 100 000 empty materials or of as many face
 // groups, and a model no file provides, placed by a hundred race lines
 // each (the two that hold real geometry, by one). The race loads within 20 s of processor time and 1 GiB, each file
-// is read (or refused, with a message naming it) once, and race frames stay
-// quick.
+// is read once, and race frames stay quick.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +17,9 @@
 #include "game/menus/host_procs.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
+#include "common/memory/memory_ledger.h"
 #include "modellib/fuzz/count_recipe.h"
+#include "tools/modelgen/modelgen.h"
 
 namespace fs = std::filesystem;
 
@@ -100,13 +101,12 @@ int run_race() {
   if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
 
-  // Each file read once; the bomb of materials refused, naming the file.
+  // Each file read once; the 100 000 empty materials, within the memory
+  // budget, load.
   for (const char* model : {"models\\groups.ms3d", "models\\poses.ms3d", "models\\materials.3ds",
                             "models\\groups.3ds"})
     if (log_count_starting(std::string("^3Model summary^7:^5 ") + model) != 1) return fail(model);
-  if (log_count_starting("^1Model file^5 ") != 1 ||
-      !log_has("^1Model file^5 models\\materials.3ds^1: more than 65535 materials"))
-    return fail("the refused file is not named once");
+  if (log_count_starting("^1Model file^5 ") != 0) return fail("a model file was refused");
 
   // Race frames with these props stay quick.
   const double frames_start = cpu_seconds();
@@ -118,6 +118,51 @@ int run_race() {
   quit();
   fs::remove_all(tree);
   return 0;
+}
+
+// A 3DS of ten objects of 60 000 faces (a 6 MB file, past the old cap of
+// 524 288 triangles) placed twice in the demo race: it loads whole, once,
+// within the bounds, holding its memory in the race's budget.
+int run_large_model_race() {
+  const std::string tree = race_world::copy_game_tree("kordax_large_model");
+  if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
+  if (!modelgen::write_file("models/large.3ds", modelgen::write_3ds(modelgen::grid_3ds(600000, 60000))))
+    return fail("no model file");
+  std::ifstream demo("races/demo.dat");
+  std::string race((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+  race += "/addobj static large.3ds 0 10 0 100\n/addobj static large.3ds 0 40 0 100\n";
+  std::ofstream("races/large.dat") << race;
+
+  if (!race_world::start_game("OpenGL")) return fail("start-up");
+  const double cpu_start = cpu_seconds();
+  peak_memory watch;
+  console_run("/loadrace large");
+  for (int i = 0; i < 5; i++) pump();
+  const double cpu = cpu_seconds() - cpu_start;
+  const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
+  printf("race load %.1f s of processor time, peak %lld MiB, models hold %zu MiB of the budget\n", cpu, peak_mib,
+         memory_held_by(memory_use::model) >> 20);
+  fflush(stdout);
+  if (cpu > load_bounds::kSeconds) return fail("race load took longer than 20 s");
+  if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
+  if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
+  if (log_count_starting("^3Model summary^7:^5 models\\large.3ds") != 1) return fail("the model is not read once");
+  if (!log_has(" ^8Meshes^7: 1 ^8Triangles^7: 600000 ^8Materials^7: 1 ^8Bones^7: 0")) return fail("not whole");
+  if (log_count_starting("^1Model file^5 ") != 0) return fail("a model file was refused");
+  if (memory_held_by(memory_use::model) < size_t{600000} * 400) return fail("the model holds no budget");
+  quit();
+  fs::remove_all(tree);
+  return 0;
+}
+
+TEST(ModelFiles, RaceWithAModelPastTheOldTriangleCapLoads) {
+#ifdef __SANITIZE_ADDRESS__
+  // Checked, the load of 600 000 triangles takes some 70 s of processor
+  // time; the sanitizers read the same file in the model library's tests.
+  GTEST_SKIP() << "too slow under the sanitizers";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(run_large_model_race()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModelFiles, RaceWithModelCountBombsLoadsWithinBounds) {

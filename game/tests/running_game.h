@@ -4,12 +4,12 @@
 // messages: the message pump, keys and mouse clicks as a player makes them,
 // and the log.
 #include <stdlib.h>
-#include <unistd.h>
 #include <windows.h>
 
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -173,7 +173,9 @@ inline int quit_clean() {
 inline std::string start_bench_game(const char* prefix, int samples) {
   const std::string tree = race_world::copy_game_tree(prefix);
   const char* problem = nullptr;
-  if (tree.empty() || chdir(tree.c_str()) != 0) problem = "no game tree";
+  std::error_code entered;
+  if (!tree.empty()) std::filesystem::current_path(tree, entered);
+  if (tree.empty() || entered) problem = "no game tree";
   else if (!race_world::start_game("OpenGL")) problem = "start-up";
   else if (!race_world::write_common_files() || !race_world::write_terrain(samples)) problem = "race files";
   if (!problem) return tree;

@@ -305,3 +305,76 @@ TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the configuration as start-up does; true when it was read to its end.
+bool start_up_reads(const std::string& text) {
+  test_tree::write("base/config.cfg", text);
+  const bool whole = con_exec_file(CONFIG_FILE);
+  config_read_whole(whole);
+  return whole;
+}
+
+// Configurations of other shapes than /savecfg writes: what the save does
+// not write itself stays, in its order, before the saved lines; read back,
+// the file says what it said, and saved again it stays the same.
+TEST_F(Settings, ASaveKeepsTheLinesItDoesNotWrite) {
+  std::string execs;
+  for (int i = 0; i < 400; i++) {
+    test_tree::write("scripts/s" + std::to_string(i) + ".cfg", "/echo script " + std::to_string(i) + "\n");
+    execs += "/exec scripts\\s" + std::to_string(i) + ".cfg\n";
+  }
+  const struct {
+    const char* what;
+    std::string text;
+    std::string kept;  // the lines the save keeps
+  } configs[] = {
+      {"hundreds of scripts, then settings and binds", execs + "seta snd_volume 33\nbind Q \"/say hi\"\n", execs},
+      {"edited by hand: binds around the scripts, comments, unknown lines, CRLF",
+       "// my settings\r\nbind Q \"/say hi\"\r\n" + execs.substr(0, 60) + "frobnicate 3\r\nSETA SND_VOLUME 33\r\n" +
+           "bind NOSUCHKEY x\r\nsets nosuch 1\r\n/unbind W\r\n",
+       "// my settings\r\n" + execs.substr(0, 60) + "frobnicate 3\r\nbind NOSUCHKEY x\r\nsets nosuch 1\r\n/unbind W\r\n"},
+  };
+  for (const auto& c : configs) {
+    SCOPED_TRACE(c.what);
+    restart_with("");
+    ASSERT_TRUE(start_up_reads(c.text));
+    EXPECT_EQ(setting(SET_SND_VOLUME), 33);
+    EXPECT_STREQ(key_line('Q'), "/say hi");
+    _console_process("/savecfg");
+    EXPECT_EQ(last_log(), "Config saved into base\\config.cfg");
+    const std::string saved = test_tree::read("base/config.cfg");
+    ASSERT_EQ(saved.substr(0, c.kept.size()), c.kept);
+    EXPECT_EQ(saved.substr(c.kept.size()).rfind("seta wnd_width ", 0), 0u);
+
+    restart_with("");
+    ASSERT_TRUE(start_up_reads(saved));
+    EXPECT_EQ(setting(SET_SND_VOLUME), 33);
+    EXPECT_STREQ(key_line('Q'), "/say hi");
+    EXPECT_EQ(saved_config(), saved);
+  }
+}
+
+// A configuration the command's budget cut short holds lines the game never
+// read: /savecfg refuses to write over it and says why; a race result goes
+// in, and the unread lines stay.
+TEST_F(Settings, AConfigurationReadInPartIsNotSavedOver) {
+  std::string fan;
+  for (int i = 0; i < 20; i++) fan += "/exec fan.cfg\n";
+  test_tree::write("fan.cfg", fan);
+  const std::string text = "/exec fan.cfg\nseta snd_volume 33\nbind Q \"/say hi\"\n";
+  ASSERT_FALSE(start_up_reads(text));
+  EXPECT_EQ(setting(SET_SND_VOLUME), 100);  // never read
+  _console_process("/savecfg");
+  EXPECT_EQ(last_log(),
+            "^1Config could not be saved into base\\config.cfg: it was not read to its end at start-up, and its "
+            "unread lines would be lost");
+  EXPECT_EQ(test_tree::read("base/config.cfg"), text);
+
+  ASSERT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}), 1);
+  EXPECT_EQ(test_tree::read("base/config.cfg"), text + "sets r_r_time \"05:00:00\"\n");
+  config_read_whole(true);
+}
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -26,17 +26,34 @@ constexpr int kTdsTriangles = 100000;
 
 // Without an engine a load stops at the model's arrays, which is what Assimp
 // builds; with the recording engine it also fills one engine mesh per mesh.
+// The heap in use, from the allocator's own count.
+size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// Reported with the model's own records per triangle (bytes_per_triangle)
+// and what the model reserves in the race's budget for them, its engine
+// meshes and its collision model (charged_per_triangle).
 template <class M>
 void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
   static fake::engine engine;
   mlib_setEngineMOX23(meshes ? &engine.record : nullptr);
+  double held = 0, charged = 0;
   for (auto _ : state) {
+    const size_t before = heap_in_use();
     M model("bench", file);
     if (model.numTriangles != triangles) state.SkipWithError("wrong triangle count");
     benchmark::DoNotOptimize(model.triangles);
+    held = double(heap_in_use() - before) / triangles;
+    charged = double(model.memoryHeld) / triangles;
     fake::log_lines().clear();
   }
   state.SetItemsProcessed(state.iterations() * triangles);
+  if (!meshes) {
+    state.counters["bytes_per_triangle"] = held;
+    state.counters["charged_per_triangle"] = charged;
+  }
 }
 
 void load_with_assimp(benchmark::State& state, const char* file, unsigned triangles) {
@@ -71,19 +88,13 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The readers make many small allocations; a running game has freed a
-  // large block long before it loads a model.
-  fix_allocator_thresholds();
+  // large block long before it loads a model (run_benchmarks fixes the
+  // thresholds).
   bench_arguments args(argc, argv);
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("mox_modellib_bench_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  fs::current_path(dir);
-  modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles)));
-  modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles)));
-  benchmark::Initialize(args.argc(), args.argv());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(dir);
-  return 0;
+  if (!args) return 1;
+  scratch_folder scratch("mox_modellib_bench");
+  if (!scratch || !modelgen::write_file("grid.ms3d", modelgen::write_ms3d(modelgen::grid_ms3d(kMs3dTriangles))) ||
+      !modelgen::write_file("grid.3ds", modelgen::write_3ds(modelgen::grid_3ds(kTdsTriangles))))
+    return 1;
+  return run_benchmarks(args);
 }

@@ -48,18 +48,18 @@ int main(int argc, char** argv) {
     w.u8(1);
     save("ms3d_joint_chain", w);
   }
-  {  // 100 000 empty materials
+  {  // 20 000 empty materials
     auto w = recipe(true);
-    w.u32(100000);
+    w.u32(20000);
     w.u8(0);
     save("3ds_empty_materials", w);
   }
-  {  // 8 000 materials and twice as many face groups, half naming none of them
+  {  // 4 000 materials and twice as many face groups, half naming none of them
     auto w = recipe(true);
-    w.u32(8000);
+    w.u32(4000);
     w.u8(1);
-    for (uint32_t v : {1u, 3u, 16000u}) w.u16(v);
-    w.u32(16000);
+    for (uint32_t v : {1u, 3u, 8000u}) w.u16(v);
+    w.u32(8000);
     w.u16(1);
     w.u8(2);
     save("3ds_groups_and_materials", w);
@@ -69,6 +69,16 @@ int main(int argc, char** argv) {
     w.u32(5000);
     w.u8(3);
     save("3ds_textured_materials", w);
+  }
+  {  // an object of 20 000 faces in 130 groups of their own textured material
+    auto w = recipe(true);
+    w.u32(130);
+    w.u8(3);
+    for (uint32_t v : {1u, 10000u, 20000u}) w.u16(v);
+    w.u32(130);
+    w.u16(150);
+    w.u8(0);
+    save("3ds_large_objects_many_materials", w);
   }
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/tests/peak_memory.h"
+#include "common/memory/memory_ledger.h"
 #include "modellib/tests/model_fixture.h"
 
 using namespace modelgen;
@@ -125,24 +126,45 @@ void append(bytes& to, const bytes& more) { to.insert(to.end(), more.begin(), mo
 // A main chunk around an editor chunk holding `editor`.
 bytes tds_file(const bytes& editor) { return chunk(0x4D4D, chunk(0x3D3D, editor)); }
 
-// 100 000 empty material chunks in 0.6 MB: more materials than a model may
-// have, refused with a message naming the file, before the scene grows.
-TEST_F(BoundsTest, TdsMaterialBombIsRefused) {
-  bytes editor;
-  for (int i = 0; i < 100000; ++i) append(editor, chunk(0xAFFF, {}));
-  const auto start = std::chrono::steady_clock::now();
-  peak_memory watch;
-  auto m = tds(tds_file(editor));
-  EXPECT_LT(seconds_since(start), 5.0);
-  EXPECT_LT(watch.growth_mib(), 32);
-  expect_empty(*m);
-  EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: more than 65535 materials"));
-  EXPECT_TRUE(materials().empty());
+// Empty material chunks of six bytes each: the scene's records take many
+// times their bytes, so they are reserved as they are read. 100 000 of them
+// (0.6 MB) load; a million (6 MB, some 120 MB of records) with 32 MiB of
+// budget left are refused with a message naming the file, before the scene
+// grows past it (the sanitizers keep what the growing arrays let go).
+TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
+  struct Case {
+    int materials;
+    size_t limit;
+    bool loads;
+  } cases[] = {{100000, 0, true}, {1000000, size_t{32} << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.materials);
+    bytes editor;
+    for (int i = 0; i < c.materials; ++i) append(editor, chunk(0xAFFF, {}));
+    memory_set_limit(c.limit);
+    fake::log_lines().clear();
+    materials().clear();
+    const auto start = std::chrono::steady_clock::now();
+    peak_memory watch;
+    auto m = tds(tds_file(editor));
+    EXPECT_LT(seconds_since(start), 5.0);
+    memory_set_limit(0);
+    if (c.loads) {
+      EXPECT_EQ(m->numMaterials, c.materials);
+      EXPECT_EQ(materials().size(), static_cast<size_t>(c.materials));
+      continue;
+    }
+    EXPECT_LT(watch.growth_mib(), 80);
+    expect_empty(*m);
+    EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: its materials need more memory than the race's budget "
+                             "has left (32 of 32 MiB taken)"));
+    EXPECT_TRUE(materials().empty());
+    EXPECT_EQ(memory_held_by(memory_use::model), 0u);
+  }
 }
 
-// 60 000 empty materials load: the material loader is asked for no more
-// than a model's share of them, a few of their empty meshes are logged, and
-// drawing passes them.
+// 60 000 empty materials load: each gets the one slot of their (empty)
+// texture, a few of their empty meshes are logged, and drawing passes them.
 TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   bytes editor;
   for (int i = 0; i < 60000; ++i) append(editor, chunk(0xAFFF, {}));
@@ -152,8 +174,8 @@ TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   EXPECT_LT(seconds_since(start), 5.0);
   EXPECT_LT(watch.growth_mib(), 64);
   ASSERT_EQ(m->numMaterials, 60000);
-  EXPECT_EQ(materials().size(), static_cast<size_t>(kModelMaxMaterials));
-  EXPECT_EQ(m->materials[59999].materialId, -1);
+  EXPECT_EQ(materials().size(), 60000u);
+  EXPECT_EQ(m->materials[59999].materialId, 100);
   int null_lines = 0;
   for (const std::string& l : fake::log_lines()) null_lines += l.find("Model mesh is NULL") != std::string::npos;
   EXPECT_EQ(null_lines, 8);

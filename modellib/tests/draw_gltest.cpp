@@ -59,8 +59,10 @@ std::vector<mox23_engine*>& engines_kept() {
   return *kept;
 }
 
-// A slot per material with the plain programs, as the core's loader fills it.
+// A slot per material with the plain programs, as the core's loader fills
+// it; none for a texture whose name starts with "none".
 int load_material(char* name) {
+  if (std::string(name).rfind("none", 0) == 0) return -1;
   mox23_texture* t = g_engine->texture;
   const int slot = t->find_free_shader();
   t->alloc_shader(slot, name);
@@ -98,18 +100,36 @@ class ModelDrawTest : public testing::TestWithParam<backend> {
     mlib_setLoadMaterial(nullptr);
     tree_.leave();
   }
+  // The back-end started as the game starts it, with the library and the
+  // material loader on it: null when it did not start.
+  mox23_engine* start_engine() {
+    mox23_engine* e = getEngine23API(GetParam().name);
+    if (!e) return nullptr;
+    engines_kept().push_back(e);
+    e->log = quiet;
+    if (!start_like_game(e, 1024, 768, "model draw")) return nullptr;
+    g_engine = e;
+    mlib_setEngineMOX23(e);
+    mlib_setLoadMaterial(load_material);
+    return e;
+  }
+  static void stop_engine(mox23_engine* e) {
+    e->window->release();
+    wglMakeCurrent(nullptr, nullptr);
+    DestroyWindow(e->window->hwnd);
+  }
+  // The colour at (x, y) from the window's top left, as 0xRRGGBB.
+  static uint32_t at(int x, int y) {
+    unsigned char p[4] = {};
+    glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
   temp_tree tree_;
 };
 
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
-  mox23_engine* e = getEngine23API(GetParam().name);
+  mox23_engine* e = start_engine();
   ASSERT_NE(e, nullptr);
-  engines_kept().push_back(e);
-  e->log = quiet;
-  ASSERT_TRUE(start_like_game(e, 1024, 768, "model draw"));
-  g_engine = e;
-  mlib_setEngineMOX23(e);
-  mlib_setLoadMaterial(load_material);
   auto model = std::make_unique<ModelMS3D>("two", "models/two.ms3d");
   ASSERT_EQ(model->numMeshes, 2);
 
@@ -126,20 +146,70 @@ TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
 
   // A unit is about 185 pixels: the boxes' middles lie 1.18 units up,
   // 1.2 units left and right of the centre.
-  auto at = [&](int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, 767 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  };
   EXPECT_EQ(at(512 - 222, 384 - 218), 0xFF0000u) << "the box with its material";
   EXPECT_NE(at(512 + 222, 384 - 218), 0x0000FFu) << "the box without a material";
   EXPECT_EQ(at(512 + 222, 384 - 30), 0x0000FFu) << "nothing where it would stand unmoved";
   EXPECT_EQ(at(512, 384), 0x0000FFu);
 
   model.reset();
-  e->window->release();
-  wglMakeCurrent(nullptr, nullptr);
-  DestroyWindow(e->window->hwnd);
+  stop_engine(e);
+}
+
+// Two squares facing the camera, centred 1.2 units left and right of the
+// origin: the left one of a material the loader has no slot for, the right
+// one of "red.tga".
+modelgen::TdsScene plain_and_red() {
+  modelgen::TdsScene s;
+  for (const char* texture : {"none.tga", "red.tga"}) {
+    modelgen::TdsMaterial mat;
+    mat.name = texture;
+    mat.texture = texture;
+    s.materials.push_back(mat);
+  }
+  for (int side : {0, 1}) {
+    modelgen::TdsObject o;
+    const float x = side ? 1.2f : -1.2f;
+    // The file's x is the model's -x, its z the model's y.
+    for (float dy : {-0.5f, 0.5f})
+      for (float dx : {-0.5f, 0.5f}) o.vertices.insert(o.vertices.end(), {-(x + dx), 0, dy});
+    o.texcoords = {0, 0, 1, 0, 0, 1, 1, 1};
+    o.faces = {{0, 1, 3}, {0, 3, 2}, {0, 3, 1}, {0, 2, 3}};  // both windings
+    o.groups = {{s.materials[side].name, {0, 1, 2, 3}}};
+    s.objects.push_back(o);
+  }
+  return s;
+}
+
+// A mesh whose material has no slot draws plain, also when the texture of
+// the mesh drawn before it is still bound and texturing is on (the world's
+// pass turns it on before every object).
+TEST_P(ModelDrawTest, MaterialWithoutASlotDrawsPlain) {
+  mox23_engine* e = start_engine();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(modelgen::write_file("models/plain.3ds", modelgen::write_3ds(plain_and_red())));
+  auto model = std::make_unique<Model3DS>("plain", "models/plain.3ds");
+  ASSERT_EQ(model->numMeshes, 2);
+  ASSERT_LT(model->materials[0].materialId, 0);
+  ASSERT_GE(model->materials[1].materialId, 0);
+
+  glClearColor(0, 0, 1, 1);
+  e->render->set_lighting(0);
+  for (int frame = 0; frame < 2; ++frame) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    e->render->clear_depth();
+    e->render->set_camera(0, 0, 5, 0, 0, 0, 0, 1, 0);
+    e->texture->set_texturing(1);
+    e->render->push_state();
+    e->render->translate(0, 0, 0);  // the object's place, as the world sets it
+    model->draw();
+    e->render->pop_state();
+  }
+  EXPECT_EQ(at(512 + 222, 384), 0xFF0000u) << "the square of red.tga";
+  EXPECT_NE(at(512 - 222, 384), 0xFF0000u) << "the square without a slot, in the red texture";
+  EXPECT_NE(at(512 - 222, 384), 0x0000FFu) << "the square without a slot, not drawn";
+
+  model.reset();
+  stop_engine(e);
 }
 
 MOX_ON_EVERY_BACKEND(ModelDrawTest);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "common/tests/temp_tree.h"
 #include "engine/tests/support/fake_engine.h"
@@ -46,14 +47,19 @@ class ModelTest : public ::testing::Test {
   }
   std::unique_ptr<Model> tds(const modelgen::TdsScene& s) { return tds(modelgen::write_3ds(s)); }
 
-  // The names the material loader was asked for, in order; slot = 100 + index.
+  // The names the material loader was asked for, in order. As the core's
+  // loader, it shares a slot among the materials of one name: slot = 100 +
+  // the index of the name's first request.
   static std::vector<std::string>& materials() {
     static std::vector<std::string> names;
     return names;
   }
   static int load_material(char* name) {
+    static std::unordered_map<std::string, int> slot_of;
+    if (materials().empty()) slot_of.clear();  // a new test
+    const int slot = slot_of.emplace(name, 100 + static_cast<int>(materials().size())).first->second;
     materials().push_back(name);
-    return 100 + static_cast<int>(materials().size()) - 1;
+    return slot;
   }
   // The slots given back, in order.
   static std::vector<int>& released() {

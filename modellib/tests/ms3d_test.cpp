@@ -80,13 +80,15 @@ TEST_F(Ms3dTest, TransparencyOnlyAtExactlyOne) {
   }
 }
 
+// Plain: no slot, and texturing off so no texture bound before shows on it.
 TEST_F(Ms3dTest, GroupWithoutMaterialDrawsWithoutAShaderSlot) {
   auto m = ms3d(no_material_model());
   ASSERT_EQ(m->numMeshes, 1);
   EXPECT_EQ(m->meshes[0].materialIndex, -1);
   fake::calls().clear();
   m->draw();
-  EXPECT_EQ(fake::calls(), (std::vector<std::string>{"material default", "draw 0", "material default"}));
+  EXPECT_EQ(fake::calls(),
+            (std::vector<std::string>{"material default", "texturing 0", "draw 0", "material default"}));
 }
 
 TEST_F(Ms3dTest, OverlongNameFieldsAreCutAndTerminated) {
@@ -115,6 +117,37 @@ TEST_F(Ms3dTest, JointedModelHasPosesPerKeyframe) {
   EXPECT_NEAR(m->meshPose(1, 39).rotation.y, 90, 1e-3);
   EXPECT_NEAR(m->meshPose(1, 39).translation.y, 1, 1e-6);
   EXPECT_FLOAT_EQ(m->meshPose(0, 39).rotation.y, 0);
+}
+
+// A mesh whose first vertex has no joint gets the animation's poses too, all
+// zero, read straight from its array as the game reads them; meshes of no
+// joint share one block of them.
+TEST_F(Ms3dTest, MeshWithoutAJointHasZeroPoses) {
+  Ms3dModel model = jointed_model();
+  for (uint16_t t : model.groups[0].triangles)
+    for (uint16_t v : model.triangles[t].v) model.vertices[v].bone = -1;
+  Ms3dGroup second = model.groups[0];  // a second mesh of no joint, of the same vertices
+  for (uint16_t& t : second.triangles) {
+    model.triangles.push_back(model.triangles[t]);
+    t = static_cast<uint16_t>(model.triangles.size() - 1);
+  }
+  model.groups.push_back(second);
+  auto m = ms3d(model);
+  ASSERT_EQ(m->numPoses, 40);
+  ASSERT_EQ(m->numMeshes, 3);
+  for (int mesh : {0, 2}) {
+    ASSERT_NE(m->meshPoses[mesh], nullptr) << mesh;
+    EXPECT_EQ(m->meshPoseCounts[mesh], 40);
+    for (int k = 0; k < 40; ++k) {
+      const ModelMeshPose& p = m->meshPoses[mesh][k];
+      EXPECT_EQ(p.rotation.x == 0 && p.rotation.y == 0 && p.rotation.z == 0 && p.translation.x == 0 &&
+                    p.translation.y == 0 && p.translation.z == 0,
+                true)
+          << mesh << " " << k;
+    }
+  }
+  EXPECT_EQ(m->meshPoses[0], m->meshPoses[2]);
+  EXPECT_NEAR(m->meshPoses[1][39].rotation.y, 90, 1e-3);  // the arm keeps its joint's keys
 }
 
 TEST_F(Ms3dTest, DrawFrameBlendsTwoPoses) {

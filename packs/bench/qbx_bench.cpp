@@ -21,6 +21,7 @@
 #include <unrar/dll.hpp>
 #include <vector>
 
+#include "common/bench/bench_setup.h"
 #include "packs/qbx_lib.h"
 #include "packs/tests/qbx_api.h"
 
@@ -322,4 +323,4 @@ ON_EVERY_PACK(BM_Extract_Unrar);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+MOX_BENCHMARK_MAIN()

@@ -12,8 +12,10 @@ cases=()
 n=0
 while IFS='|' read -r file line verdict; do
   n=$((n + 1))
-  placed="$(dirname "$file")/case$n/$(basename "$file")"
-  mkdir -p "$tree/$(dirname "$placed")"
+  folder=.
+  [[ "$file" = */* ]] && folder="${file%/*}"
+  placed="$folder/case$n/${file##*/}"
+  mkdir -p "$tree/$folder/case$n"
   printf '%b\n' "$line" >"$tree/$placed"
   cases+=("$placed|$line|$verdict")
 done <<'CASES'
@@ -88,7 +90,7 @@ failures=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file line verdict <<<"$c"
   listed=0
-  grep -qF "$file:" <<<"$output" && listed=1
+  [[ "$output" == *"$file:"* ]] && listed=1
   if [ "$verdict" = pass ] && [ "$listed" = 1 ]; then
     echo "FAIL: $file '$line' should pass"
     failures=$((failures + 1))

@@ -453,13 +453,12 @@ TdsScene two_material_scene() {
   return s;
 }
 
-TdsScene grid_3ds(int triangles) {
+TdsScene grid_3ds(int triangles, int per_object) {
   TdsScene s;
   TdsMaterial m;
   m.name = "grid";
   m.texture = "grid.tga";
   s.materials.push_back(m);
-  const int per_object = 32768;
   for (int first = 0, n = 0; first < triangles; first += per_object, ++n) {
     int count = std::min(per_object, triangles - first);
     TdsObject o;
@@ -485,6 +484,25 @@ TdsScene grid_3ds(int triangles) {
     o.groups.push_back(g);
     s.objects.push_back(o);
   }
+  return s;
+}
+
+TdsScene many_material_scene(int count, int textures, int plain_every) {
+  TdsScene s;
+  TdsObject o;
+  for (int k = 0; k < count; ++k) {
+    TdsMaterial mat;
+    mat.name = "mat" + std::to_string(k);
+    mat.texture = k % plain_every == plain_every - 1 ? "none" + std::to_string(k) + ".tga"
+                                                     : "t" + std::to_string(k % textures) + ".tga";
+    s.materials.push_back(mat);
+    const float x = static_cast<float>(k);
+    o.vertices.insert(o.vertices.end(), {x, 0, 0, x + 1, 0, 0, x, 1, 0});
+    const uint16_t v = static_cast<uint16_t>(3 * k);
+    o.faces.push_back({v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2)});
+    o.groups.push_back({mat.name, {static_cast<uint16_t>(k)}});
+  }
+  s.objects.push_back(o);
   return s;
 }
 

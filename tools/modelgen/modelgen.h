@@ -148,9 +148,14 @@ Ms3dModel grid_ms3d(int triangles);
 // A box in 3DS with two materials, "red" (texture "red.tga") used by every
 // face and "blue" (texture "blue.tga") used by none.
 TdsScene two_material_scene();
-// Flat grids in 3DS with `triangles` triangles in objects of at most 32768
-// faces, every face in one group of material "grid".
-TdsScene grid_3ds(int triangles);
+// Flat grids in 3DS with `triangles` triangles in objects of at most
+// `per_object` faces (up to 65535), every face in one group of material "grid".
+TdsScene grid_3ds(int triangles, int per_object = 32768);
+
+// One object with a face per material; material k names texture
+// "t<k % textures>.tga", or "none<k>.tga" when k + 1 is a multiple of
+// `plain_every`.
+TdsScene many_material_scene(int count, int textures, int plain_every);
 
 bool write_file(const std::string& path, const bytes& data);
 

@@ -13,7 +13,6 @@
 //   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "common/bench/bench_setup.h"
 #include "engine/mox23.h"
+#include "engine/tests/support/backends.h"
 #include "engine/tests/support/engine_start.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
@@ -187,29 +188,28 @@ void mesh_frame(benchmark::State& state, const char* renderer, void (*draw)(cons
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(mesh_frame, gl_ns_plain, "OpenGL_noshader", draw_plain_frame)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl_ns_textured, "OpenGL_noshader", draw_textured_frame)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_ns_plain, "DirectX9_noshader", draw_plain_frame)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_ns_textured, "DirectX9_noshader", draw_textured_frame)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl_plain, "OpenGL", draw_plain_frame)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, gl_textured, "OpenGL", draw_textured_frame)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_plain, "DirectX9", draw_plain_frame)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(mesh_frame, dx9_textured, "DirectX9", draw_textured_frame)
-    ->Unit(benchmark::kMillisecond);
+// Each renderer in both scenes, named after it (mesh_frame/DirectX9/plain, ...).
+void register_backends() {
+  const struct {
+    const char* name;
+    void (*draw)(const scene&);
+  } scenes[] = {{"plain", draw_plain_frame}, {"textured", draw_textured_frame}};
+  for (const backend& b : kBackends)
+    for (const auto& sc : scenes)
+      benchmark::RegisterBenchmark((std::string("mesh_frame/") + b.name + "/" + sc.name).c_str(), mesh_frame,
+                                   b.name, sc.draw)
+          ->Unit(benchmark::kMillisecond);
+}
 
-}  // namespace
+bool write_file(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
+}
 
-int main(int argc, char** argv) {
-  setenv("MOX_NONINTERACTIVE", "1", 1);
-  char pattern[] = "/tmp/mox_mesh_frame_XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
-  const std::filesystem::path dir = pattern;
-  std::filesystem::current_path(dir);
+// The scene's texture images and Cg programs, in the working folder.
+bool write_scene_files() {
   std::filesystem::create_directories("textures");
   std::filesystem::create_directories("shaders");
   const struct {
@@ -223,24 +223,21 @@ int main(int argc, char** argv) {
       {"shaders/plain.fs",
        "float4 main(float2 uv : TEXCOORD0, uniform sampler2D Texture1) : COLOR {\n"
        "  return tex2D(Texture1, uv);\n}\n"}};
-  for (const auto& program : programs) {
-    FILE* f = std::fopen(program.path, "wb");
-    if (!f) return 1;
-    std::fputs(program.text, f);
-    std::fclose(f);
-  }
-  for (int slot = 0; slot < kSlots; ++slot) {
-    const std::string file = "textures/checker" + std::to_string(slot) + ".tga";
-    const std::string bytes = checker_tga(uint8_t(slot * 60));
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 1;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dir);
-  return 0;
+  for (const auto& program : programs)
+    if (!write_file(program.path, program.text)) return false;
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (!write_file("textures/checker" + std::to_string(slot) + ".tga", checker_tga(uint8_t(slot * 60)))) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("MOX_NONINTERACTIVE", "1", 1);
+  bench_arguments args(argc, argv);
+  if (!args) return 1;
+  scratch_folder scratch("mox_mesh_frame");
+  if (!scratch || !write_scene_files()) return 1;
+  register_backends();
+  return run_benchmarks(args);
 }
