@@ -33,6 +33,7 @@ void con_exec_file(const char* file_name) {
     con_printf("^3Warning! Script %s not run: %s.", file_name ? file_name : "", file.why());
     return;
   }
+  warn_if_empty(file, file_name ? file_name : "");
   exec_depth++;
   file.seek(0);
   while (file.has_more() && !command_budget_spent()) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/path_map.h"
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
@@ -21,12 +22,25 @@ void cmd_music(con_args a) {
       con_printf("^3Warning! music couldn't be created!");
       return;
     }
+    // Music that cannot be read is told with its cause, and nothing says it
+    // loaded: a FIFO, a folder or a link to nothing at the name, or a name
+    // found neither on disk nor in a pack.
+    const char* refusal = game_file_refusal(path);
+    if (!refusal && corep.core_existsfile && corep.core_existsfile(path) != 1) {
+      refusal = file_open_refusal(path);
+      if (!refusal) refusal = "it cannot be read";
+    }
+    if (refusal) {
+      con_printf("^3Warning! music couldn't be created! %s cannot be loaded: %s.", path, refusal);
+      return;
+    }
     const new_sndloop_proc new_sndloop = corep.new_sndloop;
     obj_world* music = new_sndloop ? obj_build_or([&] { return new_sndloop(path); }, [] { return nullptr; }) : nullptr;
-    if (music)
-      world_append(music);
-    else
+    if (!music) {
       con_printf("^3Warning! music couldn't be created!");
+      return;
+    }
+    world_append(music);
     con_printf("Music loaded: music\\%s.wav", a.tokens[1]);
   }
   // The new music starts at once: "Music loaded" means it plays.

@@ -247,7 +247,9 @@ void load_fonts() {
       char path[255];
       snprintf(path, sizeof path, "fonts\\%s.dat", name);
       if (engine->text->load_font(i, core->getFileName(path)) != 1) {
-        con_printf("^3Warning! Font %s could not be loaded.", name);
+        const bool found = corep.core_existsfile && corep.core_existsfile(path) == 1;
+        const char* why = found ? nullptr : file_open_refusal(path);
+        con_printf("^3Warning! Font %s could not be loaded: %s: %s.", name, path, why ? why : "it is no font file");
         continue;
       }
       const char* texture = engine->text->fonts[i]->texture_src;
@@ -273,8 +275,12 @@ bool load_menus() {
   game_packfile main_menu;
   if (!main_menu.open("gui\\main.gui")) {
     con_printf("^1ERROR! gui\\main.gui cannot be read: %s.", main_menu.why());
+    char text[300];
+    snprintf(text, sizeof text, "The main menu gui\\main.gui cannot be read: %s.", main_menu.why());
+    game_msgbox(text);
     return false;
   }
+  warn_if_empty(main_menu, "gui\\main.gui");
   gui.init(main_menu.raw());
   main_menu.close();
   game_packfile menus;
@@ -283,8 +289,12 @@ bool load_menus() {
     const parsed_line l = parse_line(menus.read_line());
     if (str_equal_nocase(l.name, "loadMenu")) {
       game_packfile menu;
-      if (menu.open(l.arg[0])) gui.addmenu(menu.raw());
-      else con_printf("^3Warning! Menu file %s not read: %s.", l.arg[0], menu.why());
+      if (menu.open(l.arg[0])) {
+        warn_if_empty(menu, l.arg[0]);
+        gui.addmenu(menu.raw());
+      } else {
+        con_printf("^3Warning! Menu file %s not read: %s.", l.arg[0], menu.why());
+      }
     } else if (str_equal_nocase(l.name, "loadHelp")) {
       run_help_file(l.arg[0]);
     }
@@ -317,7 +327,7 @@ void first_picture() {
 }  // namespace
 
 int dmgWriteTest(const char* file_name, std::string* why) {
-  return file_write_all(file_name, "dmgWriteTest(char*); is ok", why) ? 1 : 0;
+  return file_write_own(file_name, "dmgWriteTest(char*); is ok", why) ? 1 : 0;
 }
 
 int game_init(HINSTANCE instance, const char* command_line) {
@@ -382,6 +392,8 @@ int game_init(HINSTANCE instance, const char* command_line) {
   load_menu_textures();
   load_fonts();
   if (!load_menus()) {
+    // The log of the start that stopped is left for the player to read.
+    con_save_log("console.log");
     startup_wait_cancel();
     return 0;
   }
