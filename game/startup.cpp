@@ -96,13 +96,26 @@ void read_configuration(const char* command_line) {
   console_run(command_line);
 }
 
-// The renderer name: the setting, with "_noshader" added when asked for and
-// not already there.
+// The renderer name: the setting, with "_noshader" added when asked for.
 void renderer_name(char (&name)[32]) {
+  renderer_setting_settle();
   const char* renderer = setting_text(STR_RENDERER);
-  if (strstr(renderer, "_noshader")) preflist_set_value(numeric_list, SET_NOSHADER, 0);
   if (setting(SET_NOSHADER) != 0) snprintf(name, sizeof name, "%s_noshader", renderer);
   else snprintf(name, sizeof name, "%s", renderer);
+}
+
+// A window larger than the display would put the menus' buttons (Save
+// settings, Main menu) off the screen, with no way back but the console: it
+// opens at the display's size instead, which the settings then hold.
+void fit_window_to_display() {
+  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const window_mode display = display_size();
+  if (window_fits_display(wanted, setting(SET_WND_FULLSCREEN) != 0, display, display_modes())) return;
+  con_printf("^3Warning! A window of %i x %i is larger than the display (%i x %i): it opens at %i x %i.",
+             wanted.width, wanted.height, display.width, display.height, display.width, display.height);
+  preflist_set_value(numeric_list, SET_WND_WIDTH, static_cast<float>(display.width));
+  preflist_set_value(numeric_list, SET_WND_HEIGHT, static_cast<float>(display.height));
 }
 
 void start_engine(const char* name, HINSTANCE instance) {
@@ -116,6 +129,7 @@ void start_engine(const char* name, HINSTANCE instance) {
                            "             Init game             ", "***********************************"})
     con_printf("%s", line);
 
+  fit_window_to_display();
   mox23_window* w = engine->window;
   w->width = static_cast<uint32_t>(setting(SET_WND_WIDTH));
   w->height = static_cast<uint32_t>(setting(SET_WND_HEIGHT));
