@@ -28,7 +28,7 @@ told() {
 
 first=models/gate.ms3d
 second="music/demo.wav textures/terrain.tga shaders/default.fs fonts/menu.dat gui/help.txt game/sounds"
-lists="fonts/fontlist textures/notex.tga gui/menus.txt"
+lists="fonts/fontlist textures/notex.tga gui/menus.txt vehicles/mini.kdx"
 for kind in fifo folder missing dangling loop; do
   case $kind in
     fifo) why='it is a FIFO, not a file'; listed=$why ;;
@@ -65,6 +65,8 @@ for kind in fifo folder missing dangling loop; do
   told "^3Warning! gui\\menus.txt is not read: $listed."
   told "^3Warning! textures\\cone.tga cannot be read: no such file; textures\\notex.tga stands in."
   told "^1ERROR! textures\\notex.tga cannot be read either: $why."
+  if [ $kind = missing ]; then car='not found or empty'; else car="cannot be read: $why"; fi
+  told "^3Warning! car file vehicles\\mini.kdx $car."
   if grep -qF "Texture 'cone.tga' loaded" console.log; then echo "a texture not read ($kind) said to have loaded"; exit 1; fi
   for f in $lists textures/cone.tga; do restore $f; done
 
