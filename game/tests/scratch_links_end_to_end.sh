@@ -9,13 +9,15 @@ set -eu
 printf '/loadrace demo\n/logconsole\n/quit\n' > scripts/race.cfg
 printf 'kept out of the tree\n' > "$outside/victim"
 
-# Every file of the tree but the ones a run writes (the scratch file, the log),
-# with its checksum; a link is listed as the link it is.
+# Every file of the tree but the ones a run writes (the scratch file, the log):
+# its size, the time it was last written (to the nanosecond) and its inode, so
+# a write into it or a file put in its place shows; a link is listed as the
+# link it is. The data files also with their checksums.
 snapshot() {
-  find . \( -type f -o -type l \) ! -path ./base/cache.tmp ! -name console.log ! -name stderr.txt \
-    -exec sha256sum {} + 2>/dev/null | sort -k 2
-  find . -type l ! -path ./base/cache.tmp -printf '%p -> %l\n' | sort
-  sha256sum "$outside/victim"
+  find . "$outside" \( -type f -o -type l \) ! -path ./base/cache.tmp ! -name console.log ! -name stderr.txt \
+    ! -name before.txt ! -name after.txt -printf '%p %s %T@ %i %l\n' | sort
+  find . -type f \( -name '*.cfg' -o -name '*.dat' -o -name '*.kdx' \) ! -path ./base/cache.tmp \
+    -exec sha256sum {} + | sort -k 2
 }
 
 run 'scripts\race.cfg'  # makes base\config.cfg, as any first start does
@@ -33,7 +35,9 @@ for target in ../base/config.cfg config.cfg ../races/hillclimb.dat ../vehicles/m
   after=$(snapshot)
   if [ "$before" != "$after" ]; then
     echo "with the scratch file a link to $target, the tree changed:"
-    diff "$(printf '%s\n' "$before" > before.txt; echo before.txt)" "$(printf '%s\n' "$after" > after.txt; echo after.txt)" || true
+    printf '%s\n' "$before" > before.txt
+    printf '%s\n' "$after" > after.txt
+    diff before.txt after.txt || true
     exit 1
   fi
   test -d base/folder && test -z "$(ls -A base/folder)"
