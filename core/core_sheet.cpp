@@ -221,12 +221,18 @@ snd_sheet_entry* snd_sheet_fetch(const char* path) {
     index = free_entry();
     if (index >= 0) {
       snd_sheet_entry& e = entries[index];
-      if (refused.count(str_fold_case(path)) || !load(e, path, kSoundSheetBudget)) load_stand_in(e);
+      e.stand_in = refused.count(str_fold_case(path)) || !load(e, path, kSoundSheetBudget);
+      if (e.stand_in) load_stand_in(e);
       name_entry(index, path);
     }
   }
   if (index < 0) core_fatal(va_format("Sound load error!\nSound: %s", path ? path : ""));
   return &entries[index];
+}
+
+int snd_sheet_stands_in(const char* path) {
+  const int index = snd_sheet_exists(path);
+  return index >= 0 && entries[index].stand_in ? 1 : 0;
 }
 
 size_t snd_sheet_bytes() { return held; }

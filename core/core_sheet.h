@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/export.h"
 #include "core/core_sound.h"
 
 // A sound is held whole by the sheet, and twice more by the sound device
@@ -27,6 +28,7 @@ struct snd_sheet_entry {
   int32_t size = 0;                // the whole file
   BYTE* data = nullptr;            // the whole file, RIFF header included (malloc'd)
   snd_wave_file wave;              // supplies the wave format
+  bool stand_in = false;           // holds "null.wav": the sound itself could not be read
 };
 
 void snd_sheet_create(int count);
@@ -43,6 +45,11 @@ void snd_sheet_destroy();
 // The entry for a sound, loaded on first use; one that cannot be read holds
 // "null.wav" under its name. A full sheet ends the program.
 snd_sheet_entry* snd_sheet_fetch(const char* path);
+
+// 1 when the sheet holds the stand-in under the path because the sound
+// itself could not be read (its error line was printed), else 0: a caller
+// says a sound loaded only when it did.
+MOX_EXPORT int snd_sheet_stands_in(const char* path);
 
 // Bytes the sheet's entries hold in all.
 size_t snd_sheet_bytes();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/path_map.h"
+#include "core/core_sheet.h"
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
@@ -38,6 +39,14 @@ void cmd_music(con_args a) {
     obj_world* music = new_sndloop ? obj_build_or([&] { return new_sndloop(path); }, [] { return nullptr; }) : nullptr;
     if (!music) {
       con_printf("^3Warning! music couldn't be created!");
+      return;
+    }
+    if (snd_sheet_stands_in(path)) {
+      // The sound sheet said why it could not read the file; only silence
+      // would play.
+      music->kill();
+      delete music;
+      con_printf("^3Warning! music couldn't be created! %s cannot be loaded.", path);
       return;
     }
     world_append(music);

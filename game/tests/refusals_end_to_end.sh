@@ -92,7 +92,9 @@ told "^3Warning! music couldn't be created! music\\..\\..\\outside.wav cannot be
 told "^1Model load error!^3 models\\..\\..\\gate.ms3d cannot be read:^5 the path leaves the game folder or is too long"
 echo "names leading out of the tree told"
 
-# Empty files: a script, a menu file, the configuration.
+# Empty files: a script, a menu file, the configuration; and music that is
+# no sound, which is told and not said to have loaded.
+printf 'not a sound\n' > music/demo.wav
 : > scripts/empty.cfg
 : > gui/results.menu
 : > base/config.cfg
@@ -102,5 +104,7 @@ kind=empty
 told "^3Warning! scripts\\empty.cfg is empty: there is nothing in it to read."
 told "^3Warning! gui\\results.menu is empty: there is nothing in it to read."
 told "^3Warning! base\\config.cfg is empty: there is nothing in it to read."
-echo "empty files told"
+told "^3Warning! music couldn't be created! music\\demo.wav cannot be loaded."
+if grep -q '^Music loaded' console.log; then echo "music that is no sound said to have loaded"; exit 1; fi
+echo "empty files and music that is no sound told"
 echo "refusals end-to-end check passed"
