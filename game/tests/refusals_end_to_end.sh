@@ -43,7 +43,7 @@ for kind in fifo folder missing dangling loop; do
   if [ $kind = dangling ] || [ $kind = loop ]; then put $kind base/linked.qbx; fi
   run 'scripts\race.cfg'
   told "^1Model load error!^3 models\\gate.ms3d cannot be read:^5 $why"
-  told "^3Warning! music couldn't be created! music\\demo.wav cannot be loaded: $why."
+  told "^3Warning! Music not loaded: music\\demo.wav: $why."
   if grep -q '^Music loaded' console.log; then echo "music refused ($kind) said to have loaded"; exit 1; fi
   told "^3Warning! textures\\terrain.tga cannot be read: $why; textures\\notex.tga stands in."
   told "^1ERROR! shaders\\default.fs cannot be read either: $why."
@@ -88,7 +88,7 @@ done
 printf '/loadrace leaving\n/logconsole\n/quit\n' > scripts/leaving.cfg
 run 'scripts\leaving.cfg'
 kind=leaving
-told "^3Warning! music couldn't be created! music\\..\\..\\outside.wav cannot be loaded: the path leaves the game folder or is too long."
+told "^3Warning! Music not loaded: music\\..\\..\\outside.wav: the path leaves the game folder or is too long."
 told "^1Model load error!^3 models\\..\\..\\gate.ms3d cannot be read:^5 the path leaves the game folder or is too long"
 echo "names leading out of the tree told"
 
@@ -104,7 +104,7 @@ kind=empty
 told "^3Warning! scripts\\empty.cfg is empty: there is nothing in it to read."
 told "^3Warning! gui\\results.menu is empty: there is nothing in it to read."
 told "^3Warning! base\\config.cfg is empty: there is nothing in it to read."
-told "^3Warning! music couldn't be created! music\\demo.wav cannot be loaded."
+told "^3Warning! Music not loaded: music\\demo.wav."
 if grep -q '^Music loaded' console.log; then echo "music that is no sound said to have loaded"; exit 1; fi
 echo "empty files and music that is no sound told"
 echo "refusals end-to-end check passed"
