@@ -102,6 +102,12 @@ void act_on_input() {
   if (input.keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
     show_menu(!screen.menu_active, menu_reason::escape);
     input.keydown[KEY_ESCAPE] = 0;
+  } else if (input.keydown[KEY_ESCAPE] && screen.menu_active && gui.getmenulevel && gui.setmenulevel) {
+    // Out of a race, Esc leaves any page for the main menu, as its Main menu
+    // button does: a page whose buttons lie out of reach never holds the
+    // player.
+    if (gui.getmenulevel() != MENU_LEVEL_MAIN) gui.setmenulevel(MENU_LEVEL_MAIN, -1);
+    input.keydown[KEY_ESCAPE] = 0;
   }
   if (screen.menu_active) return;
   obj_world* const car = current_race.player_car;
