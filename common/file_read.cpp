@@ -1,6 +1,7 @@
 #include "common/file_read.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 
 #include "common/path_map.h"
@@ -107,7 +108,9 @@ bool file_read_planned(const char* path, size_t head_size, const file_plan_fn& p
   const char* reason = "cannot open the file";
   const char* refusal = nullptr;
   FILE* f = path ? mox_fopen(path, "rb", &refusal) : nullptr;
-  if (!f && path && errno != ENOENT) reason = refusal;  // what stands there, or where the path leads
+  // What stands there, where the path or a link leads; a name with nothing
+  // at all keeps the reader's own words.
+  if (!f && refusal && std::strcmp(refusal, "no such file") != 0) reason = refusal;
   if (f) {
     reason = read_planned(f, head_size, plan, out);
     std::fclose(f);

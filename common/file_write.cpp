@@ -57,9 +57,12 @@ file_write::file_write(const char* game_path, unsigned mode, bool durable) : dur
   }
   // A link at the target's name whose file lies in the tree is written
   // through: the owner's file takes the bytes and the link stays. Any other
-  // link is replaced, and what it points at stays as it was.
+  // link is replaced, and what it points at stays as it was. A file the game
+  // keeps to itself is never written through a link: whatever stands at its
+  // name is the game's to replace, and the file a link there leads to is not.
+  const bool owners = mode == kOwnersMode;
   struct stat st;
-  if (::lstat(mapped.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  if (owners && ::lstat(mapped.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     const std::string target = real_folder(mapped.c_str());
     if (!target.empty() && inside(target, tree)) mapped = target;
   }
@@ -84,7 +87,6 @@ file_write::file_write(const char* game_path, unsigned mode, bool durable) : dur
   // Only a file is replaced, and a player's file keeps what its owner gave
   // it: one the writer may not write is refused as opening it for writing
   // would be, and the new file takes the old one's permission bits.
-  const bool owners = mode == kOwnersMode;
   const bool existing = ::fstatat(dir_fd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (existing && !S_ISLNK(st.st_mode)) {
     if (const char* refusal = special_file_refusal((real + "/" + name_).c_str())) {
@@ -170,9 +172,22 @@ void file_write::discard() {
   fresh_.clear();
 }
 
-bool file_write_all(const char* game_path, std::string_view bytes, std::string* why) {
-  file_write out(game_path);
+namespace {
+
+bool write_whole(file_write& out, std::string_view bytes, std::string* why) {
   const bool ok = out.write(bytes) && out.commit();
   if (!ok && why) *why = out.error();
   return ok;
+}
+
+}  // namespace
+
+bool file_write_all(const char* game_path, std::string_view bytes, std::string* why) {
+  file_write out(game_path);
+  return write_whole(out, bytes, why);
+}
+
+bool file_write_own(const char* game_path, std::string_view bytes, std::string* why) {
+  file_write out(game_path, 0600, false);
+  return write_whole(out, bytes, why);
 }

@@ -15,7 +15,9 @@
 // refused. A link standing at the target's own name is written through when
 // the file it leads to lies in the tree (the link stays); any other link
 // there is replaced by the new file, and whatever it pointed at stays as it
-// was. Only a file is replaced: a folder, a FIFO, a socket or a device at the
+// was. A file the game keeps to itself (written with a mode of the game's
+// own, as the scratch file is) is never written through a link: any link at
+// its name is replaced. Only a file is replaced: a folder, a FIFO, a socket or a device at the
 // target is refused.
 //
 // A file the player owns keeps what they gave it: one they may not write
@@ -73,3 +75,8 @@ class file_write {
 // Writes `bytes` as the whole content of the game path; false (with a reason
 // in `why` when given) when it could not.
 bool file_write_all(const char* game_path, std::string_view bytes, std::string* why = nullptr);
+
+// The same for a file the game keeps to itself, such as the scratch file:
+// readable by its owner only, not waited onto the disk, and never written
+// through a link.
+bool file_write_own(const char* game_path, std::string_view bytes, std::string* why = nullptr);

@@ -78,6 +78,16 @@ const char* kind_refusal(mode_t mode) {
   return "it is not a regular file";
 }
 
+// Why a file that failed to open with `error` is not there: a link that
+// leads nowhere is told apart from a name that is not there at all.
+const char* missing_reason(const char* real_path, int error) {
+  if (error == ELOOP) return "it is a link that leads round in a loop";
+  if (error != ENOENT) return std::strerror(error);
+  struct stat st;
+  if (::lstat(real_path, &st) == 0 && S_ISLNK(st.st_mode)) return "it is a link to a file that is not there";
+  return "no such file";
+}
+
 }  // namespace
 
 bool map_path(const char* game_path, std::string& out, bool creating, const char* root) {
@@ -156,7 +166,7 @@ FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
   // an open that does not wait, and the same look at what was opened.
   const int fd = ::open(mapped.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    reason = errno == ENOENT ? "no such file" : std::strerror(errno);
+    reason = missing_reason(mapped.c_str(), errno);
     return nullptr;
   }
   if (::fstat(fd, &st) != 0 || ::fcntl(fd, F_SETFL, 0) != 0) {
@@ -175,3 +185,11 @@ FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
 }
 
 FILE* mox_fopen_regular(const char* game_path) { return mox_fopen(game_path, "rb"); }
+
+const char* file_open_refusal(const char* game_path) {
+  const char* why = nullptr;
+  FILE* f = mox_fopen(game_path, "rb", &why);
+  if (!f) return why ? why : "it cannot be opened";
+  std::fclose(f);
+  return nullptr;
+}

@@ -37,8 +37,12 @@ const char* game_file_refusal(const char* game_path);
 // null with errno = EACCES, a folder errno = EISDIR, a FIFO, a socket or a
 // device errno = ENODEV, each refused before it is opened. `why`, when given,
 // says why in a few words when the result is null ("no such file", "it is a
-// FIFO, not a file", ...).
+// FIFO, not a file", "it is a link to a file that is not there", ...).
 FILE* mox_fopen(const char* game_path, const char* mode, const char** why = nullptr);
 
 // mox_fopen for reading ("rb").
 FILE* mox_fopen_regular(const char* game_path);
+
+// Why the game path does not open for reading, in the words of mox_fopen's
+// `why`; null when it opens. For a message that names the file and the cause.
+const char* file_open_refusal(const char* game_path);

@@ -222,7 +222,7 @@ int file_exists(const char* path) {
   return 1;
 }
 
-void file_clear(const char* path) { file_write_all(path, {}); }
+void file_clear(const char* path) { file_write_own(path, {}); }
 
 char* file_read_line(FILE* stream) {
   static char result[kLineBufferSize];

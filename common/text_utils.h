@@ -75,8 +75,9 @@ std::string str_fold_case(const char* text);
 // (also for a folder).
 int file_exists(const char* path);
 
-// Creates the file, or empties it when it exists, through file_write. Nothing
-// happens when it cannot be written.
+// Creates a file the game keeps to itself (the scratch file), or empties it
+// when it exists, through file_write_own: a link at its name is replaced, never
+// written through. Nothing happens when it cannot be written.
 void file_clear(const char* path);
 
 // Reads bytes up to a line feed into the 4096-byte buffer and returns it. The

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/path_map.h"
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
@@ -24,10 +25,29 @@ int material_file_exists(const char* path) {
   return file_exists(path);
 }
 
+// Tells, in one line, that `path` cannot be read and `stand_in` takes its
+// place, naming the cause. A name with nothing at it, where a stand-in is the
+// usual thing (a material without a normal map or programs of its own), is
+// passed over in silence; a stand-in that cannot be read itself is told too.
+void report_stand_in(const char* path, const char* stand_in, bool missing_is_usual) {
+  const char* why = file_open_refusal(path);
+  if (!why) why = "it cannot be read";
+  if (!missing_is_usual || std::strcmp(why, "no such file") != 0)
+    core_output("^3Warning! %s cannot be read: %s; %s stands in.", path, why, stand_in);
+  if (material_file_exists(stand_in) != 1) {
+    const char* stand_in_why = file_open_refusal(stand_in);
+    core_output("^1ERROR! %s cannot be read either: %s.", stand_in, stand_in_why ? stand_in_why : "it cannot be read");
+  }
+}
+
 // "<folder>\<name>", or "<folder>\notex.tga" when that file is nowhere.
-void texture_path(const char* folder, const char* name, char* out) {
+void texture_path(const char* folder, const char* name, char* out, bool missing_is_usual) {
   std::snprintf(out, kPathSize, "%s\\%s", folder, name);
-  if (material_file_exists(out) != 1) std::snprintf(out, kPathSize, "%s\\notex.tga", folder);
+  if (material_file_exists(out) == 1) return;
+  char stand_in[kPathSize];
+  std::snprintf(stand_in, kPathSize, "%s\\notex.tga", folder);
+  report_stand_in(out, stand_in, missing_is_usual);
+  std::snprintf(out, kPathSize, "%s", stand_in);
 }
 
 // "shaders\<name>" with the three-letter extension replaced by `ext`
@@ -41,7 +61,9 @@ void program_path(const char* name, const char* ext, char* out) {
 }
 
 void load_program(mox23_texture* texture, int id, const char* path, const char* fallback, int kind) {
-  const char* chosen = material_file_exists(path) == 1 ? path : fallback;
+  const bool own = material_file_exists(path) == 1;
+  if (!own) report_stand_in(path, fallback, true);
+  const char* chosen = own ? path : fallback;
   const char* resolved = core_resolve_file(chosen, core_pack_list);
   mat_report_shader(id, resolved, texture->load_shader_program(id, resolved, kind), kind);
 }
@@ -87,8 +109,8 @@ int core_load_material(char* name) {
   int loaded = 0;
   if (id >= 0) {
     char texture_file[kPathSize], normal_file[kPathSize], fragment_file[kPathSize], vertex_file[kPathSize];
-    texture_path("textures", working, texture_file);
-    texture_path("normals", working, normal_file);
+    texture_path("textures", working, texture_file, false);
+    texture_path("normals", working, normal_file, true);
     program_path(working, "fs", fragment_file);
     program_path(working, "vs", vertex_file);
     texture->alloc_shader(id, slot_name);

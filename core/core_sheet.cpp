@@ -264,4 +264,9 @@ snd_sheet_entry* snd_sheet_fetch(const char* path) {
   return &entries[index];
 }
 
+int snd_sheet_stands_in(const char* path) {
+  if (!path || stand_in < 0 || str_fold_case(path) == "null.wav") return 0;
+  return snd_sheet_exists(path) == stand_in ? 1 : 0;
+}
+
 size_t snd_sheet_bytes() { return held; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/export.h"
 #include "core/core_sound.h"
 
 // A sound is held whole by the sheet, and twice more by the sound device
@@ -41,9 +42,14 @@ int snd_sheet_exists(const char* path);
 int snd_sheet_get(const char* path);
 void snd_sheet_destroy();
 
-// The entry for a sound, loaded on first use; one that cannot be read holds
-// "null.wav" under its name. A full sheet ends the program.
+// The entry for a sound, loaded on first use; one that cannot be read gets
+// the shared "null.wav" entry. A full sheet ends the program.
 snd_sheet_entry* snd_sheet_fetch(const char* path);
+
+// 1 when the sheet gives the path the shared stand-in because the sound
+// itself could not be read (its error line was printed), else 0: a caller
+// says a sound loaded only when it did.
+MOX_EXPORT int snd_sheet_stands_in(const char* path);
 
 // Bytes the sheet's entries hold in all.
 size_t snd_sheet_bytes();

@@ -67,6 +67,13 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
   }
   str_copy_pad(name, model_names[slot], kNameSize);
   Model* model = nullptr;
+  // A file that does not open says why (missing, a FIFO, a folder, a link to
+  // nothing...); "Header incorrect" is kept for a file whose header is wrong.
+  if (const char* refusal = file_open_refusal(file)) {
+    mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
+    free_slot(slot);
+    return nullptr;
+  }
   if (file_starts_with(file, "MS3D000000", 10)) {
     model = new ModelMS3D(name, file);
   } else if (file_starts_with(file, "MM", 2)) {

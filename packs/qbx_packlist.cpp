@@ -1,5 +1,6 @@
 // The pack list: finding the packs and the queries that need no file opened.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,25 @@ qbx_pack* pack_at(qbx_packlist* list, int i) {
   return &list->packs[i];
 }
 
+// Tells each name of the folder that looks like a pack but is a link the
+// search passes over (to nothing, or round in a loop), naming it and why.
+void report_unreadable_links(const char* folder, const char* extension) {
+  std::string real;
+  if (!map_path(*folder ? folder : ".", real)) return;
+  const std::string ending = std::string(".") + extension;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(real, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= ending.size() ||
+        !str_equal_nocase(name.c_str() + name.size() - ending.size(), ending.c_str()) ||
+        !entry.is_symlink(error) || std::filesystem::exists(entry.path(), error))
+      continue;
+    const std::string game_path = std::string(folder) + name;
+    if (const char* why = file_open_refusal(game_path.c_str()))
+      qbx_output("ERROR: Pack %s cannot be read: %s.", game_path.c_str(), why);
+  }
+}
+
 }  // namespace
 
 qbx_packlist* qbx_clearlist(qbx_packlist* list) {
@@ -39,6 +59,7 @@ void qbx_init(qbx_packlist* list) {
   const char* folder = text_or_empty(list->folder);
   const char* extension = text_or_empty(list->extension);
   std::vector<std::string> names;
+  report_unreadable_links(folder, extension);
   const qbx_search_result search = qbx_find_files(std::string(folder) + "*." + extension, names);
   if (search == qbx_search_result::no_handle) {
     qbx_output("ERROR: Invalid file handle. (%s*.%s)", folder, extension);

@@ -180,6 +180,48 @@ TEST_F(FileWriteTest, LinksToFilesOfTheTreeAreWrittenThrough) {
   expect_no_leftovers("saves");
 }
 
+// A file the game keeps to itself (the scratch file) is never written
+// through a link: a link of any kind at its name is replaced by the new file,
+// and whatever it led to, in the tree or out of it, stays as it was.
+TEST_F(FileWriteTest, TheGamesOwnFileReplacesEveryLinkAtItsName) {
+  fs::create_directories("races");
+  std::ofstream("races/hillclimb.dat", std::ios::binary) << "race";
+  fs::create_directories("base/folder");
+  const struct {
+    const char* what;
+    std::function<void()> link;
+  } cases[] = {
+      {"a link to a file of the tree", [] { fs::create_symlink("config.cfg", "base/cache.tmp"); }},
+      {"a link to another folder's file", [] { fs::create_symlink("../races/hillclimb.dat", "base/cache.tmp"); }},
+      {"a link to a link", [] {
+         fs::create_symlink("config.cfg", "base/via.cfg");
+         fs::create_symlink("via.cfg", "base/cache.tmp");
+       }},
+      {"a hard link to a file of the tree", [] { fs::create_hard_link("base/config.cfg", "base/cache.tmp"); }},
+      {"a link to nothing", [] { fs::create_symlink("gone.tmp", "base/cache.tmp"); }},
+      {"a link in a loop", [] { fs::create_symlink("cache.tmp", "base/cache.tmp"); }},
+      {"a link out of the tree", [this] { fs::create_symlink(outside_ / "victim", "base/cache.tmp"); }},
+      {"a link to a folder", [] { fs::create_directory_symlink("folder", "base/cache.tmp"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("base/cache.tmp");
+    fs::remove("base/via.cfg");
+    c.link();
+    std::string why;
+    ASSERT_TRUE(file_write_own("base\\cache.tmp", "scratch", &why)) << why;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("base/cache.tmp")));
+    EXPECT_EQ(read_all("base/cache.tmp"), "scratch");
+    EXPECT_EQ(fs::status("base/cache.tmp").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read_all("base/config.cfg"), "old");
+    EXPECT_EQ(read_all("races/hillclimb.dat"), "race");
+    EXPECT_EQ(read_all(outside_ / "victim"), "not the game's");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status("base/folder")));
+    EXPECT_TRUE(fs::is_empty("base/folder"));
+  }
+  expect_no_leftovers("base");
+}
+
 // Only a file is replaced: a FIFO, a socket, a device or a folder at the
 // target's name is refused for what it is and stays.
 TEST_F(FileWriteTest, WhatIsNoFileIsNotReplaced) {

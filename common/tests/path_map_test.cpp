@@ -76,6 +76,9 @@ TEST_F(PathMapTest, MissingFileMapsButDoesNotOpen) {
 TEST_F(PathMapTest, OnlyRegularFilesOpen) {
   fs::create_symlink("/dev/null", root_ / "base" / "Device.wav");
   ASSERT_EQ(::mkfifo((root_ / "base" / "Fifo.cfg").c_str(), 0644), 0);
+  fs::create_symlink("gone.tga", root_ / "base" / "Dangling.tga");
+  fs::create_symlink("loop_b.tga", root_ / "base" / "loop_a.tga");
+  fs::create_symlink("loop_a.tga", root_ / "base" / "loop_b.tga");
   const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -91,6 +94,8 @@ TEST_F(PathMapTest, OnlyRegularFilesOpen) {
                {"base\\sock.dat", "it is a socket, not a file", "it is a socket, not a file"},
                {"base\\device.wav", "it is a device, not a file", "it is a device, not a file"},
                {"base\\none.wav", "no such file", nullptr},
+               {"base\\dangling.tga", "it is a link to a file that is not there", nullptr},
+               {"base\\loop_a.tga", "it is a link that leads round in a loop", nullptr},
                {"..\\x.wav", "the path leaves the game folder or is too long",
                 "the path leaves the game folder or is too long"}};
   for (const auto& c : cases) {
@@ -112,6 +117,8 @@ TEST_F(PathMapTest, OnlyRegularFilesOpen) {
     FILE* regular = mox_fopen_regular(c.game);
     EXPECT_EQ(regular != nullptr, c.why == nullptr);
     if (regular) std::fclose(regular);
+    const char* open_refusal = file_open_refusal(c.game);
+    EXPECT_STREQ(open_refusal ? open_refusal : "", c.why ? c.why : "");
     const char* refusal = game_file_refusal(c.game);
     EXPECT_STREQ(refusal ? refusal : "", c.refusal ? c.refusal : "");
   }

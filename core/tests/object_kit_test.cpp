@@ -90,6 +90,8 @@ class ObjectKit : public ::testing::Test {
 TEST_F(ObjectKit, AMissingOrEmptyFileGoesByTheClassPolicy) {
   put("gadgets/empty.dat", "");
   put("gadgets/one.dat", "name One\n");
+  std::filesystem::create_directories("gadgets/folder.dat");
+  std::filesystem::create_symlink("gone.dat", "gadgets/dangling.dat");
   const std::string long_name(300, 'x');
   struct {
     const char* name;
@@ -104,6 +106,10 @@ TEST_F(ObjectKit, AMissingOrEmptyFileGoesByTheClassPolicy) {
       {"empty", obj_missing::warn, false, "^3Warning! gadget file gadgets\\empty.dat not found or empty."},
       {"none", obj_missing::fail, false, "^1Error! gadget file gadgets\\none.dat not found or empty."},
       {"empty", obj_missing::fail, false, "^1Error! gadget file gadgets\\empty.dat not found or empty."},
+      {"folder", obj_missing::warn, false,
+       "^3Warning! gadget file gadgets\\folder.dat cannot be read: it is a folder, not a file."},
+      {"dangling", obj_missing::fail, false,
+       "^1Error! gadget file gadgets\\dangling.dat cannot be read: it is a link to a file that is not there."},
       {long_name.c_str(), obj_missing::quiet, false, nullptr},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/path_map.h"
+#include "core/core_sheet.h"
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
@@ -23,13 +25,25 @@ void cmd_music(con_args a) {
       con_printf("^3Warning! music couldn't be created!");
       return;
     }
+    // Music that cannot be read (a FIFO, a folder or a link to nothing at the
+    // name, a name found neither on disk nor in a pack, a file that is no
+    // sound) leaves the sound sheet's silent stand-in in its place: that is
+    // told with its cause, and nothing says the music loaded.
+    const char* refusal = game_file_refusal(path);
+    if (!refusal && corep.core_existsfile && corep.core_existsfile(path) != 1) refusal = file_open_refusal(path);
     const new_sndloop_proc new_sndloop = corep.new_sndloop;
     obj_world* music = new_sndloop ? obj_build_or([&] { return new_sndloop(path); }, [] { return nullptr; }) : nullptr;
-    if (music)
-      world_append(music);
-    else
+    if (!music) {
       con_printf("^3Warning! music couldn't be created!");
-    con_printf("Music loaded: music\\%s.wav", a.tokens[1]);
+    } else {
+      world_append(music);
+      if (!snd_sheet_stands_in(path))
+        con_printf("Music loaded: music\\%s.wav", a.tokens[1]);
+      else if (refusal)
+        con_printf("^3Warning! Music not loaded: %s: %s.", path, refusal);
+      else
+        con_printf("^3Warning! Music not loaded: %s.", path);
+    }
   }
   // The new music starts at once: "Music loaded" means it plays.
   world_command_type(OBJ_SND_LOOP, CMD_PLAY);

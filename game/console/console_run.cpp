@@ -33,6 +33,7 @@ bool con_exec_file(const char* file_name) {
     con_printf("^3Warning! Script %s not run: %s.", file_name ? file_name : "", file.why());
     return false;
   }
+  if (file.empty()) warn_empty(file_name ? file_name : "");
   exec_depth++;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];

@@ -55,6 +55,15 @@ bool script_file::at_end() {
   return at_ >= end_ && !fill() && !spent_;
 }
 
+bool script_file::empty() {
+  if (!disk_) return pack_.size() == 0;
+  const long at = std::ftell(disk_);
+  if (std::fseek(disk_, 0, SEEK_END) != 0) return false;
+  const bool nothing = std::ftell(disk_) == 0;
+  std::fseek(disk_, at, SEEK_SET);
+  return nothing;
+}
+
 const char* script_file::read_line() {
   line_[0] = '\0';
   if (!disk_) {

@@ -32,6 +32,8 @@ class script_file {
   // True when the whole file has been read: nothing is left, and the budget
   // did not stop the reading on the way.
   bool at_end();
+  // True when the open file holds nothing at all.
+  bool empty();
 
   static constexpr size_t LINE_CHARS_MAX = 4095;
   static constexpr size_t BLOCK_BYTES = 64 * 1024;

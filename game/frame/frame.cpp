@@ -111,6 +111,7 @@ void game_render_frame() {
   r->set_color(1, 0, 1);
   t->set_texturing(1);
   if (screen.menu_active && gui.draw) {
+    renderer_setting_settle();  // the switches show what the next start uses
     gui.draw();
     gui.draw();
     // The prompts go over the menu: a page's full-screen background would

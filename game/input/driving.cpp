@@ -4,6 +4,7 @@
 #include "core/world/obj_world.h"
 #include "game/input/input.h"
 #include "game/shared/game_state.h"
+#include "game/shared/gui_bindings.h"
 #include "game/world/loaded_race.h"
 
 namespace {
@@ -22,6 +23,12 @@ bool held(int action) { return input.keydown[action_key(action)] != 0; }
 void drive_from_keys() {
   if (input.keydown[KEY_ESCAPE] && current_race.race_loaded && !current_race.race_stopped) {
     show_menu(!screen.menu_active, menu_reason::escape);
+    input.keydown[KEY_ESCAPE] = 0;
+  } else if (input.keydown[KEY_ESCAPE] && screen.menu_active && gui.getmenulevel && gui.setmenulevel) {
+    // Out of a race, Esc leaves any page for the main menu, as its Main menu
+    // button does: a page whose buttons lie out of reach never holds the
+    // player.
+    if (gui.getmenulevel() != MENU_LEVEL_MAIN) gui.setmenulevel(MENU_LEVEL_MAIN, -1);
     input.keydown[KEY_ESCAPE] = 0;
   }
   if (screen.menu_active) return;

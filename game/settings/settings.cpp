@@ -211,6 +211,14 @@ int setting_store(int index, double value, const char* typed) {
 
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
+void renderer_setting_settle() {
+  const std::string renderer = setting_text(STR_RENDERER);
+  const size_t at = str_fold_case(renderer.c_str()).find("_noshader");
+  if (at == std::string::npos) return;
+  preflist_set_string(strings_list, STR_RENDERER, renderer.substr(0, at).c_str());
+  preflist_set_value(numeric_list, SET_NOSHADER, 1);
+}
+
 int config_save(const char* path, std::string* why) {
   if (!config_whole) {
     if (why) *why = "it was not read to its end at start-up, and its unread lines would be lost";

@@ -52,6 +52,12 @@ setting_limits setting_limits_of(int index);
 int setting_store(int index, double value, const char* typed);
 const char* setting_text(string_setting index);
 
+// A renderer setting that names the renderer without shaders
+// ("DirectX9_noshader") becomes the renderer's family ("DirectX9") with the
+// noshader switch on, so the "Without shaders" switch shows, and changes,
+// what the next start uses.
+void renderer_setting_settle();
+
 // Writes the settings and the key bindings as console lines through
 // file_write, so a failed write never leaves a cut configuration behind. The
 // lines of the old file that say something else (scripts it runs, comments,

@@ -54,6 +54,39 @@ const char* other_renderer(const char* renderer) {
   return renderer_is_direct3d(renderer) ? "OpenGL" : "DirectX9";
 }
 
+window_mode display_size() {
+  DEVMODEA desktop = {};
+  if (!EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop)) return {0, 0, 0};
+  return {int(desktop.dmPelsWidth), int(desktop.dmPelsHeight), int(desktop.dmDisplayFrequency)};
+}
+
+const std::vector<window_mode>& display_modes() {
+  static const std::vector<window_mode> modes = [] {
+    std::vector<window_mode> found;
+    DEVMODEA m = {};
+    for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &m); ++i)
+      found.push_back({int(m.dmPelsWidth), int(m.dmPelsHeight), int(m.dmDisplayFrequency)});
+    return found;
+  }();
+  return modes;
+}
+
+bool window_fits_display(window_mode wanted, bool fullscreen, window_mode display,
+                         const std::vector<window_mode>& modes) {
+  if (display.width <= 0 || display.height <= 0) return true;  // nothing to go by
+  if (wanted.width <= display.width && wanted.height <= display.height) return true;
+  return fullscreen && std::any_of(modes.begin(), modes.end(), [wanted](const window_mode& m) {
+           return m.width == wanted.width && m.height == wanted.height;
+         });
+}
+
+std::vector<std::string> display_size_warning(window_mode wanted, bool fullscreen, window_mode display,
+                                              const std::vector<window_mode>& modes) {
+  if (window_fits_display(wanted, fullscreen, display, modes)) return {};
+  return {"^1" + size_text(wanted) + " is larger than the display (" + size_text(display) + "):",
+          "^7the game would open at " + size_text(display) + " instead."};
+}
+
 const std::vector<window_mode>& direct3d_modes() {
   static const std::vector<window_mode> modes = [] {
     std::vector<window_mode> found;
@@ -101,11 +134,15 @@ std::vector<std::string> window_size_warning(const char* renderer, window_mode w
 void window_size_warning_draw() {
   if (!screen.menu_active || !gui.getmenulevel || gui.getmenulevel() != MENU_LEVEL_SETTINGS) return;
   const char* renderer = setting_text(STR_RENDERER);
-  if (!renderer_is_direct3d(renderer)) return;  // without asking the adapter
   const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
                               static_cast<int>(setting(SET_WND_REFRESH))};
+  std::vector<std::string> lines =
+      display_size_warning(wanted, setting(SET_WND_FULLSCREEN) != 0, display_size(), display_modes());
+  // Direct3D's own limits, when the size fits the display (without asking
+  // the adapter for OpenGL).
+  if (lines.empty() && renderer_is_direct3d(renderer)) lines = window_size_warning(renderer, wanted, direct3d_modes());
   float y = 556;
-  for (const std::string& line : window_size_warning(renderer, wanted, direct3d_modes())) {
+  for (const std::string& line : lines) {
     engine->text->draw_text(1, 540, y, line.c_str(), 0);
     y += 20;
   }

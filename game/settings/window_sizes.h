@@ -15,6 +15,21 @@ struct window_mode {
 // the Direct3D renderers.
 bool renderer_is_direct3d(const char* renderer);
 
+// The display's size as it stands (the desktop); 0 x 0 when it cannot be
+// told. A full-screen window may also take any of the display's modes.
+window_mode display_size();
+const std::vector<window_mode>& display_modes();
+
+// Whether a window of that size shows whole on the display: within the
+// display's size, or, full screen, one of its modes.
+bool window_fits_display(window_mode wanted, bool fullscreen, window_mode display,
+                         const std::vector<window_mode>& modes);
+
+// What the Settings page tells when the window would not show whole on the
+// display (its buttons would lie off the screen); nothing when it fits.
+std::vector<std::string> display_size_warning(window_mode wanted, bool fullscreen, window_mode display,
+                                              const std::vector<window_mode>& modes);
+
 // The Direct3D adapter's modes, asked once.
 const std::vector<window_mode>& direct3d_modes();
 
@@ -25,7 +40,7 @@ const std::vector<window_mode>& direct3d_modes();
 std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted,
                                              const std::vector<window_mode>& modes);
 
-// The warning for the window and renderer the settings hold, drawn on the
+// The warnings for the window and renderer the settings hold, drawn on the
 // Settings page while it is up.
 void window_size_warning_draw();
 

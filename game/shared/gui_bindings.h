@@ -31,6 +31,9 @@ extern gui_bindings gui;
 // every one was found.
 int gui_bind_all(gui_getProcAddress_fn lookup);
 
+// The main menu, where every page's Main menu button leads and Esc goes out
+// of a race.
+constexpr int MENU_LEVEL_MAIN = 1;
 // The menu level Esc opens during a race: the race menu (resume, restart,
 // leave the race). Level 0 holds the items every level shows, so it cannot be
 // a page of its own.

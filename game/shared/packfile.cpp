@@ -1,6 +1,7 @@
 #include "game/shared/packfile.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/parse_line.h"
 #include "common/path_map.h"
@@ -21,7 +22,12 @@ int game_packfile::open(const char* name) {
   }
   file_ = packfile.fopen(name);
   if (file_ && (file_->state != qbx_state_open || !file_->data)) close();
-  if (!file_ && file_exists(name)) why_ = "it cannot be read";
+  if (!file_) {
+    // Found in no pack either: what the disk says of the name ("no such file",
+    // a link that leads nowhere or round in a loop).
+    const char* disk = file_open_refusal(name);
+    why_ = !disk ? "it cannot be read" : std::strcmp(disk, "no such file") == 0 ? "not found" : disk;
+  }
   return file_ ? 1 : 0;
 }
 
@@ -53,7 +59,16 @@ const char* game_packfile::read_first_word() {
 int game_packfile::has_more() { return file_ && tell() < size(); }
 
 bool open_list(game_packfile& list, const char* name) {
-  if (list.open(name)) return true;
-  if (list.refused()) con_printf("^3Warning! %s is not read: %s.", name, list.why());
-  return false;
+  if (!list.open(name)) {
+    con_printf("^3Warning! %s is not read: %s.", name, list.why());
+    return false;
+  }
+  warn_if_empty(list, name);
+  return true;
 }
+
+void warn_if_empty(game_packfile& file, const char* name) {
+  if (file.size() == 0) warn_empty(name);
+}
+
+void warn_empty(const char* name) { con_printf("^3Warning! %s is empty: there is nothing in it to read.", name); }

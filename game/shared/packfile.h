@@ -24,7 +24,8 @@ class game_packfile {
   // leads out of the game tree.
   int open(const char* name);
   // Why the last open failed, in a few words: "not found", "it cannot be
-  // read" (too large, or unreadable), "it is a FIFO, not a file", ...
+  // read" (too large, or unreadable), "it is a FIFO, not a file", "it is a
+  // link to a file that is not there", ...
   const char* why() const { return why_; }
   bool refused() const { return refused_; }
   void close();
@@ -46,6 +47,11 @@ class game_packfile {
   bool refused_ = false;
 };
 
-// Opens a list the game can do without: a missing one is passed over in
-// silence, one refused for what stands at its name is reported.
+// Opens a list the game can do without: one that cannot be read is told
+// with its cause (missing, or what stands at its name), and an empty one is
+// told as empty.
 bool open_list(game_packfile& list, const char* name);
+
+// Tells that the open file holds nothing, naming it.
+void warn_if_empty(game_packfile& file, const char* name);
+void warn_empty(const char* name);

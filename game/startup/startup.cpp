@@ -98,13 +98,26 @@ void read_configuration(const char* command_line) {
   console_run(command_line);
 }
 
-// The renderer name: the setting, with "_noshader" added when asked for and
-// not already there.
+// The renderer name: the setting, with "_noshader" added when asked for.
 void renderer_name(char (&name)[32]) {
+  renderer_setting_settle();
   const char* renderer = setting_text(STR_RENDERER);
-  if (strstr(renderer, "_noshader")) preflist_set_value(numeric_list, SET_NOSHADER, 0);
   if (setting(SET_NOSHADER) != 0) snprintf(name, sizeof name, "%s_noshader", renderer);
   else snprintf(name, sizeof name, "%s", renderer);
+}
+
+// A window larger than the display would put the menus' buttons (Save
+// settings, Main menu) off the screen, with no way back but the console: it
+// opens at the display's size instead, which the settings then hold.
+void fit_window_to_display() {
+  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const window_mode display = display_size();
+  if (window_fits_display(wanted, setting(SET_WND_FULLSCREEN) != 0, display, display_modes())) return;
+  con_printf("^3Warning! A window of %i x %i is larger than the display (%i x %i): it opens at %i x %i.",
+             wanted.width, wanted.height, display.width, display.height, display.width, display.height);
+  preflist_set_value(numeric_list, SET_WND_WIDTH, static_cast<float>(display.width));
+  preflist_set_value(numeric_list, SET_WND_HEIGHT, static_cast<float>(display.height));
 }
 
 void start_engine(const char* name, HINSTANCE instance) {
@@ -118,6 +131,7 @@ void start_engine(const char* name, HINSTANCE instance) {
                            "             Init game             ", "***********************************"})
     con_printf("%s", line);
 
+  fit_window_to_display();
   mox23_window* w = engine->window;
   w->width = static_cast<uint32_t>(setting(SET_WND_WIDTH));
   w->height = static_cast<uint32_t>(setting(SET_WND_HEIGHT));
@@ -249,7 +263,9 @@ void load_fonts() {
       char path[255];
       snprintf(path, sizeof path, "fonts\\%s.dat", name);
       if (engine->text->load_font(i, core->getFileName(path)) != 1) {
-        con_printf("^3Warning! Font %s could not be loaded.", name);
+        const bool found = corep.core_existsfile && corep.core_existsfile(path) == 1;
+        const char* why = found ? nullptr : file_open_refusal(path);
+        con_printf("^3Warning! Font %s could not be loaded: %s: %s.", name, path, why ? why : "it is no font file");
         continue;
       }
       const char* texture = engine->text->fonts[i]->texture_src;
@@ -275,8 +291,12 @@ bool load_menus() {
   game_packfile main_menu;
   if (!main_menu.open("gui\\main.gui")) {
     con_printf("^1ERROR! gui\\main.gui cannot be read: %s.", main_menu.why());
+    char text[300];
+    snprintf(text, sizeof text, "The main menu gui\\main.gui cannot be read: %s.", main_menu.why());
+    game_msgbox(text);
     return false;
   }
+  warn_if_empty(main_menu, "gui\\main.gui");
   gui.init(main_menu.raw());
   main_menu.close();
   game_packfile menus;
@@ -285,8 +305,12 @@ bool load_menus() {
     const parsed_line l = parse_line(menus.read_line());
     if (str_equal_nocase(l.name, "loadMenu")) {
       game_packfile menu;
-      if (menu.open(l.arg[0])) gui.addmenu(menu.raw());
-      else con_printf("^3Warning! Menu file %s not read: %s.", l.arg[0], menu.why());
+      if (menu.open(l.arg[0])) {
+        warn_if_empty(menu, l.arg[0]);
+        gui.addmenu(menu.raw());
+      } else {
+        con_printf("^3Warning! Menu file %s not read: %s.", l.arg[0], menu.why());
+      }
     } else if (str_equal_nocase(l.name, "loadHelp")) {
       run_help_file(l.arg[0]);
     }
@@ -319,7 +343,7 @@ void first_picture() {
 }  // namespace
 
 int dmgWriteTest(const char* file_name, std::string* why) {
-  return file_write_all(file_name, "dmgWriteTest(char*); is ok", why) ? 1 : 0;
+  return file_write_own(file_name, "dmgWriteTest(char*); is ok", why) ? 1 : 0;
 }
 
 int game_init(HINSTANCE instance, const char* command_line) {
@@ -384,6 +408,8 @@ int game_init(HINSTANCE instance, const char* command_line) {
   load_menu_textures();
   load_fonts();
   if (!load_menus()) {
+    // The log of the start that stopped is left for the player to read.
+    con_save_log("console.log");
     startup_wait_cancel();
     return 0;
   }

@@ -54,6 +54,18 @@ inline int differing(const picture& a, const picture& b, area in) {
   return n;
 }
 
+// Window pixels of the area in the plain red of the game's warnings.
+inline int red_pixels(const picture& p, area in) {
+  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
+  int red = 0;
+  for (int y = static_cast<int>(in.y0 * sy); y < static_cast<int>(in.y1 * sy); y++)
+    for (int x = static_cast<int>(in.x0 * sx); x < static_cast<int>(in.x1 * sx); x++) {
+      const size_t i = p.offset(x, y);
+      red += p.rgb[i] > 170 && p.rgb[i + 1] < 80 && p.rgb[i + 2] < 80;
+    }
+  return red;
+}
+
 // Window pixels of the whole picture that have exactly this colour.
 inline int pixels_of(const picture& p, uint8_t r, uint8_t g, uint8_t b) {
   int n = 0;

@@ -37,15 +37,7 @@ constexpr screen_pixels::area kWarning{540, 550, 960, 615};
 int warning_pixels() {
   engine->input->set_cursor(0, 0);
   pump();
-  const screen_pixels::picture p = screen_pixels::last_frame();
-  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
-  int red = 0;
-  for (int y = static_cast<int>(kWarning.y0 * sy); y < static_cast<int>(kWarning.y1 * sy); y++)
-    for (int x = static_cast<int>(kWarning.x0 * sx); x < static_cast<int>(kWarning.x1 * sx); x++) {
-      const size_t i = p.offset(x, y);
-      red += p.rgb[i] > 170 && p.rgb[i + 1] < 80 && p.rgb[i + 2] < 80;
-    }
-  return red;
+  return screen_pixels::red_pixels(screen_pixels::last_frame(), kWarning);
 }
 
 // In the game tree, the current folder.

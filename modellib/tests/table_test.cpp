@@ -69,7 +69,9 @@ TEST_F(TableTest, UnknownFilesGiveTheirSlotBack) {
     EXPECT_EQ(modellib_add("readme", "models\\readme.txt"), nullptr);
     EXPECT_EQ(modellib_add("missing", "models\\missing.ms3d"), nullptr);
   }
-  EXPECT_TRUE(fake::logged("^1Model load error!^3 Header incorrect in file^5 missing"));
+  // A file whose header is wrong is told so; one that is not there, for that.
+  EXPECT_TRUE(fake::logged("^1Model load error!^3 Header incorrect in file^5 readme"));
+  EXPECT_TRUE(fake::logged("^1Model load error!^3 missing cannot be read:^5 no such file"));
   EXPECT_EQ(modellib_get("readme"), nullptr);
   EXPECT_EQ(modellib_get("box"), box);
   EXPECT_NE(modellib_add("other", "models\\box.ms3d"), nullptr);

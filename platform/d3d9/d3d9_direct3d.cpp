@@ -34,11 +34,16 @@ bool same_mode(const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
 }
 
 // The adapter's modes in X8R8G8B8, smallest first: the common window sizes
-// and every mode the display offers (at its own rate; one that reports none
-// runs at 60 Hz).
+// that fit on the display as it stands (a larger window would put part of
+// the game off the screen), and every mode the display offers (at its own
+// rate; one that reports none runs at 60 Hz).
 std::vector<D3DDISPLAYMODE> adapter_modes() {
   std::vector<D3DDISPLAYMODE> modes;
-  for (const auto& size : kWindowSizes) modes.push_back({size.width, size.height, kWindowRefresh, D3DFMT_X8R8G8B8});
+  DEVMODEA desktop = {};
+  const bool known = EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop);
+  for (const auto& size : kWindowSizes)
+    if (!known || (size.width <= desktop.dmPelsWidth && size.height <= desktop.dmPelsHeight))
+      modes.push_back({size.width, size.height, kWindowRefresh, D3DFMT_X8R8G8B8});
   DEVMODEA display = {};
   for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &display); ++i) {
     const UINT rate = display.dmDisplayFrequency > 1 ? UINT(display.dmDisplayFrequency) : kWindowRefresh;

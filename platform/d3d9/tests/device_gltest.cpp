@@ -74,11 +74,22 @@ TEST(D3D9Adapter, ModesChecksAndCaps) {
       if (m.Width == w && m.Height == h && m.RefreshRate == rate && m.Format == D3DFMT_X8R8G8B8) return true;
     return false;
   };
-  // The common sizes of a window, every mode of the display (at 60 Hz when
-  // it reports no rate), nothing else; smallest first, each once.
+  // The common sizes of a window that fit on the display, every mode of the
+  // display (at 60 Hz when it reports no rate), nothing else; smallest
+  // first, each once.
+  DEVMODEA desktop = {};
+  ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_REGISTRY_SETTINGS, &desktop));
   EXPECT_TRUE(listed(800, 600, 60));
-  EXPECT_TRUE(listed(1920, 1080, 60));
+  EXPECT_EQ(listed(1920, 1080, 60), desktop.dmPelsWidth >= 1920 && desktop.dmPelsHeight >= 1080);
   EXPECT_FALSE(listed(1000, 700, 60));
+  for (const D3DDISPLAYMODE& m : modes)
+    if (m.RefreshRate == 60 && (m.Width > desktop.dmPelsWidth || m.Height > desktop.dmPelsHeight)) {
+      bool a_display_mode = false;
+      DEVMODEA d = {};
+      for (DWORD i = 0; EnumDisplaySettingsA(nullptr, i, &d); ++i)
+        a_display_mode = a_display_mode || (d.dmPelsWidth == m.Width && d.dmPelsHeight == m.Height);
+      EXPECT_TRUE(a_display_mode) << m.Width << " x " << m.Height << " lies beyond the display";
+    }
   DEVMODEA display = {};
   DWORD display_modes = 0;
   for (; EnumDisplaySettingsA(nullptr, display_modes, &display); ++display_modes)
