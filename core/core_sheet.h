@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/memory/memory_ledger.h"
 #include "core/core_sound.h"
 
 // A sound is held whole by the sheet, and twice more by the sound device
@@ -20,6 +21,10 @@ constexpr size_t kSoundFileMaxBytes = size_t{192} << 20;
 constexpr size_t kSoundSheetBudget = size_t{384} << 20;
 constexpr size_t kSoundListBudget = kSoundSheetBudget - kSoundFileMaxBytes;
 
+// What a sound in the sheet takes of the race's memory, in copies of its
+// file: the sheet's, the sound buffer's and the sound device's.
+constexpr size_t kSoundHeldCopies = 3;
+
 struct snd_sheet_entry {
   // The whole path, however long, so that two paths that begin alike never
   // find each other's sound. Empty: a free entry.
@@ -27,6 +32,7 @@ struct snd_sheet_entry {
   int32_t size = 0;                // the whole file
   BYTE* data = nullptr;            // the whole file, RIFF header included (malloc'd)
   snd_wave_file wave;              // supplies the wave format
+  memory_hold held;                // its share of the race's memory
 };
 
 void snd_sheet_create(int count);
