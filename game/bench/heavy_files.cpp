@@ -20,33 +20,34 @@ bool write_text(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
-
-bool write_rough_terrain(int samples) {
-  assetgen::image img(samples, samples);
-  for (int j = 0; j < samples; j++)
+std::string write_terrain(const std::string& name, int samples, int water_slices, bool rough) {
+  assetgen::image img(samples, samples, {0.1f, 0.1f, 0.1f, 1});
+  for (int j = 0; rough && j < samples; j++)
     for (int i = 0; i < samples; i++) {
       const float v = assetgen::fractal_noise(static_cast<float>(i), static_cast<float>(j), 32, 5, 7);
       img.at(i, j) = {v, v, v, 1};
     }
-  const std::string name = "rough" + std::to_string(samples);
+  std::string dat = "name \"Heavy ground\"\ntga_map " + name + "_map\ntexture terrain.tga\nheight 40\n"
+                    "size 400 400\ntexturescale 1\n";
+  if (water_slices > 0) {
+    const std::string n = std::to_string(water_slices);
+    dat += "water_name \"Wide lake\"\nwater_texture water.tga\nwater_texturescale 6\nwater_size 100 100\n"
+           "water_level 0.4\nwater_slices " + n + " " + n + "\n";
+  }
   fs::create_directories("heightmaps");
-  return assetgen::write_tga("heightmaps/" + name + ".tga", img) &&
-         write_text("heightmaps/" + name + ".dat", "name \"Rough ground\"\ntga_map " + name +
-                                                       "\ntexture terrain.tga\nheight 40\nsize 400 400\n"
-                                                       "texturescale 1\n");
+  if (!assetgen::write_tga("heightmaps/" + name + "_map.tga", img) || !write_text("heightmaps/" + name + ".dat", dat))
+    return "";
+  return name;
 }
 
-bool write_wide_water(int slices) {
-  assetgen::image img(2, 2, {0.1f, 0.1f, 0.1f, 1});
-  const std::string name = "lake" + std::to_string(slices), n = std::to_string(slices);
-  fs::create_directories("heightmaps");
-  return assetgen::write_tga("heightmaps/" + name + "_map.tga", img) &&
-         write_text("heightmaps/" + name + ".dat",
-                    "name \"Flat ground\"\ntga_map " + name + "_map\ntexture terrain.tga\nheight 40\n"
-                    "size 400 400\ntexturescale 1\nwater_name \"Wide lake\"\nwater_texture water.tga\n"
-                    "water_texturescale 6\nwater_size 100 100\nwater_level 0.4\nwater_slices " + n + " " + n + "\n");
+}  // namespace
+
+std::string write_rough_terrain(int samples, int water_slices) {
+  return write_terrain("rough" + std::to_string(samples) + "_" + std::to_string(water_slices), samples,
+                       water_slices, true);
 }
+
+std::string write_wide_water(int slices) { return write_terrain("lake" + std::to_string(slices), 2, slices, false); }
 
 bool write_music(const std::string& name, size_t bytes) {
   const fs::path path = "music/" + name + ".wav";

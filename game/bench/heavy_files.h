@@ -7,13 +7,13 @@
 
 namespace heavy_files {
 
-// "heightmaps\rough<samples>": a height image of samples x samples pixels of
-// rough ground (fractal noise) over 400 x 400 units, without water.
-bool write_rough_terrain(int samples);
+// "heightmaps\rough<samples>_<slices>": a height image of samples x samples
+// pixels of rough ground (fractal noise) over 400 x 400 units, under water of
+// slices x slices grid points (none for 0). Gives the name.
+std::string write_rough_terrain(int samples, int water_slices = 0);
 
-// "heightmaps\lake<slices>": a 2 x 2 pixel flat ground under water of
-// slices x slices grid points over 100 x 100 units.
-bool write_wide_water(int slices);
+// The same over 2 x 2 pixels of flat ground: the water's alone.
+std::string write_wide_water(int slices);
 
 // "music\<name>.wav": `bytes` of CD-quality silence, sparse on disk.
 bool write_music(const std::string& name, size_t bytes);

@@ -250,11 +250,11 @@ void BM_DataCost(benchmark::State& state) {
   const char* counter = "";
   bool written = false;
   if (kind == terrain) {
-    written = heavy_files::write_rough_terrain(513);
-    line = "/heightmap rough513 0 -5 0", units = 513.0 * 513, counter = "bytes_per_vertex";
+    line = "/heightmap " + heavy_files::write_rough_terrain(513) + " 0 -5 0";
+    written = line.size() > 16, units = 513.0 * 513, counter = "bytes_per_vertex";
   } else if (kind == water) {
-    written = heavy_files::write_wide_water(1024);
-    line = "/heightmap lake1024 0 -5 0", units = 1024.0 * 1024, counter = "bytes_per_slice";
+    line = "/heightmap " + heavy_files::write_wide_water(1024) + " 0 -5 0";
+    written = line.size() > 16, units = 1024.0 * 1024, counter = "bytes_per_slice";
   } else {
     written = heavy_files::write_music("long", kMusicBytes);
     line = "/music long", units = static_cast<double>(kMusicBytes), counter = "bytes_per_sound_byte";
