@@ -139,7 +139,7 @@ bool load(snd_sheet_entry& e, const char* path, size_t budget) {
   sound_block block;
   const file_read_status why = read_sound(path, limit, block);
   if (why == file_read_status::ok &&
-      !core_memory_take(e.held, memory_use::sound, block.size * kSoundHeldCopies, path, "it stays silent")) {
+      !core_memory_take(e.held, memory_use::sound, block.size, path, "it stays silent")) {
     std::free(block.data);
     return false;
   }
@@ -231,6 +231,10 @@ void snd_sheet_destroy() {
 
 snd_sheet_entry* snd_sheet_fetch(const char* path) {
   int index = snd_sheet_get(path);
+  if (index >= 0 && !entries[index].data) {  // handed over: read again
+    snd_sheet_entry& e = entries[index];
+    if (!load(e, path, kSoundSheetBudget)) load_stand_in(e);
+  }
   if (index < 0 && path && *path) {
     index = free_entry();
     if (index >= 0) {
@@ -241,6 +245,16 @@ snd_sheet_entry* snd_sheet_fetch(const char* path) {
   }
   if (index < 0) core_fatal(va_format("Sound load error!\nSound: %s", path ? path : ""));
   return &entries[index];
+}
+
+void snd_sheet_hand_over(snd_sheet_entry* e) {
+  if (!e || !e->data || static_cast<size_t>(e->size) < kSoundHeldOnceBytes) return;
+  e->wave.close();
+  std::free(e->data);
+  e->data = nullptr;
+  held -= static_cast<size_t>(e->size);
+  e->size = 0;
+  e->held.reset();
 }
 
 size_t snd_sheet_bytes() { return held; }

@@ -21,9 +21,16 @@ constexpr size_t kSoundFileMaxBytes = size_t{192} << 20;
 constexpr size_t kSoundSheetBudget = size_t{384} << 20;
 constexpr size_t kSoundListBudget = kSoundSheetBudget - kSoundFileMaxBytes;
 
-// What a sound in the sheet takes of the race's memory, in copies of its
-// file: the sheet's, the sound buffer's and the sound device's.
+// A sound played takes three copies of its file while it loads: the
+// sheet's, the sound buffer's and the sound device's. The sheet charges the
+// race's memory for its own copy, each sound object for the other two; a
+// sound read to be played must find room for all three before it is read.
 constexpr size_t kSoundHeldCopies = 3;
+constexpr size_t kSoundBufferCopies = 2;
+
+// A sound this long (music) is held by its buffer alone once one is made of
+// it: the sheet gives its copy back, and reads the file again for the next.
+constexpr size_t kSoundHeldOnceBytes = size_t{16} << 20;
 
 struct snd_sheet_entry {
   // The whole path, however long, so that two paths that begin alike never
@@ -32,7 +39,7 @@ struct snd_sheet_entry {
   int32_t size = 0;                // the whole file
   BYTE* data = nullptr;            // the whole file, RIFF header included (malloc'd)
   snd_wave_file wave;              // supplies the wave format
-  memory_hold held;                // its share of the race's memory
+  memory_hold held;                // its copy's share of the race's memory
 };
 
 void snd_sheet_create(int count);
@@ -49,6 +56,10 @@ void snd_sheet_destroy();
 // The entry for a sound, loaded on first use; one that cannot be read holds
 // "null.wav" under its name. A full sheet ends the program.
 snd_sheet_entry* snd_sheet_fetch(const char* path);
+
+// A long sound's bytes given back once its buffer holds them (shorter ones
+// are kept); the entry reads its file again when next fetched.
+void snd_sheet_hand_over(snd_sheet_entry* entry);
 
 // Bytes the sheet's entries hold in all.
 size_t snd_sheet_bytes();

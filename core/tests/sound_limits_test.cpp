@@ -181,13 +181,13 @@ TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
 // the sheet gives its share back when it goes.
 TEST_F(SoundLimits, SoundsTakeTheirShareOfTheRaceMemory) {
   memory_set_limit(200 * kMiB);
-  memory_hold terrain;
-  ASSERT_TRUE(terrain.take(memory_use::terrain, 80 * kMiB));
   write_sparse("sounds/fits.wav", 30 * kMiB);
   write_sparse("music/long.wav", 20 * kMiB);
   snd_sheet_create(8);
   EXPECT_EQ(snd_sheet_fetch("sounds\\fits.wav")->size, static_cast<int32_t>(44 + 30 * kMiB));
-  EXPECT_EQ(memory_held_by(memory_use::sound), kSoundHeldCopies * (44 + 30 * kMiB));
+  EXPECT_EQ(memory_held_by(memory_use::sound), 44 + 30 * kMiB);  // the sheet's copy
+  memory_hold terrain;
+  ASSERT_TRUE(terrain.take(memory_use::terrain, 140 * kMiB));
   peak_memory watch;
   EXPECT_EQ(snd_sheet_fetch("music\\long.wav")->size, 48);  // "null.wav"
   EXPECT_TRUE(said("^1Not enough memory for music\\long.wav (sounds): it would take more than 29 MiB, and a race's "
