@@ -122,10 +122,17 @@ TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
       {"all three together", 513, 1024, true, "^1Not enough memory for music\\heavy.wav (sounds): it would take more than"},
   };
   for (const Case& c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers check every vertex written, many times slower than
+    // reading a file: only the case of all three, and no time.
+    if (!c.refused) continue;
+#endif
     const Measured m = in_child(c);
     EXPECT_EQ(m.failed, 0) << c.what;
     EXPECT_LE(m.peak_mib, load_bounds::kMiB) << c.what;
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LE(m.cpu, 3 * plain.cpu) << c.what << " against " << plain.cpu << " s for the plain demo";
+#endif
   }
 }
 
