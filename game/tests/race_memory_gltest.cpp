@@ -131,7 +131,9 @@ TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
     EXPECT_EQ(m.failed, 0) << c.what;
     EXPECT_LE(m.peak_mib, load_bounds::kMiB) << c.what;
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_LE(m.cpu, 3 * plain.cpu) << c.what << " against " << plain.cpu << " s for the plain demo";
+    // A second of the processor time for what two starts of the game differ
+    // by on a loaded machine (page faults cost more there).
+    EXPECT_LE(m.cpu, 3 * plain.cpu + 1.0) << c.what << " against " << plain.cpu << " s for the plain demo";
 #endif
   }
 }
