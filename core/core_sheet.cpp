@@ -11,6 +11,7 @@
 #include "common/text_utils.h"
 #include "core/core_files.h"
 #include "core/core_globals.h"
+#include "core/core_memory.h"
 #include "core/core_procs.h"
 #include "packs/qbx_lib.h"
 
@@ -136,14 +137,26 @@ bool load(snd_sheet_entry& e, const char* path, size_t budget) {
     report(path, refusal, true);
     return false;
   }
-  const size_t limit = std::min(kSoundFileMaxBytes, room_below(budget));
+  const size_t sheet_limit = std::min(kSoundFileMaxBytes, room_below(budget));
+  const size_t race_room = core_memory_room() / kSoundHeldCopies;
+  const size_t limit = std::min(sheet_limit, race_room);
   sound_block block;
   const file_read_status why = read_sound(path, limit, block);
+  if (why == file_read_status::ok &&
+      !core_memory_take(e.held, memory_use::sound, block.size, path, "it stays silent")) {
+    std::free(block.data);
+    return false;
+  }
   if (why == file_read_status::ok && keep(e, block)) {
     core_output("^8SND: sound loaded: %s", path);
     return true;
   }
+  e.held.reset();
   std::free(block.data);
+  if (why == file_read_status::too_large && race_room < sheet_limit) {
+    core_memory_refused(memory_use::sound, race_room * kSoundHeldCopies, path, "it stays silent");
+    return false;
+  }
   const bool no_room = why == file_read_status::too_large && limit < kSoundFileMaxBytes;
   report(path, reason_for(why, limit, budget).c_str(), !no_room);
   return false;
@@ -238,6 +251,7 @@ void snd_sheet_destroy() {
   for (int i = 0; i < entry_count; ++i) {
     std::free(entries[i].data);
     entries[i].wave.close();
+    entries[i].held.reset();
   }
   delete[] entries;
   entries = nullptr;
@@ -251,6 +265,10 @@ void snd_sheet_destroy() {
 
 snd_sheet_entry* snd_sheet_fetch(const char* path) {
   int index = snd_sheet_get(path);
+  if (index >= 0 && !entries[index].data) {  // handed over: read again
+    snd_sheet_entry& e = entries[index];
+    if (!load(e, path, kSoundSheetBudget)) load_stand_in(e);
+  }
   if (index < 0 && path && *path) {
     index = free_entry();
     if (index >= 0) {
@@ -267,6 +285,16 @@ snd_sheet_entry* snd_sheet_fetch(const char* path) {
 int snd_sheet_stands_in(const char* path) {
   if (!path || stand_in < 0 || str_fold_case(path) == "null.wav") return 0;
   return snd_sheet_exists(path) == stand_in ? 1 : 0;
+}
+
+void snd_sheet_hand_over(snd_sheet_entry* e) {
+  if (!e || !e->data || static_cast<size_t>(e->size) < kSoundHeldOnceBytes) return;
+  e->wave.close();
+  std::free(e->data);
+  e->data = nullptr;
+  held -= static_cast<size_t>(e->size);
+  e->size = 0;
+  e->held.reset();
 }
 
 size_t snd_sheet_bytes() { return held; }

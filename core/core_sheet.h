@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/export.h"
+#include "common/memory/memory_ledger.h"
 #include "core/core_sound.h"
 
 // A sound is held whole by the sheet, and twice more by the sound device
@@ -21,6 +22,17 @@ constexpr size_t kSoundFileMaxBytes = size_t{192} << 20;
 constexpr size_t kSoundSheetBudget = size_t{384} << 20;
 constexpr size_t kSoundListBudget = kSoundSheetBudget - kSoundFileMaxBytes;
 
+// A sound played takes three copies of its file while it loads: the
+// sheet's, the sound buffer's and the sound device's. The sheet charges the
+// race's memory for its own copy, each sound object for the other two; a
+// sound read to be played must find room for all three before it is read.
+constexpr size_t kSoundHeldCopies = 3;
+constexpr size_t kSoundBufferCopies = 2;
+
+// A sound this long (music) is held by its buffer alone once one is made of
+// it: the sheet gives its copy back, and reads the file again for the next.
+constexpr size_t kSoundHeldOnceBytes = size_t{16} << 20;
+
 struct snd_sheet_entry {
   // The whole path, however long, so that two paths that begin alike never
   // find each other's sound. Empty: a free entry.
@@ -28,6 +40,7 @@ struct snd_sheet_entry {
   int32_t size = 0;                // the whole file
   BYTE* data = nullptr;            // the whole file, RIFF header included (malloc'd)
   snd_wave_file wave;              // supplies the wave format
+  memory_hold held;                // its copy's share of the race's memory
 };
 
 void snd_sheet_create(int count);
@@ -50,6 +63,10 @@ snd_sheet_entry* snd_sheet_fetch(const char* path);
 // itself could not be read (its error line was printed), else 0: a caller
 // says a sound loaded only when it did.
 MOX_EXPORT int snd_sheet_stands_in(const char* path);
+
+// A long sound's bytes given back once its buffer holds them (shorter ones
+// are kept); the entry reads its file again when next fetched.
+void snd_sheet_hand_over(snd_sheet_entry* entry);
 
 // Bytes the sheet's entries hold in all.
 size_t snd_sheet_bytes();

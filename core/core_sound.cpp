@@ -237,6 +237,11 @@ snd_sound::~snd_sound() {
   delete wave_;
 }
 
+void snd_sound::forget_source() {
+  delete wave_;
+  wave_ = nullptr;
+}
+
 HRESULT snd_sound::fill(LPDIRECTSOUNDBUFFER buffer, BOOL repeat) {
   if (!buffer || !wave_) return E_INVALIDARG;
   HRESULT hr = restore(buffer, nullptr);

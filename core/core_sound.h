@@ -70,6 +70,9 @@ class snd_sound {
   snd_sound& operator=(const snd_sound&) = delete;
 
   HRESULT fill(LPDIRECTSOUNDBUFFER buffer, BOOL repeat);
+  // The samples it was made of go (their buffers keep them): a buffer lost
+  // afterwards cannot be filled again.
+  void forget_source();
   HRESULT restore(LPDIRECTSOUNDBUFFER buffer, BOOL* restored);
   LPDIRECTSOUNDBUFFER freeBuffer();
   LPDIRECTSOUNDBUFFER getBuffer(DWORD index);

@@ -1,6 +1,7 @@
 #include "engine/texture_file.h"
 
 #include "common/dds.h"
+#include "common/memory/memory_ledger.h"
 #include "common/tga.h"
 #include "engine/mox23.h"
 
@@ -30,7 +31,12 @@ bool read_texture_file(mox23_engine* engine, const texture_budget& budget, uint3
   const char* why = "";
   if (file_read_planned(path, kDdsHeaderSize, within_budget, out.bytes, &why)) return true;
   if (!engine || !engine->log) return false;
-  if (over_budget)
+  if (over_budget && budget.within_textures(id, out.texture_bytes))
+    engine->log("^1Error:^7 Texture %s refused: it would take %zu MiB, and a race's data already take %zu of the "
+                "%zu MiB they may take (%s: %zu MiB).",
+                path, in_mib(out.texture_bytes), in_mib(memory_held()), memory_limit() / kMiB,
+                memory_use_name(memory_use::image), in_mib(memory_held_by(memory_use::image)));
+  else if (over_budget)
     engine->log("^1Error:^7 Texture %s refused: it would take %zu MiB, and the textures already hold %zu of the "
                 "%zu MiB all images may take.",
                 path, in_mib(out.texture_bytes), in_mib(budget.held()), budget.limit() / kMiB);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/file_read.h"
+#include "common/large_block.h"
 #include "common/path_map.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
@@ -24,7 +25,7 @@ file_read_status read_disk_file(FILE* f, const char* name, uint64_t limit, bool 
     why = file_read_status::too_large;
   } else if (length >= 0 && length <= INT_MAX && std::fseek(f, 0, SEEK_SET) == 0) {
     const auto bytes = static_cast<size_t>(length);
-    data = static_cast<unsigned char*>(std::malloc(bytes ? bytes : 1));
+    data = static_cast<unsigned char*>(large_block_malloc(bytes));
     if (data && std::fread(data, 1, bytes, f) == bytes) {
       size = static_cast<int>(bytes);
       return file_read_status::ok;

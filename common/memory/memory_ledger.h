@@ -13,9 +13,10 @@
 #include "common/export.h"
 
 // What a race's data may take together, beside the program, its libraries
-// and the renderer (about 200 MB for the demo): the whole game then stays
-// under 1 GB.
-constexpr size_t kRaceMemoryBudgetBytes = size_t{640} << 20;
+// and the renderer (157 MiB at the peak of starting and loading the demo race
+// on OpenGL): with what each charge leaves out (the loads' passing buffers,
+// the allocator's slack) the whole game then stays under 1 GB.
+constexpr size_t kRaceMemoryBudgetBytes = size_t{672} << 20;
 
 enum class memory_use { image, sound, terrain, water, model, script, count };
 

@@ -11,6 +11,7 @@
 #include "core/core_globals.h"
 #include "core/free_camera.h"
 #include "core/world/obj_colmodel.h"
+#include "core/world/obj_heightmap.h"
 #include "core/world/obj_pose.h"
 #include "core/world/obj_sound.h"
 #include "core/world/world_draw.h"
@@ -167,7 +168,10 @@ void obj_ship::turn(float steering) {
 // and backs off.
 void obj_ship::collide(obj_world* other) {
   if (!other || other == this || other->getType() != OBJ_HEIGHTMAP) return;
-  if (!colModel || !other->colModel || !obj_colmodel_collides(colModel, other->colModel)) return;
+  // A terrain makes its collision model when first asked.
+  auto* terrain = dynamic_cast<obj_heightmap*>(other);
+  CollisionModel3D* ground = terrain ? terrain->collision_model() : other->colModel;
+  if (!colModel || !ground || !obj_colmodel_collides(colModel, ground)) return;
   damage(std::fabs(speed));
   speed = -speed;
   const float s = speed >= 0.0f ? 1.0f : -1.0f;

@@ -41,7 +41,11 @@ TEST_F(Heightmap, GridAroundTheOriginWithTwoTrianglesPerCell) {
   for (size_t i : {size_t(0), size_t(1), h->triangles.size() - 1}) {
     EXPECT_FLOAT_EQ(h->triangles[i].normal.y, 1.0f) << i;  // flat ground faces up
   }
-  EXPECT_NE(h->colModel, nullptr);
+  // The whole grid's collision model waits for what asks for it.
+  EXPECT_EQ(h->colModel, nullptr);
+  CollisionModel3D* model = h->collision_model();
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(h->collision_model(), model);
 }
 
 TEST_F(Heightmap, HeightsInterpolateBetweenSamplesAndAreZeroOffTheImage) {
@@ -100,8 +104,10 @@ TEST_F(Heightmap, StripsPerColumnDrawnButTheLast) {
                             "draw 1", "end 10", "pop"}));
   EXPECT_EQ(texture_.names, (std::vector<std::string>{"grass.tga"}));
 
+  ASSERT_NE(h->collision_model(), nullptr);
   h->kill();
   EXPECT_EQ(h->state, OBJ_DEAD);
+  EXPECT_EQ(h->collision_model(), nullptr);
   EXPECT_EQ(fake::meshes_deleted(), 3);
   EXPECT_TRUE(h->triangles.empty());
   EXPECT_EQ(h->colModel, nullptr);

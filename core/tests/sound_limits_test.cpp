@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/memory/memory_ledger.h"
 #include "common/tests/kept_lines.h"
 #include "common/tests/peak_memory.h"
 #include "common/tests/temp_tree.h"
@@ -150,6 +151,7 @@ TEST_F(SoundLimits, ASoundNamedManyTimesIsReadOnce) {
 // sound of the largest size, which the game's own sounds fetch later; past
 // the budget a sound is refused on its length, with a line that says so.
 TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
+  memory_set_limit(size_t{4} << 30);  // the sheet's own budget, not the race's, is what refuses here
   const size_t samples = 70 * kMiB;
   for (const char* name : {"a", "b", "c", "d", "e", "f"}) write_sparse(fs::path("sounds") / (std::string(name) + ".wav"), samples);
   snd_sheet_create(512);
@@ -169,6 +171,31 @@ TEST_F(SoundLimits, TheSheetKeepsWithinItsBudget) {
                    "the sound sheet holds for the game's sounds.^7"));
   EXPECT_LE(snd_sheet_bytes(), kSoundSheetBudget);
   EXPECT_LE(watch.growth_mib(), static_cast<long long>(kSoundSheetBudget / kMiB + 32));
+  snd_sheet_destroy();
+  memory_set_limit(0);
+}
+
+// Each sound takes its copies of the race's memory, which terrain, water,
+// images and models share: one that does not fit in what is left is refused
+// on its length with the line naming it, stays silent, and takes nothing;
+// the sheet gives its share back when it goes.
+TEST_F(SoundLimits, SoundsTakeTheirShareOfTheRaceMemory) {
+  memory_set_limit(200 * kMiB);
+  write_sparse("sounds/fits.wav", 30 * kMiB);
+  write_sparse("music/long.wav", 20 * kMiB);
+  snd_sheet_create(8);
+  EXPECT_EQ(snd_sheet_fetch("sounds\\fits.wav")->size, static_cast<int32_t>(44 + 30 * kMiB));
+  EXPECT_EQ(memory_held_by(memory_use::sound), 44 + 30 * kMiB);  // the sheet's copy
+  memory_hold terrain;
+  ASSERT_TRUE(terrain.take(memory_use::terrain, 140 * kMiB));
+  peak_memory watch;
+  EXPECT_EQ(snd_sheet_fetch("music\\long.wav")->size, 48);  // "null.wav"
+  EXPECT_TRUE(said("^1Not enough memory for music\\long.wav (sounds): it would take more than 29 MiB, and a race's "
+                   "data already take 171 of the 200 MiB they may take; it stays silent."));
+  EXPECT_LE(watch.growth_mib(), 8);  // refused before it was read
+  snd_sheet_destroy();
+  EXPECT_EQ(memory_held_by(memory_use::sound), 0u);
+  memory_set_limit(0);
 }
 
 }  // namespace

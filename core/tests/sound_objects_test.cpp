@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/exit_status.h"
+#include "common/memory/memory_ledger.h"
 #include "common/tests/temp_tree.h"
 #include "core/core_factories.h"
 #include "core/core_globals.h"
@@ -320,6 +321,44 @@ TEST_F(SoundObjects, NoSoundDeviceEndsTheProgram) {
   snd_done();
   EXPECT_EXIT(new_snd("sounds\\engine.wav"), ::testing::ExitedWithCode(kExitStopped),
               "Could not create sound buffer.\nCore will now exit.");
+}
+
+}  // namespace
+
+namespace {
+
+// A long sound (music) is held by its buffer alone once made: the sheet
+// gives its copy back, the object's share of the race's memory is the
+// buffer's and the device's copies, given back when it is killed, and the
+// next object of the same sound reads the file again and plays it whole. A
+// short sound stays in the sheet for the next object.
+TEST_F(SoundObjects, LongSoundsAreHeldByTheirBufferAlone) {
+  WaveSpec spec;
+  spec.samples.assign(kSoundHeldOnceBytes, 9);
+  write_file((dir_ / "sounds" / "music.wav").string(), make_wave(spec));
+  const size_t file_bytes = fs::file_size(dir_ / "sounds" / "music.wav");
+  auto* music = keep<obj_snd_base>(new_sndloop("sounds\\music.wav"));
+  EXPECT_EQ(snd_sheet_bytes(), 0u);
+  EXPECT_EQ(memory_held_by(memory_use::sound), kSoundBufferCopies * file_bytes);
+  music->command(CMD_PLAY);
+  EXPECT_TRUE(status_of(music) & DSBSTATUS_PLAYING);
+  void* samples = nullptr;
+  DWORD bytes = 0;
+  ASSERT_EQ(music->buffer->Lock(0, 0, &samples, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+  EXPECT_EQ(bytes, kSoundHeldOnceBytes);
+  EXPECT_EQ(static_cast<unsigned char*>(samples)[bytes - 1], 9);
+  music->buffer->Unlock(samples, bytes, nullptr, 0);
+  music->kill();
+  EXPECT_EQ(memory_held_by(memory_use::sound), 0u);
+
+  auto* again = keep<obj_snd_base>(new_sndloop("sounds\\music.wav"));
+  EXPECT_EQ(snd_sheet_get("sounds\\music.wav"), 0);  // the same entry, read again
+  ASSERT_EQ(again->buffer->Lock(0, 0, &samples, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+  EXPECT_EQ(static_cast<unsigned char*>(samples)[bytes - 1], 9);
+  again->buffer->Unlock(samples, bytes, nullptr, 0);
+
+  keep<obj_snd_base>(new_snd("sounds\\engine.wav"));
+  EXPECT_EQ(snd_sheet_bytes(), fs::file_size(dir_ / "sounds" / "engine.wav"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/core_files.h"
 #include "core/core_globals.h"
+#include "core/core_memory.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_fields.h"
 #include "core/world/obj_pose.h"
@@ -34,6 +35,10 @@ obj_heightmap::obj_heightmap(const char* map_name, Vector3 at) : obj_world(at) {
   if (image->width < 1 || image->height < 1 || image->width > kHeightmapMaxSide ||
       image->height > kHeightmapMaxSide)
     obj_fail("Height image empty or larger than 513 x 513", image_path);
+  const size_t points = static_cast<size_t>(image->width) * static_cast<size_t>(image->height);
+  if (!core_memory_take(held_, memory_use::terrain, points * kTerrainBytesPerPoint, image_path,
+                        "the race goes on without this terrain"))
+    throw obj_load_error(std::string("Terrain does not fit: ") + image_path);
   cellX = sizeX / static_cast<float>(image->width);
   cellZ = sizeZ / static_cast<float>(image->height);
 
@@ -55,6 +60,8 @@ void obj_heightmap::release() {
   obj_colmodel_destroy(colModel);
   triangles.clear();
   triangles.shrink_to_fit();
+  held_.reset();
+  collision_held_.reset();
 }
 
 float obj_heightmap::sample(float u, float v) const {
@@ -170,9 +177,10 @@ void obj_heightmap::fill_strips() {
   }
 }
 
+// The triangles the race car and the vehicle gather; the collision model
+// waits for collision_model.
 void obj_heightmap::buildCollision() {
   obj_colmodel_destroy(colModel);
-  colModel = obj_colmodel_new();
   triangles.clear();
   if (image) {
     const float r = std::sqrt(cellX * cellX + cellZ * cellZ) * 0.5f;
@@ -183,16 +191,30 @@ void obj_heightmap::buildCollision() {
         const Vector3 c1 = grid_point(i, j + 1), c2 = grid_point(i + 1, j);
         Vector3 n1 = (c1 - a).cross(b - a);
         n1.normalize();
-        obj_colmodel_add_triangle(colModel, a, b, c1);
         triangles.push_back({a, b, c1, n1, r});
         Vector3 n2 = (b - a).cross(c2 - a);
         n2.normalize();
-        obj_colmodel_add_triangle(colModel, a, b, c2);
         triangles.push_back({a, b, c2, n2, r});
       }
     }
   }
+}
+
+CollisionModel3D* obj_heightmap::collision_model() {
+  if (colModel || state == OBJ_DEAD || collision_refused_) return colModel;
+  char image_path[255];
+  obj_path(image_path, "heightmaps", tga_map, ".tga");
+  if (!core_memory_take(collision_held_, memory_use::terrain,
+                        triangles.size() / 2 * kTerrainCollisionBytesPerPoint, image_path,
+                        "ships pass over this terrain")) {
+    collision_refused_ = true;  // said once
+    return nullptr;
+  }
+  colModel = obj_colmodel_new();
+  for (const terrain_triangle& t : triangles) obj_colmodel_add_triangle(colModel, t.a, t.b, t.c);
   obj_colmodel_finalise(colModel);
+  placeCollision();
+  return colModel;
 }
 
 // The triangles are in the terrain's coordinates; the model moves with the

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/memory/memory_ledger.h"
 #include "common/tga.h"
 #include "core/world/obj_world.h"
 #include "core/world/scenery_mesh.h"
@@ -20,6 +21,13 @@
 // lists (two triangles per pixel). 2^n + 1 samples is the usual shape of a
 // course's height image, 513 the largest.
 constexpr int32_t kHeightmapMaxSide = 513;
+
+// What a terrain holds per grid point, charged to the race's memory: the
+// two strip vertices (48 bytes each, in the mesh and in the renderer's
+// buffer), the two collision triangles (56 bytes each) and the sample. The
+// whole grid's collision model, when asked for, takes about 1.4 KB more.
+constexpr size_t kTerrainBytesPerPoint = 320;
+constexpr size_t kTerrainCollisionBytesPerPoint = 1400;
 
 class MOX_EXPORT obj_heightmap : public obj_world {
  public:
@@ -38,6 +46,11 @@ class MOX_EXPORT obj_heightmap : public obj_world {
   void collide(obj_world* other) override;
   collide_reach reach() override;
   const char* getString(int id) override;
+
+  // The collision model of the whole grid, for what tests its own model
+  // against the ground (a ship): made on the first call, as it costs some
+  // kilobytes a grid point and a race need not have it. Null once killed.
+  CollisionModel3D* collision_model();
 
   // The runs of `triangles` that a sphere about `centre` (in the terrain's
   // own coordinates) with this radius may touch: the triangles of the cells
@@ -93,4 +106,8 @@ class MOX_EXPORT obj_heightmap : public obj_world {
   Vector3 grid_point(int i, int j) const;  // in the terrain's coordinates
   void fill_strips();
   void release();
+
+  memory_hold held_;            // the grid's share of the race's memory
+  memory_hold collision_held_;  // and the collision model's
+  bool collision_refused_ = false;
 };

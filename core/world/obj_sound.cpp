@@ -1,5 +1,6 @@
 #include "core/world/obj_sound.h"
 
+#include "core/core_memory.h"
 #include "core/core_sheet.h"
 
 namespace {
@@ -21,12 +22,23 @@ obj_snd_base::obj_snd_base(const char* name, Vector3 position_, DWORD flags)
     : obj_world(position_) {
   name = sound_name(name);
   snd_sheet_entry* entry = snd_sheet_fetch(name);
+  if (!core_memory_take(held_, memory_use::sound, static_cast<size_t>(entry->size) * kSoundBufferCopies, name,
+                        "it stays silent")) {
+    snd_sheet_hand_over(entry);
+    name = "null.wav";
+    entry = snd_sheet_fetch(name);
+  }
   if (FAILED(snd_create_playable(&sound, entry->data, static_cast<ULONG>(entry->size), entry->wave.format(), flags,
                                  name)) ||
       !sound)
     snd_fatal_create();
   buffer = sound->getBuffer(0);
   if (!buffer) snd_fatal_get();
+  // A long sound is held by its buffer alone from now on.
+  if (static_cast<size_t>(entry->size) >= kSoundHeldOnceBytes) {
+    sound->forget_source();
+    snd_sheet_hand_over(entry);
+  }
 }
 
 obj_snd_base::~obj_snd_base() { delete sound; }
@@ -39,6 +51,7 @@ void obj_snd_base::kill() {
     delete sound;  // releases the buffer too
     sound = nullptr;
   }
+  held_.reset();
   buffer = nullptr;
   state = OBJ_DEAD;
 }

@@ -2,6 +2,7 @@
 // Sound objects: world objects that each own one sound buffer over a sound of
 // the sound sheets, driven by CMD_PLAY and CMD_STOP. Positional sounds set
 // their volume from their distance to the listener every frame.
+#include "common/memory/memory_ledger.h"
 #include "core/core_sound.h"
 #include "core/world/obj_world.h"
 
@@ -20,6 +21,9 @@ class MOX_EXPORT obj_snd_base : public obj_world {
   // Makes the sound over the named sheet entry with the buffer capabilities
   // given; a sound that cannot be made ends the program.
   obj_snd_base(const char* name, Vector3 position, DWORD flags);
+
+ private:
+  memory_hold held_;  // the buffer's and the device's copies of the samples
 };
 
 // One-shot sound without position.

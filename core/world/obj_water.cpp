@@ -1,6 +1,7 @@
 #include "core/world/obj_water.h"
 
 #include "core/core_globals.h"
+#include "core/core_memory.h"
 #include "core/world/obj_fields.h"
 #include "core/world/obj_type_sets.h"
 #include "engine/mox23.h"
@@ -36,6 +37,10 @@ obj_water::obj_water(const char* water_name) : obj_world(Vector3(0.0f, 0.0f, 0.0
     if (slicesX != 0 || slicesZ != 0)
       core_output("^3WARNING: water_slices of %s must lie between 1 and %i; the surface is not drawn.",
                   path, kWaterMaxSlices);
+    slicesX = slicesZ = 0;
+  } else if (!core_memory_take(held_, memory_use::water,
+                               static_cast<size_t>(slicesX) * static_cast<size_t>(slicesZ) * kWaterBytesPerSlice,
+                               path, "the surface is not drawn")) {
     slicesX = slicesZ = 0;
   } else {
     cellX = sizeX / static_cast<float>(slicesX);
@@ -74,6 +79,7 @@ obj_water::~obj_water() { obj_release_material(material); }
 void obj_water::kill() {
   if (state == OBJ_DEAD) return;
   strips.release();
+  held_.reset();
   state = OBJ_DEAD;
 }
 

@@ -3,13 +3,20 @@
 // by the "water_" keys of "heightmaps\<name>.dat". It hurts or destroys what
 // sinks below it and keeps ships on it. It has no collision model: the race
 // car reads getFloat(ATTR_WATER_LEVEL) and makes its own water plane.
+#include <cstddef>
 #include <cstdint>
+
+#include "common/memory/memory_ledger.h"
 
 #include "core/world/obj_world.h"
 #include "core/world/scenery_mesh.h"
 
 // Most grid points accepted across either side of the surface.
 constexpr int32_t kWaterMaxSlices = 1024;
+
+// What the surface holds per grid point, charged to the race's memory: two
+// strip vertices of 48 bytes, in the mesh and in the renderer's buffer.
+constexpr size_t kWaterBytesPerSlice = 192;
 
 class MOX_EXPORT obj_water : public obj_world {
  public:
@@ -45,4 +52,6 @@ class MOX_EXPORT obj_water : public obj_world {
 
  private:
   void fill_strips();
+
+  memory_hold held_;  // the surface's share of the race's memory
 };

@@ -14,6 +14,10 @@
 //                 on it around a barrier; the longest frame besides the mean.
 // BM_LoadRace     loading a race file of 10 000 or 100 000 rocks or cones:
 //                 the seconds it takes and the memory each prop costs.
+// BM_DataCost     what a race holds for its data, per unit of that data:
+//                 bytes per terrain vertex (rough ground of 513 x 513), per
+//                 water slice (1024 x 1024 grid points) and per byte of
+//                 music (180 MiB): what the resident memory grew by.
 // BM_RaceDraw     drawing one frame of the same races through the engine.
 // BM_ConsoleLog   10 000 lines printed into the console log.
 // BM_DeleteAmong  making and deleting one world object while n others live.
@@ -32,6 +36,7 @@
 
 #include "common/bench/bench_setup.h"
 #include "core/world/obj_world.h"
+#include "game/bench/heavy_files.h"
 #include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
@@ -230,6 +235,50 @@ BENCHMARK(BM_LoadRace)
     ->Args({100000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// What the resident memory grows by while a race of one heavy file loads,
+// per unit of its data.
+void BM_DataCost(benchmark::State& state) {
+  enum { terrain, water, music };
+  const int kind = static_cast<int>(state.range(0));
+  if (!game_running()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  constexpr size_t kMusicBytes = size_t{180} << 20;
+  std::string line;
+  double units = 0;
+  const char* counter = "";
+  bool written = false;
+  if (kind == terrain) {
+    line = "/heightmap " + heavy_files::write_rough_terrain(513) + " 0 -5 0";
+    written = line.size() > 16, units = 513.0 * 513, counter = "bytes_per_vertex";
+  } else if (kind == water) {
+    line = "/heightmap " + heavy_files::write_wide_water(1024) + " 0 -5 0";
+    written = line.size() > 16, units = 1024.0 * 1024, counter = "bytes_per_slice";
+  } else {
+    written = heavy_files::write_music("long", kMusicBytes);
+    line = "/music long", units = static_cast<double>(kMusicBytes), counter = "bytes_per_sound_byte";
+  }
+  std::ofstream race("races/bench_cost.dat", std::ios::binary);
+  race << "/addobj kdx_raceorder 0 0 0 0 -10\n/addobj kdx_raceorder 1 1 0 0 -20\n" << line << "\n";
+  race.close();
+  if (!written || !race) {
+    state.SkipWithError("the files were not written");
+    return;
+  }
+  double grew = 0;
+  for (auto _ : state) {
+    console_run("/unloadrace");
+    const long before = resident_kib();
+    console_run("/loadrace bench_cost");
+    grew = static_cast<double>(resident_kib() - before) * 1024;
+  }
+  state.counters[counter] = grew / units;
+  state.counters["rss_mib"] = static_cast<double>(resident_kib()) / 1024;
+  console_run("/unloadrace");
+}
+BENCHMARK(BM_DataCost)->ArgName("terrain_water_music")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_RaceDraw(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),

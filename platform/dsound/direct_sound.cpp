@@ -47,9 +47,9 @@ class DirectSound final : public IDirectSound8 {
     if (!desc->lpwfxFormat) return DSERR_INVALIDPARAM;
     if (!valid_pcm_format(*desc->lpwfxFormat)) return DSERR_BADFORMAT;
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
-    auto data = std::make_shared<SampleData>();
     const unsigned char silence = desc->lpwfxFormat->wBitsPerSample == 8 ? 128 : 0;
-    data->bytes.assign(desc->dwBufferBytes, silence);
+    auto data = SampleData::make(desc->dwBufferBytes, silence);
+    if (!data) return DSERR_OUTOFMEMORY;
     SecondaryBuffer* buffer = SecondaryBuffer::create(desc->dwFlags, *desc->lpwfxFormat, std::move(data));
     if (!buffer) return DSERR_OUTOFMEMORY;
     *out = buffer;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
+#include "common/large_block.h"
 #include "openal_device.h"
 
 namespace mox_dsound {
@@ -25,6 +27,15 @@ ALenum al_format(const WAVEFORMATEX& f) {
 float gain_of(LONG hundredths_db) { return static_cast<float>(std::pow(10.0, hundredths_db / 2000.0)); }
 
 }  // namespace
+
+std::shared_ptr<SampleData> SampleData::make(size_t size, unsigned char silence) {
+  auto* bytes = static_cast<unsigned char*>(large_block_calloc(size));
+  if (!bytes) return nullptr;
+  if (silence) std::memset(bytes, silence, size);
+  std::shared_ptr<SampleData> made(new (std::nothrow) SampleData(bytes, size));
+  if (!made) std::free(bytes);
+  return made;
+}
 
 SecondaryBuffer* SecondaryBuffer::create(DWORD flags, const WAVEFORMATEX& format, std::shared_ptr<SampleData> data) {
   if (!openal_open()) return nullptr;
@@ -96,7 +107,7 @@ bool SecondaryBuffer::upload_if_changed() {
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
   alGetError();
-  alBufferData(al_buffer_, al_format(format_), data_->bytes.data(), static_cast<ALsizei>(data_->bytes.size()),
+  alBufferData(al_buffer_, al_format(format_), data_->data(), static_cast<ALsizei>(data_->size()),
                static_cast<ALsizei>(format_.nSamplesPerSec));
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(al_buffer_));
   if (alGetError() != AL_NO_ERROR) return false;
@@ -152,7 +163,7 @@ HRESULT SecondaryBuffer::GetStatus(LPDWORD status) {
 
 HRESULT SecondaryBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audio1, LPDWORD bytes1, LPVOID* audio2,
                               LPDWORD bytes2, DWORD flags) {
-  const DWORD size = static_cast<DWORD>(data_->bytes.size());
+  const DWORD size = static_cast<DWORD>(data_->size());
   if (!audio1 || !bytes1) return DSERR_INVALIDPARAM;
   if (flags & DSBLOCK_FROMWRITECURSOR) GetCurrentPosition(nullptr, &offset);
   if (flags & DSBLOCK_ENTIREBUFFER) {
@@ -160,7 +171,7 @@ HRESULT SecondaryBuffer::Lock(DWORD offset, DWORD bytes, LPVOID* audio1, LPDWORD
     bytes = size;
   }
   if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-  unsigned char* base = data_->bytes.data();
+  unsigned char* base = data_->data();
   DWORD first = std::min(bytes, size - offset);
   *audio1 = base + offset;
   *bytes1 = first;
@@ -192,7 +203,7 @@ HRESULT SecondaryBuffer::Play(DWORD reserved, DWORD, DWORD flags) {
 }
 
 HRESULT SecondaryBuffer::SetCurrentPosition(DWORD position) {
-  if (position >= data_->bytes.size()) return DSERR_INVALIDPARAM;
+  if (position >= data_->size()) return DSERR_INVALIDPARAM;
   position -= position % format_.nBlockAlign;
   position_ = position;
   ALint state = source_state();

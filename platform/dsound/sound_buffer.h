@@ -4,15 +4,31 @@
 
 #include <AL/al.h>
 
+#include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace mox_dsound {
 
-// The bytes of a buffer, shared by the buffer and its duplicates.
-struct SampleData {
-  std::vector<unsigned char> bytes;
+// The bytes of a buffer, shared by the buffer and its duplicates. They come
+// zeroed from the allocator, which gives a large block as fresh pages: the
+// samples written into it are the first pass over that memory.
+class SampleData {
+ public:
+  // `size` bytes of silence; null without the memory.
+  static std::shared_ptr<SampleData> make(size_t size, unsigned char silence);
+  SampleData(const SampleData&) = delete;
+  SampleData& operator=(const SampleData&) = delete;
+  ~SampleData() { std::free(bytes_); }
+
+  unsigned char* data() const { return bytes_; }
+  size_t size() const { return size_; }
+
   unsigned version = 0;  // raised by every Unlock
+
+ private:
+  SampleData(unsigned char* bytes, size_t size) : bytes_(bytes), size_(size) {}
+  unsigned char* bytes_;
+  size_t size_;
 };
 
 bool valid_pcm_format(const WAVEFORMATEX& f);
