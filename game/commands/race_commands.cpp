@@ -60,9 +60,7 @@ void place_player_car() {
   camera->position = Vector3(1e10f, 1e10f, 1e10f);
   world_root->update();
 
-  char line[300];
-  snprintf(line, sizeof line, "kdx_car %s 0 0 0 0", setting_text(STR_LASTCAR));
-  obj_world* car = current_race.player_car = world_addobj(line);
+  obj_world* car = current_race.player_car = world_spawn_car(setting_text(STR_LASTCAR), 0, 0, 0, 0);
   if (!car) {
     con_printf("^3Warning! The car %s couldn't be loaded.", setting_text(STR_LASTCAR));
     return;

@@ -1,6 +1,5 @@
 #include "game/commands/world_commands.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "core/world/obj_kit.h"
@@ -33,10 +32,12 @@ void cmd_addobj(con_args a) {
     con_printf("%s", game.cheat_message);
     return;
   }
-  char line[8 * 256];
-  snprintf(line, sizeof line, "%s %s %s %s %s %s %s %s", a.tokens[1], a.tokens[2], a.tokens[3], a.tokens[4],
-           a.tokens[5], a.tokens[6], a.tokens[7], a.tokens[8]);
-  obj_world* obj = world_addobj(line);
+  // The console has split the line into words: the spawner takes them as
+  // they are, the kind and the seven words after it.
+  spawn_words line;
+  line.kind = a.tokens[1];
+  for (int i = 2; i <= a.argc && i <= 8; i++) line.word[line.count++] = a.tokens[i];
+  obj_world* obj = world_spawn(line);
   if (obj) {
     world_append(obj);
     return;

@@ -211,6 +211,34 @@ TEST_F(World, AddobjNeedsCheatsAndAppends) {
   EXPECT_EQ(last_log(), "   plane <model> <yaw> <x> <z>");
 }
 
+// The console has split a line into words once: a quoted model or car name
+// with blanks reaches the factory whole, and the player's car is made from
+// the name the settings hold, blanks and all.
+TEST_F(World, NamesWithBlanksReachTheFactoryWhole) {
+  game.devmode = 1;
+  console_run("/addobj decor \"old rock.ms3d\" 10 1 2 3");
+  EXPECT_EQ(count(), 2);
+  EXPECT_EQ(last.model, "models\\old rock.ms3d");
+  EXPECT_EQ(last.a, 10);
+  EXPECT_EQ(last.at.z, 3);
+  console_run("/addobj kdx_car \"red mini\" 30 4 5 6");
+  EXPECT_EQ(last.model, "red mini");
+  EXPECT_EQ(last.at.x, 4);
+
+  fake* cp = add(OBJ_KDX_RACEORDER, "cp1");
+  obj_world* car = world_spawn_car("blue mini", 45, 1, 2, 3);
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(last.kind, "kdx_car");
+  EXPECT_EQ(last.model, "blue mini");
+  EXPECT_EQ(last.a, 45);
+  EXPECT_EQ(last.start, cp);
+  EXPECT_EQ(last.at.y, 2);
+  delete car;
+  throw_next = true;
+  EXPECT_EQ(world_spawn_car("blue mini", 0, 0, 0, 0), nullptr);
+  EXPECT_EQ(last_log(), "^3Warning! KDX_CAR load error: kdx_car blue mini");
+}
+
 TEST_F(World, HeightmapReplacesTerrainAndWater) {
   console_run("/heightmap lake 0 -2 0");
   EXPECT_EQ(last.at.y, -2);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/number_check.h"
 #include "common/parse_line.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-float num(const parsed_line& l, int i) { return str_to_float(l.arg[i]); }
+float num(const spawn_words& l, int i) { return str_to_float(l.at(i)); }
 
 // The farthest from the origin a spawned object may stand, and the largest
 // yaw, mass or checkpoint number a line may give.
@@ -23,11 +24,11 @@ constexpr double SPAWN_NUMBER_MAX = 1e6;
 
 // Every word of the line from `first` on is a number the factories can take
 // (a missing word counts as 0); otherwise a warning names the first that is not.
-bool numbers_fit(const parsed_line& l, int first) {
-  for (int i = first; i < l.argc && i < kParsedMaxArgs; i++) {
+bool numbers_fit(const spawn_words& l, int first) {
+  for (int i = first; i < l.count; i++) {
     double v = 0;
-    if (!str_to_number(l.arg[i], &v) || !(v >= -SPAWN_NUMBER_MAX && v <= SPAWN_NUMBER_MAX)) {
-      con_printf("^3Warning! %s: \"%s\" is no number from %g to %g.", l.name, l.arg[i], -SPAWN_NUMBER_MAX,
+    if (!str_to_number(l.at(i), &v) || !(v >= -SPAWN_NUMBER_MAX && v <= SPAWN_NUMBER_MAX)) {
+      con_printf("^3Warning! %s: \"%s\" is no number from %g to %g.", l.kind, l.at(i), -SPAWN_NUMBER_MAX,
                  SPAWN_NUMBER_MAX);
       return false;
     }
@@ -40,40 +41,41 @@ struct model_path {
   explicit model_path(const char* model) { str_copy_pad(str_concat("models\\", model), text, sizeof text); }
 };
 
-obj_world* make_mark(const parsed_line& l) {
+obj_world* make_mark(const spawn_words& l) {
   if (!corep.new_kdx_mark) return nullptr;
   // Two marks share their speeds by their masses, so a mark needs one.
-  const float mass = checked_float(l.arg[1], 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
-  return corep.new_kdx_mark(model_path(l.arg[0]).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4)));
+  const float mass = checked_float(l.at(1), 0.001f, SPAWN_NUMBER_MAX, 1, con_printf, "addobj kdx_mark", "mass");
+  return corep.new_kdx_mark(model_path(l.at(0)).text, mass, num(l, 2), Vector3(num(l, 3), 0, num(l, 4)));
 }
 
-obj_world* make_raceorder(const parsed_line& l) {
+obj_world* make_raceorder(const spawn_words& l) {
   if (!corep.new_kdx_raceorder) return nullptr;
   return corep.new_kdx_raceorder(static_cast<int>(num(l, 0)), static_cast<int>(num(l, 1)),
                                  Vector3(num(l, 2), num(l, 3), num(l, 4)));
 }
 
 // The car starts at the course's first checkpoint.
-obj_world* make_car(const parsed_line& l) {
+obj_world* new_car(const char* car, float yaw, Vector3 at) {
   if (!corep.new_kdx_car) return nullptr;
-  obj_world* first = world_find_type(OBJ_KDX_RACEORDER, world_root, 0);
-  return corep.new_kdx_car(l.arg[0], first, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+  return corep.new_kdx_car(car, world_find_type(OBJ_KDX_RACEORDER, world_root, 0), yaw, at);
 }
 
-obj_world* make_decor(const parsed_line& l) {
+obj_world* make_car(const spawn_words& l) { return new_car(l.at(0), num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4))); }
+
+obj_world* make_decor(const spawn_words& l) {
   if (!corep.new_decor) return nullptr;
-  return corep.new_decor(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+  return corep.new_decor(model_path(l.at(0)).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
 }
 
-obj_world* make_static(const parsed_line& l) {
+obj_world* make_static(const spawn_words& l) {
   if (!corep.new_static) return nullptr;
-  return corep.new_static(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
+  return corep.new_static(model_path(l.at(0)).text, num(l, 1), Vector3(num(l, 2), num(l, 3), num(l, 4)));
 }
 
 // A plane stands on the ground: its line gives no height.
-obj_world* make_plane(const parsed_line& l) {
+obj_world* make_plane(const spawn_words& l) {
   if (!corep.new_plane) return nullptr;
-  return corep.new_plane(model_path(l.arg[0]).text, num(l, 1), Vector3(num(l, 2), 0, num(l, 3)));
+  return corep.new_plane(model_path(l.at(0)).text, num(l, 1), Vector3(num(l, 2), 0, num(l, 3)));
 }
 
 // The kinds a line may name: its first number word, and the factory call,
@@ -81,7 +83,7 @@ obj_world* make_plane(const parsed_line& l) {
 struct spawn_row {
   const char* kind;
   int first_number;  // the words before it name a model or a car
-  obj_world* (*build)(const parsed_line& line);
+  obj_world* (*build)(const spawn_words& line);
 };
 
 constexpr spawn_row kSpawnRows[] = {
@@ -95,21 +97,45 @@ const spawn_row* row_of(const char* kind) {
   return nullptr;
 }
 
-}  // namespace
-
-obj_world* world_addobj(const char* line) {
-  const parsed_line l = parse_line(line);
-  const spawn_row* row = row_of(l.name);
+// Makes the object of a line whose text, as it is shown in a warning, is
+// `shown`.
+obj_world* spawn_shown(const spawn_words& l, const char* shown) {
+  const spawn_row* row = row_of(l.kind);
   if (!row) {
-    con_printf("^1Warning:^7 \"%s\" not loaded", line ? line : "");
+    con_printf("^1Warning:^7 \"%s\" not loaded", shown);
     return nullptr;
   }
   return obj_build_or([&] { return numbers_fit(l, row->first_number) ? row->build(l) : nullptr; },
                       [&] {
                         char kind[255];
-                        str_copy_pad(l.name, kind, sizeof kind);
+                        str_copy_pad(l.kind, kind, sizeof kind);
                         for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
-                        con_printf("^3Warning! %s load error: %s", kind, line);
+                        con_printf("^3Warning! %s load error: %s", kind, shown);
+                        return nullptr;
+                      });
+}
+
+}  // namespace
+
+obj_world* world_spawn(const spawn_words& line) {
+  std::string shown = line.kind;
+  for (int i = 0; i < line.count; i++) shown += std::string(" ") + line.at(i);
+  return spawn_shown(line, shown.c_str());
+}
+
+obj_world* world_addobj(const char* line) {
+  const parsed_line l = parse_line(line);
+  spawn_words words;
+  words.kind = l.name;
+  for (int i = 0; i < l.argc && i < kSpawnWordsMax; i++) words.word[words.count++] = l.arg[i];
+  return spawn_shown(words, line ? line : "");
+}
+
+obj_world* world_spawn_car(const char* car, float yaw, float x, float y, float z) {
+  const char* name = car ? car : "";
+  return obj_build_or([&] { return new_car(name, yaw, Vector3(x, y, z)); },
+                      [&] {
+                        con_printf("^3Warning! KDX_CAR load error: kdx_car %s", name);
                         return nullptr;
                       });
 }
