@@ -32,11 +32,15 @@ class gui_gauge : public gui_item {
     if (x <= cx && cx <= x + b_.w && y <= cy && cy <= y + b_.h && b_.w > 0) {
       const float range = b_.gaugeMax - b_.gaugeMin;
       const float value = b_.gaugeMin + range * (static_cast<float>(cx - x) / static_cast<float>(b_.w));
-      setting_set_value(g_gui.numeric, b_.optID, value);
-      if (b_.optName[0]) {
+      // A named setting is set by the host's "seta" alone, which checks the
+      // value as every other way of setting it does; the list is written
+      // here only for a setting without a name or a host without a console.
+      if (b_.optName[0] && g_gui.host.console) {
         char line[320];
         std::snprintf(line, sizeof line, "seta %s %f", b_.optName, static_cast<double>(value));
         host_console(line);
+      } else {
+        setting_set_value(g_gui.numeric, b_.optID, value);
       }
       if (b_.click_open != -1) g_gui.pending_level = b_.click_open;
       host_console(b_.click[0]);

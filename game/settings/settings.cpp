@@ -189,8 +189,8 @@ float setting(numeric_setting index) {
   if (!valid_index(index)) return 0.0f;
   const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
   const float stored = preflist_value(numeric_list, index);
-  // Menus may write the list directly; what the game reads is always a value
-  // the setting accepts.
+  // Start-up writes the display's size and the renderer's limits straight
+  // into the list; what the game reads is always a value the setting accepts.
   return accepts(l, stored) ? shaped(l, stored) : NUMERIC_DEFINITIONS[index].value;
 }
 

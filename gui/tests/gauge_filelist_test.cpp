@@ -18,21 +18,26 @@ class GuiGauge : public GuiTest {
 
 TEST_F(GuiGauge, ClickSetsTheValueFromThePositionEdgesIncluded) {
   add_gauge("gaugeMin 0", {"gaugeMax 1", "click /apply"});
-  const std::pair<int, float> hits[] = {{150, 0.25f}, {100, 0.0f}, {300, 1.0f}};
-  for (auto [x, value] : hits) {
+  const std::pair<int, const char*> hits[] = {
+      {150, "seta snd_volume 0.250000"}, {100, "seta snd_volume 0.000000"}, {300, "seta snd_volume 1.000000"}};
+  for (auto [x, line] : hits) {
     cursor(x, 60);
     click(1);  // either button
-    EXPECT_FLOAT_EQ(host.numeric_values[0], value) << x;
+    EXPECT_EQ(host.console, (std::vector<std::string>{line, "/apply"})) << x;
     EXPECT_EQ(host.sounds, 1);
   }
-  cursor(150, 60);
-  click(0);
-  EXPECT_EQ(host.console, (std::vector<std::string>{"seta snd_volume 0.250000", "/apply"}));
+  // The host's seta is the one writer of a named setting.
+  EXPECT_FLOAT_EQ(host.numeric_values[0], 0.5f);
   cursor(301, 60);
   click(0);
   EXPECT_TRUE(host.console.empty());
-  EXPECT_FLOAT_EQ(host.numeric_values[0], 0.25f);
   EXPECT_EQ(host.sounds, 1);
+
+  // A host without a console has the gauge write the list itself.
+  reinterpret_cast<gui_setproc_consoleproc_fn>(gui_getProcAddress("gui_setproc_consoleproc"))(nullptr);
+  cursor(150, 60);
+  click(0);
+  EXPECT_FLOAT_EQ(host.numeric_values[0], 0.25f);
 }
 
 TEST_F(GuiGauge, FillGrowsFromTheBaseEitherWay) {
