@@ -30,7 +30,9 @@ BIN=build/fuzz/fuzz
 [ -d "$BIN" ] || { echo "no fuzz targets yet"; exit 0; }
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for f in "$BIN"/*; do
+  # Every target is named <name>_fuzzer; the helper programs the libraries
+  # start (the shader compiler) lie beside them and are not targets.
+  for f in "$BIN"/*_fuzzer; do
     [ -x "$f" ] && [ -f "$f" ] && targets+=("$(basename "$f")")
   done
 fi
