@@ -112,8 +112,13 @@ Measured in_child(const Case& c) {
 }
 
 TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
-  const Measured plain = in_child({"the plain demo", 0, 0, false, nullptr});
+  // The plain demo twice, the slower of the two kept: one start alone swings
+  // by half on a loaded machine, and the bound is a multiple of it.
+  Measured plain = in_child({"the plain demo", 0, 0, false, nullptr});
   ASSERT_EQ(plain.failed, 0);
+  const Measured again = in_child({"the plain demo", 0, 0, false, nullptr});
+  ASSERT_EQ(again.failed, 0);
+  if (again.cpu > plain.cpu) plain = again;
   const Case cases[] = {
       {"rough ground of 513 x 513", 513, 0, false, nullptr},
       {"water of 1024 x 1024 slices", 0, 1024, false, nullptr},
@@ -131,9 +136,9 @@ TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
     EXPECT_EQ(m.failed, 0) << c.what;
     EXPECT_LE(m.peak_mib, load_bounds::kMiB) << c.what;
 #ifndef __SANITIZE_ADDRESS__
-    // A second of the processor time for what two starts of the game differ
-    // by on a loaded machine (page faults cost more there).
-    EXPECT_LE(m.cpu, 3 * plain.cpu + 1.0) << c.what << " against " << plain.cpu << " s for the plain demo";
+    // A second and a half of the processor time for what two starts of the
+    // game differ by on a loaded machine (page faults cost more there).
+    EXPECT_LE(m.cpu, 3 * plain.cpu + 1.5) << c.what << " against " << plain.cpu << " s for the plain demo";
 #endif
   }
 }
