@@ -262,6 +262,11 @@ int box_window_run(SDL_Window* owner, const char* caption_utf8, const char* text
     SDL_DestroyWindow(window);
     return 0;
   }
+  // SDL drops a click that comes within a few milliseconds of the window
+  // taking the focus; a box that has just opened under the pointer takes it.
+  const char* clickthrough = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+  const std::string clickthrough_before = clickthrough ? clickthrough : "";
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   const Uint32 id = SDL_GetWindowID(window);
   std::vector<SDL_Event> kept;  // other windows' events, for after the box
   while (run.answer == 0) {
@@ -270,6 +275,8 @@ int box_window_run(SDL_Window* owner, const char* caption_utf8, const char* text
     if (window_of(e) == id) run.event(e);
     else if (!is_input(e)) kept.push_back(e);
   }
+  if (clickthrough) SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, clickthrough_before.c_str());
+  else SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
   SDL_DestroyWindow(window);
   for (SDL_Event& e : kept) SDL_PushEvent(&e);
   return run.answer;
