@@ -61,6 +61,12 @@ void draw_world() {
   }
 }
 
+void draw_key_refusal() {
+  char text[320];
+  snprintf(text, sizeof text, "%s\xA4^7Press another key (Esc keeps the old one).", key_refusal());
+  helpdef_draw_caption(HELP_KEY, text);
+}
+
 }  // namespace
 
 void game_frame() {
@@ -117,9 +123,9 @@ void game_render_frame() {
     // The prompts go over the menu: a page's full-screen background would
     // hide whatever was drawn before it.
     if (input.text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
-    if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
-    // A refused key is explained where its prompt stood.
-    else if (key_refusal()[0]) helpdef_draw_caption(HELP_KEY, key_refusal());
+    // A refused key is explained in the prompt, which waits for another.
+    if (input.key_input.active && key_refusal()[0]) draw_key_refusal();
+    else if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
     window_size_warning_draw();
   }
   r->set_color(1, 1, 1);

@@ -422,7 +422,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   snd_apply_settings();
 
   game.console_quad = engine->sprite->create_quad();
-  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(game.console_quad), 0, 0, 1024, 496);
+  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(game.console_quad), 0, 0, 1024, CONSOLE_HEIGHT);
 
   if (!load_menu_library()) {
     startup_wait_cancel();
