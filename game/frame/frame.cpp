@@ -13,6 +13,7 @@
 #include "game/frame/input_step.h"
 #include "game/input/keys.h"
 #include "game/menus/help_popups.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/settings/window_sizes.h"
@@ -127,6 +128,7 @@ void game_render_frame() {
     if (input.key_input.active && key_refusal()[0]) draw_key_refusal();
     else if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
     window_size_warning_draw();
+    page_notice_draw();
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);
