@@ -67,19 +67,18 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
   }
   str_copy_pad(name, model_names[slot], kNameSize);
   Model* model = nullptr;
-  // A file that does not open says why (missing, a FIFO, a folder, a link to
-  // nothing...); "Header incorrect" is kept for a file whose header is wrong.
-  if (const char* refusal = file_open_refusal(file)) {
-    mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
-    free_slot(slot);
-    return nullptr;
-  }
-  if (file_starts_with(file, "MS3D000000", 10)) {
+  // A file that does not open matches no header: the load error's line, then
+  // why it did not open (missing, a FIFO, a folder, a link to nothing...) on
+  // a line of its own.
+  const char* refusal = file_open_refusal(file);
+  if (!refusal && file_starts_with(file, "MS3D000000", 10)) {
     model = new ModelMS3D(name, file);
-  } else if (file_starts_with(file, "MM", 2)) {
+  } else if (!refusal && file_starts_with(file, "MM", 2)) {
     model = new Model3DS(name, file);
   } else {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
+    if (refusal) mlib_log("^3%s cannot be read: %s.", name, refusal);
+    else mlib_log("^3%s begins as neither an MS3D model (\"MS3D000000\") nor a 3DS model (\"MM\").", name);
     // The slot is given back, so retrying a missing model cannot fill the table.
     free_slot(slot);
     return nullptr;

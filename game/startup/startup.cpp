@@ -280,6 +280,14 @@ void load_fonts() {
         con_printf("^3Warning! Font %s could not be loaded: %s: %s.", name, path, why ? why : "it is no font file");
         continue;
       }
+      // A font without its sizes (none given, or below 1) cannot be laid out.
+      const font_record* font = engine->text->fonts[i];
+      if (font->texture_size <= 0 || font->width_size <= 0 || font->height <= 0) {
+        con_printf("^3Warning! Font %s could not be loaded: %s: its texture_size, width_size and height must be above 0; "
+                   "it gives %i, %i and %i.",
+                   name, path, font->texture_size, font->width_size, font->height);
+        continue;
+      }
       const char* texture = engine->text->fonts[i]->texture_src;
       engine->text->load_font_texture(i, core->getFileName(texture), extension_letter(texture));
       engine->text->build_font(i);
