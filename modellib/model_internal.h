@@ -79,8 +79,3 @@ void log_summary(const char* name, const Model& m, bool ok);
 
 // Reasons a file is refused are written into a small buffer by the readers.
 constexpr size_t kWhySize = 160;
-
-// The two readers, from a buffer to the model's arrays (no engine needed).
-// On failure the model keeps nothing and `why` says what was wrong.
-bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
-bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
