@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/code_page.h"
 #include "platform/win32/box_font/box_font.h"
 #include "platform/win32/win32_state.h"
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/code_page.h"
 #include "platform/win32/win32_box_window.h"
 #include "platform/win32/win32_state.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "common/code_page.h"
 #include "platform/win32/win32_layer.h"
 #include "platform/win32/win32_state.h"
 
