@@ -268,6 +268,9 @@ int box_window_run(SDL_Window* owner, const char* caption_utf8, const char* text
   const char* clickthrough = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
   const std::string clickthrough_before = clickthrough ? clickthrough : "";
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The game hides the system's pointer and draws its own: the box needs it.
+  const int pointer_shown = SDL_ShowCursor(SDL_QUERY);
+  SDL_ShowCursor(SDL_ENABLE);
   const Uint32 id = SDL_GetWindowID(window);
   std::vector<SDL_Event> kept;  // other windows' events, for after the box
   while (run.answer == 0) {
@@ -278,6 +281,7 @@ int box_window_run(SDL_Window* owner, const char* caption_utf8, const char* text
   }
   if (clickthrough) SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, clickthrough_before.c_str());
   else SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+  SDL_ShowCursor(pointer_shown);
   SDL_DestroyWindow(window);
   for (SDL_Event& e : kept) SDL_PushEvent(&e);
   return run.answer;
