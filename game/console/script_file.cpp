@@ -83,6 +83,8 @@ const char* script_file::read_line() {
     length += kept;
     cut = cut || kept < part;
     at_ += part;
+    // What a line holds beyond its limit is read and never run.
+    if (kept < part && !command_budget_passed_over(part - kept)) spent_ = true;
     if (feed) {
       at_++;
       break;
