@@ -38,11 +38,17 @@ std::string key_of(const char* what, const char* name) {
 }
 
 // The cause of a stop when a count has passed its bound, or null.
+static_assert(COMMAND_PASSED_OVER_MAX == 16 << 20 && COMMAND_BUILDS_AGAIN_MAX == 8 && COMMAND_MISSING_MAX == 500,
+              "the causes name the bounds");
 const char* over_bound(const command_counts& c) {
-  if (c.files_again > c.files - c.files_again + COMMAND_FILES_AGAIN_EXTRA) return "it runs the same scripts again and again";
-  if (c.lines_again > c.lines - c.lines_again + COMMAND_LINES_AGAIN_EXTRA) return "it runs the same lines again and again";
-  if (c.passed_over > COMMAND_PASSED_OVER_MAX) return "a line runs on for more than 16 MiB";
-  if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX) return "it builds the same terrain, skybox or music more than 8 times over";
+  if (c.files_again > c.files - c.files_again + COMMAND_FILES_AGAIN_EXTRA)
+    return "it runs the same scripts again and again";
+  if (c.lines_again > c.lines - c.lines_again + COMMAND_LINES_AGAIN_EXTRA)
+    return "it runs the same lines again and again";
+  if (c.passed_over > COMMAND_PASSED_OVER_MAX)
+    return "its over-long lines run on for more than 16 MiB past their limit";
+  if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX)
+    return "it builds the same terrain, skybox or music more than 8 times over";
   if (c.missing > COMMAND_MISSING_MAX) return "more than 500 of its objects have files that are not there";
   return nullptr;
 }

@@ -132,7 +132,8 @@ TEST_F(CommandWork, ALineThatRunsOnIsPassedOverOnlyToTheBound) {
                                  "\n/echo after\n");
   clear_log();
   console_run("/exec on.cfg");
-  EXPECT_EQ(lines_saying(stop_warning("/exec on.cfg", "a line runs on for more than 16 MiB", "on.cfg")), 1);
+  const char* why = "its over-long lines run on for more than 16 MiB past their limit";
+  EXPECT_EQ(lines_saying(stop_warning("/exec on.cfg", why, "on.cfg")), 1);
   EXPECT_EQ(lines_saying("first"), 1);
   EXPECT_EQ(lines_saying("after"), 0);
   const command_counts c = command_budget_counts();

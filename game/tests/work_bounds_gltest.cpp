@@ -141,10 +141,7 @@ int run() {
     if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX + 1 || c.missing > COMMAND_MISSING_MAX + 1)
       return fail("the work went on past its bound");
     const std::string file = std::string("races\\") + r.name + ".dat";
-    if (log_count(stop_warning(command, r.why, file)) != 1) {
-      for (int i = LOG_LINES - 8; i < LOG_LINES; i++) fprintf(stderr, "%s\n", con_log_line(i));
-      return fail("the stop is not told once, naming the file");
-    }
+    if (log_count(stop_warning(command, r.why, file)) != 1) return fail("the stop is not told once, naming the file");
     if (log_count("^3Warning! Race " + std::string(r.name) + " not loaded: " + file + ": " + r.why + ".") != 1)
       return fail("the race not loaded is not told");
     if (log_contains(std::string("Race loaded: ") + r.name)) return fail("a race not loaded said it loaded");
@@ -169,7 +166,8 @@ int run() {
     if (watch.growth_mib() > 64) return fail("a script was held whole");
     if (command_budget_counts().bytes > COMMAND_PASSED_OVER_MAX + 8 * static_cast<long long>(script_file::BLOCK_BYTES))
       return fail("read past the bound");
-    if (log_count(stop_warning(command, "a line runs on for more than 16 MiB", "scripts\\big6.cfg")) != 1)
+    const char* why = "its over-long lines run on for more than 16 MiB past their limit";
+    if (log_count(stop_warning(command, why, "scripts\\big6.cfg")) != 1)
       return fail("the stop is not told once, naming the file");
   }
   console_run("/echo after");
