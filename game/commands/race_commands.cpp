@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "common/parse_line.h"
 #include "common/text_utils.h"
@@ -29,14 +30,13 @@ namespace {
 bool run_race_file(script_file& file) {
   current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
-    char line[1024];
-    str_copy_pad(file.read_line(), line, sizeof line);
-    if (line[0] == '\0') continue;
+    const std::string line = file.read_line();
+    if (line.empty()) continue;
     char executing[1100];
-    snprintf(executing, sizeof executing, "Executing \"%s\"", line);
+    snprintf(executing, sizeof executing, "Executing \"%s\"", line.c_str());
     game_loadscreen_print(executing);
-    if (race_line_allowed(line)) console_run(line);
-    else con_printf("^3Warning! A race file may not run \"%s\".", line);
+    if (race_line_allowed(line.c_str())) console_run(line.c_str());
+    else con_printf("^3Warning! A race file may not run \"%s\".", line.c_str());
     game_loadscreen_console();
   }
   current_race.file_running = false;

@@ -127,6 +127,8 @@ TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
       {"lines across blocks", across + "/echo end", {"end"}},
       {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
       {"CR alone and mixed", "/echo a\r\r/echo b\n/echo c\r", {"a", "b", "c"}},
+      {"a line whose words lie beyond a thousand characters",
+       "/echo" + std::string(1200, ' ') + "far\n/echo after", {"far", "after"}},
       {"an over-long line",
        "/echo a\r" + over_long + "\n/echo after",
        {"a", "ERROR: Line too long, cut at 4095 characters: line 2 of lines.cfg.", std::string(254, 'x'), "after"}},

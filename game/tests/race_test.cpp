@@ -239,6 +239,16 @@ TEST_F(Race, ARaceOfManyPropsLoadsThemAllInFileOrder) {
   EXPECT_EQ(current_race.player_car->next, nullptr);
 }
 
+// A line is run whole up to the reader's limit, however far along it its
+// words stand.
+TEST_F(Race, ARaceLineRunsWholeWhereverItsWordsStand) {
+  test_tree::write("races/wide.dat", "/addobj kdx_raceorder 1 0" + std::string(1100, ' ') + "7 0 0\n" +
+                                         "/addobj kdx_raceorder 2 1 7 0 10\n");
+  console_run("/loadrace wide");
+  ASSERT_NE(current_race.player_car, nullptr);
+  EXPECT_EQ(current_race.player_car->position.x, 7);
+}
+
 TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
   console_run("/loadrace flat");
