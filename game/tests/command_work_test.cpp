@@ -65,6 +65,20 @@ TEST_F(CommandWork, AScriptThatFansOutStopsWhenItRunsTheSameScriptsAgain) {
   }
 }
 
+// Other spellings of its name are the same script: one that runs itself
+// under a new spelling on each line stops at the same bound.
+TEST_F(CommandWork, AScriptRunUnderOtherSpellingsOfItsNameIsTheSameScript) {
+  std::string fan;
+  for (int i = 0; i < 20; i++) fan += "/exec " + std::string(i % 2 ? "./" : "") + std::string(i, '\\') + "FAN.cfg\n";
+  test_tree::write("fan.cfg", fan);
+  clear_log();
+  console_run("/exec fan.cfg");
+  const command_counts c = command_budget_counts();
+  EXPECT_EQ(c.files, 1 + COMMAND_FILES_AGAIN_EXTRA + 2);
+  EXPECT_EQ(c.files_again, c.files - 1);
+  EXPECT_EQ(lines_containing("it runs the same scripts again and again"), 1);
+}
+
 // A script that runs itself once, with many lines after: its lines run again
 // at each level, and the command stops where those run again outnumber the
 // lines run once by the bound.

@@ -303,10 +303,12 @@ TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
 // race running or halted with its objects, car and camera.
 TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   const std::string start = "/addobj kdx_raceorder 1 0 2 0 0\n/addobj kdx_raceorder 2 1 2 0 10\n";
-  std::string skies = start, missing = start;
+  std::string skies = start, spelled = start, missing = start;
   for (int i = 0; i < 12; i++) skies += "/skybox day\n";
+  for (int i = 0; i < 12; i++) spelled += "/skybox " + std::string(i % 2 ? "./" : "") + std::string(i, '\\') + "DAY\n";
   for (int i = 0; i < 600; i++) missing += "/addobj static missing" + std::to_string(i) + ".ms3d 0 1 0 1\n";
   test_tree::write("races/skies.dat", skies);
+  test_tree::write("races/spelled.dat", spelled);
   test_tree::write("races/missing.dat", missing);
   test_tree::write("races/demo.dat", start + "/skybox day\n");
   const struct {
@@ -314,6 +316,7 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
     const char* why;
   } races[] = {
       {"skies", "it builds the same terrain, skybox or music more than 8 times over"},
+      {"spelled", "it builds the same terrain, skybox or music more than 8 times over"},
       {"missing", "more than 500 of its objects have files that are not there"},
   };
   for (const char* before : {"the menus", "a race", "a halted race"}) {
@@ -352,6 +355,7 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   }
   for (int i = 0; i < LOG_LINES; i++) {
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: skies"), std::string::npos);
+    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: spelled"), std::string::npos);
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
   }
 }
