@@ -15,6 +15,7 @@
 #include "game/console/say_lines.h"
 #include "game/console/script_file.h"
 #include "game/frame/frame.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
@@ -73,18 +74,24 @@ void place_player_car() {
   world_update_all();
 }
 
+// Why a race was not loaded: in the log, and on the page it was picked on.
+void tell_not_loaded(const char* name, const char* path, const char* why) {
+  con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, why);
+  page_notice_on_shown_page(std::string("^1Race ") + name + " not loaded: " + path + ":\xA4^7" + why + ".", true);
+}
+
 // Builds the race of the file at `path` beside the one loaded, and keeps it
 // when every line of the file ran; otherwise says why, and the race loaded
 // before (or the menus' empty world) stays.
 bool build_race(const char* name, const char* path) {
   command_file counted(path);
   if (!counted.allowed()) {
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, command_budget_why());
+    tell_not_loaded(name, path, command_budget_why());
     return false;
   }
   script_file file;
   if (!file.open(path)) {
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, file.why());
+    tell_not_loaded(name, path, file.why());
     return false;
   }
   if (!world_root || !camera) return false;
@@ -92,8 +99,7 @@ bool build_race(const char* name, const char* path) {
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
   if (!run_race_file(file)) {
-    const char* why = command_budget_spent() ? command_budget_why() : "it could not be read to its end";
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, why);
+    tell_not_loaded(name, path, command_budget_spent() ? command_budget_why() : "it could not be read to its end");
     return false;
   }
   build.keep();

@@ -12,7 +12,9 @@
 #include "common/tests/full_disk.h"
 #include "game/commands/race_commands.h"
 #include "game/console/console_run.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
+#include "game/shared/gui_bindings.h"
 #include "game/tests/engine_tree.h"
 #include "game/tests/world_fakes.h"
 
@@ -294,6 +296,32 @@ TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
   }
   for (int i = 0; i < LOG_LINES; i++)
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
+}
+
+// A race picked on a menu page that cannot load says why on that page,
+// where the player looks, as well as in the log.
+TEST_F(Race, ARacePickedOnAPageThatCannotLoadSaysWhyThere) {
+  std::string skies = "/addobj kdx_raceorder 1 0 2 0 0\n";
+  for (int i = 0; i < 12; i++) skies += "/skybox day\n";
+  test_tree::write("races/skies.dat", skies);
+  const gui_getmenulevel_fn level_before = gui.getmenulevel;
+  gui.getmenulevel = [] { return 2; };
+  screen.menu_active = 1;
+  const struct {
+    const char* name;
+    const char* notice;
+  } cases[] = {
+      {"missing", "^1Race missing not loaded: races\\missing.dat:\xA4^7not found."},
+      {"skies",
+       "^1Race skies not loaded: races\\skies.dat:\xA4^7it builds the same terrain, skybox or music more than 8 "
+       "times over."},
+  };
+  for (const auto& c : cases) {
+    console_run((std::string("/loadrace ") + c.name).c_str());
+    EXPECT_EQ(page_notice_shown(), c.notice);
+  }
+  page_notice_set(-1, "", false);
+  gui.getmenulevel = level_before;
 }
 
 // A race file whose lines cannot all run (the same sky built again and
