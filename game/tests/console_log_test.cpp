@@ -127,6 +127,7 @@ TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
       {"lines across blocks", across + "/echo end", {"end"}},
       {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
       {"CR alone and mixed", "/echo a\r\r/echo b\n/echo c\r", {"a", "b", "c"}},
+      {"a UTF-8 byte-order mark before the first line", "\xEF\xBB\xBF/echo a\r\n/echo b", {"a", "b"}},
       {"a line whose words lie beyond a thousand characters",
        "/echo" + std::string(1200, ' ') + "far\n/echo after", {"far", "after"}},
       {"an over-long line",
