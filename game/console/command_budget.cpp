@@ -38,15 +38,15 @@ std::string key_of(const char* what, const char* name) {
 }
 
 // The file a name leads to, as a key: its folders as the game's paths find
-// them, without the "." and empty steps that lead nowhere, so that every
-// spelling of one file ("a.cfg", ".\\A.CFG", "./\\a.cfg") is the same file.
+// them, without the "." and empty steps that lead nowhere and with ".."
+// taking back the step before, so that every spelling of one file ("a.cfg",
+// ".\\A.CFG", "./\\a.cfg", "b\\..\\a.cfg") is the same file.
 std::string file_key_of(const char* what, const char* name) {
-  std::string key = what;
-  key += '\n';
-  const size_t start = key.size();
+  std::vector<std::string> steps;
   std::string step;
   auto end_step = [&] {
-    if (!step.empty() && step != ".") key += (key.size() > start ? "\\" : "") + step;
+    if (step == ".." && !steps.empty() && steps.back() != "..") steps.pop_back();
+    else if (!step.empty() && step != ".") steps.push_back(step);
     step.clear();
   };
   for (const char* c = name ? name : ""; *c; c++) {
@@ -54,6 +54,9 @@ std::string file_key_of(const char* what, const char* name) {
     else step += static_cast<char>(tolower(static_cast<unsigned char>(*c)));
   }
   end_step();
+  std::string key = what;
+  key += '\n';
+  for (size_t i = 0; i < steps.size(); i++) key += (i ? "\\" : "") + steps[i];
   return key;
 }
 
