@@ -106,6 +106,108 @@ TEST_F(async_select, ListenerPostsAcceptAndConnectionsInheritTheWatch) {
   EXPECT_TRUE(pump(50).empty());
 }
 
+std::vector<posted> of(const std::vector<posted>& all, SOCKET s, int event) {
+  std::vector<posted> some;
+  for (const posted& p : all)
+    if (p.socket == s && p.event == event) some.push_back(p);
+  return some;
+}
+
+// Events a caller's own calls take before the pump looks (connections
+// accepted, data and a close received) are posted all the same, each once,
+// whether or not a pump ran in between.
+TEST_F(async_select, EveryEventIsPostedOnceEvenWhenTheCallerTookItFirst) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  int port = bind_free_port(listener);
+  ASSERT_NE(port, 0);
+  listen(listener, 8);
+  ASSERT_EQ(WSAAsyncSelect(listener, window, WM_USER + 2, 0x3FF), 0);
+  std::vector<posted> all;
+  auto pump_into = [&] {
+    mail.clear();
+    mox_winsock_pump(record_post);
+    all.insert(all.end(), mail.begin(), mail.end());
+  };
+
+  std::vector<SOCKET> clients, conns;
+  for (int i = 0; i < 4; i++) {
+    clients.push_back(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in a = loopback_address(port);
+    ASSERT_EQ(connect(clients.back(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (i == 2) pump_into();  // one pump sees a connection before the accept
+  }
+  for (int i = 0; i < 4; i++) {
+    ASSERT_TRUE(readable(listener));
+    conns.push_back(accept(listener, nullptr, nullptr));
+    ASSERT_NE(conns.back(), INVALID_SOCKET);
+  }
+  pump_into();
+  pump_into();
+  EXPECT_EQ(of(all, listener, FD_ACCEPT).size(), 4u);
+
+  // Twelve messages, each read by the caller as it comes; before some of
+  // the reads a pump has already seen the data.
+  all.clear();
+  char buf[8];
+  for (int i = 0; i < 12; i++) {
+    ASSERT_EQ(send(clients[0], "m", 1, 0), 1);
+    ASSERT_TRUE(readable(conns[0]));
+    if (i % 3 == 0) pump_into();
+    ASSERT_EQ(recv(conns[0], buf, sizeof buf, 0), 1);
+  }
+  pump_into();
+  EXPECT_EQ(of(all, conns[0], FD_READ).size(), 12u);
+
+  all.clear();
+  closesocket(clients[0]);
+  clients[0] = INVALID_SOCKET;
+  ASSERT_TRUE(readable(conns[0]));
+  EXPECT_EQ(recv(conns[0], buf, sizeof buf, 0), 0);
+  pump_into();
+  pump_into();
+  EXPECT_EQ(of(all, conns[0], FD_CLOSE).size(), 1u);
+  EXPECT_EQ(of(all, conns[0], FD_READ).size(), 0u);
+  for (SOCKET s : clients)
+    if (s != INVALID_SOCKET) closesocket(s);
+  for (SOCKET s : conns) closesocket(s);
+  closesocket(listener);
+}
+
+// A pump looks only at the sockets something happened to: hundreds of idle
+// watched connections cost it nothing.
+TEST_F(async_select, IdleSocketsCostThePumpNothing) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  int port = bind_free_port(listener);
+  ASSERT_NE(port, 0);
+  listen(listener, 64);
+  ASSERT_EQ(WSAAsyncSelect(listener, window, WM_USER + 1, 0x3FF), 0);
+  std::vector<SOCKET> clients, conns;
+  for (int i = 0; i < 400; i++) {
+    clients.push_back(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    sockaddr_in a = loopback_address(port);
+    ASSERT_EQ(connect(clients.back(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    conns.push_back(accept(listener, nullptr, nullptr));  // watched as the listener is
+    ASSERT_NE(conns.back(), INVALID_SOCKET);
+  }
+  mail.clear();
+  mox_winsock_pump(record_post);  // each connection's arrival and room to send
+  EXPECT_EQ(of(mail, listener, FD_ACCEPT).size(), 400u);
+  EXPECT_EQ(mail.size(), 800u);
+  mail.clear();
+  EXPECT_EQ(mox_winsock_pump(record_post), 0);
+  EXPECT_TRUE(mail.empty());
+
+  ASSERT_EQ(send(clients[123], "x", 1, 0), 1);
+  ASSERT_TRUE(readable(conns[123]));
+  EXPECT_EQ(mox_winsock_pump(record_post), 1);
+  ASSERT_EQ(mail.size(), 1u);
+  EXPECT_EQ(mail[0].socket, conns[123]);
+  EXPECT_EQ(mail[0].event, FD_READ);
+  for (SOCKET s : clients) closesocket(s);
+  for (SOCKET s : conns) closesocket(s);
+  closesocket(listener);
+}
+
 TEST_F(async_select, CancelledWatchPostsNothingAndStaysNonBlocking) {
   loopback_pair p;
   ASSERT_TRUE(p.ok());
