@@ -64,6 +64,14 @@ class twin_link_server {
   // Tests shorten the limits.
   void set_limits(link_pairing::limits limits) { pending_.set_limits(limits); }
 
+  // A connection taken in from a listener and how long ago it arrived.
+  struct arrival {
+    SOCKET s;
+    int port;
+    ULONG address;
+    int age_ms;
+  };
+
   int server_host(HWND* window, int port1, int port2, int maxclients);
   int server_close();
   int server_getnextid();
@@ -84,8 +92,8 @@ class twin_link_server {
   // Takes in what waits on both listeners, pairs it and drops what has left
   // or waited too long.
   void serve_listeners();
-  // How many it took in.
-  int take_waiting(SOCKET listener, int port, uint32_t now_ms);
+  // Takes in what waits on one listener (at most a bounded number a call).
+  void take_waiting(SOCKET listener, int port, std::vector<arrival>& taken);
 
   const char* name_;
   const char* listen_failed_;

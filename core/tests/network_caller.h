@@ -21,12 +21,17 @@ struct client {
   std::string name;
   ms first_at{0};   // when it connects port 1, from the start of the scene
   ms second_at{0};  // when it connects port 2 (once port 1 is connected)
+  // The index of a client whose join must be over (its port 2 connected)
+  // before this one starts: joins that never overlap, however the machine's
+  // load stretches the schedule.
+  int after = -1;
   SOCKET first = INVALID_SOCKET, second = INVALID_SOCKET;
   bool started = false, named = false, ended = false;
   std::string heard;
 
-  void step(const char* host, int port, ms now) {
-    if (!started && now >= first_at) {
+  bool joined() const { return second != INVALID_SOCKET && (named || ended || connected(second)); }
+  void step(const char* host, int port, ms now, const std::vector<client>& all) {
+    if (!started && now >= first_at && (after < 0 || all[static_cast<size_t>(after)].joined())) {
       first = connect_nowait(host, port, from.c_str());
       started = true;
     }
@@ -165,7 +170,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     auto next_frame = clock_type::now();
     while (!done()) {
       if (clock_type::now() > deadline) return false;
-      for (client& c : clients) c.step(own, port, scene_time());
+      for (client& c : clients) c.step(own, port, scene_time(), clients);
       if (clock_type::now() >= next_frame) {
         frame();
         next_frame += frame_length;
