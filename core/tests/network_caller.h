@@ -94,6 +94,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
   int departures_told = 0;
   int handed_out_while_held = 0;  // a slot given again before its leaver was reported
   bool closes_on_zero = true;
+  bool closes_at_end = false;
   ms frame_length = 2ms;
   clock_type::time_point scene_start = clock_type::now();
   clock_type::duration longest_call{};
@@ -139,16 +140,12 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     return result;
   }
   // One frame of the caller: a newcomer, then what each slot it holds says,
-  // answered with what it said.
+  // answered with what it said. A caller that closes at the end of its
+  // frame reads its slots first, then takes a newcomer, then closes the
+  // slots that read 0.
   void frame() {
-    if (GetParam().style == caller::accepts_every_frame || timed(nw.select_conn) == 1) {
-      const int slot = timed(nw.accept);
-      if (slot >= 0) {
-        handed_out_while_held += held[slot];
-        held[slot] = true;
-        accepted++;
-      }
-    }
+    if (!closes_at_end) newcomer();
+    std::vector<int> owed;
     for (size_t k = 0; k < held.size(); k++) {
       const int slot = static_cast<int>(k);
       if (!held[k] || timed([&] { return nw.select_recv(slot); }) != 1) continue;
@@ -158,8 +155,18 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
       if (n != 0) continue;
       held[k] = false;
       departures_told++;
-      if (closes_on_zero) nw.closesocket(slot);
+      if (closes_on_zero) owed.push_back(slot);
     }
+    if (closes_at_end) newcomer();
+    for (int slot : owed) nw.closesocket(slot);
+  }
+  void newcomer() {
+    if (GetParam().style != caller::accepts_every_frame && timed(nw.select_conn) != 1) return;
+    const int slot = timed(nw.accept);
+    if (slot < 0) return;
+    handed_out_while_held += held[slot];
+    held[slot] = true;
+    accepted++;
   }
   ms scene_time() const { return std::chrono::duration_cast<ms>(clock_type::now() - scene_start); }
   // Runs the clients every millisecond and the caller's frames at their

@@ -87,6 +87,38 @@ TEST_P(one_address, StraysFromManyAddressesLeaveAPlayerWaiting) {
   for (SOCKET s : strays) closesocket(s);
 }
 
+// Half links from three hundred addresses, one each, that came between six
+// players' port 1 and port 2 (from six other addresses): the pool keeps
+// them all, and the players, whose halves wait only for their own port 2,
+// are served.
+TEST_P(one_address, HalvesFromThreeHundredAddressesPushNoPlayerOut) {
+  WSADATA limits;
+  WSAStartup(0x0202, &limits);
+  WSACleanup();
+  if (limits.iMaxSockets != 0 && limits.iMaxSockets < 1024) GTEST_SKIP() << "the process may not hold 700 sockets";
+  host(8);
+  if (!other_addresses()) GTEST_SKIP() << "no other loopback addresses to connect from";
+  const ms later = std::chrono::hours(1);
+  for (int k = 0; k < 6; k++) add("127.0.3." + std::to_string(1 + k), 0ms, later);
+  ASSERT_TRUE(run_until([&] {
+    return std::all_of(clients.begin(), clients.end(), [](const client& c) { return c.first != INVALID_SOCKET && connected(c.first); });
+  }));
+  // In batches the listener's queue has room for, each taken in before the
+  // next comes.
+  std::vector<SOCKET> halves;
+  while (halves.size() < 300) {
+    const size_t from = halves.size();
+    for (size_t i = from; i < from + 30; i++)
+      halves.push_back(
+          connect_nowait(own, port, ("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250)).c_str()));
+    ASSERT_TRUE(run_until([&] { return std::all_of(halves.begin() + from, halves.end(), connected); }));
+    run_until([] { return false; }, 20ms);
+  }
+  for (client& c : clients) c.second_at = scene_time();
+  EXPECT_TRUE(run_until([&] { return all_served(); })) << recent_lines();
+  for (SOCKET s : halves) closesocket(s);
+}
+
 INSTANTIATE_TEST_SUITE_P(layers, one_address, every_caller(), caller_name);
 
 }  // namespace
