@@ -129,6 +129,33 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   }
 }
 
+// A client may half-close the port it only receives on (it never sends
+// there): before its port 2 comes, while the server checks its waiting
+// connections, and once it holds a slot. It is still there, and served.
+TEST_P(hostile, AClientThatHalfClosesItsPortOneIsServed) {
+  host(2);
+  raw_link before = {raw_connect(own_name, port), INVALID_SOCKET};
+  ASSERT_EQ(shutdown(before.first, SD_SEND), 0);
+  for (int i = 0; i < 200; i++) {  // polls that look at it, now and then all waiting ones
+    nw.select_conn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  before.second = raw_connect(own_name, port + 1);
+  ASSERT_EQ(accept_link(), 0);
+  expect_served(0, before);
+
+  raw_link after = link_from();
+  ASSERT_EQ(accept_link(), 1);
+  ASSERT_EQ(shutdown(after.first, SD_SEND), 0);
+  for (int i = 0; i < 200; i++) {
+    EXPECT_EQ(nw.select_recv(1), -2);  // nothing to read, and not gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  expect_served(1, after);
+  before.close();
+  after.close();
+}
+
 // A slot comes back once the caller has closed it, after being told its
 // client left (a poll of 1, then a receive of 0); until that close the end
 // stays to be read.
