@@ -6,8 +6,9 @@
 // finds no link.
 //
 // The waiting connections are checked for a peer that left only now and
-// then, all in one readiness check; net_peers_gone is that check on its own.
+// then, all in one readiness check; net_clients_gone is that check on its own.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "common/bench/bench_setup.h"
 #include "core/core_network.h"
 #include "core/core_network_common.h"
+#include "platform/winsock/winsock_pump.h"
 
 namespace {
 
@@ -95,17 +97,76 @@ void BM_peers_gone(benchmark::State& state) {
     peers.push_back(connect_from("127.0.0.1", port));
     ends.push_back(accept(listener, nullptr, nullptr));
   }
-  for (auto _ : state) benchmark::DoNotOptimize(net_peers_gone(ends));
+  const std::vector<bool> server_reads(ends.size(), true);
+  for (auto _ : state) benchmark::DoNotOptimize(net_clients_gone(ends, server_reads));
   for (SOCKET s : peers) closesocket(s);
   for (SOCKET s : ends) closesocket(s);
   closesocket(listener);
   WSACleanup();
 }
 
+// NW3's server with `waiting` idle half links (port-1 connections from as
+// many addresses, their port 2 never coming), all taken in and watched.
+class watched_scene {
+ public:
+  explicit watched_scene(int waiting) {
+    WSADATA data;
+    WSAStartup(NET_WINSOCK_VERSION, &data);
+    for (port_ = 32000 + static_cast<int>(getpid() % 1000) * 2; port_ < 60000; port_ += 2)
+      if (network3_server_host(&window_, port_, port_ + 1, 8) == 1) break;
+    while (static_cast<int>(peers_.size()) < waiting) {
+      const int i = static_cast<int>(peers_.size());
+      peers_.push_back(connect_from("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250), port_));
+      if (peers_.size() % 32 == 0) network3_server_select_conn();  // takes them in, a queue's worth at a time
+    }
+    for (int i = 0; i < 100; i++) {
+      network3_server_select_conn();
+      usleep(100);
+    }
+    mox_winsock_pump(ignore);  // what their arrival posted
+  }
+  ~watched_scene() {
+    network3_server_close();
+    for (SOCKET s : peers_) closesocket(s);
+    WSACleanup();
+  }
+  bool ok() const {
+    for (SOCKET s : peers_)
+      if (s == INVALID_SOCKET) return false;
+    return true;
+  }
+  static BOOL WINAPI ignore(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
+
+ private:
+  HWND window_ = reinterpret_cast<HWND>(0x1);
+  int port_ = 0;
+  std::vector<SOCKET> peers_;
+};
+
+// One pass of the message pump's socket events, as the game's frame makes
+// it, with 0 and 1 000 idle half links watched: it costs what happens, not
+// what is watched.
+void BM_pump(benchmark::State& state) {
+  rlimit descriptors;  // two sockets a half link in this one process
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur < descriptors.rlim_max) {
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+  }
+  watched_scene scene(static_cast<int>(state.range(0)));
+  if (!scene.ok()) {
+    state.SkipWithError("no loopback addresses (or descriptors) to connect from");
+    return;
+  }
+  int64_t looked_at = 0;
+  for (auto _ : state) looked_at += mox_winsock_pump(watched_scene::ignore);
+  state.counters["sockets_looked_at"] = benchmark::Counter(static_cast<double>(looked_at), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(BM_select_conn)->Arg(0)->Arg(12)->Arg(64);
 BENCHMARK(BM_select_recv)->Arg(0)->Arg(12)->Arg(64);
 BENCHMARK(BM_accept)->Arg(0)->Arg(12)->Arg(64);
 BENCHMARK(BM_peers_gone)->Arg(12)->Arg(64);
+BENCHMARK(BM_pump)->Arg(0)->Arg(1000);
 
 }  // namespace
 
