@@ -10,12 +10,14 @@
 //
 // What the protocol cannot do: a client sends nothing that names it, so the
 // server pairs the two connections of players of one address (behind one
-// router, or on one machine) by their order of arrival. Players whose joins
-// overlap (B connects between A's two connects and B's port 2 arrives
-// first) can be swapped, each getting the other's link; no rule can tell
-// them apart without a client identifier, which the wire format does not
-// carry. Players of one address who join one after another are never
-// crossed, which is what an operator can ask of them.
+// router, or on one machine) by their order of arrival. Players of one
+// address who join one after another are never crossed, whatever
+// connections were left waiting before them (a stray, or a client whose
+// second connect failed). Players whose joins overlap (B connects port 1
+// between A's two connects, and A's port 2 arrives first) can be swapped,
+// each getting the other's link: A1 B1 A2 B2 looks to the server exactly as
+// A1 B1 B2 A2 does, and no rule can tell them apart without a client
+// identifier, which the wire format does not carry.
 //
 // Every client that leaves, with a close or a reset, is reported to the
 // caller as a receive of 0 on its slot (a poll of the slot answers 1 first),
