@@ -51,18 +51,26 @@ void twin_link_server::take_waiting(SOCKET listener, int port, std::vector<arriv
 namespace {
 
 // How long ago each connection arrived (the server has sent nothing on it),
-// all read against one tick of the system's clock: when the clock ticks
-// while they are read, they are read again, so that two connections
-// recorded in one tick read alike and one recorded a tick later reads later.
+// as the system counts it: in ticks of its clock, each read against the
+// first connection's so that all are read at one tick. Two connections
+// recorded in one tick read alike, and one recorded a tick later reads
+// later, however long the reading takes on a busy machine.
+int age_of(SOCKET s) { return std::max(0, mox_ws_ms_since_sent(s)); }
+
 void read_ages(std::vector<twin_link_server::arrival>& taken) {
   if (taken.empty()) return;
-  for (int attempt = 0; attempt < 3; attempt++) {
-    for (twin_link_server::arrival& a : taken) a.age_ms = std::max(0, mox_ws_ms_since_sent(a.s));
-    if (std::max(0, mox_ws_ms_since_sent(taken.front().s)) == taken.front().age_ms) return;
+  const SOCKET reference = taken.front().s;
+  const int base = age_of(reference);
+  for (twin_link_server::arrival& a : taken) {
+    // A tick between the reference's two reads spoils the one in between.
+    for (int attempt = 0; attempt < 8; attempt++) {
+      const int before = age_of(reference);
+      const int age = age_of(a.s);
+      const int after = age_of(reference);
+      a.age_ms = base + (age - before);
+      if (before == after) break;
+    }
   }
-  // The clock kept ticking (a machine too busy to read them in one tick):
-  // none of them is told from another by time.
-  for (twin_link_server::arrival& a : taken) a.age_ms = taken.front().age_ms;
 }
 
 }  // namespace
