@@ -33,24 +33,15 @@ SOCKET connect_from(const std::string& from, int port) {
   return s;
 }
 
-// A server hosting on a free pair of ports with one client in slot 0 and
-// `waiting` half links.
-class server_scene {
+// Winsock started for a scene, and the peers it connected, closed with it
+// after its server.
+class scene_peers {
  public:
-  explicit server_scene(int waiting) {
+  scene_peers() {
     WSADATA data;
     WSAStartup(NET_WINSOCK_VERSION, &data);
-    for (port_ = 30000 + static_cast<int>(getpid() % 1000) * 2; port_ < 60000; port_ += 2)
-      if (network2_server_host(port_, port_ + 1, 8) == 1) break;
-    peers_.push_back(connect_from("127.0.0.1", port_));
-    peers_.push_back(connect_from("127.0.0.1", port_ + 1));
-    while (network2_server_accept() != 0) usleep(100);
-    send(peers_[1], "x", 1, 0);  // never read: the slot's poll answers at once
-    for (int i = 0; i < waiting; i++) peers_.push_back(connect_from("127.0.0." + std::to_string(10 + i % 16), port_));
-    network2_server_select_conn();  // takes them in
   }
-  ~server_scene() {
-    network2_server_close();
+  ~scene_peers() {
     for (SOCKET s : peers_) closesocket(s);
     WSACleanup();
   }
@@ -60,9 +51,26 @@ class server_scene {
     return true;
   }
 
- private:
+ protected:
   int port_ = 0;
   std::vector<SOCKET> peers_;
+};
+
+// A server hosting on a free pair of ports with one client in slot 0 and
+// `waiting` half links.
+class server_scene : public scene_peers {
+ public:
+  explicit server_scene(int waiting) {
+    for (port_ = 30000 + static_cast<int>(getpid() % 1000) * 2; port_ < 60000; port_ += 2)
+      if (network2_server_host(port_, port_ + 1, 8) == 1) break;
+    peers_.push_back(connect_from("127.0.0.1", port_));
+    peers_.push_back(connect_from("127.0.0.1", port_ + 1));
+    while (network2_server_accept() != 0) usleep(100);
+    send(peers_[1], "x", 1, 0);  // never read: the slot's poll answers at once
+    for (int i = 0; i < waiting; i++) peers_.push_back(connect_from("127.0.0." + std::to_string(10 + i % 16), port_));
+    network2_server_select_conn();  // takes them in
+  }
+  ~server_scene() { network2_server_close(); }
 };
 
 template <typename Poll>
@@ -107,11 +115,9 @@ void BM_peers_gone(benchmark::State& state) {
 
 // NW3's server with `waiting` idle half links (port-1 connections from as
 // many addresses, their port 2 never coming), all taken in and watched.
-class watched_scene {
+class watched_scene : public scene_peers {
  public:
   explicit watched_scene(int waiting) {
-    WSADATA data;
-    WSAStartup(NET_WINSOCK_VERSION, &data);
     for (port_ = 32000 + static_cast<int>(getpid() % 1000) * 2; port_ < 60000; port_ += 2)
       if (network3_server_host(&window_, port_, port_ + 1, 8) == 1) break;
     while (static_cast<int>(peers_.size()) < waiting) {
@@ -125,22 +131,11 @@ class watched_scene {
     }
     mox_winsock_pump(ignore);  // what their arrival posted
   }
-  ~watched_scene() {
-    network3_server_close();
-    for (SOCKET s : peers_) closesocket(s);
-    WSACleanup();
-  }
-  bool ok() const {
-    for (SOCKET s : peers_)
-      if (s == INVALID_SOCKET) return false;
-    return true;
-  }
+  ~watched_scene() { network3_server_close(); }
   static BOOL WINAPI ignore(HWND, UINT, WPARAM, LPARAM) { return TRUE; }
 
  private:
   HWND window_ = reinterpret_cast<HWND>(0x1);
-  int port_ = 0;
-  std::vector<SOCKET> peers_;
 };
 
 // One pass of the message pump's socket events, as the game's frame makes
