@@ -118,40 +118,64 @@ void link_pairing::pair_bucket(ULONG address, bucket& b, uint32_t now_ms) {
   const auto tied = [](const half& a, const half& b) { return a.take_in == b.take_in && a.arrival == b.arrival; };
   std::vector<bool> taken1(firsts.size()), taken2(seconds.size());
   std::vector<std::pair<size_t, size_t>> pairs;
+  const auto pair_up = [&](size_t i, size_t j) {
+    taken1[i] = taken2[j] = true;
+    pairs.emplace_back(i, j);
+  };
 
   // In order: each port 2 takes the newest port 1 not yet taken that came
-  // before it (those in its own tick on top, the first of them first).
+  // before it.
   std::vector<size_t> open;  // port 1s up to the current port 2, not yet taken
   size_t next = 0;
+  size_t decided = seconds.size();  // port 2s from here on wait for a later look
   for (size_t j = 0; j < seconds.size(); j++) {
     const half& q = seconds[j];
     while (next < firsts.size() && !after(firsts[next], q)) open.push_back(next++);
-    size_t in_tick = open.size();
+    size_t in_tick = open.size();  // those in q's own tick are on top
     while (in_tick > 0 && tied(firsts[open[in_tick - 1]], q)) in_tick--;
     const bool before = in_tick > 0, same_tick = in_tick < open.size();
     if (!before && !same_tick) continue;
     size_t pick = before ? in_tick - 1 : in_tick;
-    if (before && same_tick && apart(firsts[open[in_tick - 1]].arrival, q.arrival) >= static_cast<int32_t>(kOwnConnectsMs))
-      pick = in_tick;
-    taken1[open[pick]] = taken2[j] = true;
-    pairs.emplace_back(open[pick], j);
+    if (before && same_tick) {
+      // The newest before q (b) or the first of its tick (t)? b, when every
+      // port 1 of the tick has a port 2 of its own after q (b's client's
+      // connects straddled a tick, and the next joins came in the tick of
+      // its port 2). Otherwise t (b is a port 1 left waiting) once b is seen
+      // to have come too long before q to be its own, or once t has had as
+      // long to show a port 2 of its own.
+      size_t unexplained = 0, waiting_firsts = 0;
+      for (size_t k = next, later = j + 1; later < seconds.size(); later++) {
+        for (; k < firsts.size() && !after(firsts[k], seconds[later]); k++) waiting_firsts++;
+        if (waiting_firsts > 0) waiting_firsts--;
+        else unexplained++;
+      }
+      const int32_t own = static_cast<int32_t>(kOwnConnectsMs);
+      if (unexplained < open.size() - in_tick) {
+        if (apart(firsts[open[in_tick - 1]].arrival, q.arrival) < own && apart(q.arrival, now_ms) < own) {
+          repairs_.push({q.arrival + kOwnConnectsMs, address, 0, 0});
+          decided = j;
+          break;
+        }
+        pick = in_tick;
+      }
+    }
+    pair_up(open[pick], j);
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
   }
   // Out of order: a port 2 that found none (its port 1 held up on the way)
   // takes the oldest port 1 after it that has waited reorder_ms.
-  for (size_t j = 0; j < seconds.size(); j++) {
+  for (size_t j = 0; j < decided; j++) {
     if (taken2[j]) continue;
     int soonest = -1;  // the oldest port 1 after it, to look again when that one is due
     for (size_t i = 0; i < firsts.size(); i++) {
       if (taken1[i] || !after(firsts[i], seconds[j])) continue;
       if (soonest < 0) soonest = static_cast<int>(i);
       if (apart(firsts[i].arrival, now_ms) < static_cast<int32_t>(limits_.reorder_ms)) continue;
-      taken1[i] = taken2[j] = true;
-      pairs.emplace_back(i, j);
+      pair_up(i, j);
       soonest = -1;
       break;
     }
-    if (soonest >= 0) reorders_.push({firsts[static_cast<size_t>(soonest)].arrival, address, 1, 0});
+    if (soonest >= 0) repairs_.push({firsts[static_cast<size_t>(soonest)].arrival + limits_.reorder_ms, address, 0, 0});
   }
   if (pairs.empty()) return;
 
@@ -188,10 +212,10 @@ void link_pairing::expire(uint32_t now_ms) {
 }
 
 void link_pairing::settle(uint32_t now_ms, bool slot_open) {
-  while (!reorders_.empty() && apart(reorders_.top().at, now_ms) >= static_cast<int32_t>(limits_.reorder_ms)) {
-    auto it = buckets_.find(reorders_.top().address);
+  while (!repairs_.empty() && apart(repairs_.top().at, now_ms) >= 0) {
+    auto it = buckets_.find(repairs_.top().address);
     if (it != buckets_.end()) touch(it->first, it->second);
-    reorders_.pop();
+    repairs_.pop();
   }
   for (size_t k = 0; k < changed_.size(); k++) {
     auto it = buckets_.find(changed_[k]);
@@ -293,7 +317,7 @@ void link_pairing::close_all() {
   load_.clear();
   changed_.clear();
   expiries_ = {};
-  reorders_ = {};
+  repairs_ = {};
   waiting1_ = waiting2_ = 0;
   for (const link& l : links_) close_link(l);
   links_.clear();

@@ -15,13 +15,16 @@
 // passed over and wait out their time limit.
 //
 // The system records arrivals in scheduler ticks. Two connections taken in
-// together and recorded in the same tick cannot be ordered by time; of the
-// port-1 connections in the tick of a port 2, the first is taken, unless a
-// port 1 came shortly before that tick (less than kOwnConnectsMs before the
-// port 2): that one is the partner of a client whose two connects straddled
-// a tick, and the one in the tick is the next join's. A port 2 whose port 1
-// comes later (held up on the way) takes the oldest port 1 that came after
-// it once that one has waited reorder_ms without a port 2 of its own.
+// together and recorded in the same tick cannot be ordered by time: of the
+// port-1 connections in the tick of a port 2, the first is taken. When a
+// port 1 also came shortly before that tick, it is the port 2's own if
+// every port 1 of the tick gets a port 2 of its own (a client whose two
+// connects straddled a tick, the next join in the tick of its port 2), and
+// one of the tick is, if the one before came kOwnConnectsMs or more before
+// the port 2 (a port 1 left waiting) or if none has come by then. A port 2
+// whose port 1 comes later (held up on the way) takes the oldest port 1
+// that came after it once that one has waited reorder_ms without a port 2
+// of its own.
 //
 // A half link whose client has gone stays in that order until it is paired,
 // so that it takes its partner with it instead of leaving that partner to
@@ -61,10 +64,10 @@ class link_pairing {
   // Half links one address may keep waiting on each port (and complete links
   // waiting for a slot): what the table can serve, and never fewer than this.
   static constexpr size_t kPerAddressFloor = 4;
-  // How far apart one client's two connects may be seen and still be told
-  // from a join right after it, when the system recorded that join's port 1
-  // in the same tick as the client's port 2.
-  static constexpr uint32_t kOwnConnectsMs = 100;
+  // How far apart one client's two connects come at the most, where the
+  // pairing must tell a client's own port 1 from one left waiting before it
+  // (see above).
+  static constexpr uint32_t kOwnConnectsMs = 250;
 
   struct limits {
     // How long half a link waits for its other half, counted from its
@@ -171,9 +174,10 @@ class link_pairing {
   std::unordered_map<ULONG, bucket> buckets_;
   std::set<std::tuple<size_t, uint64_t, ULONG>> load_;  // (count, ~oldest serial, address)
   std::vector<ULONG> changed_;  // buckets to pair again
-  // When halves' time is up, and when a bucket with a lone port 2 may pair
-  // out of order: earliest first, checked against the buckets when due.
-  std::priority_queue<timed, std::vector<timed>, later_first> expiries_, reorders_;
+  // Arrivals, whose wait limit runs from them, and when a bucket is to be
+  // paired again (a lone port 2's port 1 due, a choice put off): earliest
+  // first, checked against the buckets when due.
+  std::priority_queue<timed, std::vector<timed>, later_first> expiries_, repairs_;
   size_t waiting1_ = 0, waiting2_ = 0;
   std::deque<link> links_;  // complete, oldest first
   closed closed_;

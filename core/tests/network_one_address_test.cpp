@@ -52,7 +52,7 @@ TEST_P(one_address, JoinsInsideOneAnotherPairRight) {
 // connections make a player's link cannot then be told).
 TEST_P(one_address, EightPlayersBehindOneAddressAllGetIn) {
   host(8);
-  for (int i = 0; i < 8; i++) add("127.0.0.1", ms(150 * i), 100ms);
+  for (int i = 0; i < 8; i++) add("127.0.0.1", ms(150 * i), 100ms).after = i - 1;
   EXPECT_TRUE(run_until([&] { return all_served(); }));
   EXPECT_EQ(accepted, 8);
   for (client& c : clients) c.leave(leaving::closes);

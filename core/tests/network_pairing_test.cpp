@@ -160,6 +160,21 @@ TEST_F(pairing, APortTwoTakesTheNewestPortOneBeforeIt) {
        {{0, 1}, {2, 3}}},
       {"the same with the next join in one tick", {{1, 1, 100}, {2, 2, 104}, {1, 2, 104}, {2, 2, 104}}, 105,
        {{0, 1}, {2, 3}}},
+      {"the same with two joins in the tick",
+       {{1, 1, 100}, {2, 2, 104}, {1, 2, 104}, {2, 2, 104}, {1, 2, 104}, {2, 3, 108}},
+       109,
+       {{0, 1}, {2, 3}, {4, 5}}},
+      // A port 1 left waiting just before a player whose two connects fell
+      // in one tick (a client retrying at once after its second connect
+      // failed): the player's own is taken once the player's port 1 has had
+      // as long as a client's two connects take to show a port 2 of its own.
+      {"a retry right after its own orphan, at first", {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}}, 131, {}},
+      {"a retry right after its own orphan", {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}},
+       130 + link_pairing::kOwnConnectsMs, {{1, 2}}},
+      {"the same, another player right after",
+       {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}, {1, 3, 140}, {2, 3, 140}},
+       140 + link_pairing::kOwnConnectsMs,
+       {{1, 2}, {3, 4}}},
       // What the protocol cannot tell apart: joins of one address that
       // overlap (a port 1 between a player's two). A1 B1 A2 B2 looks as
       // A1 B1 B2 A2 does, and is paired as that (A crossed with B).
