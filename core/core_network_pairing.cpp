@@ -107,88 +107,99 @@ void link_pairing::join(ULONG address, const half& first, const half& second, ui
   }
 }
 
-void link_pairing::pair_bucket(ULONG address, bucket& b, uint32_t now_ms) {
-  std::deque<half>& firsts = b.first;
-  std::deque<half>& seconds = b.second;
-  // The order of arrival: a connection first seen in an earlier take-in
-  // came first; within one take-in, the one recorded in an earlier tick.
-  const auto after = [](const half& a, const half& b) {
-    return a.take_in != b.take_in ? a.take_in > b.take_in : earlier(b.arrival, a.arrival);
-  };
-  const auto tied = [](const half& a, const half& b) { return a.take_in == b.take_in && a.arrival == b.arrival; };
-  std::vector<bool> taken1(firsts.size()), taken2(seconds.size());
-  std::vector<std::pair<size_t, size_t>> pairs;
-  const auto pair_up = [&](size_t i, size_t j) {
-    taken1[i] = taken2[j] = true;
-    pairs.emplace_back(i, j);
-  };
+// The order of arrival: a connection first seen in an earlier take-in came
+// first; within one take-in, the one recorded in an earlier tick.
+bool link_pairing::after(const half& a, const half& b) {
+  return a.take_in != b.take_in ? a.take_in > b.take_in : earlier(b.arrival, a.arrival);
+}
 
-  // In order: each port 2 takes the newest port 1 not yet taken that came
-  // before it.
+bool link_pairing::tied(const half& a, const half& b) { return a.take_in == b.take_in && a.arrival == b.arrival; }
+
+void link_pairing::matching::pair(size_t first, size_t second) {
+  taken1[first] = taken2[second] = true;
+  pairs.emplace_back(first, second);
+}
+
+size_t link_pairing::unexplained_after(const bucket& b, size_t j, size_t next) {
+  size_t unexplained = 0, waiting_firsts = 0;
+  for (size_t k = next, later = j + 1; later < b.second.size(); later++) {
+    for (; k < b.first.size() && !after(b.first[k], b.second[later]); k++) waiting_firsts++;
+    if (waiting_firsts > 0) waiting_firsts--;
+    else unexplained++;
+  }
+  return unexplained;
+}
+
+size_t link_pairing::pair_in_order(ULONG address, const bucket& b, uint32_t now_ms, matching& m) {
+  const std::deque<half>& firsts = b.first;
   std::vector<size_t> open;  // port 1s up to the current port 2, not yet taken
   size_t next = 0;
-  size_t decided = seconds.size();  // port 2s from here on wait for a later look
-  for (size_t j = 0; j < seconds.size(); j++) {
-    const half& q = seconds[j];
+  for (size_t j = 0; j < b.second.size(); j++) {
+    const half& q = b.second[j];
     while (next < firsts.size() && !after(firsts[next], q)) open.push_back(next++);
     size_t in_tick = open.size();  // those in q's own tick are on top
     while (in_tick > 0 && tied(firsts[open[in_tick - 1]], q)) in_tick--;
     const bool before = in_tick > 0, same_tick = in_tick < open.size();
     if (!before && !same_tick) continue;
     size_t pick = before ? in_tick - 1 : in_tick;
-    if (before && same_tick) {
-      // The newest before q (b) or the first of its tick (t)? b, when every
-      // port 1 of the tick has a port 2 of its own after q (b's client's
-      // connects straddled a tick, and the next joins came in the tick of
-      // its port 2). Otherwise t (b is a port 1 left waiting) once b is seen
-      // to have come too long before q to be its own, or once t has had as
-      // long to show a port 2 of its own.
-      size_t unexplained = 0, waiting_firsts = 0;
-      for (size_t k = next, later = j + 1; later < seconds.size(); later++) {
-        for (; k < firsts.size() && !after(firsts[k], seconds[later]); k++) waiting_firsts++;
-        if (waiting_firsts > 0) waiting_firsts--;
-        else unexplained++;
+    // The newest before q (b) or the first of its tick (t)? b, when it came
+    // as shortly before q as a client's own two connects do, or when every
+    // port 1 of the tick has a port 2 of its own after q: b's client's
+    // connects straddled a tick, and the next joins came in the tick of its
+    // port 2. Otherwise t, once it has waited reorder_ms without a port 2
+    // of its own (b is a port 1 left waiting); until then q and the port 2s
+    // after it wait.
+    if (before && same_tick && apart(firsts[open[in_tick - 1]].arrival, q.arrival) >= static_cast<int32_t>(kOwnConnectsMs) &&
+        unexplained_after(b, j, next) < open.size() - in_tick) {
+      if (apart(q.arrival, now_ms) < static_cast<int32_t>(limits_.reorder_ms)) {
+        repairs_.push({q.arrival + limits_.reorder_ms, address, 0, 0});
+        return j;
       }
-      const int32_t own = static_cast<int32_t>(kOwnConnectsMs);
-      if (unexplained < open.size() - in_tick) {
-        if (apart(firsts[open[in_tick - 1]].arrival, q.arrival) < own && apart(q.arrival, now_ms) < own) {
-          repairs_.push({q.arrival + kOwnConnectsMs, address, 0, 0});
-          decided = j;
-          break;
-        }
-        pick = in_tick;
-      }
+      pick = in_tick;
     }
-    pair_up(open[pick], j);
+    m.pair(open[pick], j);
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
   }
-  // Out of order: a port 2 that found none (its port 1 held up on the way)
-  // takes the oldest port 1 after it that has waited reorder_ms.
+  return b.second.size();
+}
+
+void link_pairing::pair_out_of_order(ULONG address, const bucket& b, size_t decided, uint32_t now_ms, matching& m) {
   for (size_t j = 0; j < decided; j++) {
-    if (taken2[j]) continue;
+    if (m.taken2[j]) continue;
     int soonest = -1;  // the oldest port 1 after it, to look again when that one is due
-    for (size_t i = 0; i < firsts.size(); i++) {
-      if (taken1[i] || !after(firsts[i], seconds[j])) continue;
+    for (size_t i = 0; i < b.first.size(); i++) {
+      if (m.taken1[i] || !after(b.first[i], b.second[j])) continue;
       if (soonest < 0) soonest = static_cast<int>(i);
-      if (apart(firsts[i].arrival, now_ms) < static_cast<int32_t>(limits_.reorder_ms)) continue;
-      pair_up(i, j);
+      if (apart(b.first[i].arrival, now_ms) < static_cast<int32_t>(limits_.reorder_ms)) continue;
+      m.pair(i, j);
       soonest = -1;
       break;
     }
-    if (soonest >= 0) repairs_.push({firsts[static_cast<size_t>(soonest)].arrival + limits_.reorder_ms, address, 0, 0});
+    if (soonest >= 0) repairs_.push({b.first[static_cast<size_t>(soonest)].arrival + limits_.reorder_ms, address, 0, 0});
   }
-  if (pairs.empty()) return;
+}
+
+void link_pairing::pair_bucket(ULONG address, bucket& b, uint32_t now_ms) {
+  matching m;
+  m.taken1.assign(b.first.size(), false);
+  m.taken2.assign(b.second.size(), false);
+  // In order: each port 2 takes the newest port 1 not yet taken that came
+  // before it. Out of order: one that found none (its port 1 held up on the
+  // way) takes the oldest port 1 after it that has waited reorder_ms.
+  const size_t decided = pair_in_order(address, b, now_ms, m);
+  pair_out_of_order(address, b, decided, now_ms, m);
+  if (m.pairs.empty()) return;
 
   std::vector<std::pair<half, half>> made;
-  for (auto [i, j] : pairs) made.emplace_back(firsts[i], seconds[j]);
+  for (auto [i, j] : m.pairs) made.emplace_back(b.first[i], b.second[j]);
   const auto keep = [](std::deque<half>& v, const std::vector<bool>& taken) {
     std::deque<half> kept;
     for (size_t i = 0; i < v.size(); i++)
       if (!taken[i]) kept.push_back(v[i]);
     v.swap(kept);
   };
-  keep(firsts, taken1);
-  keep(seconds, taken2);
+  keep(b.first, m.taken1);
+  keep(b.second, m.taken2);
   waiting1_ -= made.size();
   waiting2_ -= made.size();
   reindex(address, b);

@@ -17,14 +17,16 @@
 // The system records arrivals in scheduler ticks. Two connections taken in
 // together and recorded in the same tick cannot be ordered by time: of the
 // port-1 connections in the tick of a port 2, the first is taken. When a
-// port 1 also came shortly before that tick, it is the port 2's own if
-// every port 1 of the tick gets a port 2 of its own (a client whose two
-// connects straddled a tick, the next join in the tick of its port 2), and
-// one of the tick is, if the one before came kOwnConnectsMs or more before
-// the port 2 (a port 1 left waiting) or if none has come by then. A port 2
-// whose port 1 comes later (held up on the way) takes the oldest port 1
-// that came after it once that one has waited reorder_ms without a port 2
-// of its own.
+// port 1 also came before that tick, it is the port 2's own if it came less
+// than kOwnConnectsMs before it, or if every port 1 of the tick gets a port
+// 2 of its own (a client whose two connects straddled a tick, the next
+// joins in the tick of its port 2); otherwise it is a port 1 left waiting,
+// and the port 2 takes one of its tick once that one has waited reorder_ms
+// without a port 2 of its own. A port 1 left waiting less than
+// kOwnConnectsMs before a client whose two connects fell in one tick cannot
+// be told from that client's own. A port 2 whose port 1 comes later (held
+// up on the way) takes the oldest port 1 that came after it once that one
+// has waited reorder_ms without a port 2 of its own.
 //
 // A half link whose client has gone stays in that order until it is paired,
 // so that it takes its partner with it instead of leaving that partner to
@@ -64,10 +66,10 @@ class link_pairing {
   // Half links one address may keep waiting on each port (and complete links
   // waiting for a slot): what the table can serve, and never fewer than this.
   static constexpr size_t kPerAddressFloor = 4;
-  // How far apart one client's two connects come at the most, where the
+  // How far apart one client's two connects come, at least, where the
   // pairing must tell a client's own port 1 from one left waiting before it
   // (see above).
-  static constexpr uint32_t kOwnConnectsMs = 250;
+  static constexpr uint32_t kOwnConnectsMs = 100;
 
   struct limits {
     // How long half a link waits for its other half, counted from its
@@ -158,7 +160,22 @@ class link_pairing {
   void reindex(ULONG address, bucket& b);
   void remove_half(ULONG address, int port, size_t index, bool closes);
   void drop_oldest_of(ULONG address, int port);  // port 0: either
+  // What one pairing of a bucket has decided: which halves it took (by
+  // index) and the pairs, port 1 then port 2.
+  struct matching {
+    std::vector<bool> taken1, taken2;
+    std::vector<std::pair<size_t, size_t>> pairs;
+    void pair(size_t first, size_t second);
+  };
+  static bool after(const half& a, const half& b);
+  static bool tied(const half& a, const half& b);
+  // How many port 2s after the j-th are left without a port 1 of their own
+  // among the port 1s from `next` on (those after its tick).
+  static size_t unexplained_after(const bucket& b, size_t j, size_t next);
   void pair_bucket(ULONG address, bucket& b, uint32_t now_ms);
+  // Gives the first port 2 whose choice is put off (all of them: none is).
+  size_t pair_in_order(ULONG address, const bucket& b, uint32_t now_ms, matching& m);
+  void pair_out_of_order(ULONG address, const bucket& b, size_t decided, uint32_t now_ms, matching& m);
   // Pairs one port-1 and one port-2 connection of an address (out of their
   // lists already): a link if both clients are still there.
   void join(ULONG address, const half& first, const half& second, uint32_t now_ms);

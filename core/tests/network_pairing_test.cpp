@@ -149,11 +149,10 @@ TEST_F(pairing, APortTwoTakesTheNewestPortOneBeforeIt) {
       {"a lone port 2 before a player leaves it alone", {{2, 1, 100}, {1, 1, 105}, {2, 1, 108}}, 109, {{1, 2}}},
       // Connections recorded in one tick and taken in together cannot be
       // ordered by time: the first port 1 of the tick is taken...
-      {"a player's two in one tick after a stray", {{1, 1, 100}, {1, 2, 400}, {2, 2, 400}}, 401, {{1, 2}}},
       {"two players' four in one tick", {{1, 1, 100}, {1, 1, 100}, {2, 1, 100}, {2, 1, 100}}, 101, {{0, 2}, {1, 3}}},
       // ...unless a port 1 came just before the tick: a player whose two
-      // connects straddled a tick, the next join's port 1 in the tick of
-      // its port 2.
+      // connects straddled a tick, the next join's port 1 (or a stray) in
+      // the tick of its port 2.
       {"a player's connects straddling a tick, the next join right after",
        {{1, 1, 100}, {2, 2, 104}, {1, 2, 104}, {2, 3, 108}},
        109,
@@ -164,16 +163,20 @@ TEST_F(pairing, APortTwoTakesTheNewestPortOneBeforeIt) {
        {{1, 1, 100}, {2, 2, 104}, {1, 2, 104}, {2, 2, 104}, {1, 2, 104}, {2, 3, 108}},
        109,
        {{0, 1}, {2, 3}, {4, 5}}},
-      // A port 1 left waiting just before a player whose two connects fell
-      // in one tick (a client retrying at once after its second connect
-      // failed): the player's own is taken once the player's port 1 has had
-      // as long as a client's two connects take to show a port 2 of its own.
-      {"a retry right after its own orphan, at first", {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}}, 131, {}},
-      {"a retry right after its own orphan", {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}},
-       130 + link_pairing::kOwnConnectsMs, {{1, 2}}},
+      {"a stray port 1 in the tick of a player's port 2", {{1, 1, 100}, {2, 2, 112}, {1, 2, 112}}, 113, {{0, 1}}},
+      {"a player slow to send its port 2, the next join in the tick of it",
+       {{1, 1, 100}, {2, 2, 400}, {1, 2, 400}, {2, 3, 700}},
+       701,
+       {{0, 1}, {2, 3}}},
+      // A port 1 left waiting before a player whose two connects fell in one
+      // tick (a client retrying after its second connect failed): the
+      // player's own is taken once it has had time to show a port 2 of its
+      // own.
+      {"a retry after its own orphan, at first", {{1, 1, 100}, {1, 2, 250}, {2, 2, 250}}, 251, {}},
+      {"a retry after its own orphan", {{1, 1, 100}, {1, 2, 250}, {2, 2, 250}}, 250 + kLimits.reorder_ms, {{1, 2}}},
       {"the same, another player right after",
-       {{1, 1, 100}, {1, 2, 130}, {2, 2, 130}, {1, 3, 140}, {2, 3, 140}},
-       140 + link_pairing::kOwnConnectsMs,
+       {{1, 1, 100}, {1, 2, 250}, {2, 2, 250}, {1, 3, 260}, {2, 3, 260}},
+       260 + kLimits.reorder_ms,
        {{1, 2}, {3, 4}}},
       // What the protocol cannot tell apart: joins of one address that
       // overlap (a port 1 between a player's two). A1 B1 A2 B2 looks as

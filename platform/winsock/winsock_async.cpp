@@ -76,8 +76,12 @@ void queue_recheck(int fd, ws_watch& w) {
   state().recheck.push_back(fd);
 }
 
+// A thread's message queue holds this many messages on Windows; beyond it
+// a post fails. Noted events wait for a pump no longer than that.
+constexpr size_t kMostNoted = 10000;
+
 void note(int fd, const ws_watch& w, int event, int error) {
-  if (w.events & event) state().noted.push_back({w.hwnd, w.msg, fd, event, error});
+  if ((w.events & event) && state().noted.size() < kMostNoted) state().noted.push_back({w.hwnd, w.msg, fd, event, error});
 }
 
 void post_event(mox_winsock_post_proc post, int fd, const ws_watch& w, int event, int error) {
