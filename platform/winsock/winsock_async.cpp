@@ -168,8 +168,8 @@ void ws_note_receive(int fd, ws_socket& sock, long result, int error, size_t siz
   if (!sock.watched) return;
   ws_watch& w = sock.watch;
   if (result > 0 && w.read_armed) note(fd, w, FD_READ, 0);
-  const bool ended = (result == 0 && size > 0) || (result < 0 && error != WSAEWOULDBLOCK && error != WSAEFAULT &&
-                                                   error != WSAEOPNOTSUPP && error != WSAENOTCONN);
+  const bool failed = error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAENETRESET || error == WSAETIMEDOUT;
+  const bool ended = (result == 0 && size > 0) || (result < 0 && failed);
   if (ended && !w.close_sent) {
     w.close_sent = true;
     note(fd, w, FD_CLOSE, result == 0 ? 0 : error);
