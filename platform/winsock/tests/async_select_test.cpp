@@ -34,6 +34,25 @@ std::vector<posted> pump(int wait_ms = 1000) {
 
 const HWND window = reinterpret_cast<HWND>(0x1234);
 
+// A listener on a free loopback port whose every event is posted as `msg`;
+// its port in `port` (0 when none could be had).
+SOCKET watched_listener(UINT msg, int backlog, int* port) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  *port = bind_free_port(listener);
+  listen(listener, backlog);
+  WSAAsyncSelect(listener, window, msg, 0x3FF);
+  return listener;
+}
+
+// A client connected to a loopback port; INVALID_SOCKET when it could not.
+SOCKET connected_client(int port) {
+  SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a = loopback_address(port);
+  if (connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return client;
+  closesocket(client);
+  return INVALID_SOCKET;
+}
+
 class async_select : public winsock_session {};
 
 TEST_F(async_select, ConnectedSocketPostsWriteReadAndCloseOnce) {
@@ -72,20 +91,17 @@ TEST_F(async_select, ConnectedSocketPostsWriteReadAndCloseOnce) {
 }
 
 TEST_F(async_select, ListenerPostsAcceptAndConnectionsInheritTheWatch) {
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  int port = bind_free_port(listener);
+  int port;
+  SOCKET listener = watched_listener(WM_USER + 2, 2, &port);
   ASSERT_NE(port, 0);
-  listen(listener, 2);
-  ASSERT_EQ(WSAAsyncSelect(listener, window, WM_USER + 2, 0x3FF), 0);
 
   // A watched socket never blocks: accepting with nothing waiting says so.
   EXPECT_EQ(accept(listener, nullptr, nullptr), INVALID_SOCKET);
   EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
   EXPECT_TRUE(pump(50).empty());
 
-  SOCKET client = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a = loopback_address(port);
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  SOCKET client = connected_client(port);
+  ASSERT_NE(client, INVALID_SOCKET);
   auto got = pump();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].event, FD_ACCEPT);
@@ -117,11 +133,9 @@ std::vector<posted> of(const std::vector<posted>& all, SOCKET s, int event) {
 // accepted, data and a close received) are posted all the same, each once,
 // whether or not a pump ran in between.
 TEST_F(async_select, EveryEventIsPostedOnceEvenWhenTheCallerTookItFirst) {
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  int port = bind_free_port(listener);
+  int port;
+  SOCKET listener = watched_listener(WM_USER + 2, 8, &port);
   ASSERT_NE(port, 0);
-  listen(listener, 8);
-  ASSERT_EQ(WSAAsyncSelect(listener, window, WM_USER + 2, 0x3FF), 0);
   std::vector<posted> all;
   auto pump_into = [&] {
     mail.clear();
@@ -131,9 +145,8 @@ TEST_F(async_select, EveryEventIsPostedOnceEvenWhenTheCallerTookItFirst) {
 
   std::vector<SOCKET> clients, conns;
   for (int i = 0; i < 4; i++) {
-    clients.push_back(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in a = loopback_address(port);
-    ASSERT_EQ(connect(clients.back(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    clients.push_back(connected_client(port));
+    ASSERT_NE(clients.back(), INVALID_SOCKET);
     if (i == 2) pump_into();  // one pump sees a connection before the accept
   }
   for (int i = 0; i < 4; i++) {
@@ -176,16 +189,13 @@ TEST_F(async_select, EveryEventIsPostedOnceEvenWhenTheCallerTookItFirst) {
 // A pump looks only at the sockets something happened to: hundreds of idle
 // watched connections cost it nothing.
 TEST_F(async_select, IdleSocketsCostThePumpNothing) {
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  int port = bind_free_port(listener);
+  int port;
+  SOCKET listener = watched_listener(WM_USER + 1, 64, &port);
   ASSERT_NE(port, 0);
-  listen(listener, 64);
-  ASSERT_EQ(WSAAsyncSelect(listener, window, WM_USER + 1, 0x3FF), 0);
   std::vector<SOCKET> clients, conns;
   for (int i = 0; i < 400; i++) {
-    clients.push_back(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in a = loopback_address(port);
-    ASSERT_EQ(connect(clients.back(), reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    clients.push_back(connected_client(port));
+    ASSERT_NE(clients.back(), INVALID_SOCKET);
     conns.push_back(accept(listener, nullptr, nullptr));  // watched as the listener is
     ASSERT_NE(conns.back(), INVALID_SOCKET);
   }
