@@ -82,6 +82,10 @@ void cmd_showmenu(con_args a) {
 }
 
 void cmd_savecfg(con_args) {
+  if (config_save_waits()) {
+    con_printf("%s is still being read: it is saved once the read has ended.", CONFIG_FILE);
+    return;
+  }
   std::string why;
   if (config_save(CONFIG_FILE, &why)) {
     result_written_with_config();  // the whole file holds the results too

@@ -121,8 +121,18 @@ std::vector<int> keys_in_save_order() {
   return keys;
 }
 
-// Whether start-up read the configuration to its end.
+// Whether start-up read the configuration to its end, whether it is reading
+// it now, and whether a save waits for that read to end.
 bool config_whole = true;
+bool config_reading = false;
+bool config_save_asked = false;
+
+// Why the configuration cannot be written now; null when it can.
+const char* config_unsaveable() {
+  if (config_reading) return "it is still being read, and its lines not yet read would be lost";
+  if (!config_whole) return "it was not read to its end at start-up, and its unread lines would be lost";
+  return nullptr;
+}
 
 bool config_exists(const char* path) {
   std::string target;
@@ -229,8 +239,8 @@ void renderer_setting_settle() {
 }
 
 int config_save(const char* path, std::string* why) {
-  if (!config_whole) {
-    if (why) *why = "it was not read to its end at start-up, and its unread lines would be lost";
+  if (const char* refusal = config_unsaveable()) {
+    if (why) *why = refusal;
     return 0;
   }
   std::vector<config_line> lines;
@@ -255,6 +265,11 @@ int config_save(const char* path, std::string* why) {
 }
 
 int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
+  // Lines added at the end are safe after a read cut short, not during one.
+  if (config_reading) {
+    if (why) *why = config_unsaveable();
+    return 0;
+  }
   std::vector<config_line> lines;
   if (!config_lines(path, lines, why)) return 0;
   if (!config_exists(path)) return config_save(path, why);
@@ -272,4 +287,20 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   return file_write_all(path, text, why) ? 1 : 0;
 }
 
-void config_read_whole(bool whole) { config_whole = whole; }
+void config_read_begin() {
+  config_reading = true;
+  config_save_asked = false;
+}
+
+bool config_read_end(bool whole) {
+  config_reading = false;
+  config_whole = whole;
+  const bool asked = config_save_asked;
+  config_save_asked = false;
+  return asked;
+}
+
+bool config_save_waits() {
+  if (config_reading) config_save_asked = true;
+  return config_reading;
+}

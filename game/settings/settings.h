@@ -61,18 +61,25 @@ void renderer_setting_settle();
 // Writes the settings and the key bindings as console lines through
 // file_write, so a failed write never leaves a cut configuration behind. The
 // lines of the old file that say something else (scripts it runs, comments,
-// lines the game does not know) are kept, before the written ones. Refused
-// while the configuration read at start-up was cut short (its unread lines
-// would be lost). Returns 1 when written; otherwise 0, with the reason in
-// `why` when given.
+// lines the game does not know) are kept, byte for byte, before the written
+// ones. Refused while start-up reads the configuration and when that read was
+// cut short: the lines not yet read would be lost. Returns 1 when written;
+// otherwise 0, with the reason in `why` when given.
 int config_save(const char* path, std::string* why = nullptr);
 
-// Start-up says whether it read the configuration to its end.
-void config_read_whole(bool whole);
+// Start-up reads the configuration from config_read_begin to config_read_end.
+// A save asked for in between (a /savecfg line of the file, or of a script it
+// runs) would hold the values of the lines read so far and write them over
+// the lines still to come: it waits for the read's end instead.
+void config_read_begin();
+// The read has ended, whole or cut short. True when a save waits for it.
+bool config_read_end(bool whole);
+// True, and the save noted, while the configuration is being read.
+bool config_save_waits();
 
 // Writes the current values of the given string settings into the
 // configuration file and leaves the rest of the file as it is: their old
-// lines go and new ones end the file. Without a file the whole configuration
+// lines go and new ones end the file. Refused while start-up reads the file. Without a file the whole configuration
 // is written, as start-up does. Both saves read the old file up to
 // kGameFileMaxBytes: a longer one is left as it is, with the reason.
 // Written as config_save writes; returns 1 when written, otherwise 0 with the

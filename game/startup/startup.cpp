@@ -89,8 +89,11 @@ void read_configuration(const char* command_line) {
     con_exec_file("game\\default.cfg");
   } else if (file_exists(CONFIG_FILE)) {
     // A file the budget cut short is not saved over: its unread lines hold
-    // what the player kept.
-    config_read_whole(con_exec_file(CONFIG_FILE));
+    // what the player kept. A save its lines ask for is made once they have
+    // all been read.
+    config_read_begin();
+    const bool whole = con_exec_file(CONFIG_FILE);
+    if (config_read_end(whole)) console_run("/savecfg");
   } else {
     con_exec_file("game\\default.cfg");
     console_run("/savecfg");
