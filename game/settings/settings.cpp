@@ -15,6 +15,7 @@
 #include "common/text_utils.h"
 #include "console/preflist.h"
 #include "game/input/input.h"
+#include "game/settings/window_sizes.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 
@@ -240,6 +241,12 @@ void renderer_setting_settle() {
 
 int config_save(const char* path, std::string* why) {
   if (const char* refusal = config_unsaveable()) {
+    if (why) *why = refusal;
+    return 0;
+  }
+  // A window the next start cannot open is not saved: the game would not
+  // start again.
+  if (const std::string refusal = window_setting_refusal(); !refusal.empty()) {
     if (why) *why = refusal;
     return 0;
   }

@@ -189,8 +189,7 @@ void report_engine_failure() {
   const char* other = str_equal_nocase(renderer, "DirectX9") ? "OpenGL" : "DirectX9";
   const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
                               static_cast<int>(setting(SET_WND_REFRESH))};
-  const std::string hint =
-      start_failure_hint(renderer, wanted, renderer_is_direct3d(renderer) ? direct3d_modes() : std::vector<window_mode>{});
+  const std::string hint = start_failure_hint(renderer, wanted, renderer_window_modes(renderer));
   char text[600];
   snprintf(text, sizeof text,
            "Hiba a Kordax ind\xedt\xe1sa k\xf6zben!\n\nSajnos nem siker\xfclt l\xe9trehozni a %s fel\xfcletet!\n"
