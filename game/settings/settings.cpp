@@ -205,27 +205,37 @@ setting_limits setting_limits_of(int index) {
   return valid_index(index) ? NUMERIC_DEFINITIONS[index].limits : setting_limits{0, 0, true};
 }
 
-float setting(numeric_setting index) {
-  if (!valid_index(index)) return 0.0f;
-  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
-  const float stored = preflist_value(numeric_list, index);
-  // Start-up writes the display's size and the renderer's limits straight
-  // into the list; what the game reads is always a value the setting accepts.
-  return accepts(l, stored) ? shaped(l, stored) : NUMERIC_DEFINITIONS[index].value;
-}
+float setting(numeric_setting index) { return valid_index(index) ? preflist_value(numeric_list, index) : 0.0f; }
 
-int setting_store(int index, double value, const char* typed) {
+int setting_set(int index, double value, const char* typed) {
   if (!valid_index(index) || index >= numeric_list.count) return 0;
   const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
   if (!accepts(l, value)) {
-    const float kept = setting(static_cast<numeric_setting>(index));
-    preflist_set_value(numeric_list, index, kept);
+    char shown[32];
+    if (!typed) snprintf(shown, sizeof shown, "%g", value);
     con_printf("^3Warning! %s takes %s from %g to %g, not %s; it stays %g.", numeric_list.names[index],
                l.whole ? "whole numbers" : "values", static_cast<double>(l.min), static_cast<double>(l.max),
-               typed ? typed : "", static_cast<double>(kept));
+               typed ? typed : shown, static_cast<double>(preflist_value(numeric_list, index)));
     return 0;
   }
   preflist_set_value(numeric_list, index, shaped(l, value));
+  return 1;
+}
+
+int setting_index(const char* name) { return preflist_index(numeric_list, name); }
+
+int setting_set_named(const char* name, double value, const char* typed) {
+  const int i = setting_index(name);
+  if (i < 0) {
+    con_printf("^3Warning! There is no setting called %s", name ? name : "");
+    return 0;
+  }
+  return setting_set(i, value, typed);
+}
+
+int setting_set_text(int index, const char* text) {
+  if (index < 0 || index >= strings_list.count) return 0;
+  preflist_set_string(strings_list, index, text);
   return 1;
 }
 
@@ -235,8 +245,8 @@ void renderer_setting_settle() {
   const std::string renderer = setting_text(STR_RENDERER);
   const size_t at = str_fold_case(renderer.c_str()).find("_noshader");
   if (at == std::string::npos) return;
-  preflist_set_string(strings_list, STR_RENDERER, renderer.substr(0, at).c_str());
-  preflist_set_value(numeric_list, SET_NOSHADER, 1);
+  setting_set_text(STR_RENDERER, renderer.substr(0, at).c_str());
+  setting_set(SET_NOSHADER, 1);
 }
 
 int config_save(const char* path, std::string* why) {
@@ -260,8 +270,7 @@ int config_save(const char* path, std::string* why) {
     if (!written_by_save(line.text)) text += line.kept();
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
-    const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
-    snprintf(value, sizeof value, "%g", static_cast<double>(v));
+    snprintf(value, sizeof value, "%g", static_cast<double>(preflist_value(numeric_list, i)));
     append_line(text, std::string("seta ") + numeric_list.names[i] + " " + value);
   }
   for (int i = 0; i < strings_list.count; i++) append_line(text, string_line(i));

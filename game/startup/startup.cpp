@@ -119,8 +119,8 @@ void fit_window_to_display() {
   if (window_fits_display(wanted, setting(SET_WND_FULLSCREEN) != 0, display, display_modes())) return;
   con_printf("^3Warning! A window of %i x %i is larger than the display (%i x %i): it opens at %i x %i.",
              wanted.width, wanted.height, display.width, display.height, display.width, display.height);
-  preflist_set_value(numeric_list, SET_WND_WIDTH, static_cast<float>(display.width));
-  preflist_set_value(numeric_list, SET_WND_HEIGHT, static_cast<float>(display.height));
+  setting_set(SET_WND_WIDTH, display.width);
+  setting_set(SET_WND_HEIGHT, display.height);
 }
 
 void start_engine(const char* name, HINSTANCE instance) {
@@ -180,7 +180,7 @@ void start_engine(const char* name, HINSTANCE instance) {
   engine->render->init();
   engine->text->init();
   engine->render->set_culling(1);
-  preflist_set_value(numeric_list, SET_ANISO_MAX, static_cast<float>(t->aniso_limit));
+  setting_set(SET_ANISO_MAX, t->aniso_limit);
   engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
 }
 
@@ -219,6 +219,9 @@ bool load_menu_library() {
   gui.setproc_drawtext(gui_proc_drawtext);
   gui.setproc_drawrect(gui_proc_rect_create, gui_proc_rect_set, gui_proc_rect_draw);
   gui.setproc_qbxlisting(corep.core_listingfiles);
+  // Gauges set their settings through the game's setter, where one is lent.
+  if (auto setproc_setting = bind<gui_setproc_setting_fn>(gui_library, "_gui_setproc_setting"))
+    setproc_setting(gui_proc_setting);
   return true;
 }
 

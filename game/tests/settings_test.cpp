@@ -10,6 +10,7 @@
 #include "common/file_read.h"
 #include "common/tests/full_disk.h"
 #include "game/console/console_run.h"
+#include "game/menus/host_procs.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -150,11 +151,15 @@ TEST_F(Settings, BadSavedValuesStartWithTheDefaults) {
   for (int i = 0; i < 4; i++) EXPECT_EQ(std::string(con_log_line(LOG_LINES - 4 + i)).find("^3Warning! "), 0u) << i;
   EXPECT_EQ(std::string(con_log_line(LOG_LINES - 5)), "-- start");
 
-  // The menus write the list directly; the game reads and saves only values
-  // the setting takes.
-  numeric_list.values[SET_WND_WIDTH] = NAN;
-  numeric_list.values[SET_SND_VOLUME] = 1e30f;
-  numeric_list.values[SET_FILTER_MAG] = 2.6f;
+  // The menus' gauges set values through the game's setter, by name or by
+  // index: the list holds, and the save writes, only values the setting
+  // takes.
+  EXPECT_EQ(gui_proc_setting(nullptr, SET_WND_WIDTH, NAN), 0);
+  EXPECT_EQ(last_log(), "^3Warning! wnd_width takes whole numbers from 320 to 7680, not nan; it stays 640.");
+  EXPECT_EQ(gui_proc_setting("SND_VOLUME", -1, 1e30f), 0);
+  EXPECT_EQ(gui_proc_setting("filter_mag", -1, 2.6f), 1);
+  EXPECT_EQ(gui_proc_setting("no_such_setting", -1, 1.0f), 0);
+  EXPECT_EQ(last_log(), "^3Warning! There is no setting called no_such_setting");
   EXPECT_EQ(setting(SET_WND_WIDTH), 640.0f);
   EXPECT_EQ(setting(SET_SND_VOLUME), 100.0f);
   EXPECT_EQ(setting(SET_FILTER_MAG), 3.0f);
