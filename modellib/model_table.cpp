@@ -54,16 +54,15 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
     return nullptr;
   }
   str_copy_pad(name, model_names[slot], kNameSize);
-  // A file that does not open says why (missing, a FIFO, a folder, a link to
-  // nothing...); "Header incorrect" is kept for a file whose header is wrong.
-  if (const char* refusal = file_open_refusal(file)) {
-    mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
-    free_slot(slot);
-    return nullptr;
-  }
-  const model_reader* reader = model_reader_for_file(file);
+  // A file that does not open matches no header: the load error's line, then
+  // why it did not open (missing, a FIFO, a folder, a link to nothing...) on
+  // a line of its own.
+  const char* refusal = file_open_refusal(file);
+  const model_reader* reader = refusal ? nullptr : model_reader_for_file(file);
   if (!reader) {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
+    if (refusal) mlib_log("^3%s cannot be read: %s.", name, refusal);
+    else mlib_log("^3%s begins as none of the model formats read here (%s).", name, supported_model_extensions());
     // The slot is given back, so retrying a missing model cannot fill the table.
     free_slot(slot);
     return nullptr;
