@@ -148,8 +148,7 @@ std::string window_setting_refusal() {
   const window_mode wanted = wanted_window();
   if (renderer_window_modes(renderer).opens(wanted)) return "";
   return std::string(renderer) + " cannot open " + size_text(wanted) + " at " + std::to_string(wanted.refresh) +
-         " Hz, and the game would not start with it: choose a size it opens (the Settings page lists them), or " +
-         other_renderer(renderer);
+         " Hz: the game would not start with it";
 }
 
 void window_size_warning_draw() {

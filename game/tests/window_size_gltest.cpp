@@ -17,6 +17,7 @@
 
 #include "game/bench/race_world.h"
 #include "game/menus/host_procs.h"
+#include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
 #include "game/tests/running_game.h"
@@ -34,10 +35,8 @@ constexpr int kWidthY = 186, kHeightY = 232;
 int width_x(int width) { return 540 + (width - 640) * 320 / 1280; }
 int height_x(int height) { return 540 + (height - 480) * 360 / 720; }
 constexpr screen_pixels::area kWarning{540, 550, 960, 615};
-// The message a failed save shows over the page, and a spot of the page with
-// nothing on it.
-constexpr screen_pixels::area kPopup{287, 300, 737, 344};
-constexpr int kEmptySpotX = 950, kEmptySpotY = 150;
+// Where the page says what Save settings did.
+constexpr screen_pixels::area kNotice{150, 668, 964, 716};
 
 // Red pixels where the Settings page warns.
 int warning_pixels() {
@@ -83,19 +82,19 @@ int settings_page_tells() {
   const int saves = log_count("Config saved into base\\config.cfg");
   quick_click_at(width_x(800), kWidthY);
   quick_click_at(height_x(640), kHeightY);
-  const int red_before = screen_pixels::red_pixels(screen_pixels::last_frame(), kPopup);
+  const int red_before = screen_pixels::red_pixels(screen_pixels::last_frame(), kNotice);
   quick_click_at(kSaveSettingsX, kSaveSettingsY);
-  if (!log_has("^1Config could not be saved into base\\config.cfg: DirectX9 cannot open 800 x 640 at 60 Hz, and the "
-               "game would not start with it: choose a size it opens (the Settings page lists them), or OpenGL"))
+  const std::string why = "DirectX9 cannot open 800 x 640 at 60 Hz: the game would not start with it";
+  if (!log_has("^1Config could not be saved into base\\config.cfg: " + why))
     return fail("the refusal is not in the log");
+  if (page_notice_shown().find(why) == std::string::npos) return fail("the page does not say why");
   if (log_count("Config saved into base\\config.cfg") != saves) return fail("saved a window DirectX9 does not open");
   if (read_text("base/config.cfg") != before) return fail("the file changed");
   engine->input->set_cursor(0, 0);
   pump();
-  const int red_after = screen_pixels::red_pixels(screen_pixels::last_frame(), kPopup);
+  const int red_after = screen_pixels::red_pixels(screen_pixels::last_frame(), kNotice);
   fprintf(stderr, "refused save: %d red pixels where the page said nothing, %d after\n", red_before, red_after);
   if (red_after < red_before + 200) return fail("the page did not say the settings were not saved");
-  quick_click_at(kEmptySpotX, kEmptySpotY);  // closes the message
 
   // A size it opens is saved.
   quick_click_at(height_x(600), kHeightY);
