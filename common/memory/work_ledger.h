@@ -1,6 +1,6 @@
 #pragma once
 // Counts of the work the libraries do that a cost is judged by: the vertices
-// of the meshes made and the meshes drawn. Kept in the memory ledger's
+// of the meshes made, the meshes drawn, the shader texts compiled. Kept in the memory ledger's
 // shared library (libmox_memory.so), so that every library adds to the one
 // count and a test or benchmark reads it wherever the work was done. A cost
 // judged by what was done gives the same answer on a busy machine as on a
@@ -9,7 +9,7 @@
 
 #include "common/export.h"
 
-enum class work_kind { mesh_vertices_made, meshes_drawn, count };
+enum class work_kind { mesh_vertices_made, meshes_drawn, shader_compiles, count };
 
 extern "C" {
 // Adds `amount` to the count of `kind` (cheap: one atomic add).

@@ -48,9 +48,7 @@ struct Measured {
   int failed = 1;
 };
 
-// What a start may read or make beside its files, between one start and
-// another: the log, the X server's answers, the driver's own files.
-constexpr long long kReadSlack = 8 << 20;
+// What one start may make beside another's.
 constexpr long long kVertexSlack = 10000;
 
 // Bytes of the regular files under `folder` (none when it is missing).
@@ -160,7 +158,7 @@ TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
     const Measured m = in_child(c);
     EXPECT_EQ(m.failed, 0) << c.what;
     EXPECT_LE(m.peak_mib, load_bounds::kMiB) << c.what;
-    EXPECT_LE(m.bytes_read, plain.bytes_read + m.file_bytes + kReadSlack)
+    EXPECT_LE(m.bytes_read, plain.bytes_read + m.file_bytes + load_bounds::kReadSlack)
         << c.what << ": the plain demo read " << plain.bytes_read << " bytes, the case's files hold " << m.file_bytes;
     EXPECT_LE(m.vertices_made, plain.vertices_made + terrain_vertices(c.terrain_samples, c.water_slices) + kVertexSlack)
         << c.what << " against " << plain.vertices_made << " for the plain demo";
