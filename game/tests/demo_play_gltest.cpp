@@ -90,7 +90,10 @@ int play_the_demo() {
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
   click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
-  if (screen.menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
+  // A new countdown, running on the clock: what is left of its 5 s depends
+  // on how long the frames since took.
+  if (screen.menu_active || race.started || !(race.countdown > 0 && race.countdown <= 5))
+    return fail("restart did not start the race over");
   if (distance(current_race.player_car->position, start->position) > 1) return fail("restart left the car where it was");
   // Standing on the start, the car makes for the checkpoint after it again.
   if (current_race.player_car->owner != start && current_race.player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
