@@ -14,6 +14,14 @@ set(MOX_TEST_ENV
   LP_NUM_THREADS=0
   ${MOX_SANITIZER_OPTIONS})
 
+# A test's timeout is a guard against a hang: ten times or more what the test
+# takes on a quiet machine in the normal build (300 s unless it says). The
+# sanitizer build, which checks every access, takes each three times over.
+set(MOX_TIMEOUT_SCALE 1)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
+  set(MOX_TIMEOUT_SCALE 3)
+endif()
+
 # ctest's slots: a test that computes takes MOX_BUSY_SLOTS of them, one that
 # mostly waits on timers and sockets (WAITS) takes one. scripts/test.sh runs
 # ctest with MOX_BUSY_SLOTS slots a processor, so the waiting tests run beside
@@ -46,6 +54,7 @@ function(mox_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MOX_TIMEOUT_SCALE}")
   # Tests on a virtual screen draw with a renderer or run the game and are the
   # long ones: ctest starts them first, so that none is left to run alone at
   # the end while the other processors idle.
@@ -79,9 +88,10 @@ function(mox_run_once)
     set(screen ${MOX_XVFB_RUN} -a -s "-screen 0 1024x768x24")
   endif()
   add_test(NAME ${R_NAME} COMMAND ${screen} ${R_COMMAND})
+  math(EXPR timeout "600 * ${MOX_TIMEOUT_SCALE}")
   set_tests_properties(${R_NAME} PROPERTIES
     ENVIRONMENT "${MOX_TEST_ENV}"
-    TIMEOUT 600
+    TIMEOUT ${timeout}
     COST 10
     PROCESSORS ${MOX_BUSY_SLOTS}
     LABELS bench
