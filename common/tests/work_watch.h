@@ -51,6 +51,17 @@ inline double processor_seconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// A guard of `seconds` of processor time, set for the normal build: the
+// sanitizer build checks every access and takes some five times as long for
+// the same work.
+constexpr double processor_guard(double seconds) {
+#ifdef __SANITIZE_ADDRESS__
+  return 5 * seconds;
+#else
+  return seconds;
+#endif
+}
+
 // Processor time since it was made: a guard against a hang, never a cost.
 class processor_timer {
  public:

@@ -123,7 +123,7 @@ TEST_F(FontFileTest, FilesBeyondTheirBoundAreRefusedOnTheirLength) {
   const read_watch whole;
   const processor_timer walk;
   EXPECT_EQ(read_font_file(&font, "fonts/lines.dat", nullptr, &status), 1);
-  EXPECT_LT(walk.seconds(), 2.0);  // some 0.15 s
+  EXPECT_LT(walk.seconds(), processor_guard(2.0));  // some 0.15 s
   EXPECT_LE(whole.bytes(), static_cast<long long>(text.size()) + (64 << 10));
   EXPECT_EQ(font.height, 9);
 }

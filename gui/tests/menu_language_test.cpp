@@ -198,7 +198,7 @@ TEST_F(GuiTest, MenuFilesMakeABoundedNumberOfItems) {
   const long resident = resident_mib();
   const processor_timer timer;
   gui.addmenu(&file.file);
-  EXPECT_LT(timer.seconds(), 10.0);  // some 0.05 s
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.05 s
   EXPECT_LT(resident_mib() - resident, 64);  // all 300 000 would take 1.4 GB
   EXPECT_EQ(host.output,
             std::vector<std::string>{"^3GUI: a menu file makes more than 2048 items; the rest of it is not read."});
@@ -240,7 +240,7 @@ TEST_F(MenuKeys, AFullDefineTableLooksValuesUpAtOnce) {
   text += " caption NOT_A_DEFINE\n}\n";
   const processor_timer timer;
   load(text);
-  EXPECT_LT(timer.seconds(), 5.0);  // some 0.2 s
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.2 s
   EXPECT_EQ(apply(ITEM_CAPTION, {" pos NAME_1023 name_1000"}).y, 1000);
   EXPECT_EQ(draw().at(0).text, "NOT_A_DEFINE");
   EXPECT_EQ(host.placed[host.created.back()].x, 1023.0f);

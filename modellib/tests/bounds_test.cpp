@@ -42,7 +42,7 @@ TEST_F(BoundsTest, Ms3dPosesAreHeldOncePerJoint) {
   const processor_timer timer;
   peak_memory watch;
   auto m = ms3d(file);
-  EXPECT_LT(timer.seconds(), 10.0);  // some 0.3 s
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.3 s
   EXPECT_LT(watch.growth_mib(), 64 + 3 * static_cast<long long>(file.size() >> 20));
   ASSERT_EQ(m->numMeshes, 65535);
   ASSERT_EQ(m->numPoses, 65535);
@@ -62,7 +62,7 @@ TEST_F(BoundsTest, Ms3dEmptyGroupsAndALongJoint) {
   const processor_timer timer;
   peak_memory watch;
   auto m = ms3d(file);
-  EXPECT_LT(timer.seconds(), 10.0);  // some 0.01 s
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.01 s
   EXPECT_LT(watch.growth_mib(), 64);
   EXPECT_EQ(m->numMeshes, 65535);
   EXPECT_TRUE(engine_.r.made.empty());
@@ -84,7 +84,7 @@ TEST_F(BoundsTest, Ms3dParentsAreFoundByName) {
   }
   const processor_timer timer;
   auto m = ms3d(model);
-  EXPECT_LT(timer.seconds(), 5.0);  // some 0.1 s
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.1 s
   ASSERT_EQ(m->numJoints, 65535);
   EXPECT_EQ(m->joints[65534].parentIndex, 65533);
   EXPECT_EQ(m->joints[0].parentIndex, -1);
@@ -144,7 +144,7 @@ TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
     const processor_timer timer;
     peak_memory watch;
     auto m = tds(tds_file(editor));
-    EXPECT_LT(timer.seconds(), 5.0);  // some 0.3 s
+    EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.3 s
     memory_set_limit(0);
     if (c.loads) {
       EXPECT_EQ(m->numMaterials, c.materials);
@@ -168,7 +168,7 @@ TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   const processor_timer timer;
   peak_memory watch;
   auto m = tds(tds_file(editor));
-  EXPECT_LT(timer.seconds(), 5.0);  // some 0.01 s
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.01 s
   EXPECT_LT(watch.growth_mib(), 64);
   ASSERT_EQ(m->numMaterials, 60000);
   EXPECT_EQ(materials().size(), 60000u);
@@ -208,7 +208,7 @@ TEST_F(BoundsTest, TdsGroupsFindTheirMaterialsByName) {
   ::testing::internal::CaptureStderr();
   const processor_timer timer;
   auto m = tds(tds_file(editor));
-  EXPECT_LT(timer.seconds(), 5.0);  // some 0.25 s
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.25 s
   const std::string boxes = ::testing::internal::GetCapturedStderr();
   size_t shown = 0;
   for (size_t at = boxes.find("[modellib_mox2.dll]"); at != std::string::npos;
