@@ -12,9 +12,7 @@ namespace {
 
 // The byte-order mark an editor may write at the start of a UTF-8 file is no
 // text of its first line.
-const char* without_order_mark(const char* line) {
-  return std::strncmp(line, "\xEF\xBB\xBF", 3) == 0 ? line + 3 : line;
-}
+const char* without_order_mark(const char* line) { return line + text_order_mark(line, std::strlen(line)); }
 
 }  // namespace
 

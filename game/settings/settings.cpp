@@ -151,10 +151,11 @@ struct config_line {
   std::string kept() const { return text + (end.empty() ? "\n" : end); }
 };
 
-// The lines of the configuration file, read up to kGameFileMaxBytes; none
-// without a file. False, with the reason, when there is a file and it cannot
-// be read.
-bool config_lines(const char* path, std::vector<config_line>& lines, std::string* why) {
+// The lines of the configuration file, read up to kGameFileMaxBytes, and the
+// byte-order mark an editor may have put before them, which a save keeps;
+// none without a file. False, with the reason, when there is a file and it
+// cannot be read.
+bool config_lines(const char* path, std::vector<config_line>& lines, std::string& mark, std::string* why) {
   std::string target;
   if (!map_path(path, target)) {
     if (why) *why = "the path leaves the game folder";
@@ -168,7 +169,8 @@ bool config_lines(const char* path, std::vector<config_line>& lines, std::string
     return false;
   }
   const std::string all(old.begin(), old.end());
-  for (size_t at = 0; at < all.size();) {
+  mark = all.substr(0, text_order_mark(all.data(), all.size()));
+  for (size_t at = mark.size(); at < all.size();) {
     const text_line line = next_text_line(all.data(), all.size(), at);
     lines.push_back({all.substr(line.start, line.length), all.substr(line.start + line.length, line.end_length)});
     at = line.next();
@@ -261,11 +263,11 @@ int config_save(const char* path, std::string* why) {
     return 0;
   }
   std::vector<config_line> lines;
-  if (!config_lines(path, lines, why)) return 0;
+  std::string text;
+  if (!config_lines(path, lines, text, why)) return 0;
   // The lines the save does not write stay as they were, byte for byte,
   // before the ones it writes: scripts run, comments, lines the game does not
   // know.
-  std::string text;
   for (const config_line& line : lines)
     if (!written_by_save(line.text)) text += line.kept();
   for (int i = 0; i < numeric_list.count; i++) {
@@ -287,7 +289,8 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
     return 0;
   }
   std::vector<config_line> lines;
-  if (!config_lines(path, lines, why)) return 0;
+  std::string text;
+  if (!config_lines(path, lines, text, why)) return 0;
   if (!config_exists(path)) return config_save(path, why);
   auto saved = [&which](int i) {
     for (string_setting s : which)
@@ -296,7 +299,6 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   };
   // Their old lines go; the new ones come last, where nothing that runs
   // before them can undo them.
-  std::string text;
   for (const config_line& line : lines)
     if (!saved(string_set_by(line.text))) text += line.kept();
   for (string_setting s : which) append_line(text, string_line(s));
