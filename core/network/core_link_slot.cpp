@@ -1,4 +1,4 @@
-#include "core/core_link_slot.h"
+#include "core/network/core_link_slot.h"
 
 void link_slot::hand_out(SOCKET first, SOCKET second) {
   first_ = first;

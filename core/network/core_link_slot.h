@@ -17,7 +17,7 @@
 // layer finds it gone, so a close owed for it finds nothing to close.
 #include <cstdint>
 
-#include "core/core_network_common.h"
+#include "core/network/core_network_common.h"
 
 class link_slot {
  public:

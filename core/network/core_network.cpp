@@ -1,9 +1,9 @@
 // NW: the one-socket TCP layer. A client link and a server with a table of
 // client slots, each kept in this file's globals.
 #include "core/core_globals.h"
-#include "core/core_network.h"
-#include "core/core_link_slot.h"
-#include "core/core_network_common.h"
+#include "core/network/core_network.h"
+#include "core/network/core_link_slot.h"
+#include "core/network/core_network_common.h"
 
 #include <cstring>
 #include <vector>

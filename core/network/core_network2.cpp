@@ -1,7 +1,7 @@
 // NW2: the two-socket TCP layer, polled only.
-#include "core/core_network.h"
-#include "core/core_twin_client.h"
-#include "core/core_twin_server.h"
+#include "core/network/core_network.h"
+#include "core/network/core_twin_client.h"
+#include "core/network/core_twin_server.h"
 
 namespace {
 twin_link_client client("NW2", false);

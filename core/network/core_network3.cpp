@@ -1,8 +1,8 @@
 // NW3: the two-socket TCP layer whose sockets post their events to a window
 // (WM_USER+1 for port-1 sockets, WM_USER+2 for port-2 sockets).
-#include "core/core_network.h"
-#include "core/core_twin_client.h"
-#include "core/core_twin_server.h"
+#include "core/network/core_network.h"
+#include "core/network/core_twin_client.h"
+#include "core/network/core_twin_server.h"
 
 namespace {
 twin_link_client client("NW3", true);

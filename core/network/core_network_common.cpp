@@ -1,6 +1,6 @@
 // The core headers come before Winsock's, whose function names are macros.
 #include "core/core_globals.h"
-#include "core/core_network_common.h"
+#include "core/network/core_network_common.h"
 
 #include <algorithm>
 #include <cstring>

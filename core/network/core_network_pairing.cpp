@@ -1,4 +1,4 @@
-#include "core/core_network_pairing.h"
+#include "core/network/core_network_pairing.h"
 
 #include <algorithm>
 

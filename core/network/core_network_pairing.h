@@ -50,7 +50,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/core_network_common.h"
+#include "core/network/core_network_common.h"
 
 class link_pairing {
  public:

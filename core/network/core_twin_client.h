@@ -5,7 +5,7 @@
 // has to pair them by. NW3's client also registers both with a window.
 // Connects wait (each up to MOX_WS_CONNECT_LIMIT_MS); sends and receives are
 // the socket calls themselves.
-#include "core/core_network_common.h"
+#include "core/network/core_network_common.h"
 
 class twin_link_client {
  public:

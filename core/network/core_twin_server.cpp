@@ -1,6 +1,6 @@
 // The core headers come before Winsock's, whose function names are macros.
 #include "core/core_globals.h"
-#include "core/core_twin_server.h"
+#include "core/network/core_twin_server.h"
 
 #include <algorithm>
 

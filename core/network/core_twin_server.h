@@ -33,9 +33,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/core_link_slot.h"
-#include "core/core_network_common.h"
-#include "core/core_network_pairing.h"
+#include "core/network/core_link_slot.h"
+#include "core/network/core_network_common.h"
+#include "core/network/core_network_pairing.h"
 
 class twin_link_server {
  public:

@@ -1,4 +1,4 @@
-#include "core/core_sheet.h"
+#include "core/sound/core_sheet.h"
 
 #include <algorithm>
 #include <cstdint>

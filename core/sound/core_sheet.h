@@ -8,7 +8,7 @@
 
 #include "common/export.h"
 #include "common/memory/memory_ledger.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 
 // A sound is held whole by the sheet, and twice more by the sound device
 // while it plays: one may bring up to 192 MiB (about 19 minutes of CD-quality

@@ -1,4 +1,4 @@
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 #include "core/world/obj_world.h"
 #include "game/input/keys.h"
 #include "game/menus/host_procs.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/core_mox2.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 #include "core/world/obj_sound.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
