@@ -10,7 +10,7 @@
 #include "game/console/console_run.h"
 #include "game/console/startup_wait.h"
 #include "game/input/keys.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 namespace {
 

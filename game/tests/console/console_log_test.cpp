@@ -12,7 +12,7 @@
 #include "game/console/console_run.h"
 #include "game/console/script_file.h"
 #include "game/input/console_input.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 namespace {
 

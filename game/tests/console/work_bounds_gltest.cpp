@@ -17,8 +17,8 @@
 #include "core/world/obj_world.h"
 #include "game/console/command_budget.h"
 #include "game/console/script_file.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 # setting and bind of the player's file is in it as the player had it.
 # Usage: config_end_to_end.sh <game folder>
 set -eu
-. "$(dirname "$0")/e2e_tree.sh" "$1"
+. "$(dirname "$0")/../support/e2e_tree.sh" "$1"
 printf '/quit\n' > scripts/quit.cfg
 
 # The player's settings and binds, each line as /savecfg writes it.

@@ -5,7 +5,7 @@
 # no message box (boxes go to standard error when MOX_NONINTERACTIVE is 1).
 # Usage: end_to_end.sh <game folder>
 set -eu
-. "$(dirname "$0")/e2e_tree.sh" "$1"
+. "$(dirname "$0")/../support/e2e_tree.sh" "$1"
 
 # The copied tree finds its libraries relative to itself: every run path of
 # its programs and libraries stays inside it, and a run loads nothing from the

@@ -6,7 +6,7 @@
 # status that is not 0.
 # Usage: files_end_to_end.sh <game folder>
 set -eu
-. "$(dirname "$0")/e2e_tree.sh" "$1"
+. "$(dirname "$0")/../support/e2e_tree.sh" "$1"
 printf '/quit\n' > scripts/quit.cfg
 
 # Special files where the game reads: the configuration, a script, a race, a

@@ -5,7 +5,7 @@
 # refused is said to have loaded. An empty script, list or menu is told too.
 # Usage: refusals_end_to_end.sh <game folder>
 set -eu
-. "$(dirname "$0")/e2e_tree.sh" "$1"
+. "$(dirname "$0")/../support/e2e_tree.sh" "$1"
 printf '/loadrace demo\n/logconsole\n/quit\n' > scripts/race.cfg
 mkdir "$outside/kept"
 keep() { mkdir -p "$outside/kept/$(dirname "$1")"; mv "$1" "$outside/kept/$1"; }

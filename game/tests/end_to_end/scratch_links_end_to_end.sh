@@ -5,7 +5,7 @@
 # a link led to is emptied or written.
 # Usage: scratch_links_end_to_end.sh <game folder>
 set -eu
-. "$(dirname "$0")/e2e_tree.sh" "$1"
+. "$(dirname "$0")/../support/e2e_tree.sh" "$1"
 printf '/loadrace demo\n/logconsole\n/quit\n' > scripts/race.cfg
 printf 'kept out of the tree\n' > "$outside/victim"
 

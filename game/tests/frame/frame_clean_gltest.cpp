@@ -15,13 +15,13 @@
 
 #include "console/preflist.h"
 #include "core/world/obj_world.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/input/keys.h"
 #include "game/settings/settings.h"
-#include "game/tests/running_game.h"
-#include "game/tests/screen_pixels.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
+#include "game/tests/support/screen_pixels.h"
 #include "game/world/world_list.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/menus/help_popups.h"
 #include "game/menus/host_procs.h"
 #include "game/shared/core_binding.h"
-#include "game/tests/engine_tree.h"
+#include "game/tests/support/engine_tree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/world/obj_world.h"
 #include "game/frame/input_step.h"
 #include "game/shared/gui_bindings.h"
-#include "game/tests/engine_tree.h"
+#include "game/tests/support/engine_tree.h"
 #include "game/world/world_list.h"
 
 namespace {

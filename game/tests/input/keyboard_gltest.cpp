@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "engine/mox23.h"
-#include "game/bench/race_world.h"
 #include "game/input/keys.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 #include "platform/win32/tests/x_keyboard.h"
 #include "platform/win32/win32_layer.h"
 

@@ -6,7 +6,7 @@
 #include "game/console/console_run.h"
 #include "game/input/console_input.h"
 #include "game/input/key_chars.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <functional>
 #include <string>
 
-#include "game/bench/race_world.h"
 #include "game/input/keys.h"
 #include "game/menus/host_procs.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 #include "platform/win32/win32_layer.h"
 
 // After every other header: Xlib's macros clash with their names.

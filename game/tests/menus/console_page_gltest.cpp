@@ -11,7 +11,7 @@
 
 #include "game/shared/gui_bindings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 
 namespace {
 

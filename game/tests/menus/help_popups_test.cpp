@@ -3,7 +3,7 @@
 #include "common/parse_line.h"
 #include "common/text_utils.h"
 #include "game/menus/help_popups.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "game/bench/race_world.h"
 #include "engine/tests/support/backend_params.h"
 #include "game/input/keys.h"
 #include "game/menus/help_popups.h"
 #include "game/menus/host_procs.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "core/racing/obj_kdx_car.h"
 #include "core/world/obj_heightmap.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/input/keys.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace {

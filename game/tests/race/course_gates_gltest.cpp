@@ -27,11 +27,11 @@
 #include "core/world/obj_props.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/race/race.h"
 #include "game/shared/game_state.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace fs = std::filesystem;

@@ -24,7 +24,6 @@
 #include "core/world/coll_placement.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/input/keys.h"
@@ -32,7 +31,8 @@
 #include "game/settings/settings.h"
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace fs = std::filesystem;

@@ -13,8 +13,8 @@
 #include "game/commands/race_commands.h"
 #include "game/console/console_run.h"
 #include "game/race/race.h"
-#include "game/tests/engine_tree.h"
-#include "game/tests/world_fakes.h"
+#include "game/tests/support/engine_tree.h"
+#include "game/tests/support/world_fakes.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/straight_race.h"
+#include "game/tests/support/straight_race.h"
 
 namespace fs = std::filesystem;
 

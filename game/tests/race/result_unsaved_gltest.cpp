@@ -23,8 +23,8 @@
 #include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/screen_pixels.h"
-#include "game/tests/straight_race.h"
+#include "game/tests/support/screen_pixels.h"
+#include "game/tests/support/straight_race.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
-#include "game/tests/screen_pixels.h"
+#include "game/tests/support/running_game.h"
+#include "game/tests/support/screen_pixels.h"
 
 namespace {
 

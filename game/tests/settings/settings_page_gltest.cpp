@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/bench/race_world.h"
 #include "game/settings/settings.h"
 #include "game/shared/gui_bindings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
-#include "game/tests/screen_pixels.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
+#include "game/tests/support/screen_pixels.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/tests/full_disk.h"
 #include "game/console/console_run.h"
 #include "game/menus/host_procs.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <filesystem>
 #include <string>
 
-#include "game/bench/race_world.h"
 #include "game/menus/host_procs.h"
 #include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
-#include "game/tests/screen_pixels.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
+#include "game/tests/support/screen_pixels.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <fstream>
 #include <string>
 
-#include "game/bench/race_world.h"
 #include "game/menus/host_procs.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 #include "game/shared/packfile.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 
 namespace {
 

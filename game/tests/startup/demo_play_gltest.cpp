@@ -17,7 +17,7 @@
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/backend_params.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/menus/host_procs.h"
@@ -25,7 +24,8 @@
 #include "game/shared/game_state.h"
 #include "game/shared/packfile.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 
 namespace fs = std::filesystem;
 

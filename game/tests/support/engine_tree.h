@@ -5,7 +5,7 @@
 #include "core/free_camera.h"
 #include "engine/tests/support/fake_engine.h"
 #include "game/console/say_lines.h"
-#include "game/tests/test_tree.h"
+#include "game/tests/support/test_tree.h"
 
 class EngineTree : public GameTree {
  protected:

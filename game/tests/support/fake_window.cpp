@@ -1,6 +1,6 @@
 // Stand-ins for the window side of the game in the tests: message boxes and
 // the quit request are recorded instead of shown.
-#include "game/tests/fake_window.h"
+#include "game/tests/support/fake_window.h"
 
 std::vector<std::string> boxes;
 int quit_requests = 0;

@@ -1,4 +1,4 @@
-#include "game/bench/heavy_files.h"
+#include "game/tests/support/heavy_files.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/bench/race_world.h"
+#include "game/tests/support/race_world.h"
 
 #include <stdlib.h>
 

@@ -1,9 +1,10 @@
 #pragma once
-// A race the way a player meets it, for the benchmarks and the soak: the real
-// game started in-process on a copy of the built game tree, a course of
-// checkpoints on a rolling terrain of any size, props and track marks around
-// it, the player's car and cars driven by the computer driver, all made
-// through the core's factories and linked into the game's world list.
+// A race the way a player meets it, for the tests of the running game, the
+// benchmarks and the soak: the real game started in-process on a copy of the
+// built game tree, a course of checkpoints on a rolling terrain of any size,
+// props and track marks around it, the player's car and cars driven by the
+// computer driver, all made through the core's factories and linked into the
+// game's world list.
 #include <cstdint>
 #include <string>
 

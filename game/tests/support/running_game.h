@@ -14,12 +14,12 @@
 #include <string>
 
 #include "engine/mox23.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
+#include "game/tests/support/race_world.h"
 #include "game/world/loaded_race.h"
 
 namespace running_game {

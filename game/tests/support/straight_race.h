@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "game/bench/race_world.h"
 #include "game/input/keys.h"
 #include "game/menus/host_procs.h"
 #include "game/race/race.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/running_game.h"
 
 namespace straight_race {
 

@@ -23,7 +23,7 @@
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 #include "game/shared/packfile.h"
-#include "game/tests/game_defaults.h"
+#include "game/tests/support/game_defaults.h"
 #include "game/world/loaded_race.h"
 
 namespace test_tree {

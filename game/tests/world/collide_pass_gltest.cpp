@@ -19,7 +19,7 @@
 #include "core/world/obj_world.h"
 #include "game/race/race.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace {

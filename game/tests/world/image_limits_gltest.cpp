@@ -16,8 +16,8 @@
 
 #include "common/tests/work_watch.h"
 #include "game/console/console_run.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/running_game.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "common/memory/work_ledger.h"
 #include "game/console/console_run.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 #include "tools/modelgen/modelgen.h"
 
 namespace {

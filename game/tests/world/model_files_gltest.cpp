@@ -19,8 +19,8 @@
 #include "common/tests/peak_memory.h"
 #include "common/tests/work_watch.h"
 #include "game/menus/host_procs.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/running_game.h"
 #include "modellib/fuzz/count_recipe.h"
 #include "tools/modelgen/modelgen.h"
 

@@ -12,7 +12,7 @@
 #include "engine/tests/support/backend_params.h"
 #include "game/console/console_run.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "common/tests/peak_memory.h"
 #include "common/tests/work_watch.h"
 #include "core/world/obj_water.h"
-#include "game/bench/heavy_files.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/heavy_files.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
 namespace fs = std::filesystem;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "common/tests/peak_memory.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/running_game.h"
 
 namespace fs = std::filesystem;
 

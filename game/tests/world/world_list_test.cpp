@@ -12,8 +12,8 @@
 #include "game/console/console_run.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
-#include "game/tests/test_tree.h"
-#include "game/tests/world_fakes.h"
+#include "game/tests/support/test_tree.h"
+#include "game/tests/support/world_fakes.h"
 #include "game/world/spawner.h"
 #include "game/world/world_list.h"
 
