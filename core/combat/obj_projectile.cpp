@@ -73,6 +73,10 @@ void obj_projectile::hit_on_contact(obj_world* other, bool fragments_too) {
 
 void obj_projectile::release() {
   if (state != OBJ_ALIVE) return;
+  end_flight();
+}
+
+void obj_projectile::end_flight() {
   hit_damage = 0.0f;
   model = nullptr;
   obj_colmodel_destroy(colModel);

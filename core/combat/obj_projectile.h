@@ -47,6 +47,10 @@ class MOX_EXPORT obj_projectile : public obj_world {
   // (obj_projectile_blast.cpp).
   void explode();
 
+  // What both ends share: no damage, model, collision, speed or owner left,
+  // and the projectile dead.
+  void end_flight();
+
   // The position, turned by the yaw when turns >= 1 and by the pitch too
   // when turns is 2.
   obj_pose pose(int turns) const;

@@ -5,7 +5,6 @@
 #include "core/combat/obj_fragment.h"
 #include "core/combat/obj_killingsphere.h"
 #include "core/combat/obj_projectile.h"
-#include "core/world/obj_colmodel.h"
 #include "core/world/obj_sound.h"
 
 void obj_projectile::explode() {
@@ -16,10 +15,5 @@ void obj_projectile::explode() {
     append(new obj_fragment("models\\fragment.ms3d", owner, hit_damage / (count / 3.0f), 5.5f,
                             position));
   append(new obj_killingsphere(owner, hit_damage * 2.5f, 7.0f, 0.5f, position));
-  hit_damage = 0.0f;
-  model = nullptr;
-  obj_colmodel_destroy(colModel);
-  speed = 0.0f;
-  state = OBJ_DEAD;
-  owner = nullptr;
+  end_flight();
 }
