@@ -20,7 +20,7 @@
 #include "game/shared/game_state.h"
 #include "game/shared/gui_bindings.h"
 #include "game/startup/startup.h"
-#include "game/tests/running_game.h"
+#include "game/tests/support/running_game.h"
 
 namespace {
 
