@@ -113,7 +113,6 @@ void game_render_frame() {
   if (screen.menu_active && gui.draw) {
     renderer_setting_settle();  // the switches show what the next start uses
     gui.draw();
-    gui.draw();
     // The prompts go over the menu: a page's full-screen background would
     // hide whatever was drawn before it.
     if (input.text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);

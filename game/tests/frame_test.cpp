@@ -76,7 +76,9 @@ TEST_F(Frame, EveryFrameStartsClean) {
     }
     EXPECT_EQ(drawn("solid " + std::to_string(c.solid)), true);
     EXPECT_EQ(drawn("cursor 16"), c.menu == 1);
-    EXPECT_EQ(drawn("gui_draw"), c.menu == 1);
+    // The menus are drawn once a frame: a second pass costs a whole menu's
+    // drawing again for the same picture.
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "gui_draw"), c.menu == 1 ? 1 : 0);
   }
 }
 

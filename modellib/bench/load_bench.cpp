@@ -87,9 +87,8 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The readers make many small allocations; a running game has freed a
-  // large block long before it loads a model (run_benchmarks fixes the
-  // thresholds).
+  // The process is set up as the game's (run_benchmarks), whose thresholds
+  // for handing memory back are fixed from its start.
   bench_arguments args(argc, argv);
   if (!args) return 1;
   scratch_folder scratch("mox_modellib_bench");
