@@ -164,11 +164,19 @@ TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
 }
 
 // Scripts are read a block at a time: lines across the blocks' edges come
-// whole, CRLF and a last line without its feed are read as the pack library
-// reads them, and a line past 4095 characters is cut there, once told.
+// whole, CR, LF and CRLF end lines (a CRLF split by a block's edge too) and a
+// last line without its end is read, as the pack library reads them, and a
+// line past 4095 characters is cut there, told with the file and the line.
 TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
   std::string across;
   while (across.size() < 2 * script_file::BLOCK_BYTES + 100) across += "seta snd_volume 5\n";
+  // Comment lines whose last CR is the first block's last byte.
+  std::string split_pair;
+  int split_lines = 0;
+  for (; split_pair.size() + 104 < script_file::BLOCK_BYTES; split_lines++) split_pair += "//" + std::string(100, '-') + "\r\n";
+  split_pair += std::string(script_file::BLOCK_BYTES - 1 - split_pair.size(), '/') + "\r\n";
+  split_lines++;
+  const std::string over_long = "/echo " + std::string(5000, 'x');
   const struct {
     const char* what;
     std::string text;
@@ -176,9 +184,13 @@ TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
   } cases[] = {
       {"lines across blocks", across + "/echo end", {"end"}},
       {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
+      {"CR alone and mixed", "/echo a\r\r/echo b\n/echo c\r", {"a", "b", "c"}},
       {"an over-long line",
-       "/echo " + std::string(5000, 'x') + "\n/echo after",
-       {"ERROR: Line too long, cut at 4095 characters.", std::string(254, 'x'), "after"}},
+       "/echo a\r" + over_long + "\n/echo after",
+       {"a", "ERROR: Line too long, cut at 4095 characters: line 2 of lines.cfg.", std::string(254, 'x'), "after"}},
+      {"CRLF split by the blocks' edge", split_pair + over_long + "\r/echo after",
+       {"ERROR: Line too long, cut at 4095 characters: line " + std::to_string(split_lines + 1) + " of lines.cfg.",
+        std::string(254, 'x'), "after"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/code_page.h"
 #include "platform/win32/win32_state.h"
 
 namespace {

@@ -61,8 +61,3 @@ HWND win32_window_from_sdl(Uint32 window_id);
 void win32_post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // Turns the pending SDL events into messages.
 void win32_pump_events();
-
-// Code page 1250 <-> Unicode.
-int cp1250_from_unicode(uint32_t code_point);  // -1 when the character has no byte
-uint32_t cp1250_to_unicode(unsigned char byte);  // 0xFFFD for unassigned bytes
-std::string cp1250_to_utf8(const char* text);

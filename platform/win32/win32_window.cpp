@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/code_page.h"
 #include "platform/win32/win32_layer.h"
 #include "platform/win32/win32_state.h"
 
