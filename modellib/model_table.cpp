@@ -54,21 +54,24 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
     return nullptr;
   }
   str_copy_pad(name, model_names[slot], kNameSize);
-  // A file that does not open says why (missing, a FIFO, a folder, a link to
-  // nothing...); "Header incorrect" is kept for a file whose header is wrong.
-  if (const char* refusal = file_open_refusal(file)) {
+  // The file is read once, and its reader gets the bytes. A file that does
+  // not open says why (missing, a FIFO, a folder, a link to nothing...);
+  // "Header incorrect" is kept for a file whose header is wrong.
+  std::vector<uint8_t> bytes;
+  const char* refusal = nullptr;
+  if (!read_model_bytes(file, bytes, &refusal)) {
     mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
     free_slot(slot);
     return nullptr;
   }
-  const model_reader* reader = model_reader_for_file(file);
+  const model_reader* reader = model_reader_for_bytes(bytes);
   if (!reader) {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
     // The slot is given back, so retrying a missing model cannot fill the table.
     free_slot(slot);
     return nullptr;
   }
-  Model* model = reader->make(name, file);
+  Model* model = reader->make_from(name, file, bytes);
   model_table[slot] = model;
   return model;
 }

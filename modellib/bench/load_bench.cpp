@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/bench/bench_setup.h"
+#include "modellib/model_internal.h"
 #include "modellib/model_readers.h"
 #include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
@@ -37,7 +38,9 @@ size_t heap_in_use() {
 // and what the model reserves in the race's budget for them, its engine
 // meshes and its collision model (charged_per_triangle).
 void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
-  const model_reader* reader = model_reader_for_file(file);
+  std::vector<uint8_t> bytes;
+  const char* why = nullptr;
+  const model_reader* reader = read_model_bytes(file, bytes, &why) ? model_reader_for_bytes(bytes) : nullptr;
   if (!reader) return state.SkipWithError("not a model file");
   static fake::engine engine;
   mlib_setEngineMOX23(meshes ? &engine.record : nullptr);

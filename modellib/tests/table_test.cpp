@@ -151,7 +151,7 @@ TEST_F(TableTest, LibraryExportsItsProcedures) {
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // Internals stay hidden, the format classes too: the core sees a Model.
   for (const char* name : {"ms3d_read", "_Z9ms3d_readR5ModelPKhmPcm", "_ZN9ModelMS3DC1EPKcS1_", "_ZTV9ModelMS3D",
-                           "_ZTI8Model3DS", "_ZN8Model3DS4drawEv", "_Z21model_reader_for_filePKc"})
+                           "_ZTI8Model3DS", "_ZN8Model3DS4drawEv", "_Z22model_reader_for_bytesRKSt6vectorIhSaIhEE"})
     EXPECT_EQ(dlsym(lib, name), nullptr) << name;
   auto version = reinterpret_cast<unsigned (*)()>(dlsym(lib, "mlib_getVersion"));
   EXPECT_EQ(version(), 0x4D4C1403u);
