@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -17,7 +16,6 @@ namespace {
 constexpr size_t kMaxPath = 4096;
 constexpr const char* kLeavesTheTree = "the path leaves the game folder or is too long";
 
-std::atomic<uint64_t> file_opens{0};
 
 bool split_components(const char* game_path, std::vector<std::string_view>& parts) {
   std::string_view p(game_path);
@@ -175,7 +173,7 @@ FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
   // Something put in the file's place since that look may still be a FIFO:
   // an open that does not wait, and the same look at what was opened.
   const int fd = ::open(mapped.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ++file_opens;
+  path_index_count_open();
   if (fd < 0) {
     reason = missing_reason(mapped.c_str(), errno);
     return nullptr;
@@ -210,6 +208,6 @@ void path_map_forget_folder(const char* folder) { path_index_forget(folder); }
 path_map_counts path_map_count() {
   path_map_counts c;
   c.folder_reads = path_index_folder_reads();
-  c.file_opens = file_opens.load();
+  c.file_opens = path_index_file_opens();
   return c;
 }

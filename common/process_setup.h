@@ -8,6 +8,6 @@
 // after the first large block is freed. A driver that makes and frees a few
 // hundred KiB in every draw then has its memory handed back and faulted in
 // afresh in every frame, or not, depending on what the process freed before.
-// The thresholds are fixed where the C library's own raising ends, so every
-// run behaves alike from the first frame.
+// The thresholds are fixed, above what a frame makes and frees, so every run
+// behaves alike from the first frame.
 void setup_game_process();

@@ -60,6 +60,7 @@ std::unordered_map<std::string, listing>& listings() {
   return *kept;
 }
 std::atomic<uint64_t> folder_reads{0};
+std::atomic<uint64_t> file_opens{0};
 
 // Reads the folder's names into `out`; false when it cannot be opened.
 bool read_listing(const std::string& folder, const struct stat& st, listing& out) {
@@ -141,3 +142,7 @@ void path_index_forget(const char* folder) {
 }
 
 uint64_t path_index_folder_reads() { return folder_reads.load(); }
+
+void path_index_count_open() { ++file_opens; }
+
+uint64_t path_index_file_opens() { return file_opens.load(); }

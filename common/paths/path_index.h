@@ -33,4 +33,9 @@ MOX_EXPORT void path_index_forget(const char* folder);
 
 // Listings read from the disk since the process started.
 MOX_EXPORT uint64_t path_index_folder_reads();
+
+// Game files opened for reading since the process started: the path layer
+// of every library counts each open here.
+MOX_EXPORT void path_index_count_open();
+MOX_EXPORT uint64_t path_index_file_opens();
 }
