@@ -45,7 +45,13 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
   CGprogram program = acquire(text, kind, compile, failure);
   std::free(text);
   if (!program) {
-    shader.compile_failed(std::string(path) + ": " + failure);
+    // The runtime's error stays the report's first line, as the material's
+    // log line gives it; the text's path follows on a line of its own, then
+    // the compiler's listing.
+    const size_t first_end = failure.find('\n');
+    std::string report = failure.substr(0, first_end) + "\nShader: " + path;
+    if (first_end != std::string::npos) report += failure.substr(first_end);
+    shader.compile_failed(report);
     return -3;
   }
   release(held);

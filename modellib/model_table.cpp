@@ -55,18 +55,16 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
   }
   str_copy_pad(name, model_names[slot], kNameSize);
   // The file is read once, and its reader gets the bytes. A file that does
-  // not open says why (missing, a FIFO, a folder, a link to nothing...);
-  // "Header incorrect" is kept for a file whose header is wrong.
+  // not open (or cannot be read whole) matches no header: the load error's
+  // line, then why it did not open (missing, a FIFO, a folder, a link to
+  // nothing...) on a line of its own.
   std::vector<uint8_t> bytes;
   const char* refusal = nullptr;
-  if (!read_model_bytes(file, bytes, &refusal)) {
-    mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
-    free_slot(slot);
-    return nullptr;
-  }
-  const model_reader* reader = model_reader_for_bytes(bytes);
+  const model_reader* reader = read_model_bytes(file, bytes, &refusal) ? model_reader_for_bytes(bytes) : nullptr;
   if (!reader) {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
+    if (refusal) mlib_log("^3%s cannot be read: %s.", name, refusal);
+    else mlib_log("^3%s begins as none of the model formats read here (%s).", name, supported_model_extensions());
     // The slot is given back, so retrying a missing model cannot fill the table.
     free_slot(slot);
     return nullptr;

@@ -90,6 +90,8 @@ const char* script_file::read_line() {
     length += kept;
     cut = cut || kept < part.length;
     at_ = part.next();
+    // What a line holds beyond its limit is read and never run.
+    if (kept < part.length && !command_budget_passed_over(part.length - kept)) spent_ = true;
     if (part.end_length > 0) {
       feed_may_follow_ = part.may_continue_end(block_.data(), end_);
       break;

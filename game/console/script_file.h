@@ -1,10 +1,11 @@
 #pragma once
 // script_file: a script or race file read line by line as it runs. A file on
 // disk is read a block at a time, never held whole, and every byte read is
-// taken from the running command's budget (game/console/command_budget.h): a file of
-// gigabytes costs what the budget allows and no more memory than a block.
-// An entry of a pack comes whole from the pack library, as packs give it (up
-// to 64 MiB), and its lines are taken from the budget as they are read.
+// counted in the running command's work (game/console/command_budget.h),
+// which bounds what over-long lines hold beyond their limit: a file of
+// gigabytes costs no more memory than a block. An entry of a pack comes
+// whole from the pack library, as packs give it (up to 64 MiB), and its
+// lines are counted as they are read.
 #include <cstddef>
 #include <cstdio>
 #include <string>

@@ -25,8 +25,8 @@ inline void register_commands(const std::vector<std::string>& names) {
   _console_init();
   for (int i = 0; i < game_command_count; i++) {
     bool wanted = names.empty();
-    for (const std::string& n : names) wanted |= n == game_commands[i].name;
-    if (wanted) _console_addCmd(&game_commands[i]);
+    for (const std::string& n : names) wanted |= n == game_commands[i].entry.name;
+    if (wanted) _console_addCmd(&game_commands[i].entry);
   }
   console_process = _console_process;
 }

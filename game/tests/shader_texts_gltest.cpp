@@ -96,6 +96,13 @@ int log_lines_containing(const std::string& part) {
   return n;
 }
 
+// Whether the line before the one that is `line` begins with `reason`.
+bool reason_before(const std::string& line, const std::string& reason) {
+  for (int i = 1; i < LOG_LINES; i++)
+    if (con_log_line(i) == line) return std::string(con_log_line(i - 1)).rfind(reason, 0) == 0;
+  return false;
+}
+
 // Runs in a child process: the game keeps its state in globals and starts
 // once per process.
 int run(const char* renderer) {
@@ -131,11 +138,11 @@ int run(const char* renderer) {
   if (cpu > load_bounds::kSeconds || seconds > 90) return failed("start and race load took too long");
   if (peak_mib + compiler_peak_mib > load_bounds::kMiB) return failed("start and race load took too much memory");
 
-  // Each text named once with its reason, under a line of the material
-  // loader; the fall-back is the slot without that program.
+  // Each text named once, on the line after its reason, under a line of the
+  // material loader; the fall-back is the slot without that program.
   for (const shader_case& c : cases()) {
-    const std::string named = std::string("^3shaders\\") + c.file + ": " + c.reason;
-    if (log_lines_containing(named) != 1) {
+    const std::string named = std::string("^3Shader: shaders\\") + c.file;
+    if (log_lines_containing(named) != 1 || !reason_before(named, std::string("^3") + c.reason)) {
       printf("looked for: %s\n", named.c_str());
       for (int i = 0; i < LOG_LINES; i++)
         if (std::string(con_log_line(i)).find("CG") != std::string::npos ||

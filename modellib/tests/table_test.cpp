@@ -88,9 +88,16 @@ TEST_F(TableTest, UnknownFilesGiveTheirSlotBack) {
     EXPECT_EQ(modellib_add("readme", "models\\readme.txt"), nullptr);
     EXPECT_EQ(modellib_add("missing", "models\\missing.ms3d"), nullptr);
   }
-  // A file whose header is wrong is told so; one that is not there, for that.
-  EXPECT_TRUE(fake::logged("^1Model load error!^3 Header incorrect in file^5 readme"));
-  EXPECT_TRUE(fake::logged("^1Model load error!^3 missing cannot be read:^5 no such file"));
+  // Each gets the load error's own line, and its cause on the line after it:
+  // a header that is wrong, a file that is not there.
+  const std::vector<std::string> told = fake::log_lines();
+  const std::vector<std::string> expected = {
+      "^1Model load error!^3 Header incorrect in file^5 readme",
+      "^3readme begins as none of the model formats read here (.ms3d .3ds).",
+      "^1Model load error!^3 Header incorrect in file^5 missing",
+      "^3missing cannot be read: no such file.",
+  };
+  EXPECT_EQ(told, expected);
   EXPECT_EQ(modellib_get("readme"), nullptr);
   EXPECT_EQ(modellib_get("box"), box);
   EXPECT_NE(modellib_add("other", "models\\box.ms3d"), nullptr);

@@ -54,6 +54,9 @@ win32_state& win32();
 
 // Starts SDL's video part once; false (with a message) when there is no display.
 bool win32_video_ready();
+// Whether a video driver shows its windows to someone: the offscreen and
+// dummy drivers do only when asked for (SDL_VIDEODRIVER names a driver).
+bool win32_video_driver_shows(const char* driver, const char* asked_for);
 bool win32_is_window(HWND hwnd);
 HWND win32_window_from_sdl(Uint32 window_id);
 
