@@ -72,8 +72,8 @@ function(mox_add_benchmark)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
-  # mox_common: every benchmark sets its process up as the game does.
-  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} mox_common benchmark::benchmark Threads::Threads)
+  # mox_process_setup: every benchmark sets its process up as the game does.
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} mox_process_setup benchmark::benchmark Threads::Threads)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

@@ -2,12 +2,10 @@
 #include <windows.h>
 
 #include "common/exit_status.h"
-#include "common/process_setup.h"
 #include "game/startup/game_window.h"
 #include "game/startup/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
-  setup_game_process();
   if (!game_init(instance, command_line)) {
     game_msgbox("Failed to init game!");
     ExitProcess(kExitStopped);

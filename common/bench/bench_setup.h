@@ -1,6 +1,6 @@
 #pragma once
 // What a benchmark program does around what it times: its process is set up
-// as the game's is (common/process_setup.h), the file the results go to
+// as the game's is (platform/win32/process_setup.h), the file the results go to
 // is taken from the folder the program was started in, and the files the
 // benchmarks read live in a scratch folder of the program's own.
 //   int main(int argc, char** argv) {
@@ -20,7 +20,7 @@
 #include <system_error>
 #include <vector>
 
-#include "common/process_setup.h"
+#include "platform/win32/process_setup.h"
 
 // The program's arguments with the file --benchmark_out names made absolute,
 // for a program that moves into a scratch folder of its own before it runs

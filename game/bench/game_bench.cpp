@@ -1,5 +1,5 @@
 // What the game's start and its frames cost, each case in processes of its
-// own, set up as the game's process is (common/process_setup.h):
+// own, set up as the game's process is (platform/win32/process_setup.h):
 // - start to the first main-menu frame against a bare SDL2 + OpenGL window
 //   (bench/bare_window) showing its first frame, both started afresh as
 //   programs, in turn: wall time, processor time and peak memory of each,
@@ -26,7 +26,7 @@
 
 #include "common/bench/bench_setup.h"
 #include "common/path_map.h"
-#include "common/process_setup.h"
+#include "platform/win32/process_setup.h"
 #include "engine/mox23.h"
 #include "game/bench/race_world.h"
 #include "game/frame/frame.h"

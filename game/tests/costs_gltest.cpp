@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "common/path_map.h"
-#include "common/process_setup.h"
+#include "platform/win32/process_setup.h"
 #include "game/tests/running_game.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "common/process_setup.h"
+#include "platform/win32/process_setup.h"
 
 #include <malloc.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the game's process sets up before it does anything else; every
-// benchmark sets up its process with the same call, so that what it measures
-// is what the game does.
+// What the game's process is set up with before WinMain runs (main() in
+// winmain.cpp calls this); every benchmark sets up its process with the same
+// call, so that what it measures is what the game does.
 //
 // The C library hands freed memory at the top of its heap back to the system
 // once more than a threshold lies free there, and raises that threshold only
