@@ -94,6 +94,10 @@ int idle_menu_pages() {
 }
 
 TEST(Costs, AnIdleMenuFrameTouchesFewFreshPages) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's allocator holds freed memory back and hands out fresh memory instead: pages "
+                  "are counted with the C library's allocator, the game's";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(idle_menu_pages()), ::testing::ExitedWithCode(0), "");
 }
