@@ -26,9 +26,6 @@ constexpr model_reader kReaders[] = {
     {"MM", ".3ds", make<Model3DS>, make_from<Model3DS>, tds_read},  // the main chunk id 0x4D4D
 };
 
-constexpr size_t kLongestMagic =
-    std::ranges::max(kReaders, {}, [](const model_reader& r) { return r.magic.size(); }).magic.size();
-
 }  // namespace
 
 const model_reader* model_reader_for_bytes(const std::vector<uint8_t>& bytes) {
