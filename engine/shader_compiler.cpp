@@ -1,6 +1,7 @@
 #include "engine/shader_compiler.h"
 
 #include "common/helper_process.h"
+#include "common/memory/work_ledger.h"
 #include "engine/cg_compile/cg_protocol.h"
 #include "engine/cg_report.h"
 
@@ -25,6 +26,7 @@ std::string helper_failure(helper_process::outcome outcome) {
 
 CGprogram compile_program_text(CGcontext context, const char* text, CGprofile profile,
                                const char* entry, const char** options, std::string& failure) {
+  work_add(work_kind::shader_compiles, 1);
   cg_compile_request request;
   request.profile = cgGetProfileString(profile);
   request.entry = entry ? entry : "";
