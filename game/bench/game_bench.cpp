@@ -86,15 +86,19 @@ program_run run_program(const std::vector<std::string>& arguments, const std::st
 }
 
 // The game's start in a program of its own: this one, started again with
-// kFirstFrameArgument, which starts the game as its WinMain does and ends
-// after the first frame of the message loop.
-std::vector<std::string> game_program() { return {beside_this_program("game_bench"), kFirstFrameArgument}; }
+// kFirstFrameArgument and a renderer, which starts the game with that
+// renderer as its WinMain does and ends after the first frame of the
+// message loop.
+std::vector<std::string> game_program(const char* renderer) {
+  return {beside_this_program("game_bench"), kFirstFrameArgument, renderer};
+}
 std::vector<std::string> bare_program() { return {beside_this_program("bare_window")}; }
 
-int start_to_first_frame() {
+int start_to_first_frame(const char* renderer) {
   setup_game_process();
   race_world::run_unattended();
-  if (!game_init(nullptr, "")) return 1;
+  const std::string command = std::string("/sets renderer ") + renderer;
+  if (!game_init(nullptr, command.c_str())) return 1;
   game_frame();
   std::_Exit(0);
 }
@@ -104,12 +108,18 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The OpenGL renderers a start is measured with: the menus look the same
+// with and without programmable shading.
+constexpr const char* kStartRenderers[] = {"OpenGL", "OpenGL_noshader"};
+
 // The game and the bare window, in turn (after one start of each that is
 // not counted): medians of each figure, and the game's over the window's.
 void BM_StartAgainstBareWindow(benchmark::State& state) {
+  const char* renderer = kStartRenderers[state.range(0)];
+  state.SetLabel(renderer);
   game_tree tree;
   if (tree.path().empty()) return state.SkipWithError("no game tree");
-  const auto game = game_program(), bare = bare_program();
+  const auto game = game_program(renderer), bare = bare_program();
   std::vector<double> figures[6];
   if (!run_program(game, tree.path()).ok || !run_program(bare, tree.path()).ok)
     return state.SkipWithError("the game or the bare window did not start");
@@ -128,7 +138,7 @@ void BM_StartAgainstBareWindow(benchmark::State& state) {
   state.counters["processor_x_bare"] = m[1] / m[4];
   state.counters["memory_x_bare"] = m[2] / m[5];
 }
-BENCHMARK(BM_StartAgainstBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartAgainstBareWindow)->ArgName("renderer")->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Runs `work` in a child process (the game keeps its state in globals and
 // starts once per process) and hands back what it gave; false when the
@@ -240,7 +250,7 @@ BENCHMARK(BM_FilesOfAStartAndARaceLoad)->Unit(benchmark::kMillisecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], kFirstFrameArgument) == 0) return start_to_first_frame();
+  if (argc == 3 && std::strcmp(argv[1], kFirstFrameArgument) == 0) return start_to_first_frame(argv[2]);
   bench_arguments args(argc, argv);
   if (!args) return 1;
   return run_benchmarks(args);
