@@ -1,9 +1,9 @@
 // The settings lists and the configuration file.
 #include "game/settings/settings.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,13 +135,6 @@ const char* config_unsaveable() {
   return nullptr;
 }
 
-bool config_exists(const char* path) {
-  std::string target;
-  std::error_code unknown;
-  return map_path(path, target) &&
-         std::filesystem::status(target, unknown).type() != std::filesystem::file_type::not_found;
-}
-
 // A line of the configuration file as it stands there: its text and its end
 // (CR, LF, CR LF, or none for a last line without one).
 struct config_line {
@@ -151,22 +144,29 @@ struct config_line {
   std::string kept() const { return text + (end.empty() ? "\n" : end); }
 };
 
-// The lines of the configuration file, read up to kGameFileMaxBytes; none
-// without a file. False, with the reason, when there is a file and it cannot
-// be read.
-bool config_lines(const char* path, std::vector<config_line>& lines, std::string* why) {
-  std::string target;
-  if (!map_path(path, target)) {
-    if (why) *why = "the path leaves the game folder";
+// The lines of the configuration file, read up to kGameFileMaxBytes, with
+// `found` telling whether there is a file; none without one (nothing at the
+// path, or a link to nothing). False, with the reason, when there is a file
+// and it cannot be read. One lookup and one open of the path.
+bool config_lines(const char* path, std::vector<config_line>& lines, std::string* why, bool* found = nullptr) {
+  if (found) *found = false;
+  const char* refusal = nullptr;
+  FILE* f = mox_fopen(path, "rb", &refusal);
+  if (!f && errno == ENOENT) return true;
+  if (!f) {
+    if (why) *why = refusal ? refusal : "cannot open the file";
     return false;
   }
-  if (!config_exists(path)) return true;
+  std::setvbuf(f, nullptr, _IONBF, 0);  // read whole into `old`, no stream buffer
   std::vector<unsigned char> old;
   file_read_status status = file_read_status::ok;
-  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
+  const bool read = file_read_stream(f, old, kGameFileMaxBytes, &status);
+  std::fclose(f);
+  if (!read) {
     if (why) *why = file_read_reason(status);
     return false;
   }
+  if (found) *found = true;
   const std::string all(old.begin(), old.end());
   for (size_t at = 0; at < all.size();) {
     const text_line line = next_text_line(all.data(), all.size(), at);
@@ -293,8 +293,9 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
     return 0;
   }
   std::vector<config_line> lines;
-  if (!config_lines(path, lines, why)) return 0;
-  if (!config_exists(path)) return config_save(path, why);
+  bool found = false;
+  if (!config_lines(path, lines, why, &found)) return 0;
+  if (!found) return config_save(path, why);
   auto saved = [&which](int i) {
     for (string_setting s : which)
       if (s == i) return true;

@@ -76,7 +76,9 @@ TEST_F(Frame, EveryFrameStartsClean) {
     }
     EXPECT_EQ(drawn("solid " + std::to_string(c.solid)), true);
     EXPECT_EQ(drawn("cursor 16"), c.menu == 1);
-    EXPECT_EQ(drawn("gui_draw"), c.menu == 1);
+    // An idle menu is drawn once a frame: a second pass costs a whole menu's
+    // drawing again for the same picture.
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "gui_draw"), c.menu == 1 ? 1 : 0);
   }
 }
 
@@ -159,6 +161,8 @@ TEST_F(Frame, CapturePromptsAreDrawnOverTheMenu) {
     *p.active = 1;
     game_render_frame();
     *p.active = 0;
+    // The menus' two passes, both under the prompt.
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), "gui_draw"), 2) << p.caption;
     const auto last_menu = std::find(calls().rbegin(), calls().rend(), "gui_draw");
     ASSERT_NE(last_menu, calls().rend());
     const int after_menu = static_cast<int>(calls().rend() - last_menu);

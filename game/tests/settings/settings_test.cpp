@@ -309,6 +309,36 @@ TEST_F(Settings, ChosenStringsLeaveAFileTheyCannotRewriteAlone) {
   }
 }
 
+// What stands at the configuration's path decides the rewrite: nothing (or
+// a link to nothing) gets the whole configuration, something that is no file
+// is refused and left as it is.
+TEST_F(Settings, ChosenStringsTellAFileFromWhatIsNone) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*make)();
+    bool saved;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"a folder", [] { fs::create_directory("base/config.cfg"); }, false},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("base/config.cfg", 0600), 0); }, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all("base/config.cfg");
+    c.make();
+    const fs::file_type before = fs::symlink_status("base/config.cfg").type();
+    std::string why;
+    EXPECT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}, &why), c.saved ? 1 : 0) << c.what;
+    if (c.saved) {
+      EXPECT_NE(test_tree::read("base/config.cfg").find("\nunbindall\n"), std::string::npos) << c.what;
+    } else {
+      EXPECT_FALSE(why.empty()) << c.what;
+      EXPECT_EQ(fs::symlink_status("base/config.cfg").type(), before) << c.what;
+    }
+  }
+  fs::remove_all("base/config.cfg");
+}
+
 }  // namespace
 
 namespace {
