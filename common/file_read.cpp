@@ -1,5 +1,7 @@
 #include "common/file_read.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
@@ -47,6 +49,8 @@ bool read_all(const char* path, Bytes& out, size_t max_bytes, file_read_status* 
   FILE* f = mox_fopen(path, "rb");
   if (!f) return fail(out, why, errno == ENODEV || errno == EISDIR ? file_read_status::not_a_file
                                                                    : file_read_status::missing);
+  // Read whole into the caller's block: no stream buffer to size and fill.
+  std::setvbuf(f, nullptr, _IONBF, 0);
   const bool ok = read_stream(f, out, max_bytes, why);
   std::fclose(f);
   return ok;
@@ -77,6 +81,9 @@ const char* read_planned(FILE* f, size_t head_size, const file_plan_fn& plan, st
 
 long long file_length(FILE* f) {
   if (!f) return -1;
+  // A regular file says its length; anything else is measured by seeking.
+  struct stat st;
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)) return st.st_size;
   const long here = std::ftell(f);
   if (here < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
   const long end = std::ftell(f);
@@ -108,6 +115,7 @@ bool file_read_planned(const char* path, size_t head_size, const file_plan_fn& p
   const char* reason = "cannot open the file";
   const char* refusal = nullptr;
   FILE* f = path ? mox_fopen(path, "rb", &refusal) : nullptr;
+  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
   // What stands there, where the path or a link leads; a name with nothing
   // at all keeps the reader's own words.
   if (!f && refusal && std::strcmp(refusal, "no such file") != 0) reason = refusal;

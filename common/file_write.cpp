@@ -79,6 +79,7 @@ file_write::file_write(const char* game_path, unsigned mode, bool durable) : dur
     fail("its folder leads out of the game folder");
     return;
   }
+  folder_ = real;
   dir_fd_ = ::open(real.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir_fd_ < 0) {
     fail_errno();
@@ -150,6 +151,7 @@ bool file_write::commit() {
   }
   fresh_.clear();
   if (durable_) ::fsync(dir_fd_);  // the new name reaches the disk too
+  path_map_forget_folder(folder_.c_str());
   discard();
   return true;
 }
@@ -165,7 +167,10 @@ void file_write::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (dir_fd_ >= 0) {
-    if (!fresh_.empty()) ::unlinkat(dir_fd_, fresh_.c_str(), 0);
+    if (!fresh_.empty()) {
+      ::unlinkat(dir_fd_, fresh_.c_str(), 0);
+      path_map_forget_folder(folder_.c_str());
+    }
     ::close(dir_fd_);
   }
   dir_fd_ = -1;

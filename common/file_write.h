@@ -64,6 +64,7 @@ class file_write {
   void discard();
 
   int dir_fd_ = -1;    // the target's folder, held open from start to commit
+  std::string folder_;  // that folder's path, every link followed
   int fd_ = -1;        // the new file
   std::string name_;   // the target's name in its folder
   std::string fresh_;  // the new file's name in the same folder

@@ -1,6 +1,5 @@
 #include "common/path_map.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,45 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/paths/path_index.h"
+
 namespace {
 
 constexpr size_t kMaxPath = 4096;
 constexpr const char* kLeavesTheTree = "the path leaves the game folder or is too long";
 
-bool equal_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// Finds the entry of `dir` whose name equals `name` ignoring case. Of several
-// such entries the one that sorts first wins, so the choice never depends on
-// the order the file system lists them in.
-bool find_nocase(const std::string& dir, std::string_view name, std::string& found) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return false;
-  bool hit = false;
-  while (dirent* e = ::readdir(d)) {
-    std::string_view candidate(e->d_name);
-    if (!equal_nocase(candidate, name)) continue;
-    if (!hit || candidate < std::string_view(found)) {
-      found.assign(candidate);
-      hit = true;
-    }
-  }
-  ::closedir(d);
-  return hit;
-}
 
 bool split_components(const char* game_path, std::vector<std::string_view>& parts) {
   std::string_view p(game_path);
@@ -88,10 +55,11 @@ const char* missing_reason(const char* real_path, int error) {
   return "no such file";
 }
 
-}  // namespace
-
-bool map_path(const char* game_path, std::string& out, bool creating, const char* root) {
+// map_path, also telling what stands at the path's end as its folder's
+// listing tells it: missing when nothing there has the name.
+bool resolve(const char* game_path, std::string& out, const char* root, entry_kind& last) {
   out.clear();
+  last = entry_kind::unknown;
   if (!game_path) return false;
   std::vector<std::string_view> parts;
   if (!split_components(game_path, parts)) return false;
@@ -100,24 +68,45 @@ bool map_path(const char* game_path, std::string& out, bool creating, const char
   if (!path.empty() && path.back() != '/') path += '/';
 
   std::string found;
+  bool missing = false;  // a folder on the way is not there: nor is anything below it
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::string exact = path;
-    exact.append(parts[i]);
-    if (exists(exact)) {
-      path = std::move(exact);
-    } else if (find_nocase(path, parts[i], found)) {
-      path += found;
+    entry_kind kind = entry_kind::missing;
+    std::string folder = path;
+    if (!folder.empty() && folder.back() == '/' && folder.size() > 1) folder.pop_back();
+    if (!missing && path_index_find(folder, parts[i], found, kind)) {
+      if (kind == entry_kind::missing) {
+        // Nothing matches: keep the given spelling (a file being created, or
+        // a missing file that will simply fail to open).
+        missing = true;
+        path.append(parts[i]);
+      } else {
+        path += found;
+      }
+    } else if (!missing) {
+      // A folder that cannot be listed may still be passed through by the
+      // exact name; what stands there is told when it is opened.
+      path.append(parts[i]);
+      kind = entry_kind::unknown;
     } else {
-      // Nothing matches: keep the given spelling (a file being created, or a
-      // missing file that will simply fail to open).
       path.append(parts[i]);
     }
+    last = missing ? entry_kind::missing : kind;
     if (i + 1 < parts.size()) path += '/';
-    if (path.size() >= kMaxPath) return false;
+    if (path.size() >= kMaxPath) {
+      out.clear();
+      return false;
+    }
   }
-  (void)creating;  // an existing entry is reused whatever its case; a new one keeps its name
   out = std::move(path);
   return true;
+}
+
+}  // namespace
+
+bool map_path(const char* game_path, std::string& out, bool creating, const char* root) {
+  entry_kind ignored;
+  (void)creating;  // an existing entry is reused whatever its case; a new one keeps its name
+  return resolve(game_path, out, root, ignored);
 }
 
 int map_path_to(const char* game_path, char* out, size_t out_size, int creating) {
@@ -138,8 +127,19 @@ const char* special_file_refusal(const char* real_path) {
 
 const char* game_file_refusal(const char* game_path) {
   std::string mapped;
-  if (!map_path(game_path, mapped)) return kLeavesTheTree;
+  entry_kind kind;
+  if (!resolve(game_path, mapped, nullptr, kind)) return kLeavesTheTree;
+  if (kind == entry_kind::missing || kind == entry_kind::file) return nullptr;
   return special_file_refusal(mapped.c_str());
+}
+
+bool game_file_readable(const char* game_path) {
+  std::string mapped;
+  entry_kind kind;
+  if (!resolve(game_path, mapped, nullptr, kind) || kind == entry_kind::missing) return false;
+  struct stat st;
+  if (kind != entry_kind::file && (::stat(mapped.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) return false;
+  return ::faccessat(AT_FDCWD, mapped.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
@@ -152,19 +152,28 @@ FILE* mox_fopen(const char* game_path, const char* mode, const char** why) {
     return nullptr;
   }
   std::string mapped;
-  if (!map_path(game_path, mapped)) {
+  entry_kind kind;
+  if (!resolve(game_path, mapped, nullptr, kind)) {
     reason = kLeavesTheTree;
     errno = EACCES;
     return nullptr;
   }
+  if (kind == entry_kind::missing) {
+    reason = "no such file";
+    errno = ENOENT;
+    return nullptr;
+  }
+  // A name its folder lists as a file is no link: only anything else is
+  // looked at before it is opened.
   struct stat st {};
-  if (::stat(mapped.c_str(), &st) == 0 && (reason = kind_refusal(st.st_mode))) {
+  if (kind != entry_kind::file && ::stat(mapped.c_str(), &st) == 0 && (reason = kind_refusal(st.st_mode))) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
     return nullptr;
   }
   // Something put in the file's place since that look may still be a FIFO:
   // an open that does not wait, and the same look at what was opened.
   const int fd = ::open(mapped.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  path_index_count_open();
   if (fd < 0) {
     reason = missing_reason(mapped.c_str(), errno);
     return nullptr;
@@ -192,4 +201,13 @@ const char* file_open_refusal(const char* game_path) {
   if (!f) return why ? why : "it cannot be opened";
   std::fclose(f);
   return nullptr;
+}
+
+void path_map_forget_folder(const char* folder) { path_index_forget(folder); }
+
+path_map_counts path_map_count() {
+  path_map_counts c;
+  c.folder_reads = path_index_folder_reads();
+  c.file_opens = path_index_file_opens();
+  return c;
 }

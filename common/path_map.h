@@ -31,6 +31,11 @@ const char* special_file_refusal(const char* real_path);
 // map_path refuses.
 const char* game_file_refusal(const char* game_path);
 
+// True when the game path names a regular file (links followed) that this
+// process may read: looked up without opening it, for a reader that only
+// asks whether a file is there.
+bool game_file_readable(const char* game_path);
+
 // fopen for reading through the mapping. Files are written only through
 // file_write (common/file_write.h): a mode that writes ("w", "a", "+") gives
 // null with errno = EROFS. Only a regular file opens: a refused path gives
@@ -46,3 +51,17 @@ FILE* mox_fopen_regular(const char* game_path);
 // Why the game path does not open for reading, in the words of mox_fopen's
 // `why`; null when it opens. For a message that names the file and the cause.
 const char* file_open_refusal(const char* game_path);
+
+// The game made, replaced or removed a name in `folder` (a path on this
+// machine): what is kept of it is read again when next needed. Every writer
+// of game files tells it (common/file_write.h).
+void path_map_forget_folder(const char* folder);
+
+// What the path layer has done since the process started: folders whose
+// names were read from the disk and files opened for reading. A cost is
+// checked by these counts, never by the clock.
+struct path_map_counts {
+  uint64_t folder_reads = 0;
+  uint64_t file_opens = 0;
+};
+path_map_counts path_map_count();

@@ -216,12 +216,7 @@ std::string str_fold_case(const char* text) {
   return key;
 }
 
-int file_exists(const char* path) {
-  FILE* f = mox_fopen(path, "rb");
-  if (!f) return 0;
-  std::fclose(f);
-  return 1;
-}
+int file_exists(const char* path) { return game_file_readable(path) ? 1 : 0; }
 
 void file_clear(const char* path) { file_write_own(path, {}); }
 

@@ -150,6 +150,15 @@ tga_image* tga_decode(const unsigned char* data, size_t size, const char* name) 
   return image;
 }
 
+const unsigned char* tga_stored_pixels(const unsigned char* data, size_t size, tga_image& out) {
+  tga_layout layout;
+  const char* why = "";
+  if (!read_header(data, size, layout, &why) || layout.run_length || layout.depth == 16) return nullptr;
+  if (layout.pixel_offset > size || size - layout.pixel_offset < layout.least_data) return nullptr;
+  out = tga_image{layout.depth / 8, layout.width, layout.height, nullptr, data[17]};
+  return data + layout.pixel_offset;
+}
+
 tga_image* tga_load(const char* path) {
   std::vector<unsigned char> bytes;
   const char* why = "";

@@ -40,6 +40,14 @@ bool tga_file_plan(const unsigned char* head, size_t size, size_t file_length, s
 // Nothing outside the `size` bytes is read.
 tga_image* tga_decode(const unsigned char* data, size_t size, const char* name);
 
+// The pixels of an uncompressed 24- or 32-bit file where they lie in its
+// bytes, as stored: blue, green, red (and alpha), rows in file order, for a
+// reader that takes them so without a decoded copy. `out` gets the image's
+// sizes and descriptor and no pixel block of its own (data stays null).
+// Null, with nothing said, for any other file and for one tga_decode would
+// refuse: tga_decode reads those.
+const unsigned char* tga_stored_pixels(const unsigned char* data, size_t size, tga_image& out);
+
 // Releases an image and its pixel block (both come from malloc). Null is fine.
 void tga_free(tga_image* image);
 

@@ -13,8 +13,20 @@ class cg_shader : public mox23_shader {
   const char* get_error() override;
   // The report of a failed compile, for the next get_error.
   void compile_failed(const std::string& report) { pending_ = report; }
+  // The Cg context and the latest profiles, made the first time a program
+  // needs them (a compile, a slot drawn with programs): a start that shows
+  // only the menus never loads the Cg runtime.
+  void ensure_runtime() {
+    if (runtime_started_) return;
+    runtime_started_ = true;
+    start_runtime();
+  }
+
+ protected:
+  virtual void start_runtime() = 0;
 
  private:
+  bool runtime_started_ = false;
   std::string pending_;
   std::string reported_;
 };

@@ -36,6 +36,7 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
                             options_fn options) {
   char* text = read_text_file(path);
   if (!text) return -4;
+  shader.ensure_runtime();
   const auto compile = [&](const char* source, int32_t of_kind, std::string& failure) {
     const CGprofile profile = of_kind == MOX23_VERTEX_PROGRAM ? shader.vertex_profile : shader.fragment_profile;
     return compile_program_text(shader.cg_context, source, profile, entry, options ? options(profile) : nullptr, failure);

@@ -233,10 +233,25 @@ Model3DS::Model3DS(const char* name, const char* file) {
   log_summary(name, *this, ok);
 }
 
+Model3DS::Model3DS(const char* name, const char* file, const std::vector<uint8_t>& bytes) {
+  bool ok = load(file, bytes);
+  if (ok) resolve_materials(*this, name, numMaterials);
+  log_summary(name, *this, ok);
+}
+
 bool Model3DS::load(const char* file) {
   std::vector<uint8_t> data;
   char why[kWhySize] = "";
-  if (!read_model_file(file, data, why, sizeof why) || !tds_read(*this, data.data(), data.size(), why, sizeof why)) {
+  if (!read_model_file(file, data, why, sizeof why)) {
+    mlib_log("^1Model file^5 %s^1: %s", file, why);
+    return false;
+  }
+  return load(file, data);
+}
+
+bool Model3DS::load(const char* file, const std::vector<uint8_t>& bytes) {
+  char why[kWhySize] = "";
+  if (!tds_read(*this, bytes.data(), bytes.size(), why, sizeof why)) {
     mlib_log("^1Model file^5 %s^1: %s", file, why);
     return false;
   }

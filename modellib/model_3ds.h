@@ -3,6 +3,7 @@
 // file's bytes and the model class the reader table makes.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "modellib/modellib.h"
 
@@ -14,10 +15,13 @@ bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_
 class Model3DS : public Model {
  public:
   Model3DS(const char* name, const char* file);
+  // From the file's bytes, read by the caller.
+  Model3DS(const char* name, const char* file, const std::vector<uint8_t>& bytes);
   int typeID() override { return 1; }
   void draw() override;
   void drawFrame(int keyA, int keyB, float t) override;
   void animate(float, int, int) override {}
   void prepare() override {}
   bool load(const char* file);
+  bool load(const char* file, const std::vector<uint8_t>& bytes);
 };

@@ -54,6 +54,11 @@ bool charge_model(Model& m, const model_counts& counts, char* why, size_t why_si
 // opened, read, or is larger than a game file may be (kGameFileMaxBytes).
 bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size);
 
+// The same, saying why in the path layer's words when the file does not open
+// ("no such file", "it is a FIFO, not a file", ...): the one read of a file
+// the model table loads.
+bool read_model_bytes(const char* file, std::vector<uint8_t>& out, const char** why);
+
 // min/max (holding the origin), center and both radii from the vertex positions.
 void compute_bounds(Model& m);
 

@@ -8,10 +8,25 @@ ModelMS3D::ModelMS3D(const char* name, const char* file) {
   log_summary(name, *this, ok);
 }
 
+ModelMS3D::ModelMS3D(const char* name, const char* file, const std::vector<uint8_t>& bytes) {
+  bool ok = load(file, bytes);
+  if (ok) resolve_materials(*this, name, kModelMaxMaterials);
+  log_summary(name, *this, ok);
+}
+
 bool ModelMS3D::load(const char* file) {
   std::vector<uint8_t> data;
   char why[kWhySize] = "";
-  if (!read_model_file(file, data, why, sizeof why) || !ms3d_read(*this, data.data(), data.size(), why, sizeof why)) {
+  if (!read_model_file(file, data, why, sizeof why)) {
+    mlib_log("^1Model file^5 %s^1: %s", file, why);
+    return false;
+  }
+  return load(file, data);
+}
+
+bool ModelMS3D::load(const char* file, const std::vector<uint8_t>& bytes) {
+  char why[kWhySize] = "";
+  if (!ms3d_read(*this, bytes.data(), bytes.size(), why, sizeof why)) {
     mlib_log("^1Model file^5 %s^1: %s", file, why);
     return false;
   }

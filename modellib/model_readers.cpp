@@ -2,11 +2,9 @@
 #include "modellib/model_readers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "common/path_map.h"
 #include "modellib/model_3ds.h"
 #include "modellib/model_ms3d.h"
 
@@ -17,25 +15,22 @@ Model* make(const char* name, const char* file) {
   return new M(name, file);
 }
 
+template <class M>
+Model* make_from(const char* name, const char* file, const std::vector<uint8_t>& bytes) {
+  return new M(name, file, bytes);
+}
+
 // Probed in this order: a file that begins with both magics is the first.
 constexpr model_reader kReaders[] = {
-    {"MS3D000000", ".ms3d", make<ModelMS3D>, ms3d_read},
-    {"MM", ".3ds", make<Model3DS>, tds_read},  // the main chunk id 0x4D4D
+    {"MS3D000000", ".ms3d", make<ModelMS3D>, make_from<ModelMS3D>, ms3d_read},
+    {"MM", ".3ds", make<Model3DS>, make_from<Model3DS>, tds_read},  // the main chunk id 0x4D4D
 };
-
-constexpr size_t kLongestMagic =
-    std::ranges::max(kReaders, {}, [](const model_reader& r) { return r.magic.size(); }).magic.size();
 
 }  // namespace
 
-const model_reader* model_reader_for_file(const char* file) {
-  FILE* f = mox_fopen(file, "rb");
-  if (!f) return nullptr;
-  char head[kLongestMagic];
-  const size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+const model_reader* model_reader_for_bytes(const std::vector<uint8_t>& bytes) {
   for (const model_reader& r : kReaders)
-    if (n >= r.magic.size() && std::memcmp(head, r.magic.data(), r.magic.size()) == 0) return &r;
+    if (bytes.size() >= r.magic.size() && std::memcmp(bytes.data(), r.magic.data(), r.magic.size()) == 0) return &r;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "modellib/modellib.h"
 
@@ -17,14 +18,16 @@ struct model_reader {
   // A model loaded from the file; a failed load is logged and leaves the
   // model without meshes.
   Model* (*make)(const char* name, const char* file);
+  // The same from the file's bytes, read once by the caller.
+  Model* (*make_from)(const char* name, const char* file, const std::vector<uint8_t>& bytes);
   // The file's bytes into a model's arrays; false, with the reason in `why`,
   // when they are not a model of the format.
   bool (*read)(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
 };
 
-// The first format, in table order, whose magic the file begins with; null
-// when the file cannot be opened or begins with none of them.
-const model_reader* model_reader_for_file(const char* file);
+// The first format, in table order, whose magic the bytes begin with; null
+// when they begin with none of them.
+const model_reader* model_reader_for_bytes(const std::vector<uint8_t>& bytes);
 
 // The format of an extension (".ms3d"), for loading a file as that format
 // whatever it begins with; null when no format has it.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/file_read.h"
+#include "common/path_map.h"
 #include "common/memory/memory_refusal.h"
 #include "modellib/model_internal.h"
 
@@ -24,6 +25,20 @@ char* copy_text(const char* text) {
   char* copy = new char[n + 1];
   std::memcpy(copy, text, n + 1);
   return copy;
+}
+
+bool read_model_bytes(const char* file, std::vector<uint8_t>& out, const char** why) {
+  *why = nullptr;
+  FILE* f = mox_fopen(file, "rb", why);
+  if (!f) {
+    if (!*why) *why = "it cannot be opened";
+    return false;
+  }
+  file_read_status status;
+  const bool read = file_read_stream(f, out, kGameFileMaxBytes, &status);
+  std::fclose(f);
+  if (!read) *why = file_read_reason(status);
+  return read;
 }
 
 bool read_model_file(const char* file, std::vector<uint8_t>& out, char* why, size_t why_size) {

@@ -54,11 +54,13 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
     return nullptr;
   }
   str_copy_pad(name, model_names[slot], kNameSize);
-  // A file that does not open matches no header: the load error's line, then
-  // why it did not open (missing, a FIFO, a folder, a link to nothing...) on
-  // a line of its own.
-  const char* refusal = file_open_refusal(file);
-  const model_reader* reader = refusal ? nullptr : model_reader_for_file(file);
+  // The file is read once, and its reader gets the bytes. A file that does
+  // not open (or cannot be read whole) matches no header: the load error's
+  // line, then why it did not open (missing, a FIFO, a folder, a link to
+  // nothing...) on a line of its own.
+  std::vector<uint8_t> bytes;
+  const char* refusal = nullptr;
+  const model_reader* reader = read_model_bytes(file, bytes, &refusal) ? model_reader_for_bytes(bytes) : nullptr;
   if (!reader) {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
     if (refusal) mlib_log("^3%s cannot be read: %s.", name, refusal);
@@ -67,7 +69,7 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
     free_slot(slot);
     return nullptr;
   }
-  Model* model = reader->make(name, file);
+  Model* model = reader->make_from(name, file, bytes);
   model_table[slot] = model;
   return model;
 }

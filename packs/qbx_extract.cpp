@@ -9,13 +9,6 @@
 
 namespace {
 
-bool on_disk(const char* name) {
-  FILE* f = mox_fopen_regular(name);
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
-
 // Index of the first pack that extracts the entry, -1 when none does.
 int extract_from_packs(const char* name, qbx_packlist* list) {
   for (int i = 0; name && list && list->packs && i < list->numPacks; ++i)
@@ -28,7 +21,7 @@ int extract_from_packs(const char* name, qbx_packlist* list) {
 void qbx_extractfile(const char* name, qbx_packlist* list) { extract_from_packs(name, list); }
 
 const char* qbx_getfilename(const char* name, qbx_packlist* list) {
-  if (!name || on_disk(name)) return name;
+  if (!name || game_file_readable(name)) return name;
   if (extract_from_packs(name, list) >= 0) return qbx_scratch_file;
   // Found nowhere: the name itself, which does not open, rather than the
   // scratch file and whatever an earlier extraction left in it.

@@ -114,10 +114,7 @@ void qbx_listfiles(qbx_packlist* list, int i) {
 
 int qbx_existsfile(const char* name, qbx_packlist* list) {
   if (!name) return 0;
-  if (FILE* f = mox_fopen_regular(name)) {
-    std::fclose(f);
-    return 1;
-  }
+  if (game_file_readable(name)) return 1;
   for (int i = 0; list && list->packs && i < list->numPacks; ++i)
     if (qbx_rar_exists(list->packs[i].path, name)) return 1;
   return 0;

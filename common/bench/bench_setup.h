@@ -1,6 +1,6 @@
 #pragma once
-// What a benchmark program does around what it times: the C library's
-// thresholds for handing memory back are fixed, the file the results go to
+// What a benchmark program does around what it times: its process is set up
+// as the game's is (platform/win32/process_setup.h), the file the results go to
 // is taken from the folder the program was started in, and the files the
 // benchmarks read live in a scratch folder of the program's own.
 //   int main(int argc, char** argv) {
@@ -12,7 +12,6 @@
 //   }
 // A program without files of its own: MOX_BENCHMARK_MAIN().
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -21,15 +20,7 @@
 #include <system_error>
 #include <vector>
 
-// glibc raises its thresholds for handing freed memory back to the system the
-// first time a large block is freed. Until then code that frees and makes
-// large blocks (a reader, a driver's frame) faults its memory in afresh each
-// time, so the figures swing with whatever ran before. Fixed at their
-// highest, they hold for every benchmark alike.
-inline void fix_allocator_thresholds() {
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-}
+#include "platform/win32/process_setup.h"
 
 // The program's arguments with the file --benchmark_out names made absolute,
 // for a program that moves into a scratch folder of its own before it runs
@@ -101,11 +92,11 @@ class scratch_folder {
   std::filesystem::path path_;
 };
 
-// Runs the benchmarks the arguments select, with the allocator's thresholds
-// fixed: 0 when they ran and their results, if a file was named for them,
+// Runs the benchmarks the arguments select in a process set up as the
+// game's: 0 when they ran and their results, if a file was named for them,
 // are in it; 1 (with a line saying why) otherwise.
 inline int run_benchmarks(bench_arguments& args) {
-  fix_allocator_thresholds();
+  setup_game_process();
   benchmark::Initialize(args.argc(), args.argv());
   if (benchmark::ReportUnrecognizedArguments(*args.argc(), args.argv())) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,4 +1,5 @@
 #include "common/path_map.h"
+#include "common/file_write.h"
 #include "common/tests/temp_tree.h"
 
 #include <fcntl.h>
@@ -167,6 +168,115 @@ TEST_F(PathMapTest, OverlongPathsAreRefusedAndDotsInNamesAreNot) {
   EXPECT_EQ(out, "base/...cfg");
   ASSERT_TRUE(map_path("base\\a..b", out));
   EXPECT_EQ(out, "base/a..b");
+}
+
+}  // namespace
+
+namespace {
+
+// Sets a folder's modification time `seconds` into the past, as for a tree
+// made a while before the game looks at it.
+void age(const fs::path& folder, int seconds = 60) {
+  struct stat st;
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  timespec times[2] = {st.st_atim, st.st_mtim};
+  times[0].tv_sec -= seconds;
+  times[1].tv_sec -= seconds;
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+bool opens(const char* game_path) {
+  FILE* f = mox_fopen(game_path, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// Each folder is read once however many names are looked up in it, found or
+// not, in any spelling; a name that is not there opens nothing.
+TEST_F(PathMapTest, EachFolderIsReadOnceForEveryLookupInIt) {
+  for (const char* f : {".", "Textures", "Textures/Cars", "base"}) age(root_ / f);
+  const path_map_counts before = path_map_count();
+  const struct {
+    const char* game;
+    bool there;
+  } cases[] = {{"textures\\cars\\red.tga", true},  {"TEXTURES\\Cars\\RED.tga", true},
+               {"textures\\cars\\blue.tga", false}, {"textures\\trucks\\red.tga", false},
+               {"base\\config.cfg", true},          {"base\\none.cfg", false},
+               {"none\\none\\none.cfg", false}};
+  for (int round = 0; round < 3; ++round)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.game);
+      EXPECT_EQ(opens(c.game), c.there);
+      EXPECT_EQ(game_file_readable(c.game), c.there);
+      const char* why = file_open_refusal(c.game);
+      EXPECT_STREQ(why ? why : "", c.there ? "" : "no such file");
+    }
+  const path_map_counts after = path_map_count();
+  EXPECT_EQ(after.folder_reads - before.folder_reads, 4u);  // ".", textures, cars, base
+  // Only what is there is opened: three found names, read twice a round
+  // (mox_fopen and file_open_refusal).
+  EXPECT_EQ(after.file_opens - before.file_opens, 3u * 3u * 2u);
+}
+
+// What is kept stays true when the tree changes under the game: names added,
+// removed and replaced by another process are seen at once, in a folder read
+// long after its last change and in one read while it was still changing; a
+// folder replaced by another of the same name and a different working
+// folder are seen too.
+TEST_F(PathMapTest, KeptListingsFollowTheTree) {
+  age(root_);
+  age(root_ / "base");
+  ASSERT_FALSE(opens("base\\later.cfg"));
+  std::ofstream(root_ / "base" / "Later.cfg") << "later";
+  EXPECT_TRUE(opens("base\\later.cfg"));
+  fs::remove(root_ / "base" / "config.cfg");
+  EXPECT_FALSE(opens("base\\config.cfg"));
+  std::ofstream(root_ / "base" / "CONFIG.CFG") << "again";
+  std::string out;
+  ASSERT_TRUE(map_path("base\\config.cfg", out));
+  EXPECT_EQ(out, "base/CONFIG.CFG");
+  // A file that became a FIFO is refused unopened, as it always was.
+  EXPECT_TRUE(opens("base\\config.cfg"));
+  fs::remove(root_ / "base" / "CONFIG.CFG");
+  ASSERT_EQ(::mkfifo((root_ / "base" / "CONFIG.CFG").c_str(), 0644), 0);
+  const char* why = nullptr;
+  EXPECT_EQ(mox_fopen("base\\config.cfg", "rb", &why), nullptr);
+  EXPECT_STREQ(why, "it is a FIFO, not a file");
+
+  // Changes that follow each other at once, within the file system's tick.
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "quick" + std::to_string(i) + ".cfg";
+    EXPECT_FALSE(opens(("base\\" + name).c_str())) << name;
+    std::ofstream(root_ / "base" / name) << i;
+    EXPECT_TRUE(opens(("base\\" + name).c_str())) << name;
+  }
+
+  // The folder replaced by another of the same name.
+  fs::remove_all(root_ / "Textures");
+  fs::create_directories(root_ / "textures" / "cars");
+  std::ofstream(root_ / "textures" / "cars" / "blue.tga") << "blue";
+  EXPECT_FALSE(opens("textures\\cars\\red.tga"));
+  EXPECT_TRUE(opens("textures\\cars\\blue.tga"));
+
+  // Another tree, entered as the working folder, with the same names.
+  temp_tree other;
+  other.enter("mox_pathmap_other");
+  fs::create_directories(other.root() / "base");
+  std::ofstream(other.root() / "base" / "other.cfg") << "other";
+  EXPECT_FALSE(opens("base\\later.cfg"));
+  EXPECT_TRUE(opens("base\\other.cfg"));
+}
+
+// The game's own writes are seen by the next lookup, in the same tick of the
+// clock: the writer drops what is kept of the folder it changes.
+TEST_F(PathMapTest, TheGamesOwnWritesAreSeenAtOnce) {
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "base\\saved" + std::to_string(i) + ".cfg";
+    EXPECT_FALSE(opens(name.c_str()));
+    std::string why;
+    ASSERT_TRUE(file_write_all(name.c_str(), "saved", &why)) << why;
+    EXPECT_TRUE(opens(name.c_str())) << name;
+  }
 }
 
 }  // namespace

@@ -114,6 +114,43 @@ TEST_F(TgaTest, ColourMapIsPassedOverAndTheDescriptorKept) {
   EXPECT_STREQ(tga_last_error(), "memory: truncated header");
 }
 
+// The stored pixels of an uncompressed 24- or 32-bit file are its own bytes
+// after the identification field and colour map, the decoded ones with red
+// and blue swapped back; every other file, and one the decoder refuses, has
+// none and is left to the decoder.
+TEST_F(TgaTest, StoredPixelsAreTheFilesOwnBytes) {
+  Bytes mapped = header(2, 2, 1, 32, 3);
+  mapped[1] = 1, mapped[5] = 2, mapped[7] = 24;  // a colour map of two 24-bit entries
+  mapped[17] = 0x28;
+  const Bytes with_map = join(join(mapped, {9, 9, 9, 8, 8, 8}), {1, 2, 3, 4, 5, 6, 7, 8});
+  const Bytes plain = join(header(2, 3, 2, 24), tga_fixture::sample_pixels(3, 2, 3));
+  for (const Bytes* file : {&with_map, &plain}) {
+    tga_image stored{};
+    const unsigned char* pixels = tga_stored_pixels(file->data(), file->size(), stored);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(stored.data, nullptr);
+    ImagePtr decoded(tga_decode(file->data(), file->size(), "memory"));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(stored.width, decoded->width);
+    EXPECT_EQ(stored.height, decoded->height);
+    EXPECT_EQ(stored.bytes_per_pixel, decoded->bytes_per_pixel);
+    EXPECT_EQ(stored.descriptor, decoded->descriptor);
+    const size_t n = size_t(stored.width) * stored.height * stored.bytes_per_pixel;
+    EXPECT_EQ(pixels + n, file->data() + file->size());
+    Bytes swapped(pixels, pixels + n);
+    for (size_t i = 0; i < n; i += stored.bytes_per_pixel) std::swap(swapped[i], swapped[i + 2]);
+    EXPECT_EQ(swapped, pixels_of(*decoded));
+  }
+  const Bytes run_length = join(header(10, 4, 1, 32), {0x83, 1, 2, 3, 4});
+  const Bytes sixteen = join(header(2, 1, 1, 16), {0xFF, 0x7F});
+  const Bytes short_data = join(header(2, 2, 2, 32), {1, 2, 3, 4});
+  const Bytes short_header = Bytes(plain.begin(), plain.begin() + 12);
+  for (const Bytes* file : {&run_length, &sixteen, &short_data, &short_header}) {
+    tga_image stored{};
+    EXPECT_EQ(tga_stored_pixels(file->data(), file->size(), stored), nullptr);
+  }
+}
+
 TEST_F(TgaTest, BadFilesAreRefusedWithAReason) {
   struct Case {
     const char* what;

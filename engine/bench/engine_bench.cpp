@@ -189,14 +189,33 @@ void glyph_frame(benchmark::State& state, const char* renderer) {
   });
 }
 
-// The same display lists and per-text state, called in one batch per line.
+// The same per-text state and one draw per line, from a line of glyph quads
+// laid out before the frames (the engine lays each text out as it draws it).
 void glyph_frame_floor(benchmark::State& state) {
   bench_engine* b = engine_or_skip(state, kFloor);
   if (!b) return;
   const font_record* f = b->e->text->fonts[0];
   const mox23_window* w = b->e->window;
+  struct vertex {
+    float x, y, u, v;
+  };
+  std::vector<vertex> line;
+  const float size = float(f->texture_size), sx = b->e->sprite->scale_x, sy = b->e->sprite->scale_y;
+  float pen = 0;
+  for (unsigned char c : line_text()) {
+    const int row = c / 16;
+    const float left = f->scale * f->glyphs[c][0], right = f->scale * f->glyphs[c][1];
+    const float umin = left / size, umax = right / size, width = (right - left) * sx, height = f->height * sy;
+    const float ttop = 1.0f - float(row) * float(f->height) / size;
+    const float tbottom = 1.0f - float(row + 1) * float(f->height) / size;
+    line.push_back({pen, 0, umin, tbottom});
+    line.push_back({pen + width, 0, umax, tbottom});
+    line.push_back({pen + width, height, umax, ttop});
+    line.push_back({pen, height, umin, ttop});
+    pen += width;
+  }
   glyph_frames(state, b, [&] {
-    for (int line = 0; line < kLines; ++line) {
+    for (int l = 0; l < kLines; ++l) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glAlphaFunc(GL_GREATER, 0);
@@ -205,9 +224,14 @@ void glyph_frame_floor(benchmark::State& state) {
       push_pixel_projection(w->width, w->height);
       glEnable(GL_TEXTURE_2D);
       glBindTexture(GL_TEXTURE_2D, f->texture_id);
-      glTranslatef(0, float(w->height) - line * 7 - 16, 0);
-      glListBase(f->list_base);
-      glCallLists(kLineLength, GL_UNSIGNED_BYTE, line_text().data());
+      glTranslatef(0, float(w->height) - l * 7 - 16, 0);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glVertexPointer(2, GL_FLOAT, sizeof(vertex), &line[0].x);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(vertex), &line[0].u);
+      glDrawArrays(GL_QUADS, 0, GLsizei(line.size()));
+      glDisableClientState(GL_VERTEX_ARRAY);
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
       glDisable(GL_TEXTURE_2D);
       glEnable(GL_DEPTH_TEST);
       pop_pixel_projection();

@@ -6,12 +6,15 @@
 #include "engine/shader_slots.h"
 
 int32_t dx9_shader::init() {
-  cg_context = cgCreateContext();
   cgD3D9SetDevice(device_of(engine));
-  vertex_profile = cgD3D9GetLatestVertexProfile();
-  fragment_profile = cgD3D9GetLatestPixelProfile();
   material = &default_material;
   return 1;
+}
+
+void dx9_shader::start_runtime() {
+  cg_context = cgCreateContext();
+  vertex_profile = cgD3D9GetLatestVertexProfile();
+  fragment_profile = cgD3D9GetLatestPixelProfile();
 }
 
 void dx9_shader::set_param4(CGparameter param, float x, float y, float z, float w) {

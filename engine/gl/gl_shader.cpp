@@ -5,11 +5,14 @@
 #include "engine/shader_slots.h"
 
 int32_t gl_shader::init() {
+  material = &default_material;
+  return 1;
+}
+
+void gl_shader::start_runtime() {
   vertex_profile = cgGLGetLatestProfile(CG_GL_VERTEX);
   fragment_profile = cgGLGetLatestProfile(CG_GL_FRAGMENT);
   cg_context = cgCreateContext();
-  material = &default_material;
-  return 1;
 }
 
 void gl_shader::set_param4(CGparameter param, float x, float y, float z, float w) {

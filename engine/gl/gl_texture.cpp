@@ -76,26 +76,54 @@ void gl_texture_base::bind_with_filters(uint32_t id) {
   if (aniso_on == 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(aniso_level));
 }
 
+namespace {
+
+// Levels of the mipmap chain of an image whose sides are powers of two the
+// driver takes as they are (1 x 1 has one); 0 for any other size, which
+// gluBuild2DMipmaps scales first.
+int32_t chain_length(int32_t width, int32_t height) {
+  auto power_of_two = [](int32_t n) { return n > 0 && (n & (n - 1)) == 0; };
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (!power_of_two(width) || !power_of_two(height) || width > largest || height > largest) return 0;
+  int32_t levels = 1;
+  for (int32_t side = width > height ? width : height; side > 1; side >>= 1) ++levels;
+  return levels;
+}
+
+}  // namespace
+
 int32_t gl_texture_base::load_tga_texture(uint32_t* ids, const char* path, int32_t index) {
   if (!path) return 0;
   texture_file file;
   if (!read_texture_file(engine, budget, ids[index], path, tga_file_plan, "TGA", file)) return 0;
-  tga_image* image = tga_decode(file.bytes.data(), file.bytes.size(), path);
-  if (!image) {
+  // An uncompressed true-colour file goes to the driver as it is stored
+  // (blue first); any other is decoded.
+  tga_image stored{};
+  const unsigned char* pixels = tga_stored_pixels(file.bytes.data(), file.bytes.size(), stored);
+  tga_image* decoded = pixels ? nullptr : tga_decode(file.bytes.data(), file.bytes.size(), path);
+  if (!pixels && !decoded) {
     log_bad_image(engine, "TGA", path, tga_last_reason());
     return 0;
   }
+  const tga_image* image = pixels ? &stored : decoded;
   glBindTexture(GL_TEXTURE_2D, ids[index]);
   // Rows of 3-byte pixels are not padded; the alignment is put back after.
   GLint alignment = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const GLenum format = image->bytes_per_pixel == 4 ? GL_RGBA : GL_RGB;
+  const GLenum format = image->bytes_per_pixel == 4 ? (pixels ? GL_BGRA : GL_RGBA) : (pixels ? GL_BGR : GL_RGB);
+  // An image whose sides are powers of two keeps its size, and the chain
+  // ends at 1 x 1: said before the first level goes in, the driver makes room
+  // for the whole chain at once instead of for the first level and then
+  // again, copying it, for all of them.
+  if (const int32_t levels = chain_length(image->width, image->height))
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   gluBuild2DMipmaps(GL_TEXTURE_2D, image->bytes_per_pixel, image->width, image->height, format,
-                    GL_UNSIGNED_BYTE, image->data);
+                    GL_UNSIGNED_BYTE, pixels ? pixels : image->data);
   glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
   bind_with_filters(ids[index]);
-  tga_free(image);
+  tga_free(decoded);
   budget.hold(ids[index], file.texture_bytes);
   return 1;
 }

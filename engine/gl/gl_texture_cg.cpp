@@ -95,6 +95,7 @@ void gl_texture::begin_shader(int32_t slot) {
   shader->set_param4(s->param_light, shader->light[0], shader->light[1], shader->light[2],
                      shader->light[3]);
 
+  static_cast<cg_shader*>(shader)->ensure_runtime();
   cgGLEnableProfile(shader->vertex_profile);
   if (s->vertex_program) cgGLBindProgram(s->vertex_program);
   cgGLEnableProfile(shader->fragment_profile);

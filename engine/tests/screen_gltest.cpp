@@ -263,6 +263,32 @@ TEST_P(ScreenTest, FiltersMapToTheAPIAndSampleAsSet) {
   }
 }
 
+// An image drawn much smaller than it is samples its mipmap chain, which
+// reaches 1 x 1 whatever the image's sides: a checkerboard of red and green
+// texels shows their mix, never black (a chain that stops short) nor one
+// of its texels.
+TEST_P(ScreenTest, MinifiedImagesSampleTheirWholeMipChain) {
+  start(1024, 768, 0, 3);
+  const struct {
+    int width, height;
+  } sizes[] = {{64, 64}, {128, 32}, {16, 256}, {48, 48}, {96, 40}};
+  int x = 100;
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    std::vector<uint32_t> pixels(size_t(size.width) * size.height);
+    for (int row = 0; row < size.height; ++row)
+      for (int column = 0; column < size.width; ++column)
+        pixels[size_t(row) * size.width + column] = (row + column) % 2 ? kRed : kGreen;
+    const std::string name = "checker" + std::to_string(x) + ".tga";
+    draw_virtual_quad(float(x), 100, 4, 4, texture_from(name, make_tga(size.width, size.height, pixels)));
+    expect_pixel(x + 2, 102, 128, 128, 0, 24);
+    x += 20;
+  }
+  const uint32_t one = texture_from("one.tga", make_tga(1, 1, {kRed}));
+  draw_virtual_quad(float(x), 100, 4, 4, one);
+  expect_pixel(x + 2, 102, kRed);
+}
+
 // A 10 000-pixel-wide image loads on every back-end: both sides read TGA
 // with the same limits.
 TEST_P(ScreenTest, WideImageLoadsEverywhere) {

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include <GL/glu.h>
+
 #include "backend_fixture.h"
 #include "common/memory/memory_refusal.h"
+#include "common/tests/tga_fixture.h"
 #include "common/tests/work_watch.h"
+#include "common/tga.h"
 #include "engine/slot_texture.h"
 
 namespace {
@@ -202,5 +206,66 @@ TEST_P(TextureFileTest, ImagesBeyondTheRaceMemoryAreRefused) {
 }
 
 MOX_ON_EVERY_BACKEND(TextureFileTest);
+
+}  // namespace
+
+namespace {
+
+// Every level of the bound texture, read back as red, green, blue, alpha.
+std::vector<unsigned char> texture_levels() {
+  std::vector<unsigned char> all;
+  for (GLint level = 0;; ++level) {
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+    if (width == 0 || height == 0) return all;
+    std::vector<unsigned char> pixels(size_t(width) * height * 4);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    all.insert(all.end(), pixels.begin(), pixels.end());
+  }
+}
+
+using OpenGLTextureTest = TextureFileTest;
+
+// Under OpenGL an uncompressed true-colour file goes to the driver as stored
+// (blue first), any other decoded: the texture, every level of its mipmap
+// chain, is the one the decoded picture makes, whatever the file's depth,
+// packing or size.
+TEST_P(OpenGLTextureTest, StoredAndDecodedPixelsMakeTheSameTexture) {
+  start();
+  const struct {
+    int type, depth, width, height;
+  } files[] = {{2, 32, 64, 32}, {2, 24, 64, 32}, {2, 32, 6, 5}, {2, 24, 5, 7}, {10, 32, 16, 16}, {2, 16, 8, 8}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(std::to_string(f.type) + "/" + std::to_string(f.depth) + " " + std::to_string(f.width) + " x " +
+                 std::to_string(f.height));
+    const tga_fixture::Bytes pixels = tga_fixture::sample_pixels(f.width, f.height, f.depth == 16 ? 2 : f.depth / 8);
+    const tga_fixture::Bytes data = f.type == 10 ? tga_fixture::encode_run_length(pixels, f.depth / 8) : pixels;
+    const tga_fixture::Bytes file = tga_fixture::join(tga_fixture::header(f.type, f.width, f.height, f.depth, 4), data);
+    write_file("image.tga", std::string(file.begin(), file.end()));
+    uint32_t id = 0;
+    e->texture->alloc_textures(&id, 1);
+    ASSERT_EQ(e->texture->load_texture(&id, "image.tga", 0, 't'), 1);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const std::vector<unsigned char> loaded = texture_levels();
+
+    tga_image* decoded = tga_decode(file.data(), file.size(), "image.tga");
+    ASSERT_NE(decoded, nullptr);
+    GLuint reference = 0;
+    glGenTextures(1, &reference);
+    glBindTexture(GL_TEXTURE_2D, reference);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, decoded->bytes_per_pixel, decoded->width, decoded->height,
+                      decoded->bytes_per_pixel == 4 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, decoded->data);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    tga_free(decoded);
+    EXPECT_EQ(loaded, texture_levels());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &reference);
+  }
+}
+
+const backend kOpenGLBackends[] = {kBackends[0], kBackends[1]};
+INSTANTIATE_TEST_SUITE_P(OpenGL, OpenGLTextureTest, testing::ValuesIn(kOpenGLBackends), backend_test_name);
 
 }  // namespace

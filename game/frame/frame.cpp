@@ -115,19 +115,26 @@ void game_render_frame() {
     sayline_draw(&say_head, screen.menu_active ? SAY_TOP_UNDER_TITLE : SAY_TOP);
     race_draw_hud();
   }
-  r->set_color(1, 0, 1);
   t->set_texturing(1);
   if (screen.menu_active && gui.draw) {
     renderer_setting_settle();  // the switches show what the next start uses
+    // The menus are drawn in their own colours: the pages' images are tinted
+    // by the current colour, which a second pass used to put back to white
+    // after the first pass's texts.
+    r->set_color(1, 1, 1);
     gui.draw();
-    gui.draw();
-    // The prompts go over the menu: a page's full-screen background would
-    // hide whatever was drawn before it.
+    // While a key or a text is captured the menus get their second pass, and
+    // the prompts go over it: a page's full-screen background would hide
+    // whatever was drawn before it. An idle menu is drawn once.
+    if (input.text_input.active || input.key_input.active) {
+      r->set_color(1, 1, 1);
+      gui.draw();
+    }
     if (input.text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
     // A refused key is explained in the prompt, which waits for another.
     if (input.key_input.active && key_refusal()[0]) draw_key_refusal();
     else if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
-    window_size_warning_draw();
+    window_size_warning_draw(setting_text(STR_RENDERER), window_setting(), setting(SET_WND_FULLSCREEN) != 0);
     page_notice_draw();
   }
   r->set_color(1, 1, 1);

@@ -1,9 +1,9 @@
 // The settings lists and the configuration file.
 #include "game/settings/settings.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,13 +135,6 @@ const char* config_unsaveable() {
   return nullptr;
 }
 
-bool config_exists(const char* path) {
-  std::string target;
-  std::error_code unknown;
-  return map_path(path, target) &&
-         std::filesystem::status(target, unknown).type() != std::filesystem::file_type::not_found;
-}
-
 // A line of the configuration file as it stands there: its text and its end
 // (CR, LF, CR LF, or none for a last line without one).
 struct config_line {
@@ -152,22 +145,30 @@ struct config_line {
 };
 
 // The lines of the configuration file, read up to kGameFileMaxBytes, and the
-// byte-order mark an editor may have put before them, which a save keeps;
-// none without a file. False, with the reason, when there is a file and it
-// cannot be read.
-bool config_lines(const char* path, std::vector<config_line>& lines, std::string& mark, std::string* why) {
-  std::string target;
-  if (!map_path(path, target)) {
-    if (why) *why = "the path leaves the game folder";
+// byte-order mark an editor may have put before them, which a save keeps,
+// with `found` telling whether there is a file; none without one (nothing at
+// the path, or a link to nothing). False, with the reason, when there is a
+// file and it cannot be read. One lookup and one open of the path.
+bool config_lines(const char* path, std::vector<config_line>& lines, std::string& mark, std::string* why,
+                  bool* found = nullptr) {
+  if (found) *found = false;
+  const char* refusal = nullptr;
+  FILE* f = mox_fopen(path, "rb", &refusal);
+  if (!f && errno == ENOENT) return true;
+  if (!f) {
+    if (why) *why = refusal ? refusal : "cannot open the file";
     return false;
   }
-  if (!config_exists(path)) return true;
+  std::setvbuf(f, nullptr, _IONBF, 0);  // read whole into `old`, no stream buffer
   std::vector<unsigned char> old;
   file_read_status status = file_read_status::ok;
-  if (!file_read_all(path, old, kGameFileMaxBytes, &status)) {
+  const bool read = file_read_stream(f, old, kGameFileMaxBytes, &status);
+  std::fclose(f);
+  if (!read) {
     if (why) *why = file_read_reason(status);
     return false;
   }
+  if (found) *found = true;
   const std::string all(old.begin(), old.end());
   mark = all.substr(0, text_order_mark(all.data(), all.size()));
   for (size_t at = mark.size(); at < all.size();) {
@@ -243,6 +244,11 @@ int setting_set_text(int index, const char* text) {
 
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
+window_mode window_setting() {
+  return {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+          static_cast<int>(setting(SET_WND_REFRESH))};
+}
+
 void renderer_setting_settle() {
   const std::string renderer = setting_text(STR_RENDERER);
   const size_t at = str_fold_case(renderer.c_str()).find("_noshader");
@@ -258,7 +264,8 @@ int config_save(const char* path, std::string* why) {
   }
   // A window the next start cannot open is not saved: the game would not
   // start again.
-  if (const std::string refusal = window_setting_refusal(); !refusal.empty()) {
+  const std::string refusal = window_setting_refusal(setting_text(STR_RENDERER), window_setting());
+  if (!refusal.empty()) {
     if (why) *why = refusal;
     return 0;
   }
@@ -290,8 +297,9 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   }
   std::vector<config_line> lines;
   std::string text;
-  if (!config_lines(path, lines, text, why)) return 0;
-  if (!config_exists(path)) return config_save(path, why);
+  bool found = false;
+  if (!config_lines(path, lines, text, why, &found)) return 0;
+  if (!found) return config_save(path, why);
   auto saved = [&which](int i) {
     for (string_setting s : which)
       if (s == i) return true;

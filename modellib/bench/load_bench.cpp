@@ -16,6 +16,7 @@
 #include <string>
 
 #include "common/bench/bench_setup.h"
+#include "modellib/model_internal.h"
 #include "modellib/model_readers.h"
 #include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
@@ -37,7 +38,9 @@ size_t heap_in_use() {
 // and what the model reserves in the race's budget for them, its engine
 // meshes and its collision model (charged_per_triangle).
 void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
-  const model_reader* reader = model_reader_for_file(file);
+  std::vector<uint8_t> bytes;
+  const char* why = nullptr;
+  const model_reader* reader = read_model_bytes(file, bytes, &why) ? model_reader_for_bytes(bytes) : nullptr;
   if (!reader) return state.SkipWithError("not a model file");
   static fake::engine engine;
   mlib_setEngineMOX23(meshes ? &engine.record : nullptr);
@@ -89,9 +92,8 @@ BENCHMARK(BM_3ds_Assimp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The readers make many small allocations; a running game has freed a
-  // large block long before it loads a model (run_benchmarks fixes the
-  // thresholds).
+  // The process is set up as the game's (run_benchmarks), whose thresholds
+  // for handing memory back are fixed from its start.
   bench_arguments args(argc, argv);
   if (!args) return 1;
   scratch_folder scratch("mox_modellib_bench");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "common/path_map.h"
 #include "modellib/tests/model_fixture.h"
 
 using namespace modelgen;
@@ -59,6 +60,24 @@ TEST_F(TableTest, HeaderDecidesTheReader) {
   EXPECT_EQ(m->numMeshes, 0);
   EXPECT_TRUE(fake::logged(" ^1LOAD ERROR!"));
   EXPECT_EQ(modellib_get("mm"), m);
+}
+
+// A model file is opened once, to be read whole; one that is not there is
+// not opened at all.
+TEST_F(TableTest, EachModelFileIsOpenedOnce) {
+  const struct {
+    const char* name;
+    const char* file;
+    uint64_t opens;
+  } cases[] = {{"box", "models\\box.ms3d", 1},
+               {"two", "models\\TWO.3ds", 1},
+               {"readme", "models\\readme.txt", 1},
+               {"missing", "models\\missing.ms3d", 0}};
+  for (const auto& c : cases) {
+    const uint64_t before = path_map_count().file_opens;
+    modellib_add(c.name, c.file);
+    EXPECT_EQ(path_map_count().file_opens - before, c.opens) << c.file;
+  }
 }
 
 TEST_F(TableTest, UnknownFilesGiveTheirSlotBack) {
@@ -158,7 +177,7 @@ TEST_F(TableTest, LibraryExportsItsProcedures) {
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
   // Internals stay hidden, the format classes too: the core sees a Model.
   for (const char* name : {"ms3d_read", "_Z9ms3d_readR5ModelPKhmPcm", "_ZN9ModelMS3DC1EPKcS1_", "_ZTV9ModelMS3D",
-                           "_ZTI8Model3DS", "_ZN8Model3DS4drawEv", "_Z21model_reader_for_filePKc"})
+                           "_ZTI8Model3DS", "_ZN8Model3DS4drawEv", "_Z22model_reader_for_bytesRKSt6vectorIhSaIhEE"})
     EXPECT_EQ(dlsym(lib, name), nullptr) << name;
   auto version = reinterpret_cast<unsigned (*)()>(dlsym(lib, "mlib_getVersion"));
   EXPECT_EQ(version(), 0x4D4C1403u);
