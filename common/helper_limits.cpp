@@ -33,23 +33,8 @@ void set_soft_limit(int resource, rlim_t value) {
   ::setrlimit(resource, &limit);
 }
 
-// The signals a stop comes by: the processor-time limit and the crashes.
-constexpr int kStopSignals[] = {SIGXCPU, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-
-void (*on_stop)(helper_stop) = nullptr;
-
-void stop_handler(int signal) {
-  // An allocation that failed leaves ENOMEM behind; the crash that follows
-  // it (the library using what it did not get) is a want of memory.
-  const int error = errno;
-  helper_stop why = helper_stop::crashed;
-  if (signal == SIGXCPU)
-    why = helper_stop::out_of_time;
-  else if (error == ENOMEM)
-    why = helper_stop::out_of_memory;
-  if (on_stop) on_stop(why);
-  ::_exit(128 + signal);
-}
+// The signals of a crash.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 // The timer on the process's processor-time clock, made at the first arming.
 bool timer_made = false;
@@ -62,7 +47,7 @@ bool helper_stop_of_signal(int signal, helper_stop& why) {
     why = helper_stop::out_of_time;
     return true;
   }
-  for (int crash : kStopSignals)
+  for (int crash : kCrashSignals)
     if (signal == crash) {
       why = helper_stop::crashed;
       return true;
@@ -74,29 +59,6 @@ void helper_no_core_files() { set_soft_limit(RLIMIT_CORE, 0); }
 
 void helper_limit_memory(size_t bytes) {
   if (!kSanitized) set_soft_limit(RLIMIT_AS, bytes);
-}
-
-void helper_on_stop(void (*stopped)(helper_stop)) {
-  on_stop = stopped;
-  // A stack overflow leaves no stack to handle it on.
-  static char handler_stack[256 * 1024];
-  stack_t stack{};
-  stack.ss_sp = handler_stack;
-  stack.ss_size = sizeof handler_stack;
-  ::sigaltstack(&stack, nullptr);
-  struct sigaction action {};
-  action.sa_handler = stop_handler;
-  action.sa_flags = SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (int signal : kStopSignals) {
-    ::sigaction(signal, &action, nullptr);
-    sigaddset(&signals, signal);
-  }
-  // A fresh start made from the handler keeps the handler's mask: the
-  // signals would stay blocked, and a crash blocked is a plain kill.
-  ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void helper_limit_processor_time(std::chrono::milliseconds budget) {

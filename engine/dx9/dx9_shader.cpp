@@ -3,12 +3,10 @@
 #include <Cg/cgD3D9.h>
 
 #include "engine/dx9/dx9_util.h"
-#include "engine/shader_compiler.h"
 #include "engine/shader_slots.h"
 
 int32_t dx9_shader::init() {
   cg_context = cgCreateContext();
-  start_shader_compiler();
   cgD3D9SetDevice(device_of(engine));
   vertex_profile = cgD3D9GetLatestVertexProfile();
   fragment_profile = cgD3D9GetLatestPixelProfile();

@@ -2,14 +2,12 @@
 
 #include <Cg/cgGL.h>
 
-#include "engine/shader_compiler.h"
 #include "engine/shader_slots.h"
 
 int32_t gl_shader::init() {
   vertex_profile = cgGLGetLatestProfile(CG_GL_VERTEX);
   fragment_profile = cgGLGetLatestProfile(CG_GL_FRAGMENT);
   cg_context = cgCreateContext();
-  start_shader_compiler();
   material = &default_material;
   return 1;
 }
