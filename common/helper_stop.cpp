@@ -34,12 +34,15 @@ bool is_stop_signal(int signal) {
   return false;
 }
 
-// The stop handler, on the stack of its own.
+// The stop handler, on the stack of its own, with every stop signal held
+// back while it runs: a second stop (the processor-time limit while a crash
+// is being told) would write a reply into the middle of the first.
 struct sigaction stop_action() {
   struct sigaction action {};
   action.sa_handler = stop_handler;
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
+  for (int s : kStopSignals) sigaddset(&action.sa_mask, s);
   return action;
 }
 
@@ -74,9 +77,14 @@ void helper_on_stop(void (*stopped)(helper_stop)) {
   stack.ss_size = sizeof handler_stack;
   ::sigaltstack(&stack, nullptr);
   const struct sigaction action = stop_action();
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
   sigset_t signals;
   sigemptyset(&signals);
   for (int signal : kStopSignals) {
+    // A stop held back while the last image told of another is pending
+    // still: ignoring it drops it, for it belongs to a request answered.
+    ::sigaction(signal, &ignore, nullptr);
     ::sigaction(signal, &action, nullptr);
     sigaddset(&signals, signal);
   }

@@ -2,15 +2,10 @@
 
 #include <new>
 
-#include "core/core_material.h"
 #include "core/world/obj_root.h"
 #include "core/world/obj_sound.h"
 
-// A new world (a race load) begins with its own shader work.
-obj_world* new_root() {
-  core_begin_shader_load();
-  return new (std::nothrow) obj_root();
-}
+obj_world* new_root() { return new (std::nothrow) obj_root(); }
 
 obj_world* new_snd(const char* sound) { return new (std::nothrow) obj_snd_noloop(sound); }
 

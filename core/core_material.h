@@ -32,9 +32,9 @@ unsigned char* core_read_game_file(const char* path, uint64_t most, int* size, f
 // paths it is given).
 void core_bind_engine_shaders(engine_set_game_file_reader_proc set_reader, engine_begin_shader_load_proc begin);
 
-// A new world is being built: its shader texts are read afresh, and its
-// shader compiles get a budget of their own.
-void core_begin_shader_load();
+// A race load begins (the game calls it): its shader texts are read afresh,
+// and its shader compiles get a budget of their own.
+MOX_EXPORT void core_begin_shader_load();
 
 // Prints the result of loading a program (kind 0 fragment, 1 vertex) or of
 // binding the parameters (no path).

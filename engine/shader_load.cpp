@@ -29,9 +29,9 @@ void shader_load::charge(const compile_cost& cost, uint64_t bytes) {
 std::string shader_load::not_compiled() {
   ++work_.not_compiled;
   if (spent_) return "not compiled: the shader compiler stopped answering during this race load";
-  return "not compiled: the shader texts of this race load have taken what a race load may spend compiling (" +
-         std::to_string(kShaderLoadProcessorTime.count() / 1000) + " s of the compiler's processor time)";
+  return shader_budget_spent_reason();
 }
+
 
 void shader_load::begin() {
   files_.forget();

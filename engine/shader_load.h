@@ -20,7 +20,14 @@
 #include "engine/shader_compiler.h"
 #include "engine/shader_files.h"
 
-constexpr std::chrono::milliseconds kShaderLoadProcessorTime{3000};
+// Three texts' limits of the compiler's processor time.
+constexpr std::chrono::milliseconds kShaderLoadProcessorTime = 3 * kCgCompileProcessorTime;
+
+// Why a text was left uncompiled when its load's budget was spent.
+inline std::string shader_budget_spent_reason() {
+  return "not compiled: the shader texts of this race load have taken what a race load may spend compiling (" +
+         std::to_string(kShaderLoadProcessorTime.count() / 1000) + " s of the compiler's processor time)";
+}
 
 class shader_load {
  public:

@@ -64,8 +64,14 @@ constexpr uint32_t kCgReplyMostBytes = 4u << 20;
 constexpr uint32_t kCgOptionsMost = 64;
 
 // What one compile may take before the helper stops it: honest programs
-// compile in a few hundredths of a second and a few megabytes.
+// compile in a few hundredths of a second and a few megabytes. The sanitizer
+// build checks each of the compiler's allocations, which takes it some three
+// times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kCgCompileProcessorTime{3000};
+#else
 constexpr std::chrono::milliseconds kCgCompileProcessorTime{1000};
+#endif
 constexpr size_t kCgCompileMemoryBytes = size_t{256} << 20;
 // How long the engine waits for the helper to take or answer a request: only
 // a guard against a helper that hangs without working, far above what the

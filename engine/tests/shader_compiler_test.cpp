@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/tests/temp_tree.h"
 #include "engine/cg_compile/cg_includes.h"
@@ -113,14 +114,11 @@ TEST_F(ShaderCompiler, TextsTheCompilerCannotTakeFailAloneWithAReason) {
   struct row {
     const char* what;
     std::string text;
-    const char* reason;  // the start of the report
+    std::string reason;  // the start of the report
   };
-  const row rows[] = {
+  std::vector<row> rows = {
       {"a sum of 6 000 terms overflows its stack", deep_sum(6000), "the shader compiler crashed on it"},
-      {"an array of a hundred million", vertex_program("float4 big[100000000];\n", " + big[3]"),
-       "the shader compiler ran out of the 256 MiB of memory a shader may take"},
-      {"a macro doubling 40 times", doubling_macro(40),
-       "the shader compiler took more than the 1 s of processor time a shader may take"},
+      {"a macro doubling 40 times", doubling_macro(40), cg_stop_reason(helper_stop::out_of_time)},
       {"a sum of 3 000 terms", deep_sum(3000), "The compile returned an error.\n(0) : error C6002: Instruction limit"},
       {"parentheses 20 000 deep", vertex_program("", " * " + std::string(20000, '(') + "p" + std::string(20000, ')')),
        "The compile returned an error.\n(2) : error C0000: memory exhausted"},
@@ -140,6 +138,10 @@ TEST_F(ShaderCompiler, TextsTheCompilerCannotTakeFailAloneWithAReason) {
       {"three files round", vertex_program("#include \"shaders/p.h\"\n"),
        "#include \"shaders/p.h\" refused: it includes itself through shaders/q.h, shaders/r.h\n"},
   };
+#ifndef __SANITIZE_ADDRESS__  // no memory limit under the sanitizers
+  rows.push_back({"an array of a hundred million", vertex_program("float4 big[100000000];\n", " + big[3]"),
+                  "the shader compiler ran out of the 256 MiB of memory a shader may take"});
+#endif
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     std::string failure;

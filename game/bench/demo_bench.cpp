@@ -29,6 +29,7 @@
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
 #include "game/tests/load_bounds.h"
+#include "game/tests/shader_work.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;
@@ -125,14 +126,6 @@ struct load_times {
   double seconds = 0, processor = 0, compiler_peak_mib = 0, compiler_maxrss_mib = 0;
 };
 
-mox23_shader_work shader_work() {
-  mox23_shader_work work;
-  HMODULE library = LoadLibraryA("engine_mox2.dll");
-  if (auto count = reinterpret_cast<engine_shader_work_proc>(GetProcAddress(library, "engine_shader_work")))
-    count(&work);
-  if (library) FreeLibrary(library);
-  return work;
-}
 
 // The engine keeps its shader compiler program until the process ends: it
 // is ended here and waited for, so that its time and memory are counted.

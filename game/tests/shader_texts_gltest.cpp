@@ -32,6 +32,7 @@
 #include "engine/shader_load.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
+#include "game/tests/shader_work.h"
 #include "packs/tests/rar4_writer.h"
 #include "tools/modelgen/modelgen.h"
 
@@ -115,15 +116,6 @@ int named_once(const std::string& file, const std::string& reason) {
   return failed("a text is not named once with its reason");
 }
 
-// The engine's counts of its shader work.
-mox23_shader_work shader_work() {
-  mox23_shader_work work;
-  HMODULE library = LoadLibraryA("engine_mox2.dll");
-  if (auto count = reinterpret_cast<engine_shader_work_proc>(GetProcAddress(library, "engine_shader_work")))
-    count(&work);
-  if (library) FreeLibrary(library);
-  return work;
-}
 
 mox23_shader_work work_between(const mox23_shader_work& before, const mox23_shader_work& after) {
   mox23_shader_work d = after;
@@ -217,8 +209,7 @@ std::vector<std::vector<shader_case>> races() {
            "#include \"shaders/a.h\" refused: it includes itself through shaders/b.h"},
       },
       {
-          {"doubling", doubling_macro(40),
-           "the shader compiler took more than the 1 s of processor time a shader may take"},
+          {"doubling", doubling_macro(40), cg_stop_reason(helper_stop::out_of_time)},
       },
   };
 }
@@ -304,10 +295,8 @@ int shader_work_of_a_race_load(const char* renderer) {
     for (int i = 0; i < kLarge; ++i)
       if (named_once("large" + std::to_string(i) + ".fs", "larger than the 1 MiB a shader text may hold") != 0)
         return 1;
-    const std::string stopped = "the shader compiler took more than the 1 s of processor time a shader may take";
-    const std::string spent =
-        "not compiled: the shader texts of this race load have taken what a race load may spend compiling (3 s of "
-        "the compiler's processor time)";
+    const std::string stopped = cg_stop_reason(helper_stop::out_of_time);
+    const std::string spent = shader_budget_spent_reason();
     int compiled = 0;
     for (int i = 0; i < kBusy; ++i) {
       const std::string file = "^3shaders\\busy" + std::to_string(i) + ".fs: ";
