@@ -11,6 +11,7 @@
 #include "common/file_write.h"
 #include "common/path_map.h"
 #include "common/random.h"
+#include "common/text_lines.h"
 
 #include <locale.h>
 #include <stdlib.h>
@@ -229,9 +230,11 @@ char* file_read_line(FILE* stream) {
   std::memset(result, 0, sizeof result);
   if (!stream) return result;
   size_t used = 0;
-  for (int c; (c = std::getc(stream)) != EOF && c != '\n';) {
+  int c;
+  while ((c = std::getc(stream)) != EOF && !is_line_end(static_cast<char>(c)))
     if (used < sizeof result - 1) result[used++] = static_cast<char>(c);
-  }
+  // A carriage return ends the line, and a line feed right after it too.
+  if (c == '\r' && (c = std::getc(stream)) != '\n' && c != EOF) std::ungetc(c, stream);
   return result;
 }
 

@@ -80,10 +80,10 @@ int file_exists(const char* path);
 // written through. Nothing happens when it cannot be written.
 void file_clear(const char* path);
 
-// Reads bytes up to a line feed into the 4096-byte buffer and returns it. The
-// line feed is dropped, a carriage return stays. At end of file the line holds
-// what was read. A line of 4096 bytes or more keeps its first 4095 and the
-// rest of it, up to its line feed, is skipped.
+// Reads bytes up to a line end (CR, LF or CR LF, common/text_lines.h) into
+// the 4096-byte buffer and returns it; the end is dropped. At end of file the
+// line holds what was read. A line of 4096 bytes or more keeps its first 4095
+// and the rest of it, up to its end, is skipped.
 char* file_read_line(FILE* stream);
 
 // Writes the text and a single line feed.

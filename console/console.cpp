@@ -12,7 +12,7 @@ namespace {
 
 int print_nothing(const char*, ...) { return 0; }
 
-con_output_proc output = print_nothing;
+mox_output_proc output = print_nothing;
 std::vector<const con_command*> commands;
 preflist* numeric_list = nullptr;
 preflist* string_list = nullptr;
@@ -111,7 +111,7 @@ MOX_EXPORT int _console_addCmd(const con_command* entry) {
   return 1;
 }
 
-MOX_EXPORT void _console_setOutput(con_output_proc print) { output = print ? print : print_nothing; }
+MOX_EXPORT void _console_setOutput(mox_output_proc print) { output = print ? print : print_nothing; }
 
 MOX_EXPORT void _console_setlists(preflist* numeric, preflist* strings) {
   numeric_list = numeric;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/output.h"
 #include "console/preflist.h"
 
 // What every command handler receives: token 0 is the command word as typed,
@@ -24,14 +25,12 @@ struct con_command {
   con_handler handler;
 };
 
-typedef int (*con_output_proc)(const char* format, ...);
-
 // Procedure types as the game binds them.
 typedef unsigned int (*con_getVersion_proc)();
 typedef int (*con_init_proc)();
 typedef int (*con_addCmd_proc)(const con_command* entry);
 typedef void (*con_process_proc)(const char* line);
-typedef void (*con_setOutput_proc)(con_output_proc print);
+typedef void (*con_setOutput_proc)(mox_output_proc print);
 typedef void (*con_setlists_proc)(preflist* numeric, preflist* strings);
 
 // The library's version word.

@@ -42,7 +42,7 @@ class MOX_EXPORT core_packfile {
   void seek(int offset, int origin);  // origin 0 start, 1 current, 2 end
   int tell();
   int hasMore();
-  char* readLine();          // next line, line feed dropped, carriage return kept
+  char* readLine();          // next line without its end (CR, LF or CR LF)
   parsed_line readRecord();  // next line split by parse_line
   void findKey(const char* key);  // reads on from the line after the first record with that key
 

@@ -23,8 +23,12 @@
 // link_slot). NW2 and NW3 close a slot with their closesocket. NW has no
 // procedure to close a slot: the caller's receive of 0 stands for it, and
 // the slot goes to a newcomer from the caller's next frame on (an accept
-// that finds every slot taken frees it for the accepts after it). A
-// client's connect gives up after about 21 s.
+// that finds every slot taken frees it for the accepts after it). So a NW
+// caller that only sends to a slot and never receives on it keeps a client
+// that left in that slot: once a send has found the client gone, its sends
+// fail (SOCKET_ERROR) and its poll answers 1, and the slot is freed only
+// after the caller's receive on it has given 0. A client's connect gives up
+// after about 21 s.
 #include <windef.h>
 
 // NW: one socket per link; server slots are numbered from 0.

@@ -39,15 +39,21 @@ void net_send_buffer(SOCKET s) {
 
 namespace {
 
-// A readable socket with nothing to read: its peer closed it, or it failed.
-bool readable_and_ended(SOCKET s) {
-  u_long waiting = 0;
-  return ioctlsocket(s, FIONREAD, &waiting) != 0 || waiting == 0;
+bool connection_failed();
+
+// What a readable socket says of its client (see net_client_gone).
+bool readable_and_gone(SOCKET s, bool server_reads) {
+  if (server_reads) {
+    u_long waiting = 0;  // nothing to read: closed or failed
+    return ioctlsocket(s, FIONREAD, &waiting) != 0 || waiting == 0;
+  }
+  char c;
+  return recv(s, &c, 1, MSG_PEEK) == SOCKET_ERROR && connection_failed();
 }
 
 }  // namespace
 
-bool net_peer_gone(SOCKET s) { return net_wait(s, 0) && readable_and_ended(s); }
+bool net_client_gone(SOCKET s, bool server_reads) { return net_wait(s, 0) && readable_and_gone(s, server_reads); }
 
 void net_readable(const SOCKET* sockets, bool* ready, size_t count) {
   // A descriptor set holds FD_SETSIZE sockets: one select per set's worth.
@@ -62,11 +68,11 @@ void net_readable(const SOCKET* sockets, bool* ready, size_t count) {
   }
 }
 
-std::vector<bool> net_peers_gone(const std::vector<SOCKET>& sockets) {
+std::vector<bool> net_clients_gone(const std::vector<SOCKET>& sockets, const std::vector<bool>& server_reads) {
   std::unique_ptr<bool[]> ready(new bool[sockets.size()]);
   net_readable(sockets.data(), ready.get(), sockets.size());
   std::vector<bool> gone(sockets.size());
-  for (size_t i = 0; i < sockets.size(); i++) gone[i] = ready[i] && readable_and_ended(sockets[i]);
+  for (size_t i = 0; i < sockets.size(); i++) gone[i] = ready[i] && readable_and_gone(sockets[i], server_reads[i]);
   return gone;
 }
 

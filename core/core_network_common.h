@@ -51,16 +51,19 @@ void net_nonblocking(SOCKET s);
 constexpr int NET_SEND_BUFFER = 2 << 20;
 void net_send_buffer(SOCKET s);
 
-// True when the peer of a connection has closed it or the connection has
-// failed: the socket is readable now with nothing to read.
-bool net_peer_gone(SOCKET s);
-
+// True when the client at the far end of a server's connection is gone for
+// what the server uses the connection for. One the server reads from
+// (`server_reads`) is over once its client has stopped sending: closed,
+// half-closed or reset. One the server only writes to is over only once its
+// client can no longer read (a reset): a client may half-close the
+// connection it never sends on and still be there.
+bool net_client_gone(SOCKET s, bool server_reads);
 // Which of `count` sockets have data, a connection or a close waiting, found
 // with one readiness check over all of them (without waiting).
 void net_readable(const SOCKET* sockets, bool* ready, size_t count);
-// Which of `sockets` have lost their peer (as net_peer_gone), found with one
-// readiness check over all of them instead of one per socket.
-std::vector<bool> net_peers_gone(const std::vector<SOCKET>& sockets);
+// net_client_gone of each socket, found with one readiness check over all
+// of them instead of one per socket.
+std::vector<bool> net_clients_gone(const std::vector<SOCKET>& sockets, const std::vector<bool>& server_reads);
 
 // True when a recv of `size` bytes that gave `result` means the connection
 // is over (the peer closed it or it failed), not merely that nothing waits.

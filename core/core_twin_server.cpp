@@ -2,6 +2,8 @@
 #include "core/core_globals.h"
 #include "core/core_twin_server.h"
 
+#include <algorithm>
+
 namespace {
 
 // Connections taken in from one listener in one call: all its queue holds,
@@ -34,23 +36,44 @@ void twin_link_server::close_listeners() {
   port2_arrived_ = false;
 }
 
-int twin_link_server::take_waiting(SOCKET listener, int port, uint32_t now_ms) {
-  uint32_t latest = 0;  // the queue is in order of arrival
+void twin_link_server::take_waiting(SOCKET listener, int port, std::vector<arrival>& taken) {
   for (int i = 0; i < TAKEN_PER_CALL; i++) {
     sockaddr_in peer{};
     int length = sizeof peer;
     SOCKET s = accept(listener, reinterpret_cast<sockaddr*>(&peer), &length);
-    if (!net_is_socket(s)) return i;
+    if (!net_is_socket(s)) return;
     net_nonblocking(s);
     if (port == 1) net_send_buffer(s);
-    const int age = mox_ws_ms_since_sent(s);  // the server has sent nothing on it
-    uint32_t arrival = now_ms - static_cast<uint32_t>(age > 0 ? age : 0);
-    if (i > 0 && static_cast<int32_t>(arrival - latest) < 0) arrival = latest;
-    latest = arrival;
-    pending_.add(port, s, peer.sin_addr.s_addr, arrival);
+    taken.push_back({s, port, peer.sin_addr.s_addr, 0});
   }
-  return TAKEN_PER_CALL;
 }
+
+namespace {
+
+// How long ago each connection arrived (the server has sent nothing on it),
+// as the system counts it: in ticks of its clock, each read against the
+// first connection's so that all are read at one tick. Two connections
+// recorded in one tick read alike, and one recorded a tick later reads
+// later, however long the reading takes on a busy machine.
+int age_of(SOCKET s) { return std::max(0, mox_ws_ms_since_sent(s)); }
+
+void read_ages(std::vector<twin_link_server::arrival>& taken) {
+  if (taken.empty()) return;
+  const SOCKET reference = taken.front().s;
+  const int base = age_of(reference);
+  for (twin_link_server::arrival& a : taken) {
+    // A tick between the reference's two reads spoils the one in between.
+    for (int attempt = 0; attempt < 8; attempt++) {
+      const int before = age_of(reference);
+      const int age = age_of(a.s);
+      const int after = age_of(reference);
+      a.age_ms = base + (age - before);
+      if (before == after) break;
+    }
+  }
+}
+
+}  // namespace
 
 void twin_link_server::serve_listeners() {
   if (!listener1_ || !listener2_) return;
@@ -60,9 +83,16 @@ void twin_link_server::serve_listeners() {
   const SOCKET listeners[2] = {listener1_, listener2_};
   bool waiting[2];
   net_readable(listeners, waiting, 2);
+  // Port 2's queue first: a client's port 1 is made before its port 2, so
+  // every port 2 taken in finds its port 1 already queued, taken in now or
+  // before.
+  std::vector<arrival> taken;
+  if (waiting[1]) take_waiting(listener2_, 2, taken);
+  if (!taken.empty()) port2_arrived_ = true;
+  if (waiting[0]) take_waiting(listener1_, 1, taken);
+  read_ages(taken);
   pending_.begin_take_in();
-  if (waiting[0]) take_waiting(listener1_, 1, now);
-  if (waiting[1] && take_waiting(listener2_, 2, now) > 0) port2_arrived_ = true;
+  for (const arrival& a : taken) pending_.add(a.port, a.s, a.address, now - static_cast<uint32_t>(a.age_ms));
   if (now - last_sweep_ >= kSweepMs) {
     pending_.sweep();
     last_sweep_ = now;
@@ -88,6 +118,7 @@ int twin_link_server::server_host(HWND* window, int port1, int port2, int maxcli
     core_output("^1ERROR^4 %s: Error at WSAStartup()", name_);
     return -18;
   }
+  pending_.set_descriptor_limit(wsa_.iMaxSockets);
   char own_name[80] = {};
   gethostname(own_name, sizeof own_name);
   core_output("^4%s: host address is: %s", name_, own_name);

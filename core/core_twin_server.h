@@ -10,12 +10,14 @@
 //
 // What the protocol cannot do: a client sends nothing that names it, so the
 // server pairs the two connections of players of one address (behind one
-// router, or on one machine) by their order of arrival. Players whose joins
-// overlap (B connects between A's two connects and B's port 2 arrives
-// first) can be swapped, each getting the other's link; no rule can tell
-// them apart without a client identifier, which the wire format does not
-// carry. Players of one address who join one after another are never
-// crossed, which is what an operator can ask of them.
+// router, or on one machine) by their order of arrival. Players of one
+// address who join one after another are never crossed, whatever
+// connections were left waiting before them (a stray, or a client whose
+// second connect failed). Players whose joins overlap (B connects port 1
+// between A's two connects, and A's port 2 arrives first) can be swapped,
+// each getting the other's link: A1 B1 A2 B2 looks to the server exactly as
+// A1 B1 B2 A2 does, and no rule can tell them apart without a client
+// identifier, which the wire format does not carry.
 //
 // Every client that leaves, with a close or a reset, is reported to the
 // caller as a receive of 0 on its slot (a poll of the slot answers 1 first),
@@ -64,6 +66,14 @@ class twin_link_server {
   // Tests shorten the limits.
   void set_limits(link_pairing::limits limits) { pending_.set_limits(limits); }
 
+  // A connection taken in from a listener and how long ago it arrived.
+  struct arrival {
+    SOCKET s;
+    int port;
+    ULONG address;
+    int age_ms;
+  };
+
   int server_host(HWND* window, int port1, int port2, int maxclients);
   int server_close();
   int server_getnextid();
@@ -84,8 +94,8 @@ class twin_link_server {
   // Takes in what waits on both listeners, pairs it and drops what has left
   // or waited too long.
   void serve_listeners();
-  // How many it took in.
-  int take_waiting(SOCKET listener, int port, uint32_t now_ms);
+  // Takes in what waits on one listener (at most a bounded number a call).
+  void take_waiting(SOCKET listener, int port, std::vector<arrival>& taken);
 
   const char* name_;
   const char* listen_failed_;

@@ -1,9 +1,11 @@
 #include "engine/engine_files.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "common/file_read.h"
+#include "common/text_lines.h"
 #include "engine/mox23.h"
 
 char* read_text_file(const char* path) {
@@ -11,11 +13,16 @@ char* read_text_file(const char* path) {
   if (!file_read_all(path, bytes, kGameFileMaxBytes)) return nullptr;
   char* text = static_cast<char*>(std::malloc(bytes.size() + 1));
   if (!text) return nullptr;
-  // Text mode: a carriage return that precedes a line feed is dropped.
+  // Text mode: every line ends with a line feed, whatever ended it in the
+  // file (CR LF, or a CR alone), so the compiler sees the lines the file has.
+  const auto* in = reinterpret_cast<const char*>(bytes.data());
   size_t out = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    text[out++] = char(bytes[i]);
+  for (size_t at = 0; at < bytes.size();) {
+    const text_line line = next_text_line(in, bytes.size(), at);
+    std::memcpy(text + out, in + line.start, line.length);
+    out += line.length;
+    if (line.end_length > 0) text[out++] = '\n';
+    at = line.next();
   }
   text[out] = 0;
   return text;

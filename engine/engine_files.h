@@ -7,8 +7,8 @@
 
 struct mox23_engine;
 
-// The whole file as text with carriage-return and line-feed pairs turned into
-// line feeds, followed by a terminating zero. Null when the file cannot be
+// The whole file as text with every line end (CR LF, or a carriage return
+// alone) turned into a line feed, followed by a terminating zero. Null when the file cannot be
 // opened or measured, or is larger than kGameFileMaxBytes. The caller
 // releases the buffer with free().
 char* read_text_file(const char* path);

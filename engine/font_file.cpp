@@ -5,33 +5,32 @@
 
 #include "common/file_read.h"
 #include "common/parse_line.h"
+#include "common/text_lines.h"
 #include "common/text_utils.h"
 
 namespace {
 
 // The lines of a text held in memory, each cut to what a line buffer holds
-// (kLineBufferSize - 1 characters, as file_read_line cuts them); the line
-// feed is dropped, a carriage return stays for the tokenizer to drop.
+// (kLineBufferSize - 1 characters, as file_read_line cuts them).
 class line_walk {
  public:
-  line_walk(const unsigned char* text, size_t size) : at_(text), end_(text + size) {}
-  bool more() const { return at_ < end_; }
+  line_walk(const unsigned char* text, size_t size) : text_(reinterpret_cast<const char*>(text)), size_(size) {}
+  bool more() const { return at_ < size_; }
   const char* next() {
     line_[0] = '\0';
     if (!more()) return line_;
-    const unsigned char* feed = static_cast<const unsigned char*>(std::memchr(at_, '\n', size_t(end_ - at_)));
-    const unsigned char* stop = feed ? feed : end_;
-    size_t n = size_t(stop - at_);
-    if (n > sizeof line_ - 1) n = sizeof line_ - 1;
-    std::memcpy(line_, at_, n);
+    const text_line line = next_text_line(text_, size_, at_);
+    const size_t n = line.length < sizeof line_ - 1 ? line.length : sizeof line_ - 1;
+    std::memcpy(line_, text_ + line.start, n);
     line_[n] = '\0';
-    at_ = feed ? feed + 1 : end_;
+    at_ = line.next();
     return line_;
   }
 
  private:
-  const unsigned char* at_;
-  const unsigned char* end_;
+  const char* text_;
+  size_t size_;
+  size_t at_ = 0;
   char line_[kLineBufferSize];
 };
 

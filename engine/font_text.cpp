@@ -24,6 +24,7 @@ int32_t font_text::load_font(int32_t font, const char* path) {
   file_read_status status = file_read_status::ok;
   const int32_t result = read_font_file(f, path, engine->texture, &status);
   log_unread_file(engine, path, status, kFontFileMaxBytes, "a font description");
+  files_[font] = result == 1 ? path : "";
   return result;
 }
 
@@ -49,7 +50,11 @@ bool font_text::prepare_font(int32_t font) {
   font_record* f = font_at(font);
   if (!f) return false;
   if (f->texture_size <= 0 || f->width_size <= 0 || f->height <= 0) {
-    engine->log("^1Error:^7 font %i has no texture_size, width_size or height", font);
+    if (files_[font].empty())
+      engine->log("^1Error:^7 font %i has no texture_size, width_size or height: no font file was read into it", font);
+    else
+      engine->log("^1Error:^7 font %i has no texture_size, width_size or height: %s gives %i, %i and %i", font,
+                  files_[font].c_str(), f->texture_size, f->width_size, f->height);
     return false;
   }
   f->scale = float(f->texture_size) / float(f->width_size);

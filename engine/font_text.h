@@ -2,6 +2,8 @@
 // What the text interfaces of all back-ends do alike: the font table, loading
 // fonts and their images, measuring text and laying out glyph cells. Each
 // back-end adds its palette, its glyph geometry and its drawing.
+#include <string>
+
 #include "engine/mox23.h"
 
 // One glyph's cell: its span in the image and its size on the screen.
@@ -30,4 +32,8 @@ class font_text : public mox23_text {
   bool prepare_font(int32_t font);
   // The cell of a glyph code of a prepared font at the current sprite scale.
   glyph_cell cell_of(const font_record& font, int32_t code) const;
+
+ private:
+  // The file each font was last read from, "" while none was; for the log.
+  std::string files_[MOX23_FONT_COUNT];
 };

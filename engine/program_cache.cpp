@@ -15,6 +15,20 @@ std::string program_key(int32_t kind, const std::vector<cg_source>& sources) {
   return key;
 }
 
+namespace {
+
+// The runtime's error (or why the text was not compiled) stays the report's
+// first line, as the material's log line gives it; the text's path follows
+// on a line of its own, then the compiler's listing.
+std::string failure_report(const char* path, const std::string& failure) {
+  const size_t first_end = failure.find('\n');
+  std::string report = failure.substr(0, first_end) + "\nShader: " + path;
+  if (first_end != std::string::npos) report += failure.substr(first_end);
+  return report;
+}
+
+}  // namespace
+
 CGprogram program_cache::acquire(const std::string& key, const compiler& compile, std::string& failure) {
   auto found = by_text_.find(key);
   if (found == by_text_.end()) {
@@ -54,7 +68,7 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
   switch (race_load.files().collect(path, sources, failure)) {
     case shader_sources_result::not_read: return -4;
     case shader_sources_result::refused:
-      shader.compile_failed(std::string(path) + ": " + failure);
+      shader.compile_failed(failure_report(path, failure));
       return -3;
     case shader_sources_result::collected: break;
   }
@@ -77,7 +91,7 @@ int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path
   };
   CGprogram program = acquire(program_key(kind, sources), compile, failure);
   if (!program) {
-    shader.compile_failed(std::string(path) + ": " + failure);
+    shader.compile_failed(failure_report(path, failure));
     return -3;
   }
   release(held);

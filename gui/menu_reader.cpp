@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/text_lines.h"
 #include "packs/qbx_lib.h"
 
 bool menu_file_has_data(const qbx_file* file) {
@@ -11,11 +12,9 @@ bool menu_file_has_data(const qbx_file* file) {
 bool read_line(qbx_file* file, char (&line)[kMenuFieldSize]) {
   std::memset(line, 0, sizeof line);
   if (!menu_file_has_data(file)) return false;
-  int kept = 0;
-  while (file->pos < file->size) {
-    const char c = static_cast<char>(file->data[file->pos++]);
-    if (c == '\n') break;
-    if (kept < kMenuFieldSize - 1) line[kept++] = c;
-  }
+  const auto* text = reinterpret_cast<const char*>(file->data);
+  const text_line read = next_text_line(text, size_t(file->size), size_t(file->pos));
+  std::memcpy(line, text + read.start, read.length < kMenuFieldSize - 1 ? read.length : kMenuFieldSize - 1);
+  file->pos = static_cast<int>(read.next());
   return true;
 }

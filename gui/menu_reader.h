@@ -10,8 +10,8 @@ constexpr int kMenuTokens = 12;  // token 0 and at most 11 arguments
 // True while the file has bytes left to read.
 bool menu_file_has_data(const qbx_file* file);
 
-// Reads the next line (up to, not including, the line feed, which is consumed)
-// into `line`. A line keeps at most 254 characters; the rest is read and
+// Reads the next line (up to, not including, its end: CR, LF or CR LF, which
+// is consumed) into `line`. A line keeps at most 254 characters; the rest is read and
 // dropped. Returns false when there was nothing left to read.
 bool read_line(qbx_file* file, char (&line)[kMenuFieldSize]);
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "common/text_utils.h"
+#include "modellib/model_3ds.h"
 #include "modellib/model_3ds_scene.h"
 #include "modellib/model_internal.h"
 

@@ -3,9 +3,12 @@
 // inside its parent, so the walk always moves forward and stays in the file.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "common/memory/memory_refusal.h"
 #include "modellib/byte_reader.h"
 #include "modellib/model_3ds_scene.h"
+#include "modellib/model_internal.h"
 
 namespace {
 
@@ -34,9 +37,10 @@ struct chunk_walk {
     constexpr size_t kStep = size_t{1} << 20;
     scene->recordBytes += 2 * bytes;
     if (scene->recordBytes <= scene->held.bytes()) return true;
-    if (scene->held.take(memory_use::model, (scene->recordBytes / kStep + 1) * kStep)) return true;
-    std::snprintf(why, why_size, "its %s need more memory than the race's budget has left (%zu of %zu MiB taken)",
-                  what, memory_held() >> 20, memory_limit() >> 20);
+    const size_t bytes_held = (scene->recordBytes / kStep + 1) * kStep;
+    if (scene->held.take(memory_use::model, bytes_held)) return true;
+    memory_refusal(why, why_size, memory_use::model, (std::string("its ") + what).c_str(), bytes_held, false,
+                   kModelLeftOut);
     return false;
   }
 

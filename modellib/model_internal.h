@@ -77,10 +77,10 @@ void resolve_materials(Model& m, const char* name, int32_t limit);
 // The two summary lines after a load, or the load error.
 void log_summary(const char* name, const Model& m, bool ok);
 
-// Reasons a file is refused are written into a small buffer by the readers.
-constexpr size_t kWhySize = 160;
+// Reasons a file is refused are written into a small buffer by the readers:
+// room for the memory sentence (common/memory/memory_refusal.h) without a path.
+constexpr size_t kWhySize = 256;
 
-// The two readers, from a buffer to the model's arrays (no engine needed).
-// On failure the model keeps nothing and `why` says what was wrong.
-bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
-bool tds_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
+// What the game does with a model whose file does not fit in memory: it is
+// stored without meshes and draws nothing.
+constexpr const char* kModelLeftOut = "the model is left out";

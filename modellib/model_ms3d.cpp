@@ -13,6 +13,7 @@
 #include "common/text_utils.h"
 #include "modellib/byte_reader.h"
 #include "modellib/model_internal.h"
+#include "modellib/model_ms3d.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // ModelMS3D: loading, drawing between keyframes and per-vertex animation.
 #include "modellib/model_internal.h"
+#include "modellib/model_ms3d.h"
 
 ModelMS3D::ModelMS3D(const char* name, const char* file) {
   bool ok = load(file);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "common/file_read.h"
-#include "common/memory/memory_ledger.h"
+#include "common/memory/memory_refusal.h"
 #include "modellib/model_internal.h"
 
 void mlib_log(const char* format, ...) {
@@ -128,11 +128,9 @@ bool charge_model(Model& m, const model_counts& counts, char* why, size_t why_si
     m.memoryHeld += bytes;
     return true;
   }
-  constexpr double kMiB = 1024.0 * 1024.0;
-  std::snprintf(why, why_size,
-                "%lld triangles need %.0f MiB of memory; %.0f MiB of the %.0f MiB for a race's data are taken",
-                static_cast<long long>(counts.triangles), double(bytes) / kMiB, double(memory_held()) / kMiB,
-                double(memory_limit()) / kMiB);
+  char what[40];
+  std::snprintf(what, sizeof what, "its %lld triangles", static_cast<long long>(counts.triangles));
+  memory_refusal(why, why_size, memory_use::model, what, bytes, false, kModelLeftOut);
   return false;
 }
 

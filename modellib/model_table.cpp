@@ -1,11 +1,9 @@
 // The model table and the library's exports: named slots that share one
 // loaded model per name for the life of the process.
-#include <cstdio>
-#include <cstring>
-
 #include "common/path_map.h"
 #include "common/text_utils.h"
 #include "modellib/model_internal.h"
+#include "modellib/model_readers.h"
 
 namespace {
 
@@ -15,16 +13,6 @@ constexpr const char* kFreeSlot = "???";
 int32_t model_count = 0;
 char (*model_names)[kNameSize] = nullptr;
 Model** model_table = nullptr;
-
-// True when the file's first bytes are exactly `magic`.
-bool file_starts_with(const char* file, const char* magic, size_t n) {
-  FILE* f = mox_fopen(file, "rb");
-  if (!f) return false;
-  char head[16] = {};
-  bool match = std::fread(head, 1, n, f) == n && std::memcmp(head, magic, n) == 0;
-  std::fclose(f);
-  return match;
-}
 
 void free_slot(int slot) {
   str_copy_pad(kFreeSlot, model_names[slot], kNameSize);
@@ -41,7 +29,7 @@ extern "C" {
 
 MOX_EXPORT unsigned int mlib_getVersion() { return 0x4D4C1403u; }
 
-MOX_EXPORT const char* mlib_getSupportedModels() { return ".ms3d .3ds"; }
+MOX_EXPORT const char* mlib_getSupportedModels() { return supported_model_extensions(); }
 
 MOX_EXPORT void mlib_setLoadMaterial(modellib_material_proc proc) { load_material_cb = proc; }
 
@@ -66,24 +54,20 @@ MOX_EXPORT Model* modellib_add(const char* name, const char* file) {
     return nullptr;
   }
   str_copy_pad(name, model_names[slot], kNameSize);
-  Model* model = nullptr;
-  // A file that does not open says why (missing, a FIFO, a folder, a link to
-  // nothing...); "Header incorrect" is kept for a file whose header is wrong.
-  if (const char* refusal = file_open_refusal(file)) {
-    mlib_log("^1Model load error!^3 %s cannot be read:^5 %s", name, refusal);
-    free_slot(slot);
-    return nullptr;
-  }
-  if (file_starts_with(file, "MS3D000000", 10)) {
-    model = new ModelMS3D(name, file);
-  } else if (file_starts_with(file, "MM", 2)) {
-    model = new Model3DS(name, file);
-  } else {
+  // A file that does not open matches no header: the load error's line, then
+  // why it did not open (missing, a FIFO, a folder, a link to nothing...) on
+  // a line of its own.
+  const char* refusal = file_open_refusal(file);
+  const model_reader* reader = refusal ? nullptr : model_reader_for_file(file);
+  if (!reader) {
     mlib_log("^1Model load error!^3 Header incorrect in file^5 %s", name);
+    if (refusal) mlib_log("^3%s cannot be read: %s.", name, refusal);
+    else mlib_log("^3%s begins as none of the model formats read here (%s).", name, supported_model_extensions());
     // The slot is given back, so retrying a missing model cannot fill the table.
     free_slot(slot);
     return nullptr;
   }
+  Model* model = reader->make(name, file);
   model_table[slot] = model;
   return model;
 }
@@ -96,12 +80,8 @@ MOX_EXPORT Model* modellib_get(const char* name) {
 
 MOX_EXPORT void modellib_remove(int slot) {
   if (slot < 0 || slot >= model_count) return;
-  Model* model = model_table[slot];
-  if (model) {
-    if (model->typeID() == 0) model->releaseAnimation();
-    model->release();
-  }
-  delete model;
+  // The destructor gives back the model's animation, arrays and engine meshes.
+  delete model_table[slot];
   free_slot(slot);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The model library: MS3D and 3DS models loaded into `Model` objects, kept in
-// a table of named slots and drawn through the engine record.
+// a table of named slots and drawn through the engine record. Each file
+// format is a class of the library's own behind `Model`; which one reads a
+// file is decided by its first bytes (modellib/model_readers.h).
 //
 // The core links this library, checks its version and supported types, hands
 // it the engine record and its material loader, then looks models up by name
@@ -130,28 +132,6 @@ class MOX_EXPORT Model {
   void drawMesh(int i);
   // The engine meshes and poses, one per mesh.
   void releaseMeshBuffers();
-};
-
-class MOX_EXPORT ModelMS3D : public Model {
- public:
-  ModelMS3D(const char* name, const char* file);
-  int typeID() override { return 0; }
-  void draw() override;
-  void drawFrame(int keyA, int keyB, float t) override;
-  void animate(float time, int nextKey, int interpolate) override;
-  void prepare() override {}
-  bool load(const char* file);
-};
-
-class MOX_EXPORT Model3DS : public Model {
- public:
-  Model3DS(const char* name, const char* file);
-  int typeID() override { return 1; }
-  void draw() override;
-  void drawFrame(int keyA, int keyB, float t) override;
-  void animate(float, int, int) override {}
-  void prepare() override {}
-  bool load(const char* file);
 };
 
 // The material loader the core lends: material or texture name -> shader

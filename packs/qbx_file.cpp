@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "common/file_read.h"
 #include "common/large_block.h"
 #include "common/path_map.h"
+#include "common/text_lines.h"
 #include "packs/qbx_procs.h"
 #include "packs/qbx_rar.h"
 
@@ -44,6 +47,29 @@ file_read_status read_disk_file(FILE* f, const char* name, uint64_t limit, bool 
 
 bool in_data(const qbx_file* f) { return f->data && f->pos >= 0 && f->pos < f->size; }
 
+// What a message about a line names: the file as it was opened, and the line
+// ends counted so far (up to `counted_to`, a line's start), so that telling
+// the number of each cut line of a file costs one walk over it in all.
+struct open_file_name {
+  std::string name;
+  int counted_to = 0;
+  int lines_before = 0;
+};
+std::unordered_map<const qbx_file*, open_file_name> open_file_names;
+
+// "line 12 of races\demo.txt" for the line that starts at `start`; "" for a
+// record the library did not open.
+std::string line_place(const qbx_file* f, int start) {
+  const auto found = open_file_names.find(f);
+  if (found == open_file_names.end()) return "";
+  open_file_name& known = found->second;
+  if (start < known.counted_to) known.counted_to = known.lines_before = 0;  // read again from an earlier place
+  const auto* text = reinterpret_cast<const char*>(f->data);
+  known.lines_before += static_cast<int>(count_line_ends(text + known.counted_to, size_t(start - known.counted_to)));
+  known.counted_to = start;
+  return "line " + std::to_string(known.lines_before + 1) + " of " + known.name;
+}
+
 }  // namespace
 
 unsigned char* qbx_read_sized(const char* name, qbx_packlist* list, uint64_t disk_limit, uint64_t pack_limit,
@@ -68,12 +94,16 @@ unsigned char* qbx_read_sized(const char* name, qbx_packlist* list, uint64_t dis
 qbx_file* qbx_fopen(const char* name, qbx_packlist* list) {
   auto* f = new qbx_file{qbx_state_closed, nullptr, 0, 0};
   f->data = qbx_read_sized(name, list, qbx_disk_file_limit, qbx_file_limit, &f->size, nullptr);
-  if (f->data) f->state = qbx_state_open;
+  if (f->data) {
+    f->state = qbx_state_open;
+    open_file_names[f] = {name, 0, 0};
+  }
   return f;
 }
 
 void qbx_fclose(qbx_file* f) {
   if (!f) return;
+  open_file_names.erase(f);
   f->state = qbx_state_closed;
   f->pos = 0;
   f->size = 0;
@@ -110,18 +140,17 @@ char* qbx_freadln(qbx_file* f) {
   static char line[line_buffer_size];
   line[0] = '\0';
   if (!f || !in_data(f)) return line;
-  int length = 0;
-  bool cut = false;
-  while (f->pos < f->size) {
-    const char c = static_cast<char>(f->data[f->pos++]);
-    if (c == '\n') break;
-    if (length < line_buffer_size - 1) {
-      line[length++] = c;
-    } else {
-      cut = true;  // the rest of an over-long line is passed over
-    }
+  const auto* text = reinterpret_cast<const char*>(f->data);
+  const text_line read = next_text_line(text, size_t(f->size), size_t(f->pos));
+  const size_t kept = read.length < line_buffer_size - 1 ? read.length : line_buffer_size - 1;
+  std::memcpy(line, text + read.start, kept);
+  line[kept] = '\0';
+  f->pos = static_cast<int>(read.next());
+  if (kept < read.length) {
+    // The rest of an over-long line is passed over.
+    const std::string place = line_place(f, static_cast<int>(read.start));
+    qbx_output("ERROR: Line too long, cut at %i characters%s%s.", line_buffer_size - 1, place.empty() ? "" : ": ",
+               place.c_str());
   }
-  line[length] = '\0';
-  if (cut) qbx_output("ERROR: Line too long, cut at %i characters.", line_buffer_size - 1);
   return line;
 }

@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Checks where system headers are included:
-#   - SDL, OpenAL and socket headers only in platform/;
-#   - the other POSIX headers (files, processes, threads, libraries) only in
-#     platform/ and common/ (the file-system helpers).
+# Checks where headers are included. Outside platform/ a file may include
+#   - the C and C++ standard headers;
+#   - the project's own headers: files of the tree (not of a build or hidden
+#     folder), named from the root, from the including file's folder, or by
+#     their Windows names from the layer's include folder (platform/include);
+#   - the headers of the portable libraries the game and its tools are built
+#     on (OpenGL, Cg, FCL, UnRAR, FreeType, libpng);
+#   - in common/ also the POSIX headers of its file and process helpers (not
+#     sockets, SDL or OpenAL);
+# everything else is the platform layer's. The tools in tools/ build the game
+# tree wherever the game builds, so the rule holds for them as for the game.
 # Tests, benchmarks and fuzz targets (any folder named tests, bench or fuzz)
 # drive the machine and may include anything. Build folders and hidden
 # folders at the root are not sources.
@@ -15,9 +22,10 @@
 #     as the compiler finds them (its own folder, the build's include
 #     folders, the compiler's), so a header reached through "./", a header
 #     file of any name, a tests/ header or a common/ header counts against
-#     the file being compiled. A platform/ header is the layer's interface:
-#     what it brings in is the layer's business. System headers that bring
-#     in others are the system's business.
+#     the file being compiled. A header outside the tree is judged by its
+#     name under the folders the compiler searches. A platform/ header is
+#     the layer's interface: what it brings in is the layer's business.
+#     System headers that bring in others are the system's business.
 # Lists each offending file, line and header, and fails when there is one;
 # an include whose header is not written out (a macro) fails too, since the
 # check cannot tell what it brings in.
@@ -27,8 +35,71 @@ build="${2:-}"
 [ -z "$build" ] || build="$(cd "$build" && pwd -P)"
 cd "$root"
 
+# Header names as extended regular expressions, whole names only.
+words() { local IFS='|'; echo "$*" | sed 's/\./\\./g; s/+/\\+/g'; }
+standard="$(words \
+  assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h math.h setjmp.h \
+  signal.h stdalign.h stdarg.h stdatomic.h stdbit.h stdbool.h stdckdint.h stddef.h stdint.h stdio.h stdlib.h \
+  stdnoreturn.h string.h tgmath.h threads.h time.h uchar.h wchar.h wctype.h \
+  cassert ccomplex cctype cerrno cfenv cfloat cinttypes ciso646 climits clocale cmath csetjmp csignal cstdalign \
+  cstdarg cstdbool cstddef cstdint cstdio cstdlib cstring ctgmath ctime cuchar cwchar cwctype \
+  algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts \
+  condition_variable coroutine deque exception execution expected filesystem flat_map flat_set format \
+  forward_list fstream functional future generator initializer_list iomanip ios iosfwd iostream istream \
+  iterator latch limits list locale map mdspan memory memory_resource mutex new numbers numeric optional \
+  ostream print queue random ranges ratio regex scoped_allocator semaphore set shared_mutex source_location \
+  span spanstream sstream stack stacktrace stdexcept stdfloat stop_token streambuf string string_view \
+  strstream syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set \
+  utility valarray variant vector version)"
+libraries='GL/gl\.h|GL/glu\.h|Cg/cg\.h|Cg/cgGL\.h|fcl/.*|unrar/dll\.hpp|ft2build\.h|freetype/.*|png\.h'
 platform_only='SDL[^/>"]*\.h|SDL2/.*|AL/.*|al\.h|alc\.h|sys/socket\.h|sys/un\.h|sys/select\.h|netdb\.h|netinet/.*|arpa/.*|net/.*|ifaddrs\.h'
 posix='unistd\.h|sys/.*|dirent\.h|fcntl\.h|strings\.h|pthread\.h|dlfcn\.h|poll\.h|termios\.h|glob\.h|fnmatch\.h|pwd\.h|grp\.h|spawn\.h|semaphore\.h|sched\.h|libgen\.h|ftw\.h|syslog\.h|utime\.h|wordexp\.h|mqueue\.h|aio\.h|regex\.h'
+
+# The includes of the files outside platform/ that their names alone do not
+# allow, each with what the name is: posix (common/ may include it), layer
+# (only platform/ may) or macro. A project header is among them: whether its
+# name is a file of the tree is asked next.
+not_allowed_by_name() {
+  awk -F '\t' -v OFS='\t' -v standard="^($standard)$" -v libraries="^($libraries)$" \
+    -v platform_only="^($platform_only)$" -v posix="^($posix)$" '
+    $1 ~ /^platform\// { next }
+    $3 == "macro" { print $0, "macro"; next }
+    $4 ~ standard || $4 ~ libraries { next }
+    $4 ~ platform_only { print $0, "layer"; next }
+    $4 ~ posix { if ($1 !~ /^common\//) print $0, "posix"; next }
+    { print $0, "layer" }
+  '
+}
+
+# True when an include of `file` names a file of the tree: from the file's
+# folder (quoted), from the root, or from the layer's include folder; "." and
+# ".." are folded as written, and a name that climbs out of the root or into
+# a build or hidden folder is not the tree's.
+project_header() {
+  local file="$1" kind="$2" header="$3" base path part parts rel
+  [[ "$header" = /* ]] && return 1
+  local bases=("" platform/include)
+  [ "$kind" = quoted ] && [[ "$file" = */* ]] && bases=("${file%/*}" "${bases[@]}")
+  for base in "${bases[@]}"; do
+    path="${base:+$base/}$header"
+    if [[ "/$path/" = */./* || "/$path/" = */../* || "$path" = *//* ]]; then
+      rel=()
+      IFS=/ read -ra parts <<<"$path"
+      for part in "${parts[@]}"; do
+        case "$part" in
+          "" | .) ;;
+          ..) [ ${#rel[@]} -gt 0 ] || continue 2; unset 'rel[-1]' ;;
+          *) rel+=("$part") ;;
+        esac
+      done
+      printf -v path '%s/' "${rel[@]}"
+      path="${path%/}"
+    fi
+    [[ "$path/" =~ ^(build|build[-_][^/]*|\.[^/]+)/ ]] && continue
+    [ -n "$path" ] && [ -f "$root/$path" ] && return 0
+  done
+  return 1
+}
 
 # Every C and C++ source and header, by any of the compilers' names for one
 # (a link to one counts as the file).
@@ -91,21 +162,18 @@ include_lines() {
 }
 
 found=0
-while IFS=$'\t' read -r file line kind header; do
-  case "$file" in
-    platform/*) continue ;;
-  esac
+while IFS=$'\t' read -r file line kind header header_kind; do
   if [ "$kind" = macro ]; then
     echo "$file:$line: #include $header: the header is not written out, so its place cannot be checked"
-    found=1
-  elif [[ "$header" =~ ^($platform_only)$ ]]; then
-    echo "$file:$line: $header: only platform/ may include <$header>"
-    found=1
-  elif [[ "$header" =~ ^($posix)$ ]] && [[ "$file" != common/* ]]; then
+  elif project_header "$file" "$kind" "$header"; then
+    continue
+  elif [ "$header_kind" = posix ]; then
     echo "$file:$line: $header: only platform/ and common/ may include <$header>"
-    found=1
+  else
+    echo "$file:$line: $header: only platform/ may include <$header>"
   fi
-done < <(sources | include_lines)
+  found=1
+done < <(sources | include_lines | not_allowed_by_name)
 
 # What the compiler opened, from the build's dependency records.
 # "object<TAB>file" for every file of every object, each file by its resolved
@@ -180,32 +248,42 @@ check_opened() {
     }' "$work/opened" >"$work/project"
   include_folders >"$work/folders"
   cut -f2 "$work/project" | sort -u | resolved_includes >"$work/includes_resolved"
-  awk -F '\t' -v root="$root/" -v platform_only="^($platform_only)$" -v posix="^($posix)$" '
-    # all: may include any header; posix: the POSIX headers but not the
-    # platform-only ones; none.
+  awk -F '\t' -v root="$root/" -v standard="^($standard)$" -v libraries="^($libraries)$" \
+    -v platform_only="^($platform_only)$" -v posix="^($posix)$" '
+    # all: may include any header; common: the POSIX headers too; none: the
+    # standard and library headers only.
     function may(file) {
       if (file ~ /^platform\// || file ~ /(^|\/)(tests|bench|fuzz)\//) return "all"
-      if (file ~ /^common\//) return "posix"
+      if (file ~ /^common\//) return "common"
       return "none"
     }
-    # platform, posix or nothing: what a resolved system header is, by its
-    # name under any folder the compiler searches.
-    function kind_of(path,   i, name, kind) {
-      kind = ""
+    # What a resolved header outside the tree is, by its names under the
+    # folders the compiler searches: the most any of them allows; layer
+    # (platform/ only) when none allows it or it lies under none.
+    function rank(name) {
+      if (name ~ standard || name ~ libraries) return 3
+      if (name ~ platform_only) return 1
+      if (name ~ posix) return 2
+      return 1
+    }
+    function kind_of(path,   i, best, r) {
+      best = 1
       for (i = 1; i <= folders; ++i)
         if (index(path, folder[i]) == 1) {
-          name = substr(path, length(folder[i]) + 1)
-          if (name ~ platform_only) return "platform"
-          if (name ~ posix) kind = "posix"
+          r = rank(substr(path, length(folder[i]) + 1))
+          if (r > best) best = r
         }
-      return kind
+      return best == 3 ? "standard" : best == 2 ? "posix" : "layer"
     }
-    function allowed(who, kind) { return who == "all" || (who == "posix" && kind == "posix") }
+    function allowed(who, kind) {
+      return who == "all" || kind == "standard" || (who == "common" && kind == "posix")
+    }
     FILENAME == ARGV[1] { folder[++folders] = $0 "/"; gsub(/\/+$/, "/", folder[folders]); next }
     FILENAME == ARGV[2] {
       if ($3 == "macro") { kind = "macro"; text = "#include " $4 }
       else if (index($5, root) == 1) next  # a project file: read where it is opened
-      else { kind = kind_of($5); text = $3 == "quoted" ? "\"" $4 "\"" : "<" $4 ">"; if (kind == "") next }
+      else if ($5 == "") next  # not found: an include the compiler did not take
+      else { kind = kind_of($5); text = $3 == "quoted" ? "\"" $4 "\"" : "<" $4 ">" }
       n = ++includes[$1]; what[$1, n] = kind; line[$1, n] = $2; said[$1, n] = text
       next
     }
@@ -217,11 +295,11 @@ check_opened() {
       for (i = 1; i <= includes[$2]; ++i) {
         kind = what[$2, i]
         if (kind == "macro") {
-          if (allowed(from, "platform") && allowed(may($2), "platform")) continue
+          if (allowed(from, "layer") && allowed(may($2), "layer")) continue
           message = "the header is not written out, so its place cannot be checked"
         } else {
           if (allowed(from, kind) && allowed(may($2), kind)) continue
-          message = kind == "platform" ? "only platform/ may include it" : "only platform/ and common/ may include it"
+          message = kind == "layer" ? "only platform/ may include it" : "only platform/ and common/ may include it"
         }
         where = ($2 == source) ? "" : " through " $2 ":" line[$2, i]
         if (where == "") where = ":" line[$2, i]

@@ -229,12 +229,11 @@ TEST(Random, IsTheClassicSequenceAndReplays) {
 
 using FileHelpers = GameTreeTest;
 
-TEST_F(FileHelpers, ReadLineKeepsCarriageReturnsAndDropsLineFeeds) {
-  std::ofstream("Data.txt", std::ios::binary) << "ab\r\nc";
+TEST_F(FileHelpers, ReadLineEndsLinesAtCrLfAndBoth) {
+  std::ofstream("Data.txt", std::ios::binary) << "ab\r\nc\rd\n\r\re";
   FILE* f = std::fopen("Data.txt", "rb");
   ASSERT_NE(f, nullptr);
-  EXPECT_STREQ(file_read_line(f), "ab\r");
-  EXPECT_STREQ(file_read_line(f), "c");
+  for (const char* line : {"ab", "c", "d", "", "", "e"}) EXPECT_STREQ(file_read_line(f), line);
   EXPECT_STREQ(file_read_line(f), "");
   std::fclose(f);
   EXPECT_STREQ(file_read_line(nullptr), "");

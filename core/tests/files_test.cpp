@@ -83,7 +83,7 @@ TEST_F(CoreFiles, ReaderYieldsEveryRecordAndKeepsDefaultsForMissingFiles) {
   }
   EXPECT_EQ(keys, (std::vector<std::string>{"name/Red Car/1", "mass/1200/1", "//0", "wheels/4/2"}));
   f.findKey("MASS");
-  EXPECT_STREQ(f.readLine(), "\r");  // reading goes on after the key's line
+  EXPECT_STREQ(f.readLine(), "");  // reading goes on after the key's line (an empty one)
   f.findKey("nokey");
   EXPECT_EQ(f.hasMore(), 0);
   f.close();

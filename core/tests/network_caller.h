@@ -21,12 +21,17 @@ struct client {
   std::string name;
   ms first_at{0};   // when it connects port 1, from the start of the scene
   ms second_at{0};  // when it connects port 2 (once port 1 is connected)
+  // The index of a client whose join must be over (its port 2 connected)
+  // before this one starts: joins that never overlap, however the machine's
+  // load stretches the schedule.
+  int after = -1;
   SOCKET first = INVALID_SOCKET, second = INVALID_SOCKET;
   bool started = false, named = false, ended = false;
   std::string heard;
 
-  void step(const char* host, int port, ms now) {
-    if (!started && now >= first_at) {
+  bool joined() const { return second != INVALID_SOCKET && (named || ended || connected(second)); }
+  void step(const char* host, int port, ms now, const std::vector<client>& all) {
+    if (!started && now >= first_at && (after < 0 || all[static_cast<size_t>(after)].joined())) {
       first = connect_nowait(host, port, from.c_str());
       started = true;
     }
@@ -89,6 +94,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
   int departures_told = 0;
   int handed_out_while_held = 0;  // a slot given again before its leaver was reported
   bool closes_on_zero = true;
+  bool closes_at_end = false;
   ms frame_length = 2ms;
   clock_type::time_point scene_start = clock_type::now();
   clock_type::duration longest_call{};
@@ -134,16 +140,12 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     return result;
   }
   // One frame of the caller: a newcomer, then what each slot it holds says,
-  // answered with what it said.
+  // answered with what it said. A caller that closes at the end of its
+  // frame reads its slots first, then takes a newcomer, then closes the
+  // slots that read 0.
   void frame() {
-    if (GetParam().style == caller::accepts_every_frame || timed(nw.select_conn) == 1) {
-      const int slot = timed(nw.accept);
-      if (slot >= 0) {
-        handed_out_while_held += held[slot];
-        held[slot] = true;
-        accepted++;
-      }
-    }
+    if (!closes_at_end) newcomer();
+    std::vector<int> owed;
     for (size_t k = 0; k < held.size(); k++) {
       const int slot = static_cast<int>(k);
       if (!held[k] || timed([&] { return nw.select_recv(slot); }) != 1) continue;
@@ -153,8 +155,18 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
       if (n != 0) continue;
       held[k] = false;
       departures_told++;
-      if (closes_on_zero) nw.closesocket(slot);
+      if (closes_on_zero) owed.push_back(slot);
     }
+    if (closes_at_end) newcomer();
+    for (int slot : owed) nw.closesocket(slot);
+  }
+  void newcomer() {
+    if (GetParam().style != caller::accepts_every_frame && timed(nw.select_conn) != 1) return;
+    const int slot = timed(nw.accept);
+    if (slot < 0) return;
+    handed_out_while_held += held[slot];
+    held[slot] = true;
+    accepted++;
   }
   ms scene_time() const { return std::chrono::duration_cast<ms>(clock_type::now() - scene_start); }
   // Runs the clients every millisecond and the caller's frames at their
@@ -165,7 +177,7 @@ class caller_test : public core_net_test, public ::testing::WithParamInterface<s
     auto next_frame = clock_type::now();
     while (!done()) {
       if (clock_type::now() > deadline) return false;
-      for (client& c : clients) c.step(own, port, scene_time());
+      for (client& c : clients) c.step(own, port, scene_time(), clients);
       if (clock_type::now() >= next_frame) {
         frame();
         next_frame += frame_length;

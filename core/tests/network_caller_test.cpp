@@ -32,7 +32,7 @@ TEST_P(callers, ABurstOfClientsIsServedInFull) {
   const auto start = clock_type::now();
   EXPECT_TRUE(run_until([&] { return all_served(); }, 5s));
   const auto took = std::chrono::duration_cast<ms>(clock_type::now() - start);
-  EXPECT_LT(longest_call, kNoWait);
+  EXPECT_LT(longest_call, kHangGuard);
   std::printf("burst served in %lld ms; longest call %lld us\n", static_cast<long long>(took.count()),
               static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(longest_call).count()));
 }

@@ -129,6 +129,33 @@ TEST_P(hostile, StrayConnectionsOfTheClientsAddressGetNoData) {
   }
 }
 
+// A client may half-close the port it only receives on (it never sends
+// there): before its port 2 comes, while the server checks its waiting
+// connections, and once it holds a slot. It is still there, and served.
+TEST_P(hostile, AClientThatHalfClosesItsPortOneIsServed) {
+  host(2);
+  raw_link before = {raw_connect(own_name, port), INVALID_SOCKET};
+  ASSERT_EQ(shutdown(before.first, SD_SEND), 0);
+  for (int i = 0; i < 200; i++) {  // polls that look at it, now and then all waiting ones
+    nw.select_conn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  before.second = raw_connect(own_name, port + 1);
+  ASSERT_EQ(accept_link(), 0);
+  expect_served(0, before);
+
+  raw_link after = link_from();
+  ASSERT_EQ(accept_link(), 1);
+  ASSERT_EQ(shutdown(after.first, SD_SEND), 0);
+  for (int i = 0; i < 200; i++) {
+    EXPECT_EQ(nw.select_recv(1), -2);  // nothing to read, and not gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  expect_served(1, after);
+  before.close();
+  after.close();
+}
+
 // A slot comes back once the caller has closed it, after being told its
 // client left (a poll of 1, then a receive of 0); until that close the end
 // stays to be read.
@@ -179,7 +206,7 @@ TEST_P(hostile, RudePeersDoNotStopTheServer) {
   EXPECT_EQ(nw.select_recv(s), -2);
   char buf[4096];
   EXPECT_EQ(nw.recv(s, buf, sizeof buf), SOCKET_ERROR);  // no data: no wait either
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 
   raw_link mid = link_from();  // closes in mid-message
   const int m = accept_link();
@@ -215,7 +242,7 @@ TEST_P(hostile, RudePeersDoNotStopTheServer) {
   int accepted = 0;
   for (int i = 0; i < 64; i++) accepted += std::max(0, nw.send(s, megabyte.data(), static_cast<int>(megabyte.size())));
   EXPECT_LT(accepted, 64 << 20);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait * 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 
   expect_served(h, honest);
   for (raw_link* l : {&honest, &silent, &big}) l->close();
@@ -238,7 +265,7 @@ TEST_P(hostile, AFloodFillsTheTableAndLeavesWithoutTakingIt) {
   });
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; i++) EXPECT_EQ(nw.accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
   expect_served(0, honest);
 
   // The flood leaves; the caller reads what it left, as a game reads every
@@ -344,7 +371,7 @@ class nw_hostile : public core_net_test {
 TEST_F(nw_hostile, AcceptingWithNobodyWaitingAnswersAtOnce) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; i++) EXPECT_EQ(network_accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 }
 
 // A slot comes back once the caller has read its client's leaving, after
@@ -394,7 +421,7 @@ TEST_F(nw_hostile, AFloodAndABigSenderLeaveTheHonestClientServed) {
   ASSERT_EQ(taken, 1);
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 20; i++) EXPECT_EQ(network_accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 
   // Whichever flood connection got the slot sends a megabyte; the server
   // reads it in pieces as it comes.

@@ -92,6 +92,46 @@ TEST_F(nw3_window, SocketEventsReachTheWindowAsTheirPortsMessage) {
   EXPECT_TRUE(wait_for(WM_USER + 2, FD_CLOSE));
 }
 
+size_t count(UINT msg, int event) {
+  return static_cast<size_t>(
+      std::count_if(notes.begin(), notes.end(), [&](const note& n) { return n.msg == msg && n.event == event; }));
+}
+
+void pump_messages() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// The server takes connections and data in on its own polls, between the
+// game's message pumps: every one of them still reaches the window, once.
+TEST_F(nw3_window, EveryEventTheServerTookIsPostedOnce) {
+  std::string own_name = own_server_name();
+  int port = free_port_pair();
+  ASSERT_EQ(network3_server_host(&window, port, port + 1, 4), 1);
+  pump_messages();
+  notes.clear();
+  std::vector<SOCKET> firsts, seconds;
+  for (int k = 0; k < 4; k++) {
+    firsts.push_back(raw_connect(own_name.c_str(), port));
+    seconds.push_back(raw_connect(own_name.c_str(), port + 1));
+    ASSERT_EQ(poll_until(network3_server_accept, k), k);
+  }
+  char buf[8];
+  for (int i = 0; i < 12; i++) {
+    ASSERT_EQ(send(seconds[0], "m", 1, 0), 1);
+    ASSERT_EQ(poll_until([] { return network3_server_select_recv(0); }, 1), 1);
+    ASSERT_EQ(network3_server_recv(0, buf, sizeof buf), 1);
+  }
+  pump_messages();
+  pump_messages();
+  EXPECT_EQ(count(WM_USER + 1, FD_ACCEPT), 4u);
+  EXPECT_EQ(count(WM_USER + 2, FD_ACCEPT), 4u);
+  EXPECT_EQ(count(WM_USER + 2, FD_READ), 12u);
+  EXPECT_EQ(count(WM_USER + 1, FD_READ), 0u);
+  for (SOCKET s : firsts) closesocket(s);
+  for (SOCKET s : seconds) closesocket(s);
+}
+
 TEST_F(nw3_window, ClosedServerPostsNothingMore) {
   int port = free_port_pair();
   ASSERT_EQ(network3_server_host(&window, port, port + 1, 1), 1);

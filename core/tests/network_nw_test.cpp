@@ -79,12 +79,42 @@ TEST_F(nw, ServerFillsItsSlotsInOrderAndCarriesData) {
   closesocket(a);
 }
 
+// A caller that only sends keeps a client that left in its slot: its sends
+// fail once one has found the client gone, a newcomer waits, and the slot
+// is the newcomer's only after the caller's receive on it has given 0.
+TEST_F(nw, ASendOnlyCallerKeepsALeaverInItsSlotUntilItReceives) {
+  int port = host(1);
+  SOCKET leaver = raw_connect("127.0.0.1", port);
+  ASSERT_EQ(poll_until(network_accept, 0), 0);
+  closesocket(leaver);
+  SOCKET newcomer = raw_connect("127.0.0.1", port);
+  int sent = 0;
+  for (int i = 0; i < 1000 && sent != SOCKET_ERROR; i++) {
+    sent = network_send_server(0, "tick", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(sent, SOCKET_ERROR);
+  EXPECT_TRUE(printed("^3WARNING^4 NW: Client on Socket #0 left."));
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(network_accept(), -1);  // the leaver still holds the slot
+    EXPECT_EQ(network_send_server(0, "tick", 4), SOCKET_ERROR);
+    EXPECT_EQ(network_select_serverclient(0), 1);
+  }
+  char buf[8];
+  EXPECT_EQ(network_recv_server(0, buf, sizeof buf), 0);
+  EXPECT_EQ(network_accept(), -1);  // the table was full: this frees the slot for the next accept
+  ASSERT_EQ(poll_until(network_accept, 0), 0);
+  EXPECT_EQ(network_send_server(0, "hi", 2), 2);
+  EXPECT_EQ(receive(newcomer), "hi");
+  closesocket(newcomer);
+}
+
 TEST_F(nw, IdleClientPollReturnsAtOnce) {
   int port = host(1);
   ASSERT_EQ(network_connect("127.0.0.1", port), 1);
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; i++) EXPECT_EQ(network_select_client(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 }
 
 TEST_F(nw, SlotsOutsideTheTableOrFreeAreRefused) {

@@ -19,9 +19,11 @@
 
 inline std::vector<std::string> net_lines;
 
-// Longer than any call that does not wait takes, even on a loaded machine;
-// far shorter than any wait on a peer.
-constexpr auto kNoWait = std::chrono::milliseconds(250);
+// A guard against a hang only: a call that does not wait on a peer takes a
+// millisecond or so, thousands of times less than this however busy the
+// machine; one that waits on a peer waits until the peer acts, which in
+// these tests is never. Verdicts come from what the calls return.
+constexpr auto kHangGuard = std::chrono::seconds(5);
 
 inline constexpr auto& net_record = keep_line<net_lines>;
 

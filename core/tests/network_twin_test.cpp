@@ -56,7 +56,7 @@ TEST_P(twin, FullTableRefusesAtOnceUntilASlotIsClosed) {
   ASSERT_EQ(join_raw(a1, a2), 0);
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(nw.accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
 
   nw.closesocket(0);
   EXPECT_TRUE(peer_closed(a1));
@@ -169,7 +169,7 @@ TEST_P(twin, HalfALinkNeverHoldsTheCaller) {
   EXPECT_EQ(nw.accept(), -1);
   SOCKET only1 = raw_connect(own_name, port);  // after its "partner": no link
   for (int i = 0; i < 20; i++) EXPECT_EQ(nw.accept(), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kNoWait);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
   EXPECT_EQ(join(), 0);
   closesocket(only1);
   closesocket(only2);

@@ -317,7 +317,15 @@ TEST_P(TextTest, UnloadedOrMissingFontsDrawNothing) {
   ASSERT_EQ(e->text->load_font(2, "fonts/test.dat"), 1);
   for (int font : {1, 2, 16, -1}) e->text->draw_text(font, 0, 0, "AAAAAAAA", 0);
   e->text->build_font(1);  // no sizes: refused with a message, no division by zero
-  EXPECT_TRUE(fake::logged("^1Error:^7 font 1 has no texture_size, width_size or height"));
+  EXPECT_TRUE(fake::logged(
+      "^1Error:^7 font 1 has no texture_size, width_size or height: no font file was read into it"));
+  // A file that gives a size below 1 (a negative span of the glyph units) is
+  // named with what it gives.
+  write_file("fonts/negative.dat", "mox23_font negative\ntexture_size 256\nwidth_size -256\nheight 16\n");
+  ASSERT_EQ(e->text->load_font(3, "fonts/negative.dat"), 1);
+  e->text->build_font(3);
+  EXPECT_TRUE(fake::logged(
+      "^1Error:^7 font 3 has no texture_size, width_size or height: fonts/negative.dat gives 256, -256 and 16"));
   e->text->draw_text(1, 0, 0, "AAAAAAAA", 0);
   e->text->draw_text(0, 0, 0, "AAAA", 3);  // unknown alignment
   e->text->draw_text(0, 0, 0, nullptr, 0);

@@ -113,7 +113,7 @@ TEST_P(ShaderTest, ProgramsAreCompiledOncePerTextAndShared) {
     EXPECT_EQ(t->load_shader_program(slot, path.c_str(), MOX23_FRAGMENT_PROGRAM), programs() ? -3 : 0);
     if (!programs()) continue;
     const std::string error = e->shader->get_error();
-    EXPECT_EQ(error.rfind(path + ": The compile returned an error.\n", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("The compile returned an error.\nShader: " + path + "\n", 0), 0u) << error;
     EXPECT_NE(error.find("(2) : error C1008: undefined variable \"shade\""), std::string::npos) << error;
     EXPECT_STREQ(e->shader->get_error(), "No error has occurred.");  // told once
   }

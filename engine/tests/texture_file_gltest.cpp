@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend_fixture.h"
+#include "common/memory/memory_refusal.h"
 #include "engine/slot_texture.h"
 
 namespace {
@@ -172,6 +173,28 @@ TEST_P(TextureFileTest, ImagesBeyondTheTextureBudgetAreRefused) {
   draw_virtual_quad(100, 0, 64, 64, ids[19]);
   expect_pixel(120, 20, kGreen);
   e->texture->free_textures(ids, 20);
+}
+
+// Within the textures' own budget but past what the race's data may take:
+// refused on its header with the memory sentence every library says, and
+// loaded once the race's budget has room again.
+TEST_P(TextureFileTest, ImagesBeyondTheRaceMemoryAreRefused) {
+  start(1024, 768, 1);
+  write_file("textures/big.tga", run_length_tga(2048, kGreen));
+  uint32_t id = 0;
+  e->texture->alloc_textures(&id, 1);
+  fake::log_lines().clear();
+  memory_set_limit(memory_held() + (size_t{16} << 20));
+  EXPECT_EQ(e->texture->load_texture(&id, "textures/big.tga", 0, 't'), 0);
+  const std::string line = "^1Not enough memory for textures/big.tga (images): it would take 22 MiB, and a race's "
+                           "data already take " + std::to_string(mib_rounded_up(memory_held())) + " of the " +
+                           std::to_string(memory_limit() >> 20) + " MiB they may take; the texture is left out.";
+  EXPECT_TRUE(fake::logged(line.c_str())) << line;
+  memory_set_limit(0);
+  EXPECT_EQ(e->texture->load_texture(&id, "textures/big.tga", 0, 't'), 1);
+  draw_virtual_quad(0, 0, 64, 64, id);
+  expect_pixel(20, 20, kGreen);
+  e->texture->free_textures(&id, 1);
 }
 
 MOX_ON_EVERY_BACKEND(TextureFileTest);

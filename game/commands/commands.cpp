@@ -19,13 +19,15 @@
 #include "game/console/say_lines.h"
 #include "game/console/startup_wait.h"
 #include "game/input/keys.h"
-#include "game/menus/menu_popup.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race_result.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
 #include "game/shared/game_state.h"
+#include "game/shared/gui_bindings.h"
 #include "game/shared/messages.h"
+#include "game/world/loaded_race.h"
 
 namespace {
 
@@ -34,12 +36,6 @@ const char* arg(const con_args& a, int n) { return a.tokens[n]; }
 // The fastest the game may run: beyond it one frame's step crosses whole
 // checkpoints.
 constexpr double TIMESCALE_MAX = 10.0;
-
-bool cheats_allowed() {
-  if (game.devmode == 1 || game.campaign == 1) return true;
-  con_printf("%s", game.cheat_message);
-  return false;
-}
 
 void cmd_quit(con_args) { game_quit(); }
 
@@ -81,15 +77,25 @@ void cmd_showmenu(con_args a) {
   show_menu(a.argc == 1 ? str_to_int(arg(a, 1)) != 0 : !screen.menu_active, menu_reason::command);
 }
 
+namespace {
+// A save made from the menus (Save settings) is told on their page.
+void tell_on_the_page(const std::string& text, bool failure) {
+  if (screen.menu_active && gui.getmenulevel) page_notice_set(gui.getmenulevel(), text, failure);
+}
+}  // namespace
+
 void cmd_savecfg(con_args) {
   std::string why;
   if (config_save(CONFIG_FILE, &why)) {
     result_written_with_config();  // the whole file holds the results too
     con_printf("Config saved into %s", CONFIG_FILE);
+    tell_on_the_page("^2Settings saved into " + std::string(CONFIG_FILE) + ".", false);
     return;
   }
   con_printf("^1Config could not be saved into %s: %s", CONFIG_FILE, why.c_str());
-  menu_popup_open(MENU_POPUP_SAVE_FAILED);  // a save from the menus says so there
+  tell_on_the_page("^1Settings not saved: " + std::string(CONFIG_FILE) + " could not be written: " + why +
+                       ".\xA4^7The file stays as it was.",
+                   true);
 }
 
 void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }
@@ -107,7 +113,7 @@ void cmd_bind(con_args a) { key_bind(arg(a, 1), arg(a, 2)); }
 void cmd_unbind(con_args a) { key_unbind(arg(a, 1)); }
 
 void cmd_timescale(con_args a) {
-  if (!cheats_allowed() || !core) return;
+  if (!core) return;
   double scale = 0;
   if (!str_to_number(arg(a, 1), &scale) || !(scale >= 0 && scale <= TIMESCALE_MAX)) {
     con_printf("^3Warning! timescale takes values from 0 to %g, not %s.", TIMESCALE_MAX, arg(a, 1));
@@ -182,57 +188,83 @@ void apply_visual_settings() {
 
 // The sound and model commands join the table with the parts of the game
 // they drive.
-const con_command game_commands[] = {
-    {"/quit", cmd_quit},
-    {"/echo", cmd_echo},
-    {"/exec", cmd_exec},
-    {"/seta", cmd_seta},
-    {"/showMenu", cmd_showmenu},
-    {"/savecfg", cmd_savecfg},
-    {"/showmsg", cmd_showmsg},
-    {"/com_showfps", cmd_com_showfps},
-    {"/com_showstat", cmd_com_showstat},
-    {"/unbindall", cmd_unbindall},
-    {"/bind", cmd_bind},
-    {"/unbind", cmd_unbind},
-    {"/timescale", cmd_timescale},
-    {"/toggleconsole", cmd_toggleconsole},
-    {"/togglewireframe", cmd_togglewireframe},
-    {"/toggle", cmd_toggle},
-    {"/applyvis", cmd_applyvis},
-    {"/addobj", cmd_addobj},
-    {"/showpos", cmd_showpos},
-    {"/setp", cmd_setp},
-    {"/heightmap", cmd_heightmap},
-    {"/skybox", cmd_skybox},
-    {"/loadrace", cmd_loadrace},
-    {"/unloadrace", cmd_unloadrace},
-    {"/resetrace", cmd_resetrace},
-    {"/stoprace", cmd_stoprace},
-    {"/resumerace", cmd_resumerace},
-    {"/sets", cmd_sets},
-    {"/music", cmd_music},
-    {"/say", cmd_say},
-    {"/logconsole", cmd_logconsole},
-    {"/dir", cmd_dir},
-    {"/model_info", cmd_model_info},
-    {"/draw2d", cmd_draw2d},
+namespace {
+constexpr unsigned WAITS = COMMAND_WAITS_FOR_START, RACE_FILE = COMMAND_IN_RACE_FILE, CHEAT = COMMAND_CHEAT;
+}  // namespace
+const game_command game_commands[] = {
+    {{"/quit", cmd_quit}},
+    {{"/echo", cmd_echo}, RACE_FILE},
+    {{"/exec", cmd_exec}},
+    {{"/seta", cmd_seta}},
+    {{"/showMenu", cmd_showmenu}, WAITS},
+    {{"/savecfg", cmd_savecfg}},
+    {{"/showmsg", cmd_showmsg}},
+    {{"/com_showfps", cmd_com_showfps}, WAITS},
+    {{"/com_showstat", cmd_com_showstat}, WAITS},
+    {{"/unbindall", cmd_unbindall}},
+    {{"/bind", cmd_bind}},
+    {{"/unbind", cmd_unbind}},
+    {{"/timescale", cmd_timescale}, CHEAT},
+    {{"/toggleconsole", cmd_toggleconsole}, WAITS},
+    {{"/togglewireframe", cmd_togglewireframe}, WAITS},
+    {{"/toggle", cmd_toggle}},
+    {{"/applyvis", cmd_applyvis}, WAITS},
+    {{"/addobj", cmd_addobj}, WAITS | RACE_FILE | CHEAT},
+    {{"/showpos", cmd_showpos}},
+    {{"/setp", cmd_setp}},
+    {{"/heightmap", cmd_heightmap}, WAITS | RACE_FILE, "terrain"},
+    {{"/skybox", cmd_skybox}, WAITS | RACE_FILE, "skybox"},
+    {{"/loadrace", cmd_loadrace}, WAITS},
+    {{"/unloadrace", cmd_unloadrace}, WAITS},
+    {{"/resetrace", cmd_resetrace}, WAITS},
+    {{"/stoprace", cmd_stoprace}, WAITS},
+    {{"/resumerace", cmd_resumerace}, WAITS},
+    {{"/sets", cmd_sets}},
+    {{"/music", cmd_music}, WAITS | RACE_FILE, "music"},
+    {{"/say", cmd_say}},
+    {{"/logconsole", cmd_logconsole}},
+    {{"/dir", cmd_dir}},
+    {{"/model_info", cmd_model_info}, WAITS},
+    {{"/draw2d", cmd_draw2d}, WAITS},
 };
 const int game_command_count = sizeof game_commands / sizeof game_commands[0];
 
+const game_command* command_named(const char* word) {
+  const char* bare = word && word[0] == '/' ? word + 1 : word ? word : "";
+  for (const game_command& c : game_commands)
+    if (str_equal_nocase(bare, c.entry.name + 1)) return &c;
+  return nullptr;
+}
+
 namespace {
 
-// Every command passes the start-up wait first (game/console/startup_wait.h), and
-// runs within the work budget of the command that started it.
-template <size_t I>
-void waiting_handler(con_args a) {
+// A cheat acts in devmode or a campaign; a command that may stand in a race
+// file also acts there, so that a race file builds the race without cheats.
+bool cheat_allowed(const game_command& c) {
+  if (game.devmode == 1 || game.campaign == 1) return true;
+  if ((c.flags & COMMAND_IN_RACE_FILE) && current_race.file_running) return true;
+  con_printf("%s", game.cheat_message);
+  return false;
+}
+
+// Every command, as its row says: the start-up wait first, then the cheat
+// check, then its build taken into the work of the command that started it.
+void run_command(const game_command& c, const con_args& a) {
   command_scope scope(a.tokens[0]);
-  if (!startup_wait(a)) game_commands[I].handler(a);
+  if (startup_wait(a, (c.flags & COMMAND_WAITS_FOR_START) != 0)) return;
+  if ((c.flags & COMMAND_CHEAT) && !cheat_allowed(c)) return;
+  if (c.builds && a.argc >= 1 && !command_budget_build(c.builds, a.tokens[1])) return;
+  c.entry.handler(a);
+}
+
+template <size_t I>
+void table_handler(con_args a) {
+  run_command(game_commands[I], a);
 }
 
 template <size_t... I>
 void register_in_order(con_addCmd_proc add, std::index_sequence<I...>) {
-  static const con_command entries[] = {{game_commands[I].name, waiting_handler<I>}...};
+  static const con_command entries[] = {{game_commands[I].entry.name, table_handler<I>}...};
   for (const con_command& e : entries) add(&e);
 }
 

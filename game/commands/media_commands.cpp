@@ -8,7 +8,6 @@
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
-#include "game/console/command_budget.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
@@ -16,7 +15,6 @@
 #include "modellib/modellib.h"
 
 void cmd_music(con_args a) {
-  if (setting(SET_SND_MUSIC) == 1 && !command_budget_take(command_work::music)) return;
   world_kill_type(OBJ_SND_LOOP);
   if (setting(SET_SND_MUSIC) == 1) {
     char path[sizeof a.tokens[1] + 16];

@@ -10,6 +10,7 @@
 #include "core/free_camera.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_world.h"
+#include "game/commands/commands.h"
 #include "game/console/command_budget.h"
 #include "game/console/say_lines.h"
 #include "game/console/script_file.h"
@@ -25,11 +26,8 @@
 
 namespace {
 
-void command_all(int code) {
-  for (obj_world* o = world_root; o; o = o->next) o->command(code);
-}
-
-void run_race_file(script_file& file) {
+// Runs the race file's lines; true when every one of them ran.
+bool run_race_file(script_file& file) {
   current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];
@@ -43,6 +41,7 @@ void run_race_file(script_file& file) {
     game_loadscreen_console();
   }
   current_race.file_running = false;
+  return file.at_end() && !command_budget_spent();
 }
 
 // Puts the player's car on the first checkpoint facing the second, and
@@ -75,14 +74,41 @@ void place_player_car() {
   world_update_all();
 }
 
+// Builds the race of the file at `path` beside the one loaded, and keeps it
+// when every line of the file ran; otherwise says why, and the race loaded
+// before (or the menus' empty world) stays.
+bool build_race(const char* name, const char* path) {
+  command_file counted(path);
+  if (!counted.allowed()) {
+    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, command_budget_why());
+    return false;
+  }
+  script_file file;
+  if (!file.open(path)) {
+    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, file.why());
+    return false;
+  }
+  if (!world_root || !camera) return false;
+  race_build build;
+  // The race's shader texts are read afresh and compiled within a budget
+  // of their own.
+  core_begin_shader_load();
+  camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
+  camera->camera_set_offset(0, 0, 0);
+  if (!run_race_file(file)) {
+    const char* why = command_budget_spent() ? command_budget_why() : "it could not be read to its end";
+    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, why);
+    return false;
+  }
+  build.keep();
+  return true;
+}
+
 }  // namespace
 
 int race_line_allowed(const char* line) {
-  const parsed_line l = parse_line(line);
-  const char* name = l.name[0] == '/' ? l.name + 1 : l.name;
-  for (const char* allowed : {"addobj", "heightmap", "skybox", "music", "echo"})
-    if (str_equal_nocase(name, allowed)) return 1;
-  return 0;
+  const game_command* c = command_named(parse_line(line).name);
+  return c && (c->flags & COMMAND_IN_RACE_FILE) ? 1 : 0;
 }
 
 void cmd_loadrace(con_args a) {
@@ -90,24 +116,9 @@ void cmd_loadrace(con_args a) {
     con_printf("Use: loadrace <name>");
     return;
   }
-  // A race that cannot be read starts nothing, and the race running goes on.
   char path[255];
   str_copy_pad(str_concat("races\\", a.tokens[1], ".dat"), path, sizeof path);
-  if (!command_budget_take(command_work::file)) return;
-  script_file file;
-  if (!file.open(path)) {
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", a.tokens[1], path, file.why());
-    return;
-  }
-  race_leave();
-  // The race's shader texts are read afresh and compiled within a budget
-  // of their own.
-  core_begin_shader_load();
-  if (!world_root || !camera) return;
-  camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
-  camera->camera_set_offset(0, 0, 0);
-  run_race_file(file);
-  file.close();
+  if (!build_race(a.tokens[1], path)) return;
   game_loadscreen_print("Spawning...");
   place_player_car();
 
@@ -127,7 +138,7 @@ void cmd_unloadrace(con_args) {
 
 void cmd_resumerace(con_args) {
   current_race.race_stopped = 0;
-  command_all(CMD_RESUME);
+  world_command_all(CMD_RESUME);
   show_menu(false, menu_reason::race_resumed);
 }
 
@@ -139,12 +150,12 @@ void cmd_resetrace(con_args a) {
   }
   cmd_resumerace(a);
   world_update_all();
-  command_all(CMD_RESET);
+  world_command_all(CMD_RESET);
   race_reset();
 }
 
 void cmd_stoprace(con_args) {
   current_race.race_stopped = 1;
-  command_all(CMD_PAUSE);
+  world_command_all(CMD_PAUSE);
   show_menu(true, menu_reason::race_stopped);
 }

@@ -7,8 +7,6 @@
 #include "game/console/command_budget.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
-#include "game/shared/game_state.h"
-#include "game/world/loaded_race.h"
 #include "game/world/spawner.h"
 #include "game/world/world_list.h"
 
@@ -27,11 +25,6 @@ obj_world* make_guarded(const char* what, Make make) {
 }  // namespace
 
 void cmd_addobj(con_args a) {
-  // A race file's lines build the race without cheats.
-  if (!current_race.file_running && game.devmode != 1 && game.campaign != 1) {
-    con_printf("%s", game.cheat_message);
-    return;
-  }
   // The console has split the line into words: the spawner takes them as
   // they are, the kind and the seven words after it.
   spawn_words line;
@@ -44,7 +37,7 @@ void cmd_addobj(con_args a) {
   }
   world_addobj_usage();
   // Its files were looked for on disk and in every pack, and not found.
-  command_budget_take(command_work::object_missing);
+  command_budget_missing(line.at(0));
 }
 
 void cmd_heightmap(con_args a) {
@@ -52,7 +45,6 @@ void cmd_heightmap(con_args a) {
     con_printf("Use: heightmap <name>");
     return;
   }
-  if (!command_budget_take(command_work::terrain)) return;
   const char* name = a.tokens[1];
   world_kill_type(OBJ_HEIGHTMAP);
   world_kill_type(OBJ_WATER);
@@ -72,7 +64,6 @@ void cmd_skybox(con_args a) {
     con_printf("Use: skybox <name>");
     return;
   }
-  if (!command_budget_take(command_work::skybox)) return;
   world_kill_type(OBJ_SKYBOX2);
   const new_skybox2_proc new_skybox2 = corep.new_skybox2;
   if (new_skybox2) world_append(make_guarded("skybox2", [&] { return new_skybox2(a.tokens[1]); }));

@@ -1,56 +1,155 @@
 #include "game/console/command_budget.h"
 
-#include "common/text_utils.h"
+#include <cctype>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "game/shared/console_log.h"
 
 namespace {
 
-int depth = 0;
-long long used = 0;
-size_t bytes_unbilled = 0;  // bytes read short of a unit
-bool spent = false;
-unsigned notes = 0;
-char command[64] = "";
+struct open_file {
+  std::string name;
+  bool again;
+};
 
-bool take(long long units) {
+// The running command: its name, counts, what it has read and built, and
+// the files being read, innermost last.
+struct running_command {
+  std::string name;
+  command_counts counts;
+  std::unordered_set<std::string> files_seen, builds_seen, missing_seen;
+  std::vector<open_file> files;
+  const char* why = "";
+  unsigned notes = 0;
+};
+
+int depth = 0;
+running_command now;
+
+// Names compared as the game's paths are: in any case, with either slash.
+std::string key_of(const char* what, const char* name) {
+  std::string key = what;
+  key += '\n';
+  for (const char* c = name ? name : ""; *c; c++)
+    key += *c == '/' ? '\\' : static_cast<char>(tolower(static_cast<unsigned char>(*c)));
+  return key;
+}
+
+// The cause of a stop when a count has passed its bound, or null.
+static_assert(COMMAND_PASSED_OVER_MAX == 16 << 20 && COMMAND_BUILDS_AGAIN_MAX == 8 && COMMAND_MISSING_MAX == 500,
+              "the causes name the bounds");
+const char* over_bound(const command_counts& c) {
+  if (c.files_again > c.files - c.files_again + COMMAND_FILES_AGAIN_EXTRA)
+    return "it runs the same scripts again and again";
+  if (c.lines_again > c.lines - c.lines_again + COMMAND_LINES_AGAIN_EXTRA)
+    return "it runs the same lines again and again";
+  if (c.passed_over > COMMAND_PASSED_OVER_MAX)
+    return "its over-long lines run on for more than 16 MiB past their limit";
+  if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX)
+    return "it builds the same terrain, skybox or music more than 8 times over";
+  if (c.missing > COMMAND_MISSING_MAX) return "more than 500 of its objects have files that are not there";
+  return nullptr;
+}
+
+// After a count has grown: false, with the warning the first time, once it
+// is past its bound.
+bool still_within() {
   if (depth == 0) return true;
-  if (spent) return false;
-  used += units;
-  if (used <= COMMAND_WORK_MAX) return true;
-  spent = true;
-  con_printf("^3Warning! \"%s\" takes more work than one command may; the rest of it is not run.", command);
+  if (now.why[0]) return false;
+  const char* why = over_bound(now.counts);
+  if (!why) return true;
+  now.why = why;
+  if (now.files.empty())
+    con_printf("^3Warning! \"%s\" takes more work than one command may: %s; the rest of it is not run.",
+               now.name.c_str(), why);
+  else
+    con_printf("^3Warning! \"%s\" takes more work than one command may: %s (stopped in %s); the rest of it is not "
+               "run.",
+               now.name.c_str(), why, now.files.back().name.c_str());
   return false;
 }
+
+bool inner_file_again() { return !now.files.empty() && now.files.back().again; }
 
 }  // namespace
 
 command_scope::command_scope(const char* what) {
   if (depth++ > 0) return;
-  used = 0;
-  bytes_unbilled = 0;
-  spent = false;
-  notes = 0;
-  str_copy_pad(what ? what : "", command, sizeof command);
+  now = running_command{};
+  now.name = what ? what : "";
 }
 
 command_scope::~command_scope() { depth--; }
 
-bool command_budget_take(command_work what) { return take(command_work_cost(what)); }
+command_file::command_file(const char* name) {
+  if (depth == 0) {
+    allowed_ = true;
+    return;
+  }
+  if (now.why[0]) return;
+  const bool again = !now.files_seen.insert(key_of("file", name)).second;
+  now.counts.files++;
+  now.counts.files_again += again;
+  now.files.push_back({name ? name : "", again});
+  counted_ = true;
+  allowed_ = still_within();
+}
+
+command_file::~command_file() {
+  if (counted_ && depth > 0 && !now.files.empty()) now.files.pop_back();
+}
+
+bool command_budget_line() {
+  if (depth == 0) return true;
+  if (now.why[0]) return false;
+  now.counts.lines++;
+  now.counts.lines_again += inner_file_again();
+  return still_within();
+}
 
 bool command_budget_bytes(size_t bytes) {
   if (depth == 0) return true;
-  bytes_unbilled += bytes;
-  const long long units = static_cast<long long>(bytes_unbilled / COMMAND_BYTES_PER_UNIT);
-  bytes_unbilled %= COMMAND_BYTES_PER_UNIT;
-  return take(units);
+  now.counts.bytes += static_cast<long long>(bytes);
+  return !now.why[0];
 }
 
-bool command_budget_spent() { return depth > 0 && spent; }
+bool command_budget_passed_over(size_t bytes) {
+  if (depth == 0) return true;
+  if (now.why[0]) return false;
+  now.counts.passed_over += static_cast<long long>(bytes);
+  return still_within();
+}
+
+bool command_budget_build(const char* what, const char* name) {
+  if (depth == 0) return true;
+  if (now.why[0]) return false;
+  now.counts.builds++;
+  now.counts.builds_again += !now.builds_seen.insert(key_of(what, name)).second;
+  return still_within();
+}
+
+bool command_budget_missing(const char* name) {
+  if (depth == 0) return true;
+  if (now.why[0]) return false;
+  // The core remembers a name it did not find: only a new one is looked for.
+  now.counts.missing += now.missing_seen.insert(key_of("object", name)).second;
+  return still_within();
+}
+
+bool command_budget_spent() { return depth > 0 && now.why[0]; }
+
+const char* command_budget_why() { return depth > 0 ? now.why : ""; }
+
+const char* command_budget_command() { return depth > 0 ? now.name.c_str() : ""; }
+
+command_counts command_budget_counts() { return now.counts; }
 
 bool command_first(command_note note) {
   if (depth == 0) return true;
   const unsigned bit = 1u << static_cast<unsigned>(note);
-  const bool first = (notes & bit) == 0;
-  notes |= bit;
+  const bool first = (now.notes & bit) == 0;
+  now.notes |= bit;
   return first;
 }

@@ -1,47 +1,45 @@
 #pragma once
-// The work one console command may cause, however deep its scripts nest,
-// counted by what its lines cost: the lines it runs, the bytes of scripts and
-// races it reads, the files it opens and the expensive things its lines build
-// (a terrain, a skybox, an object whose files are not there, looked for
-// everywhere). The nesting limit bounds depth, not work: a small script that
-// runs itself twenty times over asks for 20^7 files within it, and a race
-// file of one terrain line repeated rebuilds the terrain on every line. Past
-// the budget the command's remaining lines are not run, with one warning.
+// The work one console command may cause, however deep its scripts nest. A
+// command (a typed line, a key's binding, a menu click, the configuration or
+// the command line at start-up) does the work of the text it runs, however
+// long: a flat list of scripts, a race file of 100 000 props, two races one
+// after the other. What is bounded is work that grows faster than the text
+// that asked for it:
+// - text run again: a script or race file opened again within the command (a
+//   script that runs itself, or fans out into copies of itself; a race loaded
+//   twice). The files and lines run again may be as many as those run once,
+//   and a few more;
+// - text passed over: the part of an over-long line beyond what a line
+//   holds, read and never run;
+// - things built again: a terrain, skybox or music of a name already built
+//   within the command, each replacing the one before it;
+// - objects not made because their files are not there, each of which has
+//   been looked for on disk and in every pack.
+// Each of these is a count the command keeps (command_counts). Past a bound
+// the command's remaining lines are not run, with one warning that names the
+// file in which it stopped.
 //
 // A command, a console line or a script holds a command_scope while it runs;
-// the outermost one (a typed line, a key's binding, a menu click, the
-// configuration at start-up) starts a fresh budget.
+// the outermost one starts the counts afresh and names the command.
 #include <cstddef>
+#include <string>
 
-// What things cost, in units of about a microsecond of a desktop processor's
-// work, as measured on the demo's files; a budget of some two seconds of work.
-// A flat list of ordinary lines runs whole: a race of 100 000 props, a
-// configuration of thousands of scripts run one after another. What a race
-// needs once (a terrain, a skybox, its music) is charged well above its measured cost, so
-// a file that repeats it stops after a few: rebuilding them is what takes the
-// time, many times over in the sanitizer build.
-enum class command_work {
-  line,            // a console line of any kind (a few microseconds)
-  file,            // a script or race file opened (about 40 microseconds)
-  terrain,         // a heightmap and its water built (0.1 to 0.2 s)
-  skybox,          // a skybox loaded with its six images (about 10 ms)
-  music,           // a music file loaded (some 15 ms a MiB, up to 192 MiB)
-  object_missing,  // an object not made: its files looked for on disk and in every pack (0.3 to 1 ms)
+// What one command has done so far.
+struct command_counts {
+  long long lines = 0, lines_again = 0;    // console lines run; of them, lines of files opened again
+  long long files = 0, files_again = 0;    // scripts and race files opened; of them, opened before
+  long long bytes = 0;                     // bytes of scripts and race files read
+  long long passed_over = 0;               // bytes of over-long lines passed over
+  long long builds = 0, builds_again = 0;  // terrains, skyboxes, musics; of them, of a name built before
+  long long missing = 0;                   // names of objects not made for missing files, each once
 };
-constexpr long long COMMAND_WORK_MAX = 2000000;
-constexpr long long command_work_cost(command_work what) {
-  switch (what) {
-    case command_work::line: return 2;
-    case command_work::file: return 80;
-    case command_work::terrain: return 600000;
-    case command_work::skybox: return 100000;
-    case command_work::music: return 600000;
-    case command_work::object_missing: return 4000;
-  }
-  return 0;
-}
-// Bytes of scripts and races read per unit: 256 MiB a command at most.
-constexpr long long COMMAND_BYTES_PER_UNIT = 128;
+
+// The bounds. Text run again: as much as was run once, and these more.
+constexpr long long COMMAND_FILES_AGAIN_EXTRA = 64;
+constexpr long long COMMAND_LINES_AGAIN_EXTRA = 65536;
+constexpr long long COMMAND_PASSED_OVER_MAX = 16 << 20;
+constexpr long long COMMAND_BUILDS_AGAIN_MAX = 8;
+constexpr long long COMMAND_MISSING_MAX = 500;
 
 class command_scope {
  public:
@@ -52,13 +50,42 @@ class command_scope {
   command_scope& operator=(const command_scope&) = delete;
 };
 
-// Takes the cost of one piece of work, or of `bytes` bytes read, from the
-// running command's budget: false once it is spent, and the first refusal
-// prints the warning. Outside any scope nothing is counted.
-bool command_budget_take(command_work what);
-bool command_budget_bytes(size_t bytes);
-// True once the budget is spent: the rest of the command is not run.
+// A script or race file the command reads, while it is read: counted as a
+// file opened once or again, its lines counted as its own, and named by a
+// stop within it.
+class command_file {
+ public:
+  explicit command_file(const char* name);
+  ~command_file();
+  command_file(const command_file&) = delete;
+  command_file& operator=(const command_file&) = delete;
+  // False when the command may not open it: the file is not to be read.
+  bool allowed() const { return allowed_; }
+
+ private:
+  bool allowed_ = false;
+  bool counted_ = false;
+};
+
+// Each takes a piece of work into the running command's counts: false once
+// a bound is passed (the first refusal prints the warning), and the work is
+// then not to be done. Outside any scope nothing is counted.
+bool command_budget_line();                   // a console line about to run
+bool command_budget_bytes(size_t bytes);      // bytes read of the file being read
+bool command_budget_passed_over(size_t bytes);  // bytes of an over-long line passed over
+// A build of `what` ("terrain", "skybox", "music") called `name`.
+bool command_budget_build(const char* what, const char* name);
+// An object not made because the files of `name` are not there.
+bool command_budget_missing(const char* name);
+
+// True once a bound has been passed: the rest of the command is not run.
 bool command_budget_spent();
+// Why the command was stopped, in a few words; "" while it was not.
+const char* command_budget_why();
+// The outermost command's name while one runs; "" outside any.
+const char* command_budget_command();
+// The counts of the command running, or of the last one once it has ended.
+command_counts command_budget_counts();
 
 // Things said once per command however often they happen in it.
 enum class command_note { scripts_too_deep };

@@ -13,7 +13,7 @@ int exec_depth = 0;
 
 void console_run(const char* line) {
   command_scope scope(line);
-  if (!command_budget_take(command_work::line)) return;
+  if (!command_budget_line()) return;
   // A game action ("_forward", bound to a key) runs nothing: the frame reads
   // the key. Any other line goes to the console, which reports words that
   // name no command.
@@ -21,19 +21,21 @@ void console_run(const char* line) {
 }
 
 bool con_exec_file(const char* file_name) {
-  command_scope scope(file_name);
+  const char* name = file_name ? file_name : "";
+  command_scope scope(name);
   if (exec_depth >= EXEC_MAX_DEPTH) {
     if (command_first(command_note::scripts_too_deep))
-      con_printf("^3Warning! Scripts nested too deep, %s not run.", file_name ? file_name : "");
+      con_printf("^3Warning! Scripts nested too deep, %s not run.", name);
     return false;
   }
-  if (!command_budget_take(command_work::file)) return false;
+  command_file counted(name);
+  if (!counted.allowed()) return false;
   script_file file;
-  if (!file.open(file_name)) {
-    con_printf("^3Warning! Script %s not run: %s.", file_name ? file_name : "", file.why());
+  if (!file.open(name)) {
+    con_printf("^3Warning! Script %s not run: %s.", name, file.why());
     return false;
   }
-  if (file.empty()) warn_empty(file_name ? file_name : "");
+  if (file.empty()) warn_empty(name);
   exec_depth++;
   while (file.has_more() && !command_budget_spent()) {
     char line[1024];

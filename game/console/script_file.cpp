@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/path_map.h"
+#include "common/text_lines.h"
 #include "game/console/command_budget.h"
 #include "game/shared/console_log.h"
 
@@ -11,6 +12,7 @@ bool script_file::open(const char* name) {
   close();
   why_ = "not found";
   if (!name) return false;
+  name_ = name;
   if (const char* refusal = game_file_refusal(name)) {
     why_ = refusal;
     return false;
@@ -32,6 +34,8 @@ void script_file::close() {
   pack_.close();
   spent_ = false;
   at_ = end_ = 0;
+  lines_read_ = 0;
+  feed_may_follow_ = false;
 }
 
 bool script_file::fill() {
@@ -42,6 +46,11 @@ bool script_file::fill() {
     spent_ = true;
     end_ = 0;
   }
+  // The line feed of a CR LF pair split by the blocks' edge ends no line of
+  // its own.
+  if (feed_may_follow_ && end_ > 0 && block_[0] == '\n') at_ = 1;
+  feed_may_follow_ = false;
+  if (end_ > 0 && at_ == end_) return fill();  // the block held only that feed
   return end_ > 0;
 }
 
@@ -75,20 +84,23 @@ const char* script_file::read_line() {
   size_t length = 0;
   bool cut = false;
   while (at_ < end_ || fill()) {
-    const char* start = block_.data() + at_;
-    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - at_));
-    const size_t part = feed ? static_cast<size_t>(feed - start) : end_ - at_;
-    const size_t kept = std::min(part, LINE_CHARS_MAX - length);
-    std::memcpy(line_ + length, start, kept);
+    const text_line part = next_text_line(block_.data(), end_, at_);
+    const size_t kept = std::min(part.length, LINE_CHARS_MAX - length);
+    std::memcpy(line_ + length, block_.data() + part.start, kept);
     length += kept;
-    cut = cut || kept < part;
-    at_ += part;
-    if (feed) {
-      at_++;
+    cut = cut || kept < part.length;
+    at_ = part.next();
+    // What a line holds beyond its limit is read and never run.
+    if (kept < part.length && !command_budget_passed_over(part.length - kept)) spent_ = true;
+    if (part.end_length > 0) {
+      feed_may_follow_ = part.may_continue_end(block_.data(), end_);
       break;
     }
   }
   line_[length] = '\0';
-  if (cut && !spent_) con_printf("ERROR: Line too long, cut at %zu characters.", LINE_CHARS_MAX);
+  lines_read_++;
+  if (cut && !spent_)
+    con_printf("ERROR: Line too long, cut at %zu characters: line %zu of %s.", LINE_CHARS_MAX, lines_read_,
+               name_.c_str());
   return line_;
 }

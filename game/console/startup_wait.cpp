@@ -1,34 +1,26 @@
-#include "game/console/console_run.h"
 #include "game/console/startup_wait.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/text_utils.h"
 #include "game/console/command_budget.h"
+#include "game/console/console_run.h"
 #include "game/shared/console_log.h"
-#include "game/shared/game_state.h"
 
 namespace {
 
+// Lines that wait, by the command they came from (the configuration, the
+// command line), in order.
+struct waiting_command {
+  std::string name;
+  std::vector<std::string> lines;
+};
+
 bool starting = false;
-std::vector<std::string> waiting;
+std::vector<waiting_command> waiting;
 size_t waiting_bytes = 0;
 bool overflowed = false;
-
-// Commands that need the engine or the world, or whose effect on the screen
-// state start-up would undo.
-bool needs_the_game(const char* name) {
-  static const char* const names[] = {
-      "/loadrace", "/unloadrace", "/resetrace", "/stoprace",    "/resumerace",     "/heightmap",
-      "/skybox",   "/addobj",     "/music",     "/model_info",  "/showMenu",       "/toggleconsole",
-      "/com_showfps", "/com_showstat", "/draw2d", "/togglewireframe", "/applyvis"};
-  const char* bare = name[0] == '/' ? name + 1 : name;
-  for (const char* n : names)
-    if (str_equal_nocase(bare, n + 1)) return true;
-  return false;
-}
 
 // The line again, every word quoted: a word holds no double quote (the
 // console drops them), so the words come back as they were.
@@ -42,13 +34,13 @@ std::string line_of(const con_args& a) {
   return line;
 }
 
-}  // namespace
-
 void clear_waiting() {
   waiting.clear();
   waiting_bytes = 0;
   overflowed = false;
 }
+
+}  // namespace
 
 void startup_wait_begin() {
   starting = true;
@@ -57,12 +49,13 @@ void startup_wait_begin() {
 
 void startup_wait_end() {
   starting = false;
-  std::vector<std::string> lines;
-  lines.swap(waiting);
+  std::vector<waiting_command> commands;
+  commands.swap(waiting);
   clear_waiting();
-  // They came from the configuration and the command line: one budget for all.
-  command_scope scope("the commands waiting for the start");
-  for (const std::string& line : lines) console_run(line.c_str());
+  for (const waiting_command& command : commands) {
+    command_scope scope(command.name.c_str());
+    for (const std::string& line : command.lines) console_run(line.c_str());
+  }
 }
 
 void startup_wait_cancel() {
@@ -70,9 +63,9 @@ void startup_wait_cancel() {
   clear_waiting();
 }
 
-int startup_wait(const con_args& args) {
+int startup_wait(const con_args& args, bool needs_the_game) {
   if (!starting) return 0;
-  if (waiting.empty() && !needs_the_game(args.tokens[0])) return 0;
+  if (waiting.empty() && !needs_the_game) return 0;
   std::string line = line_of(args);
   // Beyond the bound a command and all after it are dropped, so what runs
   // keeps its order.
@@ -84,7 +77,9 @@ int startup_wait(const con_args& args) {
     overflowed = true;
     return 1;
   }
+  const char* command = command_budget_command();
+  if (waiting.empty() || waiting.back().name != command) waiting.push_back({command, {}});
   waiting_bytes += line.size();
-  waiting.push_back(std::move(line));
+  waiting.back().lines.push_back(std::move(line));
   return 1;
 }

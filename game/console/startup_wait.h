@@ -4,7 +4,9 @@
 // renderer and the window; a command that needs the engine, the world or the
 // screen state that start-up sets up later (a race, the menus, the console)
 // waits until start-up has finished, and so does every command after it, so
-// that a script keeps its order.
+// that a script keeps its order. What waits runs as the command it came
+// from: the configuration's lines as one command, the command line's as
+// another, each within its own work (game/console/command_budget.h).
 #include <cstddef>
 
 #include "console/console_mox2.h"
@@ -22,6 +24,7 @@ void startup_wait_end();
 // Start-up failed: the waiting commands are dropped.
 void startup_wait_cancel();
 
-// Called by every command handler before it acts: 1 when the command has been
-// put aside to run once start-up has finished, 0 when it is to run now.
-int startup_wait(const con_args& args);
+// Called by every command handler before it acts, with whether the command
+// needs the game: 1 when the command has been put aside to run once start-up
+// has finished, 0 when it is to run now.
+int startup_wait(const con_args& args, bool needs_the_game);

@@ -25,6 +25,8 @@ void con_draw(int scroll) {
   engine->text->draw_text(0, 1000, 40, line, 2);
   snprintf(line, sizeof line, "engine: %X", core ? core->getEngineVersion() : 0u);
   engine->text->draw_text(0, 1000, 60, line, 2);
+  // The ways out, which nothing else on the screen tells.
+  engine->text->draw_text(0, 1000, 80, "^3Esc or Tab closes the console", 2);
   const bool cursor_on = corep.blink_get && corep.blink_get() == 1;
   snprintf(line, sizeof line, cursor_on ? "]%s_" : "]%s", con_input_line());
   engine->text->draw_text(0, 10, 472, line, 0);

@@ -13,6 +13,7 @@
 #include "game/frame/input_step.h"
 #include "game/input/keys.h"
 #include "game/menus/help_popups.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/settings/window_sizes.h"
@@ -59,6 +60,12 @@ void draw_world() {
   } else if (alphatest == 1 && corep.core_render_blend) {
     corep.core_render_blend(world_root);
   }
+}
+
+void draw_key_refusal() {
+  char text[320];
+  snprintf(text, sizeof text, "%s\xA4^7Press another key (Esc keeps the old one).", key_refusal());
+  helpdef_draw_caption(HELP_KEY, text);
 }
 
 }  // namespace
@@ -117,10 +124,11 @@ void game_render_frame() {
     // The prompts go over the menu: a page's full-screen background would
     // hide whatever was drawn before it.
     if (input.text_input.active) helpdef_draw(HELP_TEXTINPUT, nullptr);
-    if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
-    // A refused key is explained where its prompt stood.
-    else if (key_refusal()[0]) helpdef_draw_caption(HELP_KEY, key_refusal());
+    // A refused key is explained in the prompt, which waits for another.
+    if (input.key_input.active && key_refusal()[0]) draw_key_refusal();
+    else if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
     window_size_warning_draw();
+    page_notice_draw();
   }
   r->set_color(1, 1, 1);
   t->set_texturing(1);

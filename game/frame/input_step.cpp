@@ -3,11 +3,9 @@
 #include "game/input/driving.h"
 #include "game/input/keys.h"
 #include "game/menus/host_procs.h"
-#include "game/menus/menu_popup.h"
 
 void game_input_proc() {
   menus_take_click();
   drive_from_keys();
   keys_input_read();
-  menu_popup_open_waiting();
 }

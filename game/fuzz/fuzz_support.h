@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/fuzz/scratch_dir.h"
+#include "common/text_lines.h"
 #include "console/console_exports.h"
 #include "game/commands/commands.h"
 #include "game/input/keys.h"
@@ -24,8 +25,8 @@ inline void register_commands(const std::vector<std::string>& names) {
   _console_init();
   for (int i = 0; i < game_command_count; i++) {
     bool wanted = names.empty();
-    for (const std::string& n : names) wanted |= n == game_commands[i].name;
-    if (wanted) _console_addCmd(&game_commands[i]);
+    for (const std::string& n : names) wanted |= n == game_commands[i].entry.name;
+    if (wanted) _console_addCmd(&game_commands[i].entry);
   }
   console_process = _console_process;
 }
@@ -37,19 +38,20 @@ inline void reset_settings() {
   _console_setlists(&numeric_list, &strings_list);
 }
 
-// The input's lines, split at line feeds as a script file's are.
+// The input's lines, split at CR, LF and CR LF as a script file's are; zero
+// bytes are left out.
 inline std::vector<std::string> lines_of(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < size; i++) {
-    if (data[i] == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (data[i] != 0) {
-      line += static_cast<char>(data[i]);
-    }
-  }
-  lines.push_back(line);
+  const auto* text = reinterpret_cast<const char*>(data);
+  size_t at = 0;
+  do {
+    const text_line read = next_text_line(text, size, at);
+    std::string line;
+    for (size_t i = read.start; i < read.start + read.length; i++)
+      if (text[i] != 0) line += text[i];
+    lines.push_back(line);
+    at = read.next();
+  } while (at < size);
   return lines;
 }
 

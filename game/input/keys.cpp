@@ -6,6 +6,7 @@
 
 #include "common/text_utils.h"
 #include "console/preflist.h"
+#include "engine/mox23.h"
 #include "game/console/console_run.h"
 #include "game/input/console_input.h"
 #include "game/input/key_chars.h"
@@ -42,12 +43,18 @@ void take_for_action(int key, int action) {
 }
 
 // Capture of a key for the action the menus asked for: Esc keeps the old
-// key, the action's own key stays, a key with another job is refused.
+// key, the action's own key stays, a key with another job is refused and
+// the capture goes on, so that the next key pressed is taken or refused in
+// its turn, as the box still on the page says.
 void capture_key(int key) {
   const int action = input.key_input.action;
   if (action >= 0 && action < ACTION_COUNT && key != KEY_ESCAPE) {
-    if (key_line(key)[0] == '\0') take_for_action(key, action);
-    else if (key != action_key(action)) refuse_key(key);
+    if (key_line(key)[0] == '\0') {
+      take_for_action(key, action);
+    } else if (key != action_key(action)) {
+      refuse_key(key);
+      return;
+    }
   }
   input.key_input.active = 0;
 }
@@ -117,6 +124,8 @@ void key_event(int key) {
   if (!valid_key(key)) return;
   if (input.key_input.active) {
     capture_key(key);
+  } else if (screen.console_open && key == KEY_ESCAPE) {
+    toggle_console();  // as Tab does: Esc leaves the console as it leaves every page
   } else if (screen.console_open) {
     input.last_key_types = true;
     con_input_char(key, input.shift_down, input.alt_down);
@@ -132,7 +141,18 @@ void key_event(int key) {
   }
 }
 
+namespace {
+// Whether a point of the window lies on the menu page below the console.
+bool below_console(int y) {
+  const mox23_sprite* sprite = engine ? engine->sprite : nullptr;
+  return sprite && sprite->scale_y > 0 && y / sprite->scale_y >= CONSOLE_HEIGHT;
+}
+}  // namespace
+
 void mouse_press(int key, int x, int y) {
+  // A click on the page below the console closes the console, and the page
+  // takes the click as it would without it (Main menu among its buttons).
+  if (screen.console_open && screen.menu_active && !input.key_input.active && below_console(y)) toggle_console();
   key_event(key);
   if (valid_key(key) && input.press_unread[key]) input.press_points[key] = {true, x, y};
 }

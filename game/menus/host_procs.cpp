@@ -7,7 +7,7 @@
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/input/keys.h"
-#include "game/menus/menu_popup.h"
+#include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/shared/core_binding.h"
 #include "game/shared/game_state.h"
@@ -75,7 +75,8 @@ void click_menus(int key) {
   const mox23_sprite* sprite = engine ? engine->sprite : nullptr;
   if (gui.updatecursor && sprite && sprite->scale_x > 0 && sprite->scale_y > 0 && mouse_press_point(key, at))
     gui.updatecursor(static_cast<int>(at[0] / sprite->scale_x), static_cast<int>(at[1] / sprite->scale_y));
-  menu_click(key == 1 ? 0 : 1);
+  page_notice_click();
+  gui.menuproc(key == 1 ? 0 : 1);
   input.keydown[key] = 0;
   game_apply_menu_settings();
 }

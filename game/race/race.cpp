@@ -96,7 +96,7 @@ void end_race() {
   race.active = 0;
   if (!screen.menu_active) restore_saved_cursor();
   console_run("/stoprace");
-  if (gui.setmenulevel) gui.setmenulevel(31, -1);
+  if (gui.setmenulevel) gui.setmenulevel(MENU_LEVEL_RESULTS, -1);
 }
 
 void draw_centred(int font, float x, float y, const char* text) { engine->text->draw_text(font, x, y, text, 1); }

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/menu_popup.h"
+#include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
+#include "game/shared/gui_bindings.h"
 #include "game/shared/messages.h"
 
 namespace {
@@ -39,7 +40,11 @@ void result_keep(bool new_record) {
   std::string why;
   if (write_owed(why)) return;
   con_printf("^1The race result could not be saved into %s: %s", CONFIG_FILE, why.c_str());
-  menu_popup_open(MENU_POPUP_RESULT_NOT_SAVED);
+  // Told on the results page, beside the time, penalty and record it shows.
+  page_notice_set(MENU_LEVEL_RESULTS,
+                  "^1Result not saved: " + std::string(CONFIG_FILE) + " could not be written: " + why +
+                      ".\xA4^7The game writes it with the next save: a later finish, Save settings, or leaving the game.",
+                  true);
 }
 
 void result_written_with_config() {

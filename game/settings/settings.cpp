@@ -11,6 +11,7 @@
 #include "common/file_write.h"
 #include "common/parse_line.h"
 #include "common/path_map.h"
+#include "common/text_lines.h"
 #include "common/text_utils.h"
 #include "console/preflist.h"
 #include "game/input/input.h"
@@ -130,10 +131,19 @@ bool config_exists(const char* path) {
          std::filesystem::status(target, unknown).type() != std::filesystem::file_type::not_found;
 }
 
-// The lines of the configuration file, read up to kGameFileMaxBytes, without
-// their line feeds; none without a file. False, with the reason, when there
-// is a file and it cannot be read.
-bool config_lines(const char* path, std::vector<std::string>& lines, std::string* why) {
+// A line of the configuration file as it stands there: its text and its end
+// (CR, LF, CR LF, or none for a last line without one).
+struct config_line {
+  std::string text, end;
+  // The line as a save keeps it: its own bytes, with a line feed after a last
+  // line that had no end, so that the lines written after it stay lines.
+  std::string kept() const { return text + (end.empty() ? "\n" : end); }
+};
+
+// The lines of the configuration file, read up to kGameFileMaxBytes; none
+// without a file. False, with the reason, when there is a file and it cannot
+// be read.
+bool config_lines(const char* path, std::vector<config_line>& lines, std::string* why) {
   std::string target;
   if (!map_path(path, target)) {
     if (why) *why = "the path leaves the game folder";
@@ -148,10 +158,9 @@ bool config_lines(const char* path, std::vector<std::string>& lines, std::string
   }
   const std::string all(old.begin(), old.end());
   for (size_t at = 0; at < all.size();) {
-    size_t end = all.find('\n', at);
-    if (end == std::string::npos) end = all.size();
-    lines.push_back(all.substr(at, end - at));
-    at = end + 1;
+    const text_line line = next_text_line(all.data(), all.size(), at);
+    lines.push_back({all.substr(line.start, line.length), all.substr(line.start + line.length, line.end_length)});
+    at = line.next();
   }
   return true;
 }
@@ -224,13 +233,14 @@ int config_save(const char* path, std::string* why) {
     if (why) *why = "it was not read to its end at start-up, and its unread lines would be lost";
     return 0;
   }
-  std::vector<std::string> lines;
+  std::vector<config_line> lines;
   if (!config_lines(path, lines, why)) return 0;
-  // The lines the save does not write stay as they were, before the ones it
-  // writes: scripts run, comments, lines the game does not know.
+  // The lines the save does not write stay as they were, byte for byte,
+  // before the ones it writes: scripts run, comments, lines the game does not
+  // know.
   std::string text;
-  for (const std::string& line : lines)
-    if (!written_by_save(line)) text += line + '\n';
+  for (const config_line& line : lines)
+    if (!written_by_save(line.text)) text += line.kept();
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
     const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
@@ -245,7 +255,7 @@ int config_save(const char* path, std::string* why) {
 }
 
 int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
-  std::vector<std::string> lines;
+  std::vector<config_line> lines;
   if (!config_lines(path, lines, why)) return 0;
   if (!config_exists(path)) return config_save(path, why);
   auto saved = [&which](int i) {
@@ -256,8 +266,8 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   // Their old lines go; the new ones come last, where nothing that runs
   // before them can undo them.
   std::string text;
-  for (const std::string& line : lines)
-    if (!saved(string_set_by(line))) text += line + '\n';
+  for (const config_line& line : lines)
+    if (!saved(string_set_by(line.text))) text += line.kept();
   for (string_setting s : which) append_line(text, string_line(s));
   return file_write_all(path, text, why) ? 1 : 0;
 }

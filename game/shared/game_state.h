@@ -20,6 +20,8 @@ struct mox23_engine;
 constexpr int MENU_TEXTURE_SLOTS = 64;
 constexpr int FONT_SLOTS = 16;
 constexpr int CONSOLE_SCROLL_END = 998;
+// The console covers the virtual screen from its top down to here.
+constexpr int CONSOLE_HEIGHT = 496;
 constexpr const char* SCRATCH_FILE = "base\\cache.tmp";
 
 // The other libraries' interfaces: bound by start-up for the whole process,

@@ -41,3 +41,5 @@ constexpr int MENU_LEVEL_RACE = 5;
 // The Settings page, where the game adds what the chosen window and renderer
 // would give.
 constexpr int MENU_LEVEL_SETTINGS = 3;
+// The results, shown when every car has finished.
+constexpr int MENU_LEVEL_RESULTS = 31;

@@ -120,6 +120,18 @@ void fit_window_to_display() {
   preflist_set_value(numeric_list, SET_WND_HEIGHT, static_cast<float>(display.height));
 }
 
+// A window needs a display: without one (a start over ssh, from a text
+// console) the game stops at once instead of running where nobody sees it.
+void stop_without_display() {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return;
+  startup_wait_cancel();
+  con_printf("^1ERROR! There is no display to open the window on.");
+  game_msgbox("There is no display to open the window on.\nStart the game on a desktop.");
+  ExitProcess(kExitStopped);
+}
+
 void start_engine(const char* name, HINSTANCE instance) {
   core->initEngine(name);
   engine = core->getEngine();
@@ -268,6 +280,14 @@ void load_fonts() {
         con_printf("^3Warning! Font %s could not be loaded: %s: %s.", name, path, why ? why : "it is no font file");
         continue;
       }
+      // A font without its sizes (none given, or below 1) cannot be laid out.
+      const font_record* font = engine->text->fonts[i];
+      if (font->texture_size <= 0 || font->width_size <= 0 || font->height <= 0) {
+        con_printf("^3Warning! Font %s could not be loaded: %s: its texture_size, width_size and height must be above 0; "
+                   "it gives %i, %i and %i.",
+                   name, path, font->texture_size, font->width_size, font->height);
+        continue;
+      }
       const char* texture = engine->text->fonts[i]->texture_src;
       engine->text->load_font_texture(i, core->getFileName(texture), extension_letter(texture));
       engine->text->build_font(i);
@@ -340,6 +360,17 @@ void first_picture() {
   if (corep.core_setlastfilescreen) corep.core_setlastfilescreen(game_loadscreen_file);
 }
 
+// What the player can do when the scratch file cannot be written: take away
+// what stands at its name (a folder, a FIFO), or let the game write there.
+const char* scratch_file_advice(const std::string& why) {
+  const char* standing = game_file_refusal(SCRATCH_FILE);
+  if (standing && why == standing)
+    return "The game keeps its scratch file at that name: move or delete what stands there, then start the game "
+           "again.";
+  return "The game keeps its scratch file in the folder base: let the game write there (the folder inside the game "
+         "folder and writable, the disk not full), then start the game again.";
+}
+
 }  // namespace
 
 int dmgWriteTest(const char* file_name, std::string* why) {
@@ -349,9 +380,9 @@ int dmgWriteTest(const char* file_name, std::string* why) {
 int game_init(HINSTANCE instance, const char* command_line) {
   std::string why;
   if (!dmgWriteTest(SCRATCH_FILE, &why)) {
-    char text[600];
-    snprintf(text, sizeof text, "This game requires writing to disk!\n%s cannot be written: %s.\nPress OK to stop.",
-             SCRATCH_FILE, why.c_str());
+    char text[900];
+    snprintf(text, sizeof text, "This game requires writing to disk!\n%s cannot be written: %s.\n%s\nPress OK to stop.",
+             SCRATCH_FILE, why.c_str(), scratch_file_advice(why));
     game_msgbox(text);
     ExitProcess(kExitStopped);
   }
@@ -383,6 +414,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   startup_wait_begin();
   read_configuration(command_line ? command_line : "");
 
+  stop_without_display();
   char name[32];
   renderer_name(name);
   try {
@@ -398,7 +430,7 @@ int game_init(HINSTANCE instance, const char* command_line) {
   snd_apply_settings();
 
   game.console_quad = engine->sprite->create_quad();
-  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(game.console_quad), 0, 0, 1024, 496);
+  gui_proc_rect_set(reinterpret_cast<gui_rect_handle>(game.console_quad), 0, 0, 1024, CONSOLE_HEIGHT);
 
   if (!load_menu_library()) {
     startup_wait_cancel();

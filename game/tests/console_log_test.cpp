@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include <deque>
@@ -10,11 +9,9 @@
 #include <vector>
 
 #include "common/tests/full_disk.h"
-#include "game/console/command_budget.h"
 #include "game/console/console_run.h"
 #include "game/console/script_file.h"
 #include "game/input/console_input.h"
-#include "game/tests/load_bounds.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -98,13 +95,6 @@ TEST_F(ConsoleLog, ScriptsRunLineByLineAndStopWhenNestedTooDeep) {
   EXPECT_EQ(last_log(), "Use: exec <filename>");
 }
 
-// How many log lines are exactly `text`.
-int lines_saying(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < LOG_LINES; i++) n += con_log_line(i) == text;
-  return n;
-}
-
 int lines_containing(const std::string& text) {
   int n = 0;
   for (int i = 0; i < LOG_LINES; i++) n += std::string(con_log_line(i)).find(text) != std::string::npos;
@@ -115,60 +105,20 @@ void clear_log() {
   for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A script that runs itself twenty times over asks for 20^7 files within the
-// nesting limit. The command that starts it, typed or on a key, stops within
-// its budget of work with one warning; the depth warning comes once too.
-TEST_F(ConsoleLog, AScriptThatFansOutStopsAtTheCommandsBudget) {
-  std::string fan;
-  for (int i = 0; i < 20; i++) fan += "/exec fan.cfg\n";
-  test_tree::write("fan.cfg", fan);
-  _console_process("bind K \"/exec fan.cfg\"");
-  for (const char* how : {"typed", "key"}) {
-    SCOPED_TRACE(how);
-    clear_log();
-    const double start = load_bounds::cpu_seconds();
-    if (std::string(how) == "typed") console_run("/exec fan.cfg");
-    else key_event('K');
-    EXPECT_LT(load_bounds::cpu_seconds() - start, load_bounds::kSeconds / 10);
-    EXPECT_EQ(lines_saying("^3Warning! \"/exec fan.cfg\" takes more work than one command may; the rest of it is "
-                           "not run."),
-              1);
-    EXPECT_EQ(lines_containing("nested too deep"), 1);
-    // The next command has a budget of its own.
-    console_run("/echo after");
-    EXPECT_EQ(last_log(), "after");
-  }
-  EXPECT_EQ(last_log(), "after");
-}
-
-// The lines of one command are bounded too: a script that runs itself once,
-// with many lines after, stops where its lines have taken the budget.
-TEST_F(ConsoleLog, AScriptOfManyLinesNestedStopsAtTheBudgetsLines) {
-  constexpr long long kLines = COMMAND_WORK_MAX / command_work_cost(command_work::line) / 4;
-  std::string deep = "/exec deep.cfg\n";
-  deep.append(kLines, '\n');
-  deep += "/echo \"end of a level\"\n";
-  test_tree::write("deep.cfg", deep);
-  clear_log();
-  const auto start = std::chrono::steady_clock::now();
-  console_run("/exec deep.cfg");
-  EXPECT_LT(seconds_since(start), 30.0);
-  // Each level runs kLines + 2 lines: the deepest three run whole, the fourth
-  // from the bottom is cut.
-  EXPECT_EQ(lines_saying("end of a level"), 3);
-  EXPECT_EQ(lines_containing("the rest of it is not run"), 1);
-}
-
 // Scripts are read a block at a time: lines across the blocks' edges come
-// whole, CRLF and a last line without its feed are read as the pack library
-// reads them, and a line past 4095 characters is cut there, once told.
+// whole, CR, LF and CRLF end lines (a CRLF split by a block's edge too) and a
+// last line without its end is read, as the pack library reads them, and a
+// line past 4095 characters is cut there, told with the file and the line.
 TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
   std::string across;
   while (across.size() < 2 * script_file::BLOCK_BYTES + 100) across += "seta snd_volume 5\n";
+  // Comment lines whose last CR is the first block's last byte.
+  std::string split_pair;
+  int split_lines = 0;
+  for (; split_pair.size() + 104 < script_file::BLOCK_BYTES; split_lines++) split_pair += "//" + std::string(100, '-') + "\r\n";
+  split_pair += std::string(script_file::BLOCK_BYTES - 1 - split_pair.size(), '/') + "\r\n";
+  split_lines++;
+  const std::string over_long = "/echo " + std::string(5000, 'x');
   const struct {
     const char* what;
     std::string text;
@@ -176,9 +126,13 @@ TEST_F(ConsoleLog, ScriptLinesComeWholeAcrossBlocks) {
   } cases[] = {
       {"lines across blocks", across + "/echo end", {"end"}},
       {"CRLF and no last feed", "/echo a\r\n\r\n/echo b", {"a", "b"}},
+      {"CR alone and mixed", "/echo a\r\r/echo b\n/echo c\r", {"a", "b", "c"}},
       {"an over-long line",
-       "/echo " + std::string(5000, 'x') + "\n/echo after",
-       {"ERROR: Line too long, cut at 4095 characters.", std::string(254, 'x'), "after"}},
+       "/echo a\r" + over_long + "\n/echo after",
+       {"a", "ERROR: Line too long, cut at 4095 characters: line 2 of lines.cfg.", std::string(254, 'x'), "after"}},
+      {"CRLF split by the blocks' edge", split_pair + over_long + "\r/echo after",
+       {"ERROR: Line too long, cut at 4095 characters: line " + std::to_string(split_lines + 1) + " of lines.cfg.",
+        std::string(254, 'x'), "after"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

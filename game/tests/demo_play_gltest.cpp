@@ -28,7 +28,7 @@ using namespace running_game;
 struct point {
   int x, y;
 };
-constexpr point kMainRace{500, 252}, kMainSettings{500, 308}, kMainControls{500, 364}, kMainQuit{500, 476};
+constexpr point kMainRace{500, 252}, kMainSettings{500, 308}, kMainControls{500, 364}, kMainQuit{500, 618};
 constexpr point kFirstListedRace{330, 204};
 constexpr point kRaceMenuResume{500, 262}, kRaceMenuRestart{500, 318}, kRaceMenuLeave{500, 486};
 constexpr point kVolumeGaugeMiddle{300, 286};  // the gauge runs 0 to 100 over x 110 to 490

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/console/console_run.h"
@@ -58,6 +59,15 @@ int run() {
   if (!write("textures/tent.tga", "")) return fail("tent not written");
   fs::resize_file("textures/tent.tga", uint64_t{4} << 30);
   fs::resize_file("fonts/huge.dat", uint64_t{4} << 30);
+  // A font whose span of glyph units is negative: told with its file.
+  std::string title;
+  {
+    std::ifstream in("fonts/title.dat", std::ios::binary);
+    title.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const size_t width = title.find("width_size 512");
+  if (width == std::string::npos || !write("fonts/title.dat", title.replace(width, 14, "width_size -512")))
+    return fail("title font not written");
   std::string grey(18, '\0');
   grey[2] = 3, grey[12] = 16, grey[14] = 16, grey[16] = 8;
   if (!write("heightmaps/grey.tga", grey + std::string(256, '\x40')) ||
@@ -84,6 +94,8 @@ int run() {
                            "TGA file is missing or bad: textures\\tent.tga: unsupported uncompressed pixel depth 0",
                            "^6Texture 'tent.tga' ^1NOT^6 loaded.",
                            "Cannot read fonts\\huge.dat: larger than the 1 MiB a font description may hold.",
+                           "^3Warning! Font title could not be loaded: fonts\\title.dat: its texture_size, width_size "
+                           "and height must be above 0; it gives 512, -512 and 32.",
                            "Height image not loaded: heightmaps\\grey.tga: unsupported uncompressed pixel depth 8"})
     if (!log_contains(part)) return fail(part);
   if (log_contains("^6Texture 'tent.tga' loaded.")) return fail("the refused tent reported loaded");

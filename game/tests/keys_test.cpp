@@ -179,14 +179,15 @@ TEST_F(Keys, CaptureForTheMenus) {
     const char* key_binding;
     int action_key;
     const char* reason;  // shown on the page
+    int still_capturing;  // a refused key leaves the prompt waiting for another
   } cases[] = {
-      {"a free key takes the action's binding over", 'I', "", "_forward", 'I', ""},
-      {"Esc cancels", KEY_ESCAPE, "_forward", "", 'W', ""},
-      {"the action's own key keeps it", 'W', "_forward", "_forward", 'W', ""},
+      {"a free key takes the action's binding over", 'I', "", "_forward", 'I', "", 0},
+      {"Esc cancels", KEY_ESCAPE, "_forward", "", 'W', "", 0},
+      {"the action's own key keeps it", 'W', "_forward", "_forward", 'W', "", 0},
       {"a key that runs a line is refused", 'S', "_forward", "/echo s", 'W',
-       "^1S is not taken:\xA4^7it already runs /echo s"},
+       "^1S is not taken:\xA4^7it already runs /echo s", 1},
       {"a key of another action is refused", 'C', "_forward", "_cameranext", 'W',
-       "^1C is not taken:\xA4^7it is already Next camera."},
+       "^1C is not taken:\xA4^7it is already Next camera.", 1},
   };
   for (const auto& c : cases) {
     key_unbind_all();
@@ -196,15 +197,36 @@ TEST_F(Keys, CaptureForTheMenus) {
     input.key_input.active = 1;
     input.key_input.action = ACTION_FORWARD;
     key_event(c.key);
-    EXPECT_EQ(input.key_input.active, 0) << c.what;
+    EXPECT_EQ(input.key_input.active, c.still_capturing) << c.what;
     EXPECT_STREQ(key_line('W'), c.w_binding) << c.what;
     EXPECT_STREQ(key_line(c.key), c.key_binding) << c.what;
     EXPECT_EQ(action_key(ACTION_FORWARD), c.action_key) << c.what;
     EXPECT_EQ(input.keydown[c.key], 0) << c.what;  // a captured key runs nothing
     EXPECT_STREQ(key_refusal(), c.reason) << c.what;
   }
-  key_event(1);  // the next click takes the reason away
+  // After a refusal Esc ends the prompt, and only the prompt: the old key
+  // stays and Esc reaches nothing else (the page stays open).
+  key_event(KEY_ESCAPE);
+  EXPECT_EQ(input.key_input.active, 0);
   EXPECT_STREQ(key_refusal(), "");
+  EXPECT_EQ(input.keydown[KEY_ESCAPE], 0);
+  EXPECT_EQ(action_key(ACTION_FORWARD), 'W');
+}
+
+TEST_F(Keys, AfterARefusalTheNextFreeKeyIsTaken) {
+  _console_process("bind W _forward");
+  _console_process("bind C _cameranext");
+  input.key_input.active = 1;
+  input.key_input.action = ACTION_FORWARD;
+  key_event('C');
+  EXPECT_STRNE(key_refusal(), "");
+  key_event('I');
+  EXPECT_EQ(input.key_input.active, 0);
+  EXPECT_STREQ(key_refusal(), "");
+  EXPECT_EQ(action_key(ACTION_FORWARD), 'I');
+  EXPECT_STREQ(key_line('I'), "_forward");
+  EXPECT_STREQ(key_line('C'), "_cameranext");
+  EXPECT_EQ(input.keydown['I'], 0);
 }
 
 TEST_F(Keys, CaptureForAnActionWithoutBindingKeepsIt) {

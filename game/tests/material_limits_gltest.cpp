@@ -108,7 +108,8 @@ int run() {
   if (free_slots_left < MOX23_SHADER_SLOTS - 128 - 40) return fail("the greedy model took more than its share");
   if (!not_loaded.empty()) return fail(not_loaded.c_str());
   for (const char* part : {"^1CG ERROR: fragment shader cannot compiled under sky.tga",
-                           "^3shaders\\sky.fs: The compile returned an error.", "error C1008: undefined variable \"shade\"",
+                           "^3The compile returned an error.", "^3Shader: shaders\\sky.fs",
+                           "error C1008: undefined variable \"shade\"",
                            "greedy.ms3d names 600 materials; the 472 after the first 128 draw without texture."})
     if (!log_contains(part)) return fail(part);
   std::filesystem::remove_all(tree);

@@ -1,9 +1,10 @@
 // The pointer in the running game, moved and clicked on the virtual screen as
 // a player's mouse does it: Leave race on the race menu, the hand already on
-// its way to the main menu's Quit before the frame that takes the click, then
-// one quick click on Quit quits. The menus take a click where it was pressed,
-// and coming back from the race menu they leave the pointer where the hand
-// has it.
+// its way to the main menu's Quit before the frame that takes the click; a
+// second click where Leave race was (a double click) finds no button of the
+// main menu there; then one quick click on Quit quits. The menus take a click
+// where it was pressed, and coming back from the race menu they leave the
+// pointer where the hand has it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <windows.h>
@@ -32,8 +33,7 @@ using namespace running_game;
 struct point {
   int x, y;
 };
-// Quit and Leave race overlap on the screen: these points lie on one only.
-constexpr point kMainRace{500, 252}, kFirstRace{330, 204}, kMainQuit{500, 458}, kLeaveRace{500, 502};
+constexpr point kMainRace{500, 252}, kFirstRace{330, 204}, kMainQuit{500, 618}, kLeaveRace{500, 486};
 constexpr point kAside{150, 600};  // no item of the race menu or the main menu
 
 // The X server's pointer, moved and pressed as a mouse does.
@@ -124,7 +124,19 @@ int leave_then_quit() {
   game_frame();
   if (current_race.race_loaded || gui.getmenulevel() != 1) return fail("Leave race did not act where it was clicked");
 
-  // One quick click on Quit, without moving the mouse, quits.
+  // The second click of a double click on Leave race: the main menu has no
+  // button where it was.
+  mouse.move(kLeaveRace);
+  if (!wait([] { return pointer_at(kLeaveRace); }, pump)) return fail("the pointer did not move");
+  mouse.click();
+  if (!wait([] { return input.keydown[1] != 0; }, take_messages)) return fail("the click did not come");
+  pump();
+  pump();
+  if (quit_taken || gui.getmenulevel() != 1) return fail("a double click on Leave race went on to a main menu button");
+
+  // One quick click on Quit quits.
+  mouse.move(kMainQuit);
+  if (!wait([] { return pointer_at(kMainQuit); }, pump)) return fail("the pointer did not move");
   mouse.click();
   if (!wait([] { return quit_taken; }, pump)) return fail("the first click on Quit after Leave race did not quit");
   game_shutdown();
@@ -132,7 +144,7 @@ int leave_then_quit() {
   return 0;
 }
 
-TEST(Pointer, LeaveRaceThenOneClickOnQuitQuits) {
+TEST(Pointer, LeaveRaceByADoubleClickThenOneClickOnQuitQuits) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(leave_then_quit()), ::testing::ExitedWithCode(0), "");
 }

@@ -32,7 +32,6 @@ using namespace running_game;
 constexpr int kMainControlsX = 500, kMainControlsY = 364;
 constexpr int kForwardKeyX = 300, kForwardKeyY = 189;
 constexpr int kDriverNameX = 300, kDriverNameY = 450;
-constexpr int kEmptySpotX = 700, kEmptySpotY = 560;
 constexpr int kMenuLevelControls = 4;
 
 // What the screen shows where a popup stands.
@@ -124,19 +123,22 @@ int prompts_show(const char* renderer) {
   if (action_key(ACTION_FORWARD) != forward_key || driver != setting_text(STR_PLAYER_NAME))
     return fail("Esc or Enter changed what they keep");
 
-  // A key that already has a job is refused, and the page says why where the
-  // prompt stood, until the next click.
+  // A key that already has a job is refused: the prompt says why and waits
+  // for another key; Esc then ends it, and the page stays.
   const helpdef& key_popup = help_popups[HELP_KEY];
   const region_look page = look_at(key_popup);
   quick_click_at(kForwardKeyX, kForwardKeyY);
   press(action_key(ACTION_CAMERANEXT));
   const region_look refused = look_at(key_popup);
   report("refused", refused);
-  if (input.key_input.active || action_key(ACTION_FORWARD) != forward_key) return fail("a key with a job was taken");
+  if (action_key(ACTION_FORWARD) != forward_key) return fail("a key with a job was taken");
+  if (!input.key_input.active) return fail("the prompt stopped waiting after a refusal");
   if (!shows_popup(refused) || refused.red < refused.total / 400 || refused.white < refused.total / 200)
     return fail("the page does not say why the key was refused");
-  quick_click_at(kEmptySpotX, kEmptySpotY);
-  if (changed(page, look_at(key_popup)) > page.total / 100) return fail("the reason stayed after the next click");
+  press(VK_ESCAPE);
+  if (input.key_input.active) return fail("Esc did not end the prompt");
+  if (gui.getmenulevel() != kMenuLevelControls) return fail("Esc on the prompt left the page");
+  if (changed(page, look_at(key_popup)) > page.total / 100) return fail("the reason stayed after Esc");
   if (quit_clean() != 0) return 1;
   std::filesystem::remove_all(tree);
   return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -283,6 +284,80 @@ TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
   }
   for (int i = 0; i < LOG_LINES; i++)
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
+}
+
+// A race file whose lines cannot all run (the same sky built again and
+// again; more objects whose files are missing than a command may look for)
+// loads nothing: the message names the file and why, nothing says the race
+// loaded, and what was there stays as it was: the menus' empty world, or the
+// race running or halted with its objects, car and camera.
+TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
+  const std::string start = "/addobj kdx_raceorder 1 0 2 0 0\n/addobj kdx_raceorder 2 1 2 0 10\n";
+  std::string skies = start, missing = start;
+  for (int i = 0; i < 12; i++) skies += "/skybox day\n";
+  for (int i = 0; i < 600; i++) missing += "/addobj static missing" + std::to_string(i) + ".ms3d 0 1 0 1\n";
+  test_tree::write("races/skies.dat", skies);
+  test_tree::write("races/missing.dat", missing);
+  test_tree::write("races/demo.dat", start + "/skybox day\n");
+  const struct {
+    const char* name;
+    const char* why;
+  } races[] = {
+      {"skies", "it builds the same terrain, skybox or music more than 8 times over"},
+      {"missing", "more than 500 of its objects have files that are not there"},
+  };
+  for (const char* before : {"the menus", "a race", "a halted race"}) {
+    console_run("/unloadrace");
+    if (std::string(before) != "the menus") console_run("/loadrace demo");
+    if (std::string(before) == "a halted race") console_run("/stoprace");
+    obj_world* root = world_root;
+    auto* car = static_cast<world_fakes::fake*>(current_race.player_car);
+    const int objects = count();
+    const int stopped = current_race.race_stopped, menu = screen.menu_active;
+    const Vector3 eye = camera_.position;
+    for (const auto& r : races) {
+      SCOPED_TRACE(std::string(r.name) + " over " + before);
+      calls.clear();
+      const int deleted_before = deleted;
+      console_run((std::string("/loadrace ") + r.name).c_str());
+      EXPECT_EQ(last_log(), std::string("^3Warning! Race ") + r.name + " not loaded: races\\" + r.name + ".dat: " +
+                                r.why + ".");
+      EXPECT_NE(std::string(con_log_line(LOG_LINES - 2)).find(std::string("(stopped in races\\") + r.name + ".dat)"),
+                std::string::npos);
+      EXPECT_EQ(world_root, root);
+      EXPECT_EQ(count(), objects);
+      EXPECT_GT(deleted, deleted_before);  // what the file built is gone
+      EXPECT_EQ(current_race.player_car, car);
+      EXPECT_EQ(current_race.race_stopped, stopped);
+      EXPECT_EQ(screen.menu_active, menu);
+      EXPECT_EQ(camera_.position.x, eye.x);
+      EXPECT_EQ(camera_.position.y, eye.y);
+      if (car) {
+        // Held while the file ran, and running again after unless halted.
+        EXPECT_EQ(car->camera, &camera_);
+        const bool resumed = std::find(calls.begin(), calls.end(), "kdx_car command 25") != calls.end();
+        EXPECT_EQ(resumed, !stopped);
+      }
+    }
+  }
+  for (int i = 0; i < LOG_LINES; i++) {
+    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: skies"), std::string::npos);
+    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
+  }
+}
+
+// Races loaded one after another in one command each load whole: two of
+// them, and the same one again, its sky built again each time.
+TEST_F(Race, RacesLoadedOneAfterAnotherInOneCommandAllLoad) {
+  test_tree::write("races/demo.dat", "/addobj kdx_raceorder 1 0 2 0 0\n/heightmap lake\n/skybox day\n");
+  test_tree::write("races/way.dat", "/addobj kdx_raceorder 1 0 5 1 5\n/heightmap hills\n/skybox night\n");
+  test_tree::write("races.cfg", "/loadrace demo\n/loadrace way\n/loadrace demo\n/loadrace demo\n");
+  console_run("/exec races.cfg");
+  int loaded = 0;
+  for (int i = 0; i < LOG_LINES; i++) loaded += std::string(con_log_line(i)).rfind("Race loaded: ", 0) == 0;
+  EXPECT_EQ(loaded, 4);
+  EXPECT_EQ(count(), 6);  // root, checkpoint, water, terrain, sky, car
+  EXPECT_EQ(current_race.race_loaded, 1);
 }
 
 TEST_F(Race, ResetraceNeedsARace) {

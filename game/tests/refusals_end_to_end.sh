@@ -42,7 +42,8 @@ for kind in fifo folder missing dangling loop; do
   for f in $first $second; do put $kind $f; done
   if [ $kind = dangling ] || [ $kind = loop ]; then put $kind base/linked.qbx; fi
   run 'scripts\race.cfg'
-  told "^1Model load error!^3 models\\gate.ms3d cannot be read:^5 $why"
+  told "^1Model load error!^3 Header incorrect in file^5 models\\gate.ms3d"
+  told "^3models\\gate.ms3d cannot be read: $why."
   told "^3Warning! Music not loaded: music\\demo.wav: $why."
   if grep -q '^Music loaded' console.log; then echo "music refused ($kind) said to have loaded"; exit 1; fi
   told "^3Warning! textures\\terrain.tga cannot be read: $why; textures\\notex.tga stands in."
@@ -67,6 +68,8 @@ for kind in fifo folder missing dangling loop; do
   told "^1ERROR! textures\\notex.tga cannot be read either: $why."
   if [ $kind = missing ]; then car='not found or empty'; else car="cannot be read: $why"; fi
   told "^3Warning! car file vehicles\\mini.kdx $car."
+  told "^3Warning! KDX_CAR load error: kdx_car mini 0 0 0 0"
+  told "^3The car mini (vehicles\\mini.kdx) cannot be made: car without a wheel model."
   if grep -qF "Texture 'cone.tga' loaded" console.log; then echo "a texture not read ($kind) said to have loaded"; exit 1; fi
   for f in $lists textures/cone.tga; do restore $f; done
 
@@ -89,7 +92,8 @@ printf '/loadrace leaving\n/logconsole\n/quit\n' > scripts/leaving.cfg
 run 'scripts\leaving.cfg'
 kind=leaving
 told "^3Warning! Music not loaded: music\\..\\..\\outside.wav: the path leaves the game folder or is too long."
-told "^1Model load error!^3 models\\..\\..\\gate.ms3d cannot be read:^5 the path leaves the game folder or is too long"
+told "^1Model load error!^3 Header incorrect in file^5 models\\..\\..\\gate.ms3d"
+told "^3models\\..\\..\\gate.ms3d cannot be read: the path leaves the game folder or is too long."
 echo "names leading out of the tree told"
 
 # Empty files: a script, a menu file, the configuration; and music that is

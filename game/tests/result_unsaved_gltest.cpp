@@ -1,7 +1,8 @@
 // A race result that could not be saved at the finish, in the real game
 // played through its menus: the disk takes no more as the car finishes; the
-// configuration stays whole, the results page shows that the result was not
-// saved (read back as pixels) until the next click, and the result is kept
+// configuration stays whole, the results page says that the result was not
+// saved and why (read back as pixels) under its panel, whose time, penalty
+// and record lines stay in sight, and the result is kept
 // and written by the next save once the disk has room: a later finish (which
 // writes an earlier record with its own run), Save settings, leaving the
 // game. The configuration is larger than a megabyte: what the game reads at
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "common/tests/full_disk.h"
+#include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
 #include "game/tests/screen_pixels.h"
@@ -29,10 +31,22 @@ namespace {
 using namespace running_game;
 using namespace straight_race;
 
-// The popup's panel, and a spot of the results page where no item is.
-constexpr screen_pixels::area kPopupPanel{262, 290, 762, 480};
+// The results' panel, and the notice's place under it.
+constexpr screen_pixels::area kResultsPanel{312, 160, 712, 590}, kNotice{100, 596, 924, 650};
 constexpr int kEmptySpotX = 900, kEmptySpotY = 120;
 constexpr int kMainMenuX = 150, kMainMenuY = 720;  // the button every page has
+
+// Window pixels of the area in the game's red, small text's edges included.
+int reddish_pixels(const screen_pixels::picture& p, screen_pixels::area in) {
+  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
+  int red = 0;
+  for (int y = static_cast<int>(in.y0 * sy); y < static_cast<int>(in.y1 * sy); y++)
+    for (int x = static_cast<int>(in.x0 * sx); x < static_cast<int>(in.x1 * sx); x++) {
+      const size_t i = p.offset(x, y);
+      red += p.rgb[i] > 100 && p.rgb[i] > 2 * p.rgb[i + 1] && p.rgb[i] > 2 * p.rgb[i + 2];
+    }
+  return red;
+}
 
 // Lines of blanks, which the game reads and runs as nothing.
 std::string blank_lines(size_t bytes) {
@@ -43,8 +57,8 @@ std::string blank_lines(size_t bytes) {
 
 // Drives a race to the finish, the disk full as the car finishes unless the
 // configuration cannot be written anyway; the result must then show as not
-// saved on the results page, and the next click take the popup away. Returns
-// the time, "" on failure (printed).
+// saved on the results page, with the reason, and stay told after a click
+// on the page. Returns the time, "" on failure (printed).
 std::string finish_unsaved(race_world::stepped_clock& clock, uint32_t wait_ms, const char* reason = "File too large") {
   const std::string before = read_text("base/config.cfg");
   std::string time;
@@ -58,14 +72,23 @@ std::string finish_unsaved(race_world::stepped_clock& clock, uint32_t wait_ms, c
     return fail("no reason in the log"), "";
   if (read_text("base/config.cfg") != before) return fail("the configuration was not kept whole"), "";
   if (!wait_for_results(clock)) return fail("no results page"), "";
-  const screen_pixels::picture told = screen_pixels::last_frame();
+  const std::string notice = std::string("^1Result not saved: base\\config.cfg could not be written: ") + reason +
+                             ".\xA4^7The game writes it with the next save: a later finish, Save settings, or leaving "
+                             "the game.";
+  if (page_notice_shown() != notice) {
+    fprintf(stderr, "notice: %s\n", page_notice_shown().c_str());
+    return fail("the results page does not say why the result was not saved"), "";
+  }
   quick_click_at(kEmptySpotX, kEmptySpotY);
   engine->input->set_cursor(0, 0);
   pump();
-  const int changed = screen_pixels::differing(told, screen_pixels::last_frame(), kPopupPanel);
-  fprintf(stderr, "the popup's panel changed %d pixels when it closed\n", changed);
-  if (gui.getmenulevel() != kMenuLevelResults) return fail("the click that closed the popup acted on the page"), "";
-  if (changed < 2000) return fail("the results page did not show that the result was not saved"), "";
+  const screen_pixels::picture told = screen_pixels::last_frame();
+  const int red_below = reddish_pixels(told, kNotice), red_over = reddish_pixels(told, kResultsPanel);
+  fprintf(stderr, "the notice's red pixels: %d under the panel, %d on it\n", red_below, red_over);
+  if (gui.getmenulevel() != kMenuLevelResults || page_notice_shown() != notice)
+    return fail("a click on the page took the reason away"), "";
+  if (red_below < 100) return fail("the notice is not seen under the results"), "";
+  if (red_over > 0) return fail("something red covers the results' lines"), "";
   return time;
 }
 

@@ -1,8 +1,8 @@
 // "Save settings" on a disk that takes no more, in the real game played
-// through its menus: the Settings page shows that the save failed (read back
-// as pixels), the old configuration stays whole, the next click closes the
-// message without acting on the page, and a later save that can write
-// succeeds without it. With each renderer family.
+// through its menus: the Settings page says that the save failed and why
+// (read back as pixels), under its Save settings button and hiding none of
+// the page's items; the old configuration stays whole; a later save that can
+// write says so on the page until the next click. With each renderer family.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -11,9 +11,11 @@
 
 #include "common/tests/full_disk.h"
 #include "game/menus/host_procs.h"
+#include "game/menus/page_notice.h"
 #include "game/settings/settings.h"
 #include "game/startup/startup.h"
 #include "game/tests/running_game.h"
+#include "game/tests/screen_pixels.h"
 
 namespace {
 
@@ -22,10 +24,31 @@ using namespace running_game;
 struct point {
   int x, y;
 };
-constexpr point kMainSettings{500, 308}, kSaveSettings{850, 640}, kPopupOk{512, 444}, kEmptySpot{950, 150};
+constexpr point kMainSettings{500, 308}, kSaveSettings{850, 640}, kEmptySpot{950, 150}, kMainMenu{150, 720};
 constexpr point kAnisoHalfStep{540 + 320 * 11 / 32, 456};  // 5.5 of the gauge's 0 to 16
-// Points inside the message's panel, away from the page's own items.
+// Points of the page's own items, which a notice must leave in sight.
 constexpr point kPanel[] = {{300, 320}, {700, 320}, {400, 360}, {600, 400}, {512, 470}};
+// Where the notice stands: under Save settings.
+constexpr screen_pixels::area kNotice{300, 668, 964, 716};
+
+// Window pixels of the notice's place in the plain green of the game's
+// "done" lines.
+int green_pixels(const screen_pixels::picture& p) {
+  const float sx = engine->sprite->scale_x, sy = engine->sprite->scale_y;
+  int green = 0;
+  for (int y = static_cast<int>(kNotice.y0 * sy); y < static_cast<int>(kNotice.y1 * sy); y++)
+    for (int x = static_cast<int>(kNotice.x0 * sx); x < static_cast<int>(kNotice.x1 * sx); x++) {
+      const size_t i = p.offset(x, y);
+      green += p.rgb[i] < 80 && p.rgb[i + 1] > 150 && p.rgb[i + 2] < 80;
+    }
+  return green;
+}
+
+screen_pixels::picture frame_without_pointer() {
+  engine->input->set_cursor(0, 0);
+  pump();
+  return screen_pixels::last_frame();
+}
 
 // The colour of a point of the virtual screen in the last frame drawn.
 uint32_t colour_at(point p) {
@@ -72,37 +95,41 @@ int save_fails_where_the_player_looks(const char* renderer) {
   uint32_t page[std::size(kPanel)];
   for (size_t i = 0; i < std::size(kPanel); i++) page[i] = colour_at(kPanel[i]);
 
-  // The save fails: the page says so, the old file stays.
+  // The save fails: the page says so and why, the old file stays, and the
+  // page's items stay in sight.
   click_with_a_full_disk(kSaveSettings);
   if (!log_has("^1Config could not be saved into base\\config.cfg: File too large"))
     return fail("no reason in the log");
   if (read_text("base/config.cfg") != saved) return fail("the old configuration was not kept");
-  engine->input->set_cursor(0, 0);
-  pump();
-  if (unchanged(page) > 1) return fail("the Settings page does not show that the save failed");
+  const std::string failed =
+      "^1Settings not saved: base\\config.cfg could not be written: File too large.\xA4^7The file stays as it was.";
+  if (page_notice_shown() != failed) return fail("the Settings page does not say why the save failed");
+  screen_pixels::picture told = frame_without_pointer();
+  if (screen_pixels::red_pixels(told, kNotice) < 200) return fail("the failed save is not seen on the page");
+  if (unchanged(page) != static_cast<int>(std::size(kPanel))) return fail("the notice hides the page's items");
 
-  // The next click closes the message and does nothing on the page beneath.
+  // A click on the page leaves the reason in sight.
   click_at(kEmptySpot.x, kEmptySpot.y);
-  engine->input->set_cursor(0, 0);
-  pump();
-  if (gui.getmenulevel() != 3 || unchanged(page) != static_cast<int>(std::size(kPanel)))
-    return fail("a click did not close the message");
+  if (gui.getmenulevel() != 3 || page_notice_shown() != failed) return fail("a click took the reason away");
 
-  // Its OK button closes it too.
-  click_with_a_full_disk(kSaveSettings);
-  click_at(kPopupOk.x, kPopupOk.y);
-  engine->input->set_cursor(0, 0);
-  pump();
-  if (unchanged(page) != static_cast<int>(std::size(kPanel))) return fail("OK did not close the message");
-
-  // With room on the disk the save goes through and shows no message.
+  // With room on the disk the save goes through, and the page says so until
+  // the next click.
   click_at(kSaveSettings.x, kSaveSettings.y);
-  engine->input->set_cursor(0, 0);
-  pump();
   if (!log_has("Config saved into base\\config.cfg")) return fail("the later save failed");
   if (read_text("base/config.cfg").find("seta aniso_acc 6\n") == std::string::npos)
     return fail("the gauge's setting was not saved");
-  if (unchanged(page) != static_cast<int>(std::size(kPanel))) return fail("a message after a good save");
+  if (page_notice_shown() != "^2Settings saved into base\\config.cfg.") return fail("a good save is not told");
+  told = frame_without_pointer();
+  if (green_pixels(told) < 200 || screen_pixels::red_pixels(told, kNotice) > 0)
+    return fail("the good save is not seen on the page");
+  click_at(kEmptySpot.x, kEmptySpot.y);
+  if (page_notice_shown() != "" || green_pixels(frame_without_pointer()) > 0) return fail("the saved line stayed");
+
+  // A failure's notice goes with its page.
+  click_with_a_full_disk(kSaveSettings);
+  click_at(kMainMenu.x, kMainMenu.y);
+  click_at(kMainSettings.x, kMainSettings.y);
+  if (page_notice_shown() != "") return fail("the notice came back with the page");
   game_shutdown();
   std::filesystem::remove_all(tree);
   return 0;

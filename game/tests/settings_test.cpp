@@ -317,7 +317,8 @@ bool start_up_reads(const std::string& text) {
 }
 
 // Configurations of other shapes than /savecfg writes: what the save does
-// not write itself stays, in its order, before the saved lines; read back,
+// not write itself stays, byte for byte with its line ends, in its order,
+// before the saved lines; read back,
 // the file says what it said, and saved again it stays the same.
 TEST_F(Settings, ASaveKeepsTheLinesItDoesNotWrite) {
   std::string execs;
@@ -335,6 +336,10 @@ TEST_F(Settings, ASaveKeepsTheLinesItDoesNotWrite) {
        "// my settings\r\nbind Q \"/say hi\"\r\n" + execs.substr(0, 60) + "frobnicate 3\r\nSETA SND_VOLUME 33\r\n" +
            "bind NOSUCHKEY x\r\nsets nosuch 1\r\n/unbind W\r\n",
        "// my settings\r\n" + execs.substr(0, 60) + "frobnicate 3\r\nbind NOSUCHKEY x\r\nsets nosuch 1\r\n/unbind W\r\n"},
+      {"lines ended by CR alone, as an old editor writes them",
+       "// old editor\rseta snd_volume 33\r/echo kept\rbind Q \"/say hi\"\r", "// old editor\r/echo kept\r"},
+      {"mixed ends, the last line without one",
+       "seta snd_volume 33\r\n// a note\rbind Q \"/say hi\"\n\r/echo last", "// a note\r\r/echo last\n"},
   };
   for (const auto& c : configs) {
     SCOPED_TRACE(c.what);

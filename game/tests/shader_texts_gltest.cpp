@@ -99,19 +99,31 @@ int log_lines_containing(const std::string& part) {
   return n;
 }
 
+// Whether the line before the one that is `line` begins with `reason`.
+bool reason_before(const std::string& line, const std::string& reason) {
+  for (int i = 1; i < LOG_LINES; i++)
+    if (con_log_line(i) == line) return std::string(con_log_line(i - 1)).rfind(reason, 0) == 0;
+  return false;
+}
+
 void print_shader_lines() {
   for (int i = 0; i < LOG_LINES; i++) {
     const std::string line = con_log_line(i);
-    if (line.find("CG") != std::string::npos || line.rfind("^3shaders", 0) == 0) printf("log: %s\n", line.c_str());
+    if (line.find("CG") != std::string::npos || line.rfind("^3", 0) == 0) printf("log: %s\n", line.c_str());
   }
 }
 
-// "^3shaders\<file>: <reason>" once in the log, else a failure that says
-// what was looked for.
+// Whether "^3Shader: shaders\<file>" is in the log once, on the line after
+// its reason, under a line of the material loader.
+bool named_with(const std::string& file, const std::string& reason) {
+  const std::string named = "^3Shader: shaders\\" + file;
+  return log_lines_containing(named) == 1 && reason_before(named, "^3" + reason);
+}
+
+// named_with, else a failure that says what was looked for.
 int named_once(const std::string& file, const std::string& reason) {
-  const std::string named = "^3shaders\\" + file + ": " + reason;
-  if (log_lines_containing(named) == 1) return 0;
-  printf("looked for: %s\n", named.c_str());
+  if (named_with(file, reason)) return 0;
+  printf("looked for: %s, after %s\n", file.c_str(), reason.c_str());
   print_shader_lines();
   return failed("a text is not named once with its reason");
 }
@@ -299,10 +311,9 @@ int shader_work_of_a_race_load(const char* renderer) {
     const std::string spent = shader_budget_spent_reason();
     int compiled = 0;
     for (int i = 0; i < kBusy; ++i) {
-      const std::string file = "^3shaders\\busy" + std::to_string(i) + ".fs: ";
-      compiled += log_lines_containing(file + stopped);
-      if (log_lines_containing(file + stopped) + log_lines_containing(file + spent) != 1)
-        return named_once("busy" + std::to_string(i) + ".fs", "(time or budget)");
+      const std::string file = "busy" + std::to_string(i) + ".fs";
+      compiled += named_with(file, stopped);
+      if (!named_with(file, stopped) && !named_with(file, spent)) return named_once(file, "(time or budget)");
     }
     if (compiled > 3) return failed("more texts were compiled than the budget allows");
     return 0;

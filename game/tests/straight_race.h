@@ -20,7 +20,7 @@ namespace straight_race {
 
 constexpr uint32_t kFrameMs = 50;
 constexpr int kMainRaceX = 500, kMainRaceY = 252, kMainSettingsX = 500, kMainSettingsY = 308;
-constexpr int kMainQuitX = 500, kMainQuitY = 476;
+constexpr int kMainQuitX = 500, kMainQuitY = 618;
 constexpr int kFirstListedRaceX = 330, kFirstListedRaceY = 204;
 constexpr int kResultsLeaveX = 512, kResultsLeaveY = 488;
 constexpr int kRaceMenuResumeX = 500, kRaceMenuResumeY = 262;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/path_map.h"
+#include "common/text_lines.h"
 #include "common/tests/temp_tree.h"
 #include "console/console_exports.h"
 #include "game/commands/commands.h"
@@ -49,13 +50,14 @@ inline int tell_file(qbx_file* q) { return q->pos; }
 inline int size_file(qbx_file* q) { return q->size; }
 inline char* read_line(qbx_file* q) {
   static char line[1024];
-  size_t n = 0;
-  while (q->pos < q->size && q->data[q->pos] != '\n') {
-    if (q->data[q->pos] != '\r' && n < sizeof line - 1) line[n++] = static_cast<char>(q->data[q->pos]);
-    q->pos++;
-  }
-  if (q->pos < q->size) q->pos++;
+  line[0] = '\0';
+  if (q->pos < 0 || q->pos >= q->size) return line;
+  const auto* text = reinterpret_cast<const char*>(q->data);
+  const text_line read = next_text_line(text, size_t(q->size), size_t(q->pos));
+  const size_t n = read.length < sizeof line - 1 ? read.length : sizeof line - 1;
+  memcpy(line, text + read.start, n);
   line[n] = '\0';
+  q->pos = static_cast<int>(read.next());
   return line;
 }
 

@@ -76,6 +76,8 @@ inline obj_world* new_plane(const char* m, float yaw, Vector3 at) {
   return made("plane", OBJ_PLANE);
 }
 inline obj_world* new_decor(const char* m, float yaw, Vector3 at) {
+  // A model named "missing..." has no file.
+  if (std::string(m).find("missing") != std::string::npos) throw obj_load_error("no model file");
   last = {"", m, yaw, 0, 0, 0, nullptr, at};
   return made("decor", OBJ_DECOR);
 }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "game/commands/media_commands.h"
 #include "game/console/console_run.h"
@@ -32,6 +34,17 @@ class World : public GameTree {
   static bool logged(const std::string& text) {
     for (int i = LOG_LINES - 8; i < LOG_LINES; i++)
       if (text == con_log_line(i)) return true;
+    return false;
+  }
+  // The last two lines of the log.
+  static std::vector<std::string> last_two() { return {con_log_line(LOG_LINES - 2), con_log_line(LOG_LINES - 1)}; }
+  // Whether the lines stand one after the other among the last eight.
+  static bool logged_in_a_row(const std::vector<std::string>& lines) {
+    for (int first = LOG_LINES - 8; first + static_cast<int>(lines.size()) <= LOG_LINES; first++) {
+      bool all = true;
+      for (size_t i = 0; i < lines.size() && all; i++) all = lines[i] == con_log_line(first + static_cast<int>(i));
+      if (all) return true;
+    }
     return false;
   }
 };
@@ -173,7 +186,35 @@ TEST_F(World, UnknownKindsAndFailedFactoriesMakeNothing) {
   EXPECT_EQ(last_log(), "^1Warning:^7 \"house hut.ms3d 0 1 2\" not loaded");
   throw_next = true;
   EXPECT_EQ(world_addobj("decor %s%n 0 1 2 3"), nullptr);
-  EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor %s%n 0 1 2 3");
+  EXPECT_EQ(last_two(), (std::vector<std::string>{"^3Warning! DECOR load error: decor %s%n 0 1 2 3", "^3no data file."}));
+}
+
+// /addobj hands the spawner its tokens 1 to 8 joined by single blanks: the
+// warnings show those eight fields, the empty ones' blanks included, and a
+// load error's cause follows on a line of its own.
+TEST_F(World, AddobjLinesAreShownAsTheirEightFields) {
+  game.devmode = 1;
+  const struct {
+    const char* command;
+    bool throws;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"/addobj house", false, {"^1Warning:^7 \"house       \" not loaded"}},
+      {"/addobj house hut.ms3d 0 1 2", false, {"^1Warning:^7 \"house hut.ms3d 0 1 2   \" not loaded"}},
+      {"/addobj decor \"old rock.ms3d\" 0 1 2 3", true,
+       {"^3Warning! DECOR load error: decor old rock.ms3d 0 1 2 3  ", "^3no data file."}},
+      {"/addobj kdx_car mini 0 1 2 3", true,
+       {"^3Warning! KDX_CAR load error: kdx_car mini 0 1 2 3  ",
+        "^3The car mini (vehicles\\mini.kdx) cannot be made: no data file."}},
+  };
+  for (const auto& c : cases) {
+    throw_next = c.throws;
+    console_run(c.command);
+    std::vector<std::string> told = c.told;
+    told.push_back("Avaible objects:");  // a null result's usage lines follow
+    EXPECT_TRUE(logged_in_a_row(told)) << c.command << ": " << con_log_line(LOG_LINES - 3);
+  }
+  throw_next = false;
 }
 
 // Out of memory, an object is not made either; an exception of any other kind
@@ -183,7 +224,8 @@ TEST_F(World, OnlyObjectsThatCannotBeBuiltAreLeftOut) {
   corep.new_decor = [](const char*, float, Vector3) -> obj_world* { std::rethrow_exception(thrown); };
   thrown = std::make_exception_ptr(std::bad_alloc());
   EXPECT_EQ(world_addobj("decor rock.ms3d 0 1 2 3"), nullptr);
-  EXPECT_EQ(last_log(), "^3Warning! DECOR load error: decor rock.ms3d 0 1 2 3");
+  EXPECT_EQ(last_two(),
+            (std::vector<std::string>{"^3Warning! DECOR load error: decor rock.ms3d 0 1 2 3", "^3not enough memory."}));
   thrown = std::make_exception_ptr(std::logic_error("a fault"));
   EXPECT_THROW(world_addobj("decor rock.ms3d 0 1 2 3"), std::logic_error);
 }
@@ -234,9 +276,13 @@ TEST_F(World, NamesWithBlanksReachTheFactoryWhole) {
   EXPECT_EQ(last.start, cp);
   EXPECT_EQ(last.at.y, 2);
   delete car;
+  // The race's car that cannot be made: the line it is made from, as a race
+  // makes it, then the car file and the cause.
   throw_next = true;
   EXPECT_EQ(world_spawn_car("blue mini", 0, 0, 0, 0), nullptr);
-  EXPECT_EQ(last_log(), "^3Warning! KDX_CAR load error: kdx_car blue mini");
+  EXPECT_EQ(last_two(), (std::vector<std::string>{
+                            "^3Warning! KDX_CAR load error: kdx_car blue mini 0 0 0 0",
+                            "^3The car blue mini (vehicles\\blue mini.kdx) cannot be made: no data file."}));
 }
 
 TEST_F(World, HeightmapReplacesTerrainAndWater) {

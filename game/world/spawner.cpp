@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "common/number_check.h"
@@ -97,6 +98,32 @@ const spawn_row* row_of(const char* kind) {
   return nullptr;
 }
 
+// Runs a factory call; an object that cannot be built (its data missing, or
+// memory short) gives null, with why in `cause`. Any other exception is a
+// fault and passes on.
+template <typename Make>
+obj_world* build(Make make, std::string& cause) {
+  try {
+    return make();
+  } catch (const obj_load_error& e) {
+    cause = e.what();
+  } catch (const std::bad_alloc&) {
+    cause = "not enough memory";
+  }
+  return nullptr;
+}
+
+// The load error's line, with the kind in capitals and the line as shown,
+// then why on a line of its own. A car's cause names its file.
+void tell_load_error(const char* kind, const char* shown, const std::string& cause, const char* car) {
+  char upper[255];
+  str_copy_pad(kind, upper, sizeof upper);
+  for (char* c = upper; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+  con_printf("^3Warning! %s load error: %s", upper, shown);
+  if (car) con_printf("^3The car %s (vehicles\\%s.kdx) cannot be made: %s.", car, car, cause.c_str());
+  else con_printf("^3%s.", cause.c_str());
+}
+
 // Makes the object of a line whose text, as it is shown in a warning, is
 // `shown`.
 obj_world* spawn_shown(const spawn_words& l, const char* shown) {
@@ -105,21 +132,19 @@ obj_world* spawn_shown(const spawn_words& l, const char* shown) {
     con_printf("^1Warning:^7 \"%s\" not loaded", shown);
     return nullptr;
   }
-  return obj_build_or([&] { return numbers_fit(l, row->first_number) ? row->build(l) : nullptr; },
-                      [&] {
-                        char kind[255];
-                        str_copy_pad(l.kind, kind, sizeof kind);
-                        for (char* c = kind; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
-                        con_printf("^3Warning! %s load error: %s", kind, shown);
-                        return nullptr;
-                      });
+  std::string cause;
+  obj_world* made = build([&] { return numbers_fit(l, row->first_number) ? row->build(l) : nullptr; }, cause);
+  if (!cause.empty()) tell_load_error(l.kind, shown, cause, str_equal_nocase(l.kind, "kdx_car") ? l.at(0) : nullptr);
+  return made;
 }
 
 }  // namespace
 
 obj_world* world_spawn(const spawn_words& line) {
+  // The line as /addobj hands it over: the kind and the seven words after
+  // it, joined by single blanks, a missing word an empty one.
   std::string shown = line.kind;
-  for (int i = 0; i < line.count; i++) shown += std::string(" ") + line.at(i);
+  for (int i = 0; i < kSpawnShownWords; i++) shown += std::string(" ") + line.at(i);
   return spawn_shown(line, shown.c_str());
 }
 
@@ -133,11 +158,16 @@ obj_world* world_addobj(const char* line) {
 
 obj_world* world_spawn_car(const char* car, float yaw, float x, float y, float z) {
   const char* name = car ? car : "";
-  return obj_build_or([&] { return new_car(name, yaw, Vector3(x, y, z)); },
-                      [&] {
-                        con_printf("^3Warning! KDX_CAR load error: kdx_car %s", name);
-                        return nullptr;
-                      });
+  std::string cause;
+  obj_world* made = build([&] { return new_car(name, yaw, Vector3(x, y, z)); }, cause);
+  if (!cause.empty()) {
+    // Shown as the line a race's car is made from.
+    char shown[400];
+    snprintf(shown, sizeof shown, "kdx_car %s %g %g %g %g", name, static_cast<double>(yaw), static_cast<double>(x),
+             static_cast<double>(y), static_cast<double>(z));
+    tell_load_error("kdx_car", shown, cause, name);
+  }
+  return made;
 }
 
 void world_addobj_usage() {

@@ -11,6 +11,8 @@ class obj_world;
 // One line already split into words (a console command's, say): the kind and
 // the words after it, each taken whole.
 constexpr int kSpawnWordsMax = 32;
+// The words after the kind that a warning shows (as /addobj passes them).
+constexpr int kSpawnShownWords = 7;
 struct spawn_words {
   const char* kind = "";
   const char* word[kSpawnWordsMax] = {};

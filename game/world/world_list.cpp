@@ -105,6 +105,10 @@ void world_command_type(int type, int code) {
     if (o->getType() == type) o->command(code);
 }
 
+void world_command_all(int code) {
+  for (obj_world* o = world_root; o; o = o->next) o->command(code);
+}
+
 // A delete cannot fail: destructors only release and never throw, and one
 // that did would end the program inside the delete (destructors are
 // noexcept), before any handler here could report it. So neither
@@ -113,11 +117,25 @@ void world_command_type(int type, int code) {
 // objects behind; the root stays.
 static_assert(std::is_nothrow_destructible_v<obj_world>,
               "world objects are deleted without a guard: their destructors must not throw");
-void world_unload() {
-  if (!world_root) return;
-  for (obj_world* o = world_root->next; o; o = o->next) kill_guarded(o);
-  while (obj_world* o = world_root->next) {
-    world_root->next = o->next;
+
+namespace {
+
+void delete_behind(obj_world* root) {
+  for (obj_world* o = root->next; o; o = o->next) kill_guarded(o);
+  while (obj_world* o = root->next) {
+    root->next = o->next;
     delete o;
   }
+}
+
+}  // namespace
+
+void world_unload() {
+  if (world_root) delete_behind(world_root);
+}
+
+void world_delete(obj_world* root) {
+  if (!root) return;
+  delete_behind(root);
+  delete root;
 }

@@ -27,6 +27,11 @@ void world_kill_type(int type);
 // Unlinks and deletes every object behind the root whose state is dead.
 void world_remove_dead();
 void world_command_type(int type, int code);
+// command(code) to every object from the root on.
+void world_command_all(int code);
 // Kills and deletes every object behind the root; the root stays. What
 // points into the world goes first (race_leave, loaded_race.h).
 void world_unload();
+// Kills and deletes every object behind `root`, then the root itself: a
+// list that is not the world's (loaded_race.h sets one aside).
+void world_delete(obj_world* root);

@@ -33,9 +33,11 @@ std::vector<std::string> all_lines(const std::string& text) {
 
 }  // namespace
 
-TEST(MenuReader, LinesKeepCarriageReturnsAndCutLongOnes) {
+TEST(MenuReader, LinesEndAtAnyLineEndAndLongOnesAreCut) {
   const std::string long_line(300, 'x');
-  EXPECT_EQ(all_lines("a\r\nb\n\nc"), (std::vector<std::string>{"a\r", "b", "", "c"}));
+  EXPECT_EQ(all_lines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(all_lines("a\rb\r\rc\r\n\rd\r"), (std::vector<std::string>{"a", "b", "", "c", "", "d"}));
+  EXPECT_EQ(all_lines(long_line + "\rnext\r"), (std::vector<std::string>{std::string(254, 'x'), "next"}));
   EXPECT_EQ(all_lines(long_line + "\nnext\n"), (std::vector<std::string>{std::string(254, 'x'), "next"}));
   EXPECT_TRUE(all_lines("").empty());
 }

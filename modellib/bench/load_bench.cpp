@@ -12,10 +12,11 @@
 #include <malloc.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common/bench/bench_setup.h"
-#include "modellib/modellib.h"
+#include "modellib/model_readers.h"
 #include "engine/tests/support/fake_engine.h"
 #include "tools/modelgen/modelgen.h"
 
@@ -35,18 +36,19 @@ size_t heap_in_use() {
 // Reported with the model's own records per triangle (bytes_per_triangle)
 // and what the model reserves in the race's budget for them, its engine
 // meshes and its collision model (charged_per_triangle).
-template <class M>
 void load_with_modellib(benchmark::State& state, const char* file, int triangles, bool meshes) {
+  const model_reader* reader = model_reader_for_file(file);
+  if (!reader) return state.SkipWithError("not a model file");
   static fake::engine engine;
   mlib_setEngineMOX23(meshes ? &engine.record : nullptr);
   double held = 0, charged = 0;
   for (auto _ : state) {
     const size_t before = heap_in_use();
-    M model("bench", file);
-    if (model.numTriangles != triangles) state.SkipWithError("wrong triangle count");
-    benchmark::DoNotOptimize(model.triangles);
+    const std::unique_ptr<Model> model(reader->make("bench", file));
+    if (model->numTriangles != triangles) state.SkipWithError("wrong triangle count");
+    benchmark::DoNotOptimize(model->triangles);
     held = double(heap_in_use() - before) / triangles;
-    charged = double(model.memoryHeld) / triangles;
+    charged = double(model->memoryHeld) / triangles;
     fake::log_lines().clear();
   }
   state.SetItemsProcessed(state.iterations() * triangles);
@@ -68,13 +70,13 @@ void load_with_assimp(benchmark::State& state, const char* file, unsigned triang
   state.SetItemsProcessed(state.iterations() * triangles);
 }
 
-void BM_Ms3d_Modellib(benchmark::State& s) { load_with_modellib<ModelMS3D>(s, "grid.ms3d", kMs3dTriangles, false); }
+void BM_Ms3d_Modellib(benchmark::State& s) { load_with_modellib(s, "grid.ms3d", kMs3dTriangles, false); }
 void BM_Ms3d_ModellibMeshes(benchmark::State& s) {
-  load_with_modellib<ModelMS3D>(s, "grid.ms3d", kMs3dTriangles, true);
+  load_with_modellib(s, "grid.ms3d", kMs3dTriangles, true);
 }
 void BM_Ms3d_Assimp(benchmark::State& s) { load_with_assimp(s, "grid.ms3d", kMs3dTriangles); }
-void BM_3ds_Modellib(benchmark::State& s) { load_with_modellib<Model3DS>(s, "grid.3ds", kTdsTriangles, false); }
-void BM_3ds_ModellibMeshes(benchmark::State& s) { load_with_modellib<Model3DS>(s, "grid.3ds", kTdsTriangles, true); }
+void BM_3ds_Modellib(benchmark::State& s) { load_with_modellib(s, "grid.3ds", kTdsTriangles, false); }
+void BM_3ds_ModellibMeshes(benchmark::State& s) { load_with_modellib(s, "grid.3ds", kTdsTriangles, true); }
 void BM_3ds_Assimp(benchmark::State& s) { load_with_assimp(s, "grid.3ds", kTdsTriangles); }
 
 BENCHMARK(BM_Ms3d_Modellib)->Unit(benchmark::kMillisecond);

@@ -17,15 +17,15 @@ namespace {
 // ones at a few hundred bytes each.
 size_t most_held(size_t size) { return 32 * size + (size_t{64} << 20); }
 
-template <class M, class Read>
-void read_and_check(const count_recipe::bytes& file, Read read, bool log_empty) {
+void read_and_check(const count_recipe::bytes& file, const char* extension, bool log_empty) {
+  const model_reader& reader = *model_reader_named(extension);
   const size_t before = __sanitizer_get_current_allocated_bytes();
   {
-    M model("fuzz", "");  // no such file: an empty model to read into
+    const std::unique_ptr<Model> model = empty_model(reader);
     char why[kWhySize];
-    const bool ok = read(model, file.data(), file.size(), why, sizeof why);
+    const bool ok = reader.read(*model, file.data(), file.size(), why, sizeof why);
     if (__sanitizer_get_current_allocated_bytes() - before > most_held(file.size())) std::abort();
-    if (ok) exercise_model_once(model, log_empty);
+    if (ok) exercise_model_once(*model, log_empty);
   }
 }
 
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const count_recipe::bytes file = count_recipe::build(data, size, is_3ds);
   if (file.empty()) return 0;
   if (is_3ds)
-    read_and_check<Model3DS>(file, tds_read, true);
+    read_and_check(file, ".3ds", true);
   else
-    read_and_check<ModelMS3D>(file, ms3d_read, false);
+    read_and_check(file, ".ms3d", false);
   return 0;
 }

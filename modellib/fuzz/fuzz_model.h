@@ -4,8 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <memory>
+
 #include "modellib/model_internal.h"
+#include "modellib/model_readers.h"
 #include "engine/tests/support/fake_engine.h"
+
+// An empty model of the reader's format to read into.
+inline std::unique_ptr<Model> empty_model(const model_reader& reader) {
+  return std::unique_ptr<Model>(reader.make("fuzz", ""));  // no such file
+}
 
 inline void exercise_model(Model& m, bool log_empty) {
   static fake::engine engine;

@@ -2,8 +2,9 @@
 #include "modellib/fuzz/fuzz_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ModelMS3D model("fuzz", "");  // no such file: an empty model to read into
+  static const model_reader& reader = *model_reader_named(".ms3d");
+  const std::unique_ptr<Model> model = empty_model(reader);
   char why[kWhySize];
-  if (ms3d_read(model, data, size, why, sizeof why)) exercise_model(model, false);
+  if (reader.read(*model, data, size, why, sizeof why)) exercise_model(*model, false);
   return 0;
 }

@@ -2,8 +2,9 @@
 #include "modellib/fuzz/fuzz_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Model3DS model("fuzz", "");  // no such file: an empty model to read into
+  static const model_reader& reader = *model_reader_named(".3ds");
+  const std::unique_ptr<Model> model = empty_model(reader);
   char why[kWhySize];
-  if (tds_read(model, data, size, why, sizeof why)) exercise_model(model, true);
+  if (reader.read(*model, data, size, why, sizeof why)) exercise_model(*model, true);
   return 0;
 }

@@ -156,8 +156,9 @@ TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
     }
     EXPECT_LT(watch.growth_mib(), 80);
     expect_empty(*m);
-    EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: its materials need more memory than the race's budget "
-                             "has left (32 of 32 MiB taken)"));
+    EXPECT_TRUE(fake::logged("^1Model file^5 models/test.3ds^1: Not enough memory for its materials (models): it would "
+                             "take 33 MiB, and a race's data already take 32 of the 32 MiB they may take; the model "
+                             "is left out."));
     EXPECT_TRUE(materials().empty());
     EXPECT_EQ(memory_held_by(memory_use::model), 0u);
   }

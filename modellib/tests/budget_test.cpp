@@ -67,7 +67,10 @@ TEST_F(ModelBudgetTest, ModelPastTheBudgetIsRefusedWithOneLine) {
   EXPECT_EQ(memory_held_by(memory_use::model), 0u);
   int lines = 0;
   for (const std::string& l : fake::log_lines())
-    lines += l.find("models/test.3ds") != std::string::npos && l.find("200000 triangles need") != std::string::npos;
+    lines += l.rfind("^1Model file^5 models/test.3ds^1: Not enough memory for its 200000 triangles (models): it would "
+                     "take ",
+                     0) == 0 &&
+             l.ends_with(" of the 64 MiB they may take; the model is left out.");
   EXPECT_EQ(lines, 1);
   EXPECT_TRUE(materials().empty());
 

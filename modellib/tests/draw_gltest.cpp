@@ -12,7 +12,7 @@
 #include "common/tests/temp_tree.h"
 #include "engine/tests/support/backend_params.h"
 #include "engine/tests/support/engine_start.h"
-#include "modellib/modellib.h"
+#include "modellib/model_readers.h"
 #include "tools/modelgen/modelgen.h"
 
 extern "C" mox23_engine* getEngine23API(const char* name);
@@ -130,7 +130,7 @@ class ModelDrawTest : public testing::TestWithParam<backend> {
 TEST_P(ModelDrawTest, MeshWithoutAMaterialIsDrawnWhereTheObjectIs) {
   mox23_engine* e = start_engine();
   ASSERT_NE(e, nullptr);
-  auto model = std::make_unique<ModelMS3D>("two", "models/two.ms3d");
+  std::unique_ptr<Model> model(model_reader_named(".ms3d")->make("two", "models/two.ms3d"));
   ASSERT_EQ(model->numMeshes, 2);
 
   glClearColor(0, 0, 1, 1);
@@ -187,7 +187,7 @@ TEST_P(ModelDrawTest, MaterialWithoutASlotDrawsPlain) {
   mox23_engine* e = start_engine();
   ASSERT_NE(e, nullptr);
   ASSERT_TRUE(modelgen::write_file("models/plain.3ds", modelgen::write_3ds(plain_and_red())));
-  auto model = std::make_unique<Model3DS>("plain", "models/plain.3ds");
+  std::unique_ptr<Model> model(model_reader_named(".3ds")->make("plain", "models/plain.3ds"));
   ASSERT_EQ(model->numMeshes, 2);
   ASSERT_LT(model->materials[0].materialId, 0);
   ASSERT_GE(model->materials[1].materialId, 0);

@@ -11,7 +11,7 @@
 
 #include "common/tests/temp_tree.h"
 #include "engine/tests/support/fake_engine.h"
-#include "modellib/modellib.h"
+#include "modellib/model_readers.h"
 #include "tools/modelgen/modelgen.h"
 
 class ModelTest : public ::testing::Test {
@@ -38,13 +38,16 @@ class ModelTest : public ::testing::Test {
     return game_path;
   }
 
-  std::unique_ptr<Model> ms3d(const modelgen::bytes& data) {
-    return std::make_unique<ModelMS3D>("test", put("models/test.ms3d", data).c_str());
+  // A file loaded by the reader of an extension, whatever the file begins with.
+  static std::unique_ptr<Model> load_as(const char* extension, const std::string& file) {
+    const model_reader* reader = model_reader_named(extension);
+    EXPECT_NE(reader, nullptr) << extension;
+    return std::unique_ptr<Model>(reader ? reader->make("test", file.c_str()) : nullptr);
   }
+
+  std::unique_ptr<Model> ms3d(const modelgen::bytes& data) { return load_as(".ms3d", put("models/test.ms3d", data)); }
   std::unique_ptr<Model> ms3d(const modelgen::Ms3dModel& m) { return ms3d(modelgen::write_ms3d(m)); }
-  std::unique_ptr<Model> tds(const modelgen::bytes& data) {
-    return std::make_unique<Model3DS>("test", put("models/test.3ds", data).c_str());
-  }
+  std::unique_ptr<Model> tds(const modelgen::bytes& data) { return load_as(".3ds", put("models/test.3ds", data)); }
   std::unique_ptr<Model> tds(const modelgen::TdsScene& s) { return tds(modelgen::write_3ds(s)); }
 
   // The names the material loader was asked for, in order. As the core's

@@ -28,7 +28,7 @@ class TableTest : public ModelTest {
 TEST_F(TableTest, VersionAndSupportedTypes) {
   EXPECT_EQ(mlib_getVersion(), 1296831491u);
   EXPECT_GE(mlib_getVersion(), 0x4D4C1300u);
-  EXPECT_NE(std::string(mlib_getSupportedModels()).find("ms3d"), std::string::npos);
+  EXPECT_STREQ(mlib_getSupportedModels(), ".ms3d .3ds");
 }
 
 TEST_F(TableTest, ModelsAreSharedByNameIgnoringCase) {
@@ -69,9 +69,16 @@ TEST_F(TableTest, UnknownFilesGiveTheirSlotBack) {
     EXPECT_EQ(modellib_add("readme", "models\\readme.txt"), nullptr);
     EXPECT_EQ(modellib_add("missing", "models\\missing.ms3d"), nullptr);
   }
-  // A file whose header is wrong is told so; one that is not there, for that.
-  EXPECT_TRUE(fake::logged("^1Model load error!^3 Header incorrect in file^5 readme"));
-  EXPECT_TRUE(fake::logged("^1Model load error!^3 missing cannot be read:^5 no such file"));
+  // Each gets the load error's own line, and its cause on the line after it:
+  // a header that is wrong, a file that is not there.
+  const std::vector<std::string> told = fake::log_lines();
+  const std::vector<std::string> expected = {
+      "^1Model load error!^3 Header incorrect in file^5 readme",
+      "^3readme begins as none of the model formats read here (.ms3d .3ds).",
+      "^1Model load error!^3 Header incorrect in file^5 missing",
+      "^3missing cannot be read: no such file.",
+  };
+  EXPECT_EQ(told, expected);
   EXPECT_EQ(modellib_get("readme"), nullptr);
   EXPECT_EQ(modellib_get("box"), box);
   EXPECT_NE(modellib_add("other", "models\\box.ms3d"), nullptr);
@@ -149,7 +156,10 @@ TEST_F(TableTest, LibraryExportsItsProcedures) {
                            "mlib_getSupportedModels", "mlib_setLoadMaterial", "mlib_setReleaseMaterial",
                            "mlib_setEngineMOX23"})
     EXPECT_NE(dlsym(lib, name), nullptr) << name;
-  EXPECT_EQ(dlsym(lib, "ms3d_read"), nullptr);  // internals stay hidden
+  // Internals stay hidden, the format classes too: the core sees a Model.
+  for (const char* name : {"ms3d_read", "_Z9ms3d_readR5ModelPKhmPcm", "_ZN9ModelMS3DC1EPKcS1_", "_ZTV9ModelMS3D",
+                           "_ZTI8Model3DS", "_ZN8Model3DS4drawEv", "_Z21model_reader_for_filePKc"})
+    EXPECT_EQ(dlsym(lib, name), nullptr) << name;
   auto version = reinterpret_cast<unsigned (*)()>(dlsym(lib, "mlib_getVersion"));
   EXPECT_EQ(version(), 0x4D4C1403u);
   dlclose(lib);

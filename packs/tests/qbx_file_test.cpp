@@ -9,7 +9,9 @@ namespace {
 
 using QbxFile = PackTest;
 
-const std::string crlf_text = "first line\r\nsecond\r\n\r\nlast without newline";
+// Lines end at CR LF, LF or a CR alone, mixed in one file; the end is not
+// part of the line.
+const std::string mixed_text = "first line\r\nsecond\r\r\nthird\rfourth\n\nlast without newline";
 
 std::vector<std::string> read_lines(qbx_api& qbx, qbx_file* f) {
   std::vector<std::string> lines;
@@ -18,15 +20,15 @@ std::vector<std::string> read_lines(qbx_api& qbx, qbx_file* f) {
 }
 
 TEST_F(QbxFile, ReadsTheSameLinesFromDiskRar5AndRar4) {
-  write_file("text/disk.txt", crlf_text);
-  make_rar("base/a.qbx", {{"text\\rar5.txt", crlf_text}});
-  make_rar4("base/b.qbx", {{"text\\rar4.txt", crlf_text}});
+  write_file("text/disk.txt", mixed_text);
+  make_rar("base/a.qbx", {{"text\\rar5.txt", mixed_text}});
+  make_rar4("base/b.qbx", {{"text\\rar4.txt", mixed_text}});
   find_packs();
-  const std::vector<std::string> expected = {"first line\r", "second\r", "\r", "last without newline"};
+  const std::vector<std::string> expected = {"first line", "second", "", "third", "fourth", "", "last without newline"};
   for (const char* name : {"text\\disk.txt", "text\\rar5.txt", "TEXT\\RAR4.TXT"}) {
     qbx_file* f = qbx.fopen(name, &list);
     ASSERT_EQ(f->state, qbx_state_open) << name;
-    EXPECT_EQ(f->size, static_cast<int>(crlf_text.size())) << name;
+    EXPECT_EQ(f->size, static_cast<int>(mixed_text.size())) << name;
     EXPECT_EQ(f->pos, 0);
     EXPECT_EQ(read_lines(qbx, f), expected) << name;
     EXPECT_STREQ(qbx.freadln(f), "") << name;  // one more call: an empty line
@@ -106,12 +108,24 @@ TEST_F(QbxFile, LooseDiskFileShadowsThePackEntry) {
   EXPECT_EQ(read_whole("cars\\red.kdx"), "loose");
 }
 
+// The cut is told with the file and the line, counted whatever the lines end
+// with, and counted again after a seek back.
 TEST_F(QbxFile, OverLongLineIsCutAndTheNextLineReadsWhole) {
-  write_file("long.txt", std::string(5000, 'x') + "\nnext\n");
-  qbx_file* f = qbx.fopen("long.txt", &list);
-  EXPECT_EQ(std::string(qbx.freadln(f)), std::string(4095, 'x'));
-  EXPECT_TRUE(printed("ERROR: Line too long"));
-  EXPECT_STREQ(qbx.freadln(f), "next");
+  const std::string long_line(5000, 'x');
+  write_file("text/long.txt", "a\rb\r\n" + long_line + "\rnext\n" + long_line);
+  qbx_file* f = qbx.fopen("text\\long.txt", &list);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_STREQ(qbx.freadln(f), "a");
+    EXPECT_STREQ(qbx.freadln(f), "b");
+    EXPECT_EQ(std::string(qbx.freadln(f)), std::string(4095, 'x'));
+    EXPECT_TRUE(printed("ERROR: Line too long, cut at 4095 characters: line 3 of text\\long.txt."));
+    EXPECT_STREQ(qbx.freadln(f), "next");
+    EXPECT_EQ(std::string(qbx.freadln(f)), std::string(4095, 'x'));
+    EXPECT_TRUE(printed("ERROR: Line too long, cut at 4095 characters: line 5 of text\\long.txt."));
+    EXPECT_EQ(qbx.ftell(f), qbx.fsize(f));
+    output_lines().clear();
+    qbx.fseek(f, 0, 0);
+  }
   qbx.fclose(f);
 }
 

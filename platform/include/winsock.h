@@ -73,6 +73,9 @@ typedef struct WSAData {
   WORD wHighVersion;
   char szDescription[WSADESCRIPTION_LEN + 1];
   char szSystemStatus[WSASYS_STATUS_LEN + 1];
+  // How many sockets the process may hold at once: this layer fills it as
+  // Winsock 1.1 did, from the system's limit on open descriptors (at most
+  // 65535); 0 means no limit is known.
   unsigned short iMaxSockets;
   unsigned short iMaxUdpDg;
   char* lpVendorInfo;
@@ -130,6 +133,14 @@ struct linger {
   u_short l_onoff;   // non-zero: closesocket waits (or, with l_linger 0, resets)
   u_short l_linger;  // seconds
 };
+
+// recv flags: MSG_PEEK reads what waits without taking it.
+#define MSG_PEEK 0x2
+
+// What shutdown ends: receiving, sending or both.
+#define SD_RECEIVE 0
+#define SD_SEND 1
+#define SD_BOTH 2
 
 // ioctlsocket commands.
 #define FIONBIO ((long)0x8004667EL)
@@ -203,6 +214,7 @@ WINSOCK_API SOCKET WINAPI mox_ws_accept(SOCKET s, struct sockaddr* addr, int* ad
 WINSOCK_API int WINAPI mox_ws_connect(SOCKET s, const struct sockaddr* name, int namelen);
 WINSOCK_API int WINAPI mox_ws_send(SOCKET s, const char* buf, int len, int flags);
 WINSOCK_API int WINAPI mox_ws_recv(SOCKET s, char* buf, int len, int flags);
+WINSOCK_API int WINAPI mox_ws_shutdown(SOCKET s, int how);
 WINSOCK_API int WINAPI mox_ws_select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
                                      const struct timeval* timeout);
 WINSOCK_API int WINAPI mox_ws_getpeername(SOCKET s, struct sockaddr* name, int* namelen);
@@ -234,6 +246,7 @@ WINSOCK_API int WINAPI mox_ws_ms_since_sent(SOCKET s);
 #define connect mox_ws_connect
 #define send mox_ws_send
 #define recv mox_ws_recv
+#define shutdown mox_ws_shutdown
 #define select mox_ws_select
 #define getpeername mox_ws_getpeername
 #define setsockopt mox_ws_setsockopt

@@ -1,4 +1,5 @@
 // SDL events become window messages the way Windows would post them.
+#include "common/code_page.h"
 #include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_state.h"
 

@@ -1,9 +1,15 @@
 // Message boxes. With MOX_NONINTERACTIVE=1 (tests, CI) nothing is shown:
 // caption and text go to standard error and the default button is the answer.
+// Otherwise SDL's box shows it, or, where that cannot (no dialog program, no
+// core fonts on the X server), a box the layer draws in a window of its own.
+// Only without any display do caption and text go to standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "common/code_page.h"
+#include "platform/win32/win32_box_window.h"
 #include "platform/win32/win32_state.h"
 
 namespace {
@@ -39,6 +45,21 @@ box_buttons buttons_for(UINT type) {
 int default_button(const box_buttons& b, UINT type) {
   int index = static_cast<int>((type >> 8) & 0xF);
   return b.ids[index < b.count ? index : 0];
+}
+
+// What Esc answers: Cancel where the box has it, OK in a box of OK alone,
+// nothing (0) otherwise.
+int escape_button(const box_buttons& b) {
+  for (int i = 0; i < b.count; ++i)
+    if (b.ids[i] == IDCANCEL) return IDCANCEL;
+  return b.count == 1 && b.ids[0] == IDOK ? IDOK : 0;
+}
+
+int own_box(HWND owner, const std::string& caption, const char* text, const box_buttons& b, int def) {
+  std::vector<box_button_spec> buttons;
+  for (int i = 0; i < b.count; ++i) buttons.push_back({b.ids[i], b.labels[i]});
+  return box_window_run(win32_is_window(owner) ? owner->sdl : nullptr, caption.c_str(), text ? text : "", buttons,
+                        def, escape_button(b));
 }
 
 }  // namespace
@@ -81,10 +102,10 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   data.numbuttons = b.count;
   data.buttons = buttons;
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) {
-    // No display to show it on: the text must not be lost.
-    std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
-    return def;
-  }
-  return pressed;
+  if (SDL_ShowMessageBox(&data, &pressed) == 0 && pressed > 0) return pressed;
+  pressed = own_box(owner, utf8_caption, text, b, def);
+  if (pressed > 0) return pressed;
+  // No display to show it on: the text must not be lost.
+  std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
+  return def;
 }

@@ -54,6 +54,9 @@ win32_state& win32();
 
 // Starts SDL's video part once; false (with a message) when there is no display.
 bool win32_video_ready();
+// Whether a video driver shows its windows to someone: the offscreen and
+// dummy drivers do only when asked for (SDL_VIDEODRIVER names a driver).
+bool win32_video_driver_shows(const char* driver, const char* asked_for);
 bool win32_is_window(HWND hwnd);
 HWND win32_window_from_sdl(Uint32 window_id);
 
@@ -61,8 +64,3 @@ HWND win32_window_from_sdl(Uint32 window_id);
 void win32_post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // Turns the pending SDL events into messages.
 void win32_pump_events();
-
-// Code page 1250 <-> Unicode.
-int cp1250_from_unicode(uint32_t code_point);  // -1 when the character has no byte
-uint32_t cp1250_to_unicode(unsigned char byte);  // 0xFFFD for unassigned bytes
-std::string cp1250_to_utf8(const char* text);

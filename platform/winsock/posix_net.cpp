@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -118,6 +119,11 @@ int px_peer(int fd, uint32_t* addr, uint16_t* port) {
   return 0;
 }
 
+int px_shutdown(int fd, int how) {
+  const int mode = how == 0 ? SHUT_RD : how == 1 ? SHUT_WR : SHUT_RDWR;
+  return shutdown(fd, mode);
+}
+
 long px_send(int fd, const void* data, size_t length) { return send(fd, data, length, MSG_NOSIGNAL); }
 
 long px_recv(int fd, void* buffer, size_t size, bool peek) {
@@ -173,6 +179,19 @@ int px_pending_error(int fd) {
   socklen_t len = sizeof error;
   if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) < 0) return errno;
   return error;
+}
+
+bool px_connection_aborted(int fd) {
+  tcp_info info;
+  socklen_t len = sizeof info;
+  if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) < 0) return false;
+  return len >= offsetof(tcp_info, tcpi_state) + sizeof info.tcpi_state && info.tcpi_state == TCP_CLOSE;
+}
+
+long px_descriptor_limit() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<long>(limit.rlim_cur);
 }
 
 long px_ms_since_sent(int fd) {

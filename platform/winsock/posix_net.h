@@ -22,6 +22,9 @@ int px_accept(int fd, uint32_t* addr, uint16_t* port);
 int px_connect(int fd, uint32_t addr, uint16_t port, int limit_ms);
 int px_peer(int fd, uint32_t* addr, uint16_t* port);
 
+// how: 0 ends receiving, 1 sending, 2 both (as SHUT_RD, SHUT_WR, SHUT_RDWR).
+int px_shutdown(int fd, int how);
+
 // Never raises SIGPIPE: a send to a closed peer fails with EPIPE.
 long px_send(int fd, const void* data, size_t length);
 long px_recv(int fd, void* buffer, size_t size, bool peek);
@@ -40,6 +43,12 @@ int px_bytes_waiting(int fd, int* count);
 bool px_is_listening(int fd);
 // The pending error of the socket (SO_ERROR), 0 for none.
 int px_pending_error(int fd);
+// Whether the connection has been reset or aborted (the system has closed
+// it without a close of ours): true long after the pending error that said
+// so has been read.
+bool px_connection_aborted(int fd);
+// How many descriptors the process may hold open at once; 0 when unknown.
+long px_descriptor_limit();
 // Milliseconds since the connection last sent data, or since it was
 // established when it has sent none yet; -1 when the system cannot tell.
 long px_ms_since_sent(int fd);

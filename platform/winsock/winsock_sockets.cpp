@@ -66,8 +66,10 @@ SOCKET WINAPI mox_ws_socket(int af, int type, int protocol) {
 }
 
 int WINAPI closesocket(SOCKET s) {
-  if (!ws_find(s)) return SOCKET_ERROR;
+  ws_socket* sock = ws_find(s);
+  if (!sock) return SOCKET_ERROR;
   int fd = ws_fd(s);
+  if (sock->watched) ws_forget_watched(fd);
   ws_sockets().erase(fd);
   return px_close(fd) == 0 ? 0 : ws_fail_errno();
 }
@@ -97,11 +99,12 @@ SOCKET WINAPI mox_ws_accept(SOCKET s, struct sockaddr* addr, int* addrlen) {
   if (!listener->listening) return ws_fail(WSAEINVAL), INVALID_SOCKET;
   if (addr && (!addrlen || *addrlen < static_cast<int>(sizeof(sockaddr_in))))
     return ws_fail(WSAEFAULT), INVALID_SOCKET;
-  listener->watch.accept_armed = true;
   uint32_t peer_addr;
   uint16_t peer_port;
   int fd = px_accept(ws_fd(s), &peer_addr, &peer_port);
-  if (fd < 0) return ws_fail_errno(), INVALID_SOCKET;
+  const int saved = errno;
+  ws_note_accept(ws_fd(s), *listener, fd >= 0);
+  if (fd < 0) return ws_fail(ws_error_from_errno(saved)), INVALID_SOCKET;
   write_address(addr, addrlen, peer_addr, peer_port);
   ws_socket& conn = ws_sockets()[fd];
   conn = ws_socket{};
@@ -130,7 +133,8 @@ int WINAPI mox_ws_send(SOCKET s, const char* buf, int len, int flags) {
   long sent = px_send(ws_fd(s), buf, static_cast<size_t>(len));
   if (sent < 0) {
     int error = ws_error_from_errno(errno);
-    if (error == WSAEWOULDBLOCK) sock->watch.write_armed = true;
+    if (error == WSAEWOULDBLOCK) ws_note_send_blocked(ws_fd(s), *sock);
+    if (error == WSAECONNRESET && sock->shut_sending) error = WSAESHUTDOWN;
     return ws_fail(error);
   }
   return static_cast<int>(sent);
@@ -140,10 +144,37 @@ int WINAPI mox_ws_recv(SOCKET s, char* buf, int len, int flags) {
   ws_socket* sock = ws_find(s);
   if (!sock) return SOCKET_ERROR;
   if (!fits_buffer(buf, len)) return ws_fail(WSAEFAULT);
-  if (flags != 0) return ws_fail(WSAEOPNOTSUPP);
-  sock->watch.read_armed = true;
-  long got = px_recv(ws_fd(s), buf, static_cast<size_t>(len), false);
-  return got < 0 ? ws_fail_errno() : static_cast<int>(got);
+  if (flags != 0 && flags != MSG_PEEK) return ws_fail(WSAEOPNOTSUPP);
+  int error = 0;
+  const long got = ws_receive(ws_fd(s), *sock, buf, static_cast<size_t>(len), flags == MSG_PEEK, &error);
+  ws_note_receive(ws_fd(s), *sock, got, error, static_cast<size_t>(len));
+  return got < 0 ? ws_fail(error) : static_cast<int>(got);
+}
+
+long ws_receive(int fd, const ws_socket& sock, void* buffer, size_t size, bool peek, int* error) {
+  const long got = px_recv(fd, buffer, size, peek);
+  if (got < 0) {
+    *error = ws_error_from_errno(errno);
+    return -1;
+  }
+  // Linux reports a reset once and then reads it as a close; Winsock goes on
+  // failing, and a server tells a peer that left from one that only stopped
+  // sending by it.
+  if (got == 0 && size > 0 && !sock.shut_sending && px_connection_aborted(fd)) {
+    *error = WSAECONNRESET;
+    return -1;
+  }
+  return got;
+}
+
+int WINAPI mox_ws_shutdown(SOCKET s, int how) {
+  ws_socket* sock = ws_find(s);
+  if (!sock) return SOCKET_ERROR;
+  if (how != SD_RECEIVE && how != SD_SEND && how != SD_BOTH) return ws_fail(WSAEINVAL);
+  if (!sock->connected) return ws_fail(WSAENOTCONN);
+  if (px_shutdown(ws_fd(s), how) != 0) return ws_fail_errno();
+  if (how != SD_RECEIVE) sock->shut_sending = true;
+  return 0;
 }
 
 int WINAPI mox_ws_getpeername(SOCKET s, struct sockaddr* name, int* namelen) {

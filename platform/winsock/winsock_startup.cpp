@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/winsock/posix_net.h"
 #include "platform/winsock/winsock_state.h"
 
 namespace {
@@ -71,6 +72,8 @@ int WINAPI WSAStartup(WORD version, LPWSADATA data) {
   data->wHighVersion = MAKEWORD(2, 2);
   std::strcpy(data->szDescription, "WinSock 2.0");
   std::strcpy(data->szSystemStatus, "Running");
+  const long descriptors = px_descriptor_limit();
+  data->iMaxSockets = static_cast<unsigned short>(descriptors > 0xFFFF ? 0xFFFF : descriptors);
   startup_count++;
   return 0;
 }

@@ -18,43 +18,32 @@ put() {
   printf '%s\n' "$@" >"$file"
 }
 
-# Two targets: the files the rule lets through, built first and checked
-# alone, then the disguises.
+# Two targets: the files the rule lets through, built and checked alone
+# first; then the disguises, written and added as a target of their own.
 put CMakeLists.txt \
   'cmake_minimum_required(VERSION 3.20)' \
   'project(headers CXX)' \
   'add_library(allowed OBJECT common/pipe.cpp platform/net.cpp core/threads.cpp game/tests/drive.cpp)' \
-  'add_library(disguised OBJECT game/dot.cpp core/dot_sdl.cpp core/climb.cpp core/plain_name_user.cpp' \
-  '  core/macro_name_user.cpp game/uses_test_header.cpp packs/uses_common.cpp common/passes_al.cpp)' \
-  'foreach(t allowed disguised)' \
-  '  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/include)' \
-  'endforeach()'
+  'target_include_directories(allowed PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/include)'
+disguised_target=(
+  'add_library(disguised OBJECT game/dot.cpp core/dot_sdl.cpp core/climb.cpp core/plain_name_user.cpp'
+  '  core/macro_name_user.cpp game/uses_test_header.cpp packs/uses_common.cpp common/passes_al.cpp'
+  '  core/outside_the_list.cpp common/outside_the_list.cpp tools/demogen/outside_the_list.cpp)'
+  'target_include_directories(disguised PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/platform/include)'
+)
 
-# What the rule lets through: the C++ library opening POSIX headers of its
-# own, common/ and platform/ with their headers, a platform header's
-# interface, tests with anything.
+# What the rule lets through: the C and C++ standard headers (the C++
+# library opening POSIX headers of its own), a library the game is built on,
+# common/ and platform/ with their headers, a platform header's interface,
+# tests with anything.
 put common/pipe.cpp '#include <unistd.h>' '#include "common/quiet.h"'
 put common/quiet.h '#pragma once' '#include <cstring>'
 put platform/net.cpp '#include <sys/socket.h>' '#include <AL/al.h>'
 put platform/include/layer.h '#pragma once' '#include <unistd.h>'
-put core/threads.cpp '#include <thread>' '#include <memory>' '#include "common/quiet.h"' '#include <layer.h>'
+put core/threads.cpp '#include <thread>' '#include <memory>' '#include <string.h>' '#include <GL/gl.h>' \
+  '#include "common/quiet.h"' '#include <layer.h>'
 put game/tests/drive.cpp '#include <unistd.h>' '#include <AL/al.h>' '#include "game/tests/net.h"'
 put game/tests/net.h '#pragma once' '#include <sys/socket.h>'
-
-# The disguises, in a target of their own. Read as written, none of their
-# include lines names a header the rule keeps out.
-put game/dot.cpp '#include <./unistd.h>'
-put core/dot_sdl.cpp '#include <./SDL2/SDL.h>'
-put core/climb.cpp "#include \"../$(printf '../%.0s' {1..30})usr/include/unistd.h\""
-put core/plain_name '#pragma once' '#include <unistd.h>'
-put core/plain_name_user.cpp '#include "core/plain_name"'
-put core/macro_name '#pragma once' '#define SYSTEM_HEADER <unistd.h>' '#include SYSTEM_HEADER'
-put core/macro_name_user.cpp '#include "core/macro_name"'
-put game/uses_test_header.cpp '#include "game/tests/net.h"'
-put common/passes.h '#pragma once' '#include <unistd.h>'
-put packs/uses_common.cpp '#include "common/passes.h"'
-put common/passes_al.cpp '#include "common/al_header.h"'
-put common/al_header.h '#pragma once' '#include <./AL/al.h>'
 
 # Builds the small tree: the target named, or everything.
 build() {
@@ -75,11 +64,35 @@ if ! output="$("$check" "$tree" "$tree/build" 2>&1)"; then
   failures=$((failures + 1))
 fi
 
+# The disguises, in a target of their own: headers reached through "./", a
+# climb out of the tree, a header of any name, a macro, a tests/ or common/
+# header; the reading of what the compiler opened names each of them.
+put game/dot.cpp '#include <./unistd.h>'
+put core/dot_sdl.cpp '#include <./SDL2/SDL.h>'
+put core/climb.cpp "#include \"../$(printf '../%.0s' {1..30})usr/include/unistd.h\""
+put core/plain_name '#pragma once' '#include <unistd.h>'
+put core/plain_name_user.cpp '#include "core/plain_name"'
+put core/macro_name '#pragma once' '#define SYSTEM_HEADER <unistd.h>' '#include SYSTEM_HEADER'
+put core/macro_name_user.cpp '#include "core/macro_name"'
+put game/uses_test_header.cpp '#include "game/tests/net.h"'
+put common/passes.h '#pragma once' '#include <unistd.h>'
+put packs/uses_common.cpp '#include "common/passes.h"'
+put common/passes_al.cpp '#include "common/al_header.h"'
+put common/al_header.h '#pragma once' '#include <./AL/al.h>'
+# Headers no list forbids by name, outside the ones the rule allows: in
+# production code, in common/ (which may have file helpers, not these) and
+# in a tool.
+put core/outside_the_list.cpp '#include <iconv.h>' '#include <execinfo.h>' '#include <link.h>' '#include <pty.h>' \
+  '#include <ucontext.h>' '#include <langinfo.h>'
+put common/outside_the_list.cpp '#include <langinfo.h>' '#include <execinfo.h>'
+put tools/demogen/outside_the_list.cpp '#include <iconv.h>'
+
+printf '%s\n' "${disguised_target[@]}" >>"$tree/CMakeLists.txt"
 build
 output="$("$check" "$tree" "$tree/build" 2>&1)"
 status=$?
 while IFS='|' read -r compiled what; do
-  if ! grep -F "$compiled" <<<"$output" | grep -qF "$what"; then
+  if ! grep -F "$compiled" <<<"$output" | grep -F " opened: " | grep -qF "$what"; then
     echo "FAIL: $compiled ($what) should be listed"
     failures=$((failures + 1))
   fi
@@ -92,6 +105,15 @@ core/macro_name_user.cpp through core/macro_name:3|not written out
 game/uses_test_header.cpp through game/tests/net.h:2|<sys/socket.h>
 packs/uses_common.cpp through common/passes.h:2|<unistd.h>
 common/passes_al.cpp through common/al_header.h:2|<./AL/al.h>
+core/outside_the_list.cpp:1|<iconv.h>
+core/outside_the_list.cpp:2|<execinfo.h>
+core/outside_the_list.cpp:3|<link.h>
+core/outside_the_list.cpp:4|<pty.h>
+core/outside_the_list.cpp:5|<ucontext.h>
+core/outside_the_list.cpp:6|<langinfo.h>
+common/outside_the_list.cpp:1|<langinfo.h>
+common/outside_the_list.cpp:2|<execinfo.h>
+tools/demogen/outside_the_list.cpp:1|<iconv.h>
 CASES
 if grep -qE '^(core/threads|common/pipe|platform/net|game/tests/drive)' <<<"$output"; then
   echo "FAIL: a file the rule lets through was listed"

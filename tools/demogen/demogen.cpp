@@ -3,7 +3,6 @@
 // cursor, the menu images and the menu sounds. Usage: demogen <game folder>
 #include <ft2build.h>
 #include <freetype/freetype.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/code_page.h"
 #include "tools/assetgen/image.h"
 #include "tools/assetgen/sound.h"
 
@@ -24,16 +24,11 @@ namespace {
 using assetgen::image;
 using assetgen::rgba;
 
-// The Unicode character of a code-page 1250 byte, 0 when it has none.
-uint32_t cp1250_to_unicode(iconv_t cd, unsigned char c) {
-  char in[1] = {static_cast<char>(c)};
-  uint32_t out = 0;
-  char* ip = in;
-  char* op = reinterpret_cast<char*>(&out);
-  size_t il = 1, ol = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return 0;
-  return out;
+// The Unicode character a font cell draws: none (0) for the control bytes
+// and for those the code page leaves unassigned.
+uint32_t cell_character(int byte) {
+  const uint32_t u = byte < 32 ? 0 : cp1250_to_unicode(static_cast<unsigned char>(byte));
+  return u == 0xFFFD ? 0 : u;
 }
 
 // One font: a square atlas of 16 x 16 cells and its description file.
@@ -42,7 +37,6 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
   if (FT_New_Face(ft, face_file, 0, &face)) return false;
   const int cell = size / 16;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(cell * 3 / 4));
-  iconv_t cd = iconv_open("UTF-32LE", "CP1250");
   image atlas(size, size, rgba{0, 0, 0, 0});  // top row first
   std::string dat = "mox23_font " + name + "\ntexture_src fonts\\" + name + ".tga\ntexture_size " +
                     std::to_string(size) + "\nwidth_size " + std::to_string(size) + "\nheight " +
@@ -50,7 +44,7 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
   for (int c = 0; c < 256; c++) {
     const int cx = (c % 16) * cell, cy = (c / 16) * cell;
     int advance = cell / 3;
-    const uint32_t u = c < 32 ? 0 : cp1250_to_unicode(cd, static_cast<unsigned char>(c));
+    const uint32_t u = cell_character(c);
     if (u && !FT_Load_Char(face, u, FT_LOAD_RENDER)) {
       const FT_GlyphSlot g = face->glyph;
       advance = std::min(cell, static_cast<int>(g->advance.x >> 6));
@@ -66,7 +60,6 @@ bool make_font(FT_Library ft, const char* face_file, const fs::path& root, const
     dat += " " + std::to_string(cx) + " " + std::to_string(cx + advance) + "\n";
   }
   dat += "}\n";
-  iconv_close(cd);
   FT_Done_Face(face);
   std::ofstream(root / "fonts" / (name + ".dat"), std::ios::binary) << dat;
   return assetgen::write_tga(root / "fonts" / (name + ".tga"), atlas.flipped(), true);

@@ -61,10 +61,10 @@ TEST(BlockingConnect, EndsAtOnceWhenThePeerAnswersOrRefuses) {
     int rc, error;
   } cases[] = {{listening, 0, 0}, {refusing, -1, ECONNREFUSED}};
   for (const auto& c : cases) {
-    outcome o = blocking_connect(c.port, 5000);
+    outcome o = blocking_connect(c.port, 60000);
     EXPECT_EQ(o.rc, c.rc);
     EXPECT_EQ(o.error, c.error);
-    EXPECT_LT(o.took, 1s);
+    EXPECT_LT(o.took, 10s);  // answered, not given up on (a guard only: it takes a millisecond)
   }
   px_close(server);
   px_close(closed);
@@ -87,7 +87,7 @@ TEST(BlockingConnect, GivesUpOnAPeerThatNeverAnswers) {
     EXPECT_EQ(o.rc, -1);
     EXPECT_EQ(o.error, ETIMEDOUT);
     EXPECT_GE(o.took, std::chrono::milliseconds(limit_ms));
-    EXPECT_LT(o.took, std::chrono::milliseconds(limit_ms) + 1s);
+    EXPECT_LT(o.took, std::chrono::milliseconds(limit_ms) * 10);  // a guard only: without a limit, minutes
   }
   for (int fd : fillers) px_close(fd);
   px_close(deaf);

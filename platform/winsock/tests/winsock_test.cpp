@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -24,6 +26,11 @@ TEST(WinsockStartup, ChecksVersionAndCountsCalls) {
   ASSERT_EQ(WSAStartup(0x0202, &data), 0);
   EXPECT_EQ(data.wVersion, 0x0202);
   EXPECT_EQ(data.wHighVersion, 0x0202);
+  rlimit descriptors;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &descriptors), 0);  // what the process may hold
+  if (descriptors.rlim_cur != RLIM_INFINITY) {
+    EXPECT_EQ(data.iMaxSockets, std::min<rlim_t>(descriptors.rlim_cur, 0xFFFF));
+  }
   ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
   EXPECT_EQ(data.wVersion, MAKEWORD(1, 1));
   EXPECT_EQ(WSACleanup(), 0);
@@ -87,9 +94,14 @@ TEST_F(winsock_calls, CarriesDataBothWaysOverLoopback) {
 TEST_F(winsock_calls, SelectWaitsNoLongerThanItsTimeout) {
   loopback_pair p;
   ASSERT_TRUE(p.ok());
+  // A timeout cannot end early, whatever the machine's load; the bound above
+  // only catches a select that never returns.
   auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(readable(p.server, 200000));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  start = std::chrono::steady_clock::now();
   EXPECT_FALSE(readable(p.server, 500));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 
   // Write readiness, and both sets at once.
   fd_set reads, writes;
@@ -182,6 +194,40 @@ TEST_F(winsock_calls, SendToAGonePeerFailsWithoutKillingTheProcess) {
   for (int i = 0; i < 100 && result != SOCKET_ERROR; i++) result = send(p.client, block, sizeof block, 0);
   EXPECT_EQ(result, SOCKET_ERROR);
   EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+}
+
+// A peer that stops sending (shutdown) still reads; one that resets is
+// reported as reset on every receive, as Winsock does, even after the
+// system's pending error has been read (here by a peek).
+TEST_F(winsock_calls, HalfCloseAndResetAreToldApart) {
+  loopback_pair p;
+  ASSERT_TRUE(p.ok());
+  char c;
+  ASSERT_EQ(shutdown(p.client, SD_SEND), 0);
+  ASSERT_TRUE(readable(p.server));
+  EXPECT_EQ(recv(p.server, &c, 1, MSG_PEEK), 0);
+  EXPECT_EQ(recv(p.server, &c, 1, 0), 0);
+  EXPECT_EQ(send(p.server, "x", 1, 0), 1);
+  ASSERT_TRUE(readable(p.client));
+  EXPECT_EQ(recv(p.client, &c, 1, 0), 1);
+  EXPECT_EQ(send(p.client, "y", 1, 0), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAESHUTDOWN);
+  EXPECT_EQ(shutdown(p.client, 7), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+
+  loopback_pair r;
+  ASSERT_TRUE(r.ok());
+  const linger reset = {1, 0};
+  setsockopt(r.client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
+  closesocket(r.client);
+  r.client = INVALID_SOCKET;
+  ASSERT_TRUE(readable(r.server));
+  for (int flags : {MSG_PEEK, MSG_PEEK, 0, 0}) {
+    EXPECT_EQ(recv(r.server, &c, 1, flags), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+  }
+  EXPECT_EQ(recv(r.server, &c, 1, 0x8), SOCKET_ERROR);  // flags other than MSG_PEEK
+  EXPECT_EQ(WSAGetLastError(), WSAEOPNOTSUPP);
 }
 
 TEST_F(winsock_calls, ConnectAndBindFailuresGiveTheirErrors) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include "platform/win32/win32_state.h"
+#include "common/code_page.h"
 
 namespace {
 
 // The system's own converter is the reference for the game's code page.
-TEST(Win32CodePage, MatchesTheSystemsCp1250) {
+TEST(CodePage1250, MatchesTheSystemsCp1250) {
   iconv_t cd = iconv_open("UTF-32LE", "CP1250");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
   for (int b = 0x20; b <= 0xFF; ++b) {
@@ -30,7 +30,7 @@ TEST(Win32CodePage, MatchesTheSystemsCp1250) {
   EXPECT_EQ(cp1250_from_unicode(0xFFFD), -1);
 }
 
-TEST(Win32CodePage, HungarianTextToUtf8) {
+TEST(CodePage1250, HungarianTextToUtf8) {
   EXPECT_EQ(cp1250_to_utf8("\xF5\xFB\xD5\xDB \xE1"), "\xC5\x91\xC5\xB1\xC5\x90\xC5\xB0 \xC3\xA1");
   EXPECT_EQ(cp1250_to_utf8(nullptr), "");
 }

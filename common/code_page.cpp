@@ -1,5 +1,5 @@
 // Code page 1250 (Central European), the game's text encoding.
-#include "platform/win32/win32_state.h"
+#include "common/code_page.h"
 
 namespace {
 

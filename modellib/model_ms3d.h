@@ -1,0 +1,23 @@
+#pragma once
+// MS3D models (a little-endian binary format with skeletal keyframes): the
+// reader of a file's bytes and the model class the reader table makes.
+#include <cstddef>
+#include <cstdint>
+
+#include "modellib/modellib.h"
+
+// From a buffer to the model's arrays (no engine needed). On failure the
+// model keeps nothing and `why` says what was wrong.
+bool ms3d_read(Model& m, const uint8_t* data, size_t size, char* why, size_t why_size);
+
+// Loads the file when made; a failed load leaves a model without meshes.
+class ModelMS3D : public Model {
+ public:
+  ModelMS3D(const char* name, const char* file);
+  int typeID() override { return 0; }
+  void draw() override;
+  void drawFrame(int keyA, int keyB, float t) override;
+  void animate(float time, int nextKey, int interpolate) override;
+  void prepare() override {}
+  bool load(const char* file);
+};
