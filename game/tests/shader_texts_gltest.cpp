@@ -2,7 +2,8 @@
 // generated trees:
 // - texts the Cg compiler cannot take (a sum of 6 000 terms overflows its
 //   stack, an array of a hundred million runs it out of memory, a macro that
-//   doubles 40 times keeps it busy, parentheses nested 20 000 deep) and
+//   doubles 40 times keeps it busy, parentheses nested 20 000 deep, a
+//   60 MiB comment is more than a text may hold) and
 //   includes it must not follow (a FIFO in the tree, a file beside the tree,
 //   an absolute path, a file that includes itself, two files that include
 //   each other): each text is named once with its own reason and the race
@@ -213,6 +214,10 @@ std::vector<std::vector<shader_case>> races() {
       stopping,
       {
           {"fifo", including("pipe", kFragmentHead), "#include \"shaders/pipe\" refused: it is a FIFO, not a file"},
+          // Refused on its length, unread, on any machine: compiled, a
+          // comment this long would take most of a text's processor time.
+          {"commented", "/*" + std::string(60 << 20, '*') + "*/\n" + fragment(""),
+           "larger than the 1 MiB a shader text may hold"},
           {"outside", including("../../outside.h", kFragmentHead),
            "#include \"../outside.h\" refused: the path leaves the game folder"},
           {"absolute", including("/etc/passwd", kFragmentHead), "#include \"etc/passwd\" refused: no such file"},
