@@ -14,6 +14,14 @@ set(MOX_TEST_ENV
   LP_NUM_THREADS=0
   ${MOX_SANITIZER_OPTIONS})
 
+# A test's timeout is a guard against a hang: ten times or more what the test
+# takes on a quiet machine in the normal build (300 s unless it says). The
+# sanitizer build, which checks every access, takes each three times over.
+set(MOX_TIMEOUT_SCALE 1)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=address")
+  set(MOX_TIMEOUT_SCALE 3)
+endif()
+
 # ctest's slots: a test that computes takes MOX_BUSY_SLOTS of them, one that
 # mostly waits on timers and sockets (WAITS) takes one. scripts/test.sh runs
 # ctest with MOX_BUSY_SLOTS slots a processor, so the waiting tests run beside
@@ -46,6 +54,7 @@ function(mox_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${MOX_TIMEOUT_SCALE}")
   # Tests on a virtual screen draw with a renderer or run the game and are the
   # long ones: ctest starts them first, so that none is left to run alone at
   # the end while the other processors idle.
@@ -65,15 +74,48 @@ function(mox_add_test)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
-# mox_add_benchmark(NAME n SOURCES s... [LIBS l...]): built, never run as a test.
+# mox_run_once(NAME test COMMAND program args...): a test that runs a
+# benchmark or soak program once, briefly, on a virtual screen, so that one
+# that no longer starts or runs fails the test run; its figures are no
+# verdict. Labelled "bench" (ctest -LE bench leaves them out).
+function(mox_run_once)
+  cmake_parse_arguments(R "" "NAME" "COMMAND" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  set(screen)
+  if(MOX_XVFB_RUN)
+    set(screen ${MOX_XVFB_RUN} -a -s "-screen 0 1024x768x24")
+  endif()
+  add_test(NAME ${R_NAME} COMMAND ${screen} ${R_COMMAND})
+  math(EXPR timeout "600 * ${MOX_TIMEOUT_SCALE}")
+  set_tests_properties(${R_NAME} PROPERTIES
+    ENVIRONMENT "${MOX_TEST_ENV}"
+    TIMEOUT ${timeout}
+    COST 10
+    PROCESSORS ${MOX_BUSY_SLOTS}
+    LABELS bench
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# mox_add_benchmark(NAME n SOURCES s... [LIBS l...] [BRIEF args...]): a Google
+# Benchmark program in bench/. The test run starts it once as the test
+# <n>_runs with the arguments BRIEF gives (by default a hundredth of a second
+# a case; a filter for a program whose whole run takes minutes): every case
+# selected must run without an error and the results must be written.
 function(mox_add_benchmark)
-  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS;BRIEF" ${ARGN})
   if(NOT MOX_BENCH)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  if(NOT B_BRIEF)
+    set(B_BRIEF --benchmark_min_time=0.01)
+  endif()
+  mox_run_once(NAME ${B_NAME}_runs
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run_benchmark_once.sh $<TARGET_FILE:${B_NAME}> ${B_BRIEF})
 endfunction()
 
 # mox_add_fuzzer(NAME n SOURCES s... [LIBS l...] [SEED_SOURCES s...]): libFuzzer target,

@@ -24,6 +24,7 @@ constexpr uint32_t MIN_MODELLIB_VERSION = 0x4D4C1300u;
 HMODULE engine_library = nullptr;
 getEngineVersion_proc engine_version = nullptr;
 getEngine23API_proc engine_factory = nullptr;
+getEngineWindowModes_proc engine_window_modes = nullptr;
 core_proc reserved_proc = nullptr;
 
 class core_mox2_impl final : public core_mox2 {
@@ -86,6 +87,8 @@ class core_mox2_impl final : public core_mox2 {
     if (!engine_library) return;
     engine_version = reinterpret_cast<getEngineVersion_proc>(GetProcAddress(engine_library, "getEngineVersion"));
     engine_factory = reinterpret_cast<getEngine23API_proc>(GetProcAddress(engine_library, "getEngine23API"));
+    engine_window_modes =
+        reinterpret_cast<getEngineWindowModes_proc>(GetProcAddress(engine_library, "getEngineWindowModes"));
   }
 };
 
@@ -127,4 +130,7 @@ MOX_EXPORT core_mox2* getCoreAPI() { return new core_mox2_impl(); }
 MOX_EXPORT core_mox2* _getCoreAPI() { return getCoreAPI(); }
 MOX_EXPORT uint32_t getCoreVersion() { return CORE_VERSION; }
 MOX_EXPORT uint32_t _getCoreVersion() { return getCoreVersion(); }
+MOX_EXPORT int32_t core_engine_window_modes(const char* renderer, mox23_window_mode* modes, int32_t capacity) {
+  return engine_window_modes ? engine_window_modes(renderer, modes, capacity) : MOX23_NO_RENDERER;
+}
 }

@@ -53,11 +53,17 @@ class core_mox2 {
 typedef core_mox2* (*getCoreAPI_proc)();
 typedef uint32_t (*getCoreVersion_proc)();
 
+struct mox23_window_mode;
+
 extern "C" {
 MOX_EXPORT core_mox2* getCoreAPI();
 MOX_EXPORT core_mox2* _getCoreAPI();
 MOX_EXPORT uint32_t getCoreVersion();
 MOX_EXPORT uint32_t _getCoreVersion();
+// The window modes a renderer opens, as the engine library the core loaded
+// answers them (getEngineWindowModes_proc, engine/mox23.h); MOX23_NO_RENDERER
+// before getCoreAPI has loaded an engine library that answers.
+MOX_EXPORT int32_t core_engine_window_modes(const char* renderer, mox23_window_mode* modes, int32_t capacity);
 }
 
 // The types of the table's procedures that clients bind, written once here:

@@ -390,6 +390,19 @@ extern "C" {
 typedef mox23_engine* (*getEngine23API_proc)(const char* name);
 // MOX23_ENGINE_VERSION.
 typedef unsigned int (*getEngineVersion_proc)();
+
+// A window mode: size in pixels, refresh rate in Hz.
+struct mox23_window_mode {
+  int32_t width, height, refresh;
+};
+// What getEngineWindowModes answers besides a count of modes.
+#define MOX23_ANY_WINDOW (-1)   // the back-end opens a window of any size
+#define MOX23_NO_RENDERER (-2)  // the name is no back-end
+// The window modes the named back-end opens (windowed or full screen), as
+// `getEngine23API` would start it: the count of modes it lists, of which the
+// first `capacity` are written into `modes` (null with capacity 0 to ask for
+// the count); or MOX23_ANY_WINDOW, or MOX23_NO_RENDERER.
+typedef int32_t (*getEngineWindowModes_proc)(const char* name, mox23_window_mode* modes, int32_t capacity);
 }
 
 // Beside the two: the shader programs' files and what they cost, for the

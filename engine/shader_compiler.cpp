@@ -1,6 +1,7 @@
 #include "engine/shader_compiler.h"
 
 #include "common/helper_process.h"
+#include "common/memory/work_ledger.h"
 #include "engine/cg_report.h"
 #include "engine/shader_files.h"
 
@@ -39,6 +40,7 @@ void start_shader_compiler() { compiler().start_ahead(); }
 CGprogram compile_program_sources(CGcontext context, const std::vector<cg_source>& sources, CGprofile profile,
                                   const char* entry, const char** options, std::string& failure,
                                   compile_cost* cost) {
+  work_add(work_kind::shader_compiles, 1);
   cg_compile_request request;
   request.profile = cgGetProfileString(profile);
   request.entry = entry ? entry : "";

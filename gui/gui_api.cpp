@@ -179,4 +179,7 @@ MOX_EXPORT uint32_t _gui_getVersion(void) { return gui_getVersion(); }
 MOX_EXPORT void* _gui_getProcAddress(const char* name) { return gui_getProcAddress(name); }
 MOX_EXPORT const char* _gui_getProcList(const char* separator) { return gui_getProcList(separator); }
 
+MOX_EXPORT void gui_setproc_setting(gui_setting_proc proc) { g_gui.host.setting = proc; }
+MOX_EXPORT void _gui_setproc_setting(gui_setting_proc proc) { gui_setproc_setting(proc); }
+
 }  // extern "C"

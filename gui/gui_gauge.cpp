@@ -32,10 +32,13 @@ class gui_gauge : public gui_item {
     if (x <= cx && cx <= x + b_.w && y <= cy && cy <= y + b_.h && b_.w > 0) {
       const float range = b_.gaugeMax - b_.gaugeMin;
       const float value = b_.gaugeMin + range * (static_cast<float>(cx - x) / static_cast<float>(b_.w));
-      // A named setting is set by the host's "seta" alone, which checks the
-      // value as every other way of setting it does; the list is written
-      // here only for a setting without a name or a host without a console.
-      if (b_.optName[0] && g_gui.host.console) {
+      // The host sets the setting, checking the value as every other way of
+      // setting it does: through its setter, else by the "seta" line of a
+      // named setting; the list is written here only for a host with
+      // neither.
+      if (g_gui.host.setting) {
+        g_gui.host.setting(b_.optName[0] ? b_.optName : nullptr, b_.optName[0] ? -1 : b_.optID, value);
+      } else if (b_.optName[0] && g_gui.host.console) {
         char line[320];
         std::snprintf(line, sizeof line, "seta %s %f", b_.optName, static_cast<double>(value));
         host_console(line);

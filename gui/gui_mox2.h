@@ -1,6 +1,6 @@
 #pragma once
 // gui_mox2: the menu library. The game loads base/gui_mox2 at run time, binds
-// the three exports (underscore names) and reaches everything else through
+// the exports (underscore names) and reaches everything else through
 // gui_getProcAddress. The library draws, plays and runs nothing itself: every
 // effect goes through the host procedures below, and every setting it shows or
 // changes lives in the host's settings lists.
@@ -95,6 +95,14 @@ typedef uint32_t (*gui_getVersion_fn)(void);
 typedef void* (*gui_getProcAddress_fn)(const char* name);
 typedef const char* (*gui_getProcList_fn)(const char* separator);
 
+// Beside the name table: the host's typed setter of numeric settings, lent
+// through the export gui_setproc_setting. Given one, a gauge sets its setting
+// through it alone, by name when the gauge names its setting (index -1 then),
+// else by index; the host checks the value and answers 1 when the setting
+// took it, 0 when not. Without one, a gauge sends its "seta" line.
+typedef int (*gui_setting_proc)(const char* name, int index, float value);
+typedef void (*gui_setproc_setting_fn)(gui_setting_proc proc);
+
 extern "C" {
 uint32_t gui_getVersion(void);
 // The procedure of that name (case-insensitive); an unknown name ends the process.
@@ -104,4 +112,6 @@ const char* gui_getProcList(const char* separator);
 uint32_t _gui_getVersion(void);
 void* _gui_getProcAddress(const char* name);
 const char* _gui_getProcList(const char* separator);
+void gui_setproc_setting(gui_setting_proc proc);
+void _gui_setproc_setting(gui_setting_proc proc);
 }

@@ -19,6 +19,7 @@ struct gui_host {
   gui_rect_set_proc rect_set = nullptr;
   gui_rect_draw_proc rect_draw = nullptr;
   gui_listing_proc listing = nullptr;
+  gui_setting_proc setting = nullptr;
 };
 
 struct gui_library {

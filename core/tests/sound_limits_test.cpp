@@ -1,11 +1,10 @@
 // The sound sheet at its limits: music of real length from disk and from a
 // pack, sounds longer than a sound may be and pack entries that claim more
 // than they hold, a list that names one long file many times, and the
-// sheet's budget. Each case is timed, its peak memory measured and its
-// message read.
+// sheet's budget. In each case the bytes read are counted, the peak memory
+// measured and the message read.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "common/tests/kept_lines.h"
 #include "common/tests/peak_memory.h"
 #include "common/tests/temp_tree.h"
+#include "common/tests/work_watch.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
 #include "core/core_sheet.h"
@@ -35,9 +35,9 @@ using long_wave::kFifteenMinutes;
 using long_wave::write_bytes;
 using long_wave::write_sparse;
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// What a fetch may read beside the sound's own bytes: the file's header,
+// the pack's headers, the helper's replies.
+constexpr long long kReadSlack = 1 << 20;
 
 class SoundLimits : public ::testing::Test {
  protected:
@@ -79,10 +79,11 @@ class SoundLimits : public ::testing::Test {
 TEST_F(SoundLimits, FifteenMinutesOfMusicLoadFromDisk) {
   write_sparse("music/long.wav", kFifteenMinutes);
   snd_sheet_create(4);
-  const auto start = std::chrono::steady_clock::now();
+  read_watch reads;
   peak_memory watch;
   snd_sheet_entry* e = snd_sheet_fetch("music\\long.wav");
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_GE(reads.bytes(), static_cast<long long>(kFifteenMinutes));
+  EXPECT_LE(reads.bytes(), static_cast<long long>(kFifteenMinutes) + kReadSlack);
   EXPECT_EQ(static_cast<size_t>(e->size), 44 + kFifteenMinutes);
   EXPECT_EQ(e->wave.format()->nSamplesPerSec, 44100u);
   EXPECT_LE(watch.growth_mib(), static_cast<long long>(kFifteenMinutes / kMiB + 32));
@@ -97,10 +98,11 @@ TEST_F(SoundLimits, LongMusicLoadsFromAPack) {
               rar4_writer::rar4_bytes({{"music\\long.wav", long_wave::header(samples) + std::string(samples, '\0')}}));
   find_packs();
   snd_sheet_create(4);
-  const auto start = std::chrono::steady_clock::now();
+  read_watch reads;
   peak_memory watch;
   snd_sheet_entry* e = snd_sheet_fetch("music\\long.wav");
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_GE(reads.bytes(), static_cast<long long>(samples));
+  EXPECT_LE(reads.bytes(), static_cast<long long>(samples) + kReadSlack);
   EXPECT_EQ(static_cast<size_t>(e->size), 44 + samples);
   EXPECT_LE(watch.growth_mib(), static_cast<long long>(samples / kMiB + 32));
   EXPECT_TRUE(said("^8SND: sound loaded: music\\long.wav"));
@@ -119,10 +121,11 @@ TEST_F(SoundLimits, SoundsLongerThanASoundMayBeAreRefusedBeforeTheyAreRead) {
   for (const char* name : {"music\\bomb.wav", "music\\huge.wav"}) {
     SCOPED_TRACE(name);
     printed.clear();
-    const auto start = std::chrono::steady_clock::now();
+    read_watch reads;
+    ASSERT_TRUE(reads.counting());
     peak_memory watch;
     snd_sheet_entry* e = snd_sheet_fetch(name);
-    EXPECT_LT(seconds_since(start), 5.0);
+    EXPECT_LT(reads.bytes(), kReadSlack);
     EXPECT_LT(watch.growth_mib(), 8);
     EXPECT_EQ(e->size, 48);  // "null.wav"
     EXPECT_EQ(printed, std::vector<std::string>{std::string("^8SND: ^1Error: ") + name +
@@ -137,10 +140,10 @@ TEST_F(SoundLimits, SoundsLongerThanASoundMayBeAreRefusedBeforeTheyAreRead) {
 TEST_F(SoundLimits, ASoundNamedManyTimesIsReadOnce) {
   write_sparse("sounds/long.wav", 60 * kMiB);
   snd_sheet_create(512);
-  const auto start = std::chrono::steady_clock::now();
+  read_watch reads;
   peak_memory watch;
   for (int i = 0; i < 200; ++i) EXPECT_EQ(snd_sheet_add(i % 2 ? "sounds\\long.wav" : "SOUNDS\\LONG.WAV"), 0);
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_LE(reads.bytes(), static_cast<long long>(60 * kMiB) + kReadSlack);
   EXPECT_LE(watch.growth_mib(), 60 + 32);
   EXPECT_EQ(snd_sheet_bytes(), 44 + 60 * kMiB);
   EXPECT_EQ(times_said("^8SND: sound loaded: SOUNDS\\LONG.WAV"), 1);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "common/memory/work_ledger.h"
+
 void dx9_mesh::init(int32_t count, int32_t type) {
   destroy();
   if (count < 0) count = 0;
@@ -9,6 +11,7 @@ void dx9_mesh::init(int32_t count, int32_t type) {
   vertex_format = kDx9MeshFormat;
   vertices = new (std::nothrow) dx9_vertex[size_t(count)]();
   vertex_count = vertices ? count : 0;
+  work_add(work_kind::mesh_vertices_made, static_cast<uint64_t>(vertex_count));
   // A strip of fewer than three vertices has no triangle.
   if (type == MOX23_TRIANGLE_STRIP)
     primitive_count = vertex_count > 2 ? vertex_count - 2 : 0;

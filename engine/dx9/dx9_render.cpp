@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "common/memory/work_ledger.h"
 #include "engine/dx9/dx9_mesh.h"
 #include "engine/dx9/dx9_util.h"
 #include "engine/matrix_math.h"
@@ -85,6 +86,7 @@ void dx9_render_base::upload_mesh(mox23_mesh* m) {
 }
 
 void dx9_render_base::draw_mesh(mox23_mesh* m) {
+  work_add(work_kind::meshes_drawn, 1);
   auto* mesh = static_cast<dx9_mesh*>(m);
   if (!mesh) return;
   IDirect3DDevice9* d = device();

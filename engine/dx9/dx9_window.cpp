@@ -12,6 +12,21 @@ int32_t d3d_init_failure(const char* text) {
   return 0;
 }
 
+int32_t dx9_window_modes(mox23_window_mode* modes, int32_t capacity) {
+  com_ptr<IDirect3D9> d3d;
+  d3d.reset(Direct3DCreate9(31));
+  if (!d3d) return 0;
+  const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+  int32_t listed = 0;
+  for (UINT i = 0; i < count; ++i) {
+    D3DDISPLAYMODE m;
+    if (FAILED(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &m))) continue;
+    if (modes && listed < capacity) modes[listed] = {int32_t(m.Width), int32_t(m.Height), int32_t(m.RefreshRate)};
+    ++listed;
+  }
+  return listed;
+}
+
 HWND dx9_window::create_window() {
   return create_engine_window(*this, fixed_function_ ? "mox23_dx9_ns_window" : "mox23_dx9_window");
 }

@@ -23,3 +23,8 @@ class dx9_window : public mox23_window {
  private:
   bool fixed_function_;
 };
+
+// The adapter modes both Direct3D back-ends open: init accepts exactly these
+// sizes and refresh rates, windowed or full screen. Returns how many there
+// are; the first `capacity` go into `modes`.
+int32_t dx9_window_modes(mox23_window_mode* modes, int32_t capacity);

@@ -7,6 +7,7 @@
 // before its upload draws from the array itself.
 #include <new>
 
+#include "common/memory/work_ledger.h"
 #include "engine/mox23.h"
 
 struct gl_vertex {
@@ -58,6 +59,7 @@ class gl_mesh_of : public gl_mesh_base {
     vertices = new (std::nothrow) Vertex[count > 0 ? count : 1]();
     vertex_count = vertices ? count : 0;
     primitive_count = mesh_primitive_count(count, type);
+    work_add(work_kind::mesh_vertices_made, static_cast<uint64_t>(vertex_count));
   }
 
   void destroy() override {

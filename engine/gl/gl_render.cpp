@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/memory/work_ledger.h"
 #include "engine/gl/gl_headers.h"
 #include "engine/gl/gl_mesh.h"
 #include "engine/matrix_math.h"
@@ -60,6 +61,7 @@ void gl_render_base::set_color(float r, float g, float b) { glColor3f(r, g, b); 
 void gl_render_base::draw_mesh(mox23_mesh* m) { draw_arrays(m, true); }
 
 void gl_render_base::draw_arrays(mox23_mesh* m, bool program_inputs) {
+  work_add(work_kind::meshes_drawn, 1);
   auto* mesh = static_cast<gl_mesh_base*>(m);
   if (!mesh || !mesh->vertices || mesh->primitive_count <= 0) return;
   mesh->set_arrays(program_inputs);

@@ -21,6 +21,7 @@
 
 extern "C" mox23_engine* getEngine23API(const char* name);
 extern "C" unsigned int getEngineVersion();
+extern "C" int32_t getEngineWindowModes(const char* name, mox23_window_mode* modes, int32_t capacity);
 
 // Engine records live until the process ends, as in the game; keeping them
 // here (never destroyed) keeps them reachable.

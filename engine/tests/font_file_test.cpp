@@ -1,11 +1,11 @@
 // The font description reader and the text layout that uses its spans.
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "common/tests/work_watch.h"
 #include "engine/engine_files.h"
 #include "engine/font_file.h"
 #include "engine/tests/support/fake_engine.h"
@@ -94,14 +94,16 @@ TEST_F(FontFileTest, OverlongLinesStayInTheirFields) {
 // A description made 4 GiB long (a hole after its first lines) is refused on
 // its length before a byte of it is read, and the log says why; a file of
 // the largest size a description may have, made of the shortest lines, is
-// still walked quickly.
+// read once and walked in a moment (work per line beyond the line's own
+// would take it past the guard).
 TEST_F(FontFileTest, FilesBeyondTheirBoundAreRefusedOnTheirLength) {
   write_file("fonts/huge.dat", "mox23_font Huge\nheight 16\n");
   std::filesystem::resize_file("fonts/huge.dat", uint64_t{4} << 30);
   file_read_status status = file_read_status::ok;
-  const auto start = std::chrono::steady_clock::now();
+  read_watch reads;
+  ASSERT_TRUE(reads.counting());
   EXPECT_EQ(read_font_file(&font, "fonts\\huge.dat", nullptr, &status), -1);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(reads.bytes(), 4096);
   EXPECT_EQ(status, file_read_status::too_large);
   EXPECT_EQ(font.height, 0);
 
@@ -118,9 +120,11 @@ TEST_F(FontFileTest, FilesBeyondTheirBoundAreRefusedOnTheirLength) {
   while (text.size() + 16 <= kFontFileMaxBytes) text += "t\nh\n\"w\n}\n";
   text += "height 9\n";
   write_file("fonts/lines.dat", text);
-  const auto walk = std::chrono::steady_clock::now();
+  const read_watch whole;
+  const processor_timer walk;
   EXPECT_EQ(read_font_file(&font, "fonts/lines.dat", nullptr, &status), 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - walk, std::chrono::seconds(2));
+  EXPECT_LT(walk.seconds(), processor_guard(2.0));  // some 0.15 s
+  EXPECT_LE(whole.bytes(), static_cast<long long>(text.size()) + (64 << 10));
   EXPECT_EQ(font.height, 9);
 }
 

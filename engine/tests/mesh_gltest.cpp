@@ -229,9 +229,12 @@ TEST_P(MeshTest, ProjectionAndZoom) {
 
 TEST_P(MeshTest, StatisticsCountTrianglesOfThePresentedFrame) {
   start(640, 480);
+  const DWORD before_reset = GetTickCount();
   e->render->reset_stats();
   EXPECT_EQ(e->render->get_average_fps(), 0.0f);
-  EXPECT_LE(e->input->get_elapsed(), 50);
+  // Counted from the reset, on the engine's own clock.
+  const int32_t elapsed = e->input->get_elapsed();
+  EXPECT_LE(elapsed, static_cast<int32_t>(GetTickCount() - before_reset));
   mox23_mesh* mesh = e->render->create_mesh();
   mesh->init(10, MOX23_TRIANGLE_LIST);
   EXPECT_EQ(mesh->primitive_count, 3);

@@ -1,6 +1,7 @@
 // The 2-D layer on all four back-ends: screen quads, the cursor and the
 // centred image, blending and the alpha reference, filters, text, and the
 // state each call leaves behind; read back from the frame buffer.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine_factory.h"
@@ -33,6 +34,52 @@ TEST(EngineApiTest, NamesVersionAndSilentLog) {
   const std::string boxes = testing::internal::GetCapturedStderr();
   EXPECT_NE(boxes.find("There is no engine API called !"), std::string::npos);
   EXPECT_NE(boxes.find("There is no engine API called Vulkan %s%n!"), std::string::npos);
+}
+
+// Whether the named back-end's window starts at that size (at 60 Hz, as the
+// game starts it); the window is taken down again.
+bool window_starts(const char* name, uint32_t width, uint32_t height) {
+  mox23_engine* e = new_engine(name);
+  testing::internal::CaptureStderr();  // the message box of a refusal
+  const bool started = start_like_game(e, width, height, "window modes");
+  testing::internal::GetCapturedStderr();
+  if (e->window->hwnd) {
+    if (started) e->window->release();
+    wglMakeCurrent(nullptr, nullptr);
+    DestroyWindow(e->window->hwnd);
+  }
+  return started;
+}
+
+// The engine says which windows each renderer opens, and says it as the
+// renderer's own start decides: Direct3D a listed mode and nothing else,
+// OpenGL any size.
+TEST(EngineApiTest, EachRendererSaysTheWindowsItOpens) {
+  for (const char* name : {"DirectX9", "directx9_NOSHADER"}) {
+    const int32_t count = getEngineWindowModes(name, nullptr, 0);
+    ASSERT_GT(count, 0) << name;
+    std::vector<mox23_window_mode> modes(size_t(count) + 1, mox23_window_mode{-7, -7, -7});
+    EXPECT_EQ(getEngineWindowModes(name, modes.data(), 2), count) << name;  // only two written
+    EXPECT_EQ(modes[2].width, -7);
+    EXPECT_EQ(getEngineWindowModes(name, modes.data(), count + 1), count);
+    EXPECT_EQ(modes[size_t(count)].width, -7);
+    const auto at_60 = std::find_if(modes.begin(), modes.end() - 1, [](const mox23_window_mode& m) { return m.refresh == 60; });
+    ASSERT_NE(at_60, modes.end() - 1) << name;
+    EXPECT_TRUE(window_starts(name, uint32_t(at_60->width), uint32_t(at_60->height))) << name;
+    const bool odd_listed = std::any_of(modes.begin(), modes.end(), [&](const mox23_window_mode& m) {
+      return m.width == at_60->width + 1 && m.height == at_60->height && m.refresh == 60;
+    });
+    ASSERT_FALSE(odd_listed);
+    EXPECT_FALSE(window_starts(name, uint32_t(at_60->width + 1), uint32_t(at_60->height))) << name;
+  }
+  for (const char* name : {"OpenGL", "OpenGL_noshader"}) {
+    EXPECT_EQ(getEngineWindowModes(name, nullptr, 0), MOX23_ANY_WINDOW) << name;
+    EXPECT_TRUE(window_starts(name, 1001, 701)) << name;
+  }
+  mox23_window_mode m{};
+  EXPECT_EQ(getEngineWindowModes("Vulkan", &m, 1), MOX23_NO_RENDERER);
+  EXPECT_EQ(getEngineWindowModes(nullptr, &m, 1), MOX23_NO_RENDERER);
+  EXPECT_EQ(getEngineWindowModes("DirectX9", &m, -5), getEngineWindowModes("DirectX9", nullptr, 0));
 }
 
 TEST(InputTest, PixelsToVirtualScreen) {

@@ -2,7 +2,6 @@
 // every back-end: the header is checked before the rest of the file is read,
 // a file whose size cannot match its header is refused unread, and a failed
 // load says so (in the log and in the loader's result).
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "backend_fixture.h"
 #include "common/memory/memory_refusal.h"
+#include "common/tests/work_watch.h"
 #include "engine/slot_texture.h"
 
 namespace {
@@ -138,7 +138,7 @@ uint64_t resident_bytes() {
 
 // Twenty images of 2048 x 2048 under a budget of 32 MiB: the first texture
 // takes 22 MiB with its smaller levels, and the rest are refused on their
-// header with the budget's line, quickly and without the memory they ask
+// header with the budget's line, unread and without the memory they ask
 // for; a texture given back makes room again, and a small texture beside it
 // draws. (The game's own budget, with images that decode to 64 MiB, is
 // proven by a race load in the running game.)
@@ -149,7 +149,8 @@ TEST_P(TextureFileTest, ImagesBeyondTheTextureBudgetAreRefused) {
   const std::string big = run_length_tga(2048, kGreen);
   for (int i = 0; i < 20; ++i) write_file("textures/big" + std::to_string(i) + ".tga", big);
   const uint64_t resident = resident_bytes();
-  const auto start_time = std::chrono::steady_clock::now();
+  const read_watch reads;
+  ASSERT_TRUE(reads.counting());
   uint32_t ids[20];
   e->texture->alloc_textures(ids, 20);
   int loaded = 0;
@@ -157,7 +158,10 @@ TEST_P(TextureFileTest, ImagesBeyondTheTextureBudgetAreRefused) {
     const std::string path = "textures/big" + std::to_string(i) + ".tga";
     loaded += e->texture->load_texture(ids, path.c_str(), i, 't');
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start_time, std::chrono::seconds(60));  // a generous bound
+  // The one file that fits, whole; of the others no more than a read of
+  // their header takes.
+  EXPECT_GE(reads.bytes(), static_cast<long long>(big.size()));
+  EXPECT_LE(reads.bytes(), static_cast<long long>(big.size()) + 20 * (16 << 10));
   EXPECT_LT(resident_bytes() - resident, uint64_t{100} << 20);
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(fake::log_lines().size(), 19u);

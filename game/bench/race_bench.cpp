@@ -18,6 +18,8 @@
 //                 bytes per terrain vertex (rough ground of 513 x 513), per
 //                 water slice (1024 x 1024 grid points) and per byte of
 //                 music (180 MiB): what the resident memory grew by.
+//                 These two measure memory: each of their cases runs in a
+//                 process of its own, which nothing else ran in.
 // BM_RaceDraw     drawing one frame of the same races through the engine.
 // BM_ConsoleLog   10 000 lines printed into the console log.
 // BM_DeleteAmong  making and deleting one world object while n others live.
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "common/bench/bench_setup.h"
+#include "common/bench/own_process.h"
 #include "core/world/obj_world.h"
 #include "game/bench/heavy_files.h"
 #include "game/bench/race_world.h"
@@ -194,6 +197,8 @@ BENCHMARK(BM_StackedMarks)
 void BM_LoadRace(benchmark::State& state) {
   const int props = static_cast<int>(state.range(0));
   const bool cones = state.range(1) != 0;
+  if (in_own_process(state, "BM_LoadRace/props:" + std::to_string(props) + "/cones:" + std::to_string(cones) + "/"))
+    return;
   if (!game_running()) {
     state.SkipWithError("the game did not start");
     return;
@@ -219,6 +224,7 @@ void BM_LoadRace(benchmark::State& state) {
     console_run(("/loadrace " + name).c_str());
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     kib = static_cast<double>(resident_kib() - before);
+    state.SetIterationTime(seconds);
   }
   int objects = 0;
   for (obj_world* o = world_root; o; o = o->next) objects++;
@@ -226,6 +232,7 @@ void BM_LoadRace(benchmark::State& state) {
   state.counters["load_s"] = seconds;
   state.counters["kib_per_prop"] = kib / props;
   console_run("/unloadrace");
+  own_process_report(state, seconds);
 }
 BENCHMARK(BM_LoadRace)
     ->ArgNames({"props", "cones"})
@@ -234,6 +241,7 @@ BENCHMARK(BM_LoadRace)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kSecond);
 
 // What the resident memory grows by while a race of one heavy file loads,
@@ -241,6 +249,7 @@ BENCHMARK(BM_LoadRace)
 void BM_DataCost(benchmark::State& state) {
   enum { terrain, water, music };
   const int kind = static_cast<int>(state.range(0));
+  if (in_own_process(state, "BM_DataCost/terrain_water_music:" + std::to_string(kind) + "/")) return;
   if (!game_running()) {
     state.SkipWithError("the game did not start");
     return;
@@ -267,18 +276,27 @@ void BM_DataCost(benchmark::State& state) {
     state.SkipWithError("the files were not written");
     return;
   }
-  double grew = 0;
+  double grew = 0, seconds = 0;
   for (auto _ : state) {
     console_run("/unloadrace");
     const long before = resident_kib();
+    const auto start = std::chrono::steady_clock::now();
     console_run("/loadrace bench_cost");
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     grew = static_cast<double>(resident_kib() - before) * 1024;
+    state.SetIterationTime(seconds);
   }
   state.counters[counter] = grew / units;
   state.counters["rss_mib"] = static_cast<double>(resident_kib()) / 1024;
   console_run("/unloadrace");
+  own_process_report(state, seconds);
 }
-BENCHMARK(BM_DataCost)->ArgName("terrain_water_music")->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DataCost)
+    ->ArgName("terrain_water_music")
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_RaceDraw(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0)), cars = static_cast<int>(state.range(1)),

@@ -54,13 +54,13 @@ void cmd_seta(con_args a) {
     con_printf("Use: seta <id> <f val>");
     return;
   }
-  const int i = preflist_index(numeric_list, arg(a, 1));
+  const int i = setting_index(arg(a, 1));
   double value = 0;
   if (i < 0) con_printf("^3Warning! There is no setting called %s", arg(a, 1));
   else if (!str_to_number(arg(a, 2), &value))
     con_printf("^3Warning! \"%s\" is no number; %s stays %g.", arg(a, 2), numeric_list.names[i],
                static_cast<double>(preflist_value(numeric_list, i)));
-  else setting_store(i, value, arg(a, 2));
+  else setting_set(i, value, arg(a, 2));
 }
 
 void cmd_sets(con_args a) {
@@ -70,7 +70,7 @@ void cmd_sets(con_args a) {
   }
   const int i = preflist_index(strings_list, arg(a, 1));
   if (i < 0) con_printf("^3Warning! There is no setting called %s", arg(a, 1));
-  else preflist_set_string(strings_list, i, arg(a, 2));
+  else setting_set_text(i, arg(a, 2));
 }
 
 void cmd_showmenu(con_args a) {
@@ -85,6 +85,10 @@ void tell_on_the_page(const std::string& text, bool failure) {
 }  // namespace
 
 void cmd_savecfg(con_args) {
+  if (config_save_waits()) {
+    con_printf("%s is still being read: it is saved once the read has ended.", CONFIG_FILE);
+    return;
+  }
   std::string why;
   if (config_save(CONFIG_FILE, &why)) {
     result_written_with_config();  // the whole file holds the results too
@@ -127,13 +131,13 @@ void cmd_toggleconsole(con_args) { toggle_console(); }
 void cmd_togglewireframe(con_args) { screen.solid_fill = !screen.solid_fill; }
 
 void cmd_toggle(con_args a) {
-  const int i = preflist_index(numeric_list, arg(a, 1));
+  const int i = setting_index(arg(a, 1));
   if (i < 0) {
     con_printf("^3Warning! There is no setting called %s", arg(a, 1));
     return;
   }
   const float now = preflist_value(numeric_list, i);
-  setting_store(i, now == 0 ? 1.0 : 0.0, now == 0 ? "1" : "0");
+  setting_set(i, now == 0 ? 1.0 : 0.0);
   apply_visual_settings();
 }
 

@@ -1,7 +1,9 @@
 #include "game/menus/host_procs.h"
 
+#include <cstdio>
 #include <initializer_list>
 
+#include "common/text_utils.h"
 #include "console/preflist.h"
 #include "core/core_sound.h"
 #include "core/world/obj_world.h"
@@ -45,6 +47,16 @@ void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index
   if (!quad || !textures || index < 0 || index >= game.menu_texture_count || !engine) return;
   engine->texture->set_texturing(1);
   engine->sprite->draw_quad(as_quad(quad), reinterpret_cast<const uint32_t*>(textures), index);
+}
+
+int gui_proc_setting(const char* name, int index, float value) {
+  // The value as a gauge's "seta" line carries it (six decimals), so that a
+  // gauge sets what the line would set.
+  char typed[64];
+  snprintf(typed, sizeof typed, "%f", static_cast<double>(value));
+  double sent = value;
+  str_to_number(typed, &sent);
+  return name ? setting_set_named(name, sent, typed) : setting_set(index, sent, typed);
 }
 
 int gui_proc_drawtext(int font, float x, float y, const char* text, int align) {

@@ -11,6 +11,9 @@ gui_rect_handle gui_proc_rect_create();
 void gui_proc_rect_set(gui_rect_handle quad, float x, float y, float w, float h);
 void gui_proc_rect_draw(gui_rect_handle quad, const int32_t* textures, int index);
 int gui_proc_drawtext(int font, float x, float y, const char* text, int align);
+// A gauge's setting: by name when there is one, else by index, checked and
+// set as every other way of setting it (setting_set); 1 when it took it.
+int gui_proc_setting(const char* name, int index, float value);
 
 // Hands the sound settings to the core's sound record.
 void snd_apply_settings();

@@ -26,7 +26,7 @@ namespace {
 constexpr int SAY_MS = 6500;
 constexpr float LONGEST_TIME = 99 * 60 + 59.99f;
 
-void set_string(string_setting index, const char* text) { preflist_set_string(strings_list, index, text); }
+void set_string(string_setting index, const char* text) { setting_set_text(index, text); }
 
 void two_digits(int value, char* out) {
   char digits[16];

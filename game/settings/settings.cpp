@@ -15,6 +15,7 @@
 #include "common/text_utils.h"
 #include "console/preflist.h"
 #include "game/input/input.h"
+#include "game/settings/window_sizes.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
 
@@ -121,8 +122,18 @@ std::vector<int> keys_in_save_order() {
   return keys;
 }
 
-// Whether start-up read the configuration to its end.
+// Whether start-up read the configuration to its end, whether it is reading
+// it now, and whether a save waits for that read to end.
 bool config_whole = true;
+bool config_reading = false;
+bool config_save_asked = false;
+
+// Why the configuration cannot be written now; null when it can.
+const char* config_unsaveable() {
+  if (config_reading) return "it is still being read, and its lines not yet read would be lost";
+  if (!config_whole) return "it was not read to its end at start-up, and its unread lines would be lost";
+  return nullptr;
+}
 
 bool config_exists(const char* path) {
   std::string target;
@@ -194,27 +205,37 @@ setting_limits setting_limits_of(int index) {
   return valid_index(index) ? NUMERIC_DEFINITIONS[index].limits : setting_limits{0, 0, true};
 }
 
-float setting(numeric_setting index) {
-  if (!valid_index(index)) return 0.0f;
-  const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
-  const float stored = preflist_value(numeric_list, index);
-  // Start-up writes the display's size and the renderer's limits straight
-  // into the list; what the game reads is always a value the setting accepts.
-  return accepts(l, stored) ? shaped(l, stored) : NUMERIC_DEFINITIONS[index].value;
-}
+float setting(numeric_setting index) { return valid_index(index) ? preflist_value(numeric_list, index) : 0.0f; }
 
-int setting_store(int index, double value, const char* typed) {
+int setting_set(int index, double value, const char* typed) {
   if (!valid_index(index) || index >= numeric_list.count) return 0;
   const setting_limits& l = NUMERIC_DEFINITIONS[index].limits;
   if (!accepts(l, value)) {
-    const float kept = setting(static_cast<numeric_setting>(index));
-    preflist_set_value(numeric_list, index, kept);
+    char shown[32];
+    if (!typed) snprintf(shown, sizeof shown, "%g", value);
     con_printf("^3Warning! %s takes %s from %g to %g, not %s; it stays %g.", numeric_list.names[index],
                l.whole ? "whole numbers" : "values", static_cast<double>(l.min), static_cast<double>(l.max),
-               typed ? typed : "", static_cast<double>(kept));
+               typed ? typed : shown, static_cast<double>(preflist_value(numeric_list, index)));
     return 0;
   }
   preflist_set_value(numeric_list, index, shaped(l, value));
+  return 1;
+}
+
+int setting_index(const char* name) { return preflist_index(numeric_list, name); }
+
+int setting_set_named(const char* name, double value, const char* typed) {
+  const int i = setting_index(name);
+  if (i < 0) {
+    con_printf("^3Warning! There is no setting called %s", name ? name : "");
+    return 0;
+  }
+  return setting_set(i, value, typed);
+}
+
+int setting_set_text(int index, const char* text) {
+  if (index < 0 || index >= strings_list.count) return 0;
+  preflist_set_string(strings_list, index, text);
   return 1;
 }
 
@@ -224,13 +245,19 @@ void renderer_setting_settle() {
   const std::string renderer = setting_text(STR_RENDERER);
   const size_t at = str_fold_case(renderer.c_str()).find("_noshader");
   if (at == std::string::npos) return;
-  preflist_set_string(strings_list, STR_RENDERER, renderer.substr(0, at).c_str());
-  preflist_set_value(numeric_list, SET_NOSHADER, 1);
+  setting_set_text(STR_RENDERER, renderer.substr(0, at).c_str());
+  setting_set(SET_NOSHADER, 1);
 }
 
 int config_save(const char* path, std::string* why) {
-  if (!config_whole) {
-    if (why) *why = "it was not read to its end at start-up, and its unread lines would be lost";
+  if (const char* refusal = config_unsaveable()) {
+    if (why) *why = refusal;
+    return 0;
+  }
+  // A window the next start cannot open is not saved: the game would not
+  // start again.
+  if (const std::string refusal = window_setting_refusal(); !refusal.empty()) {
+    if (why) *why = refusal;
     return 0;
   }
   std::vector<config_line> lines;
@@ -243,8 +270,7 @@ int config_save(const char* path, std::string* why) {
     if (!written_by_save(line.text)) text += line.kept();
   for (int i = 0; i < numeric_list.count; i++) {
     char value[64];
-    const float v = i < NUMERIC_SETTING_COUNT ? setting(static_cast<numeric_setting>(i)) : numeric_list.values[i];
-    snprintf(value, sizeof value, "%g", static_cast<double>(v));
+    snprintf(value, sizeof value, "%g", static_cast<double>(preflist_value(numeric_list, i)));
     append_line(text, std::string("seta ") + numeric_list.names[i] + " " + value);
   }
   for (int i = 0; i < strings_list.count; i++) append_line(text, string_line(i));
@@ -255,6 +281,11 @@ int config_save(const char* path, std::string* why) {
 }
 
 int config_save_strings(const char* path, const std::vector<string_setting>& which, std::string* why) {
+  // Lines added at the end are safe after a read cut short, not during one.
+  if (config_reading) {
+    if (why) *why = config_unsaveable();
+    return 0;
+  }
   std::vector<config_line> lines;
   if (!config_lines(path, lines, why)) return 0;
   if (!config_exists(path)) return config_save(path, why);
@@ -272,4 +303,20 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   return file_write_all(path, text, why) ? 1 : 0;
 }
 
-void config_read_whole(bool whole) { config_whole = whole; }
+void config_read_begin() {
+  config_reading = true;
+  config_save_asked = false;
+}
+
+bool config_read_end(bool whole) {
+  config_reading = false;
+  config_whole = whole;
+  const bool asked = config_save_asked;
+  config_save_asked = false;
+  return asked;
+}
+
+bool config_save_waits() {
+  if (config_reading) config_save_asked = true;
+  return config_reading;
+}

@@ -1,13 +1,13 @@
 #include "game/settings/window_sizes.h"
 
-#include <d3d9.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "common/text_utils.h"
+#include "core/core_mox2.h"
 #include "engine/mox23.h"
 #include "game/settings/settings.h"
 #include "game/shared/game_state.h"
@@ -87,32 +87,34 @@ std::vector<std::string> display_size_warning(window_mode wanted, bool fullscree
           "^7the game would open at " + size_text(display) + " instead."};
 }
 
-const std::vector<window_mode>& direct3d_modes() {
-  static const std::vector<window_mode> modes = [] {
-    std::vector<window_mode> found;
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (!d3d) return found;
-    const UINT count = d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
-    for (UINT i = 0; i < count; ++i) {
-      D3DDISPLAYMODE m;
-      if (SUCCEEDED(d3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &m)))
-        found.push_back({int(m.Width), int(m.Height), int(m.RefreshRate)});
-    }
-    d3d->Release();
-    return found;
-  }();
-  return modes;
+bool renderer_windows::opens(window_mode wanted) const { return any_size || listed(modes, wanted); }
+
+const renderer_windows& renderer_window_modes(const char* renderer) {
+  static std::map<std::string, renderer_windows> answered;
+  static const renderer_windows unanswered;
+  const std::string name = str_fold_case(renderer);
+  if (const auto found = answered.find(name); found != answered.end()) return found->second;
+  const int32_t count = core_engine_window_modes(name.c_str(), nullptr, 0);
+  if (count == MOX23_NO_RENDERER) return unanswered;  // asked again once an engine answers
+  renderer_windows opens;
+  opens.any_size = count < 0;
+  if (count > 0) {
+    std::vector<mox23_window_mode> modes(static_cast<size_t>(count));
+    const int32_t listed = core_engine_window_modes(name.c_str(), modes.data(), count);
+    modes.resize(static_cast<size_t>(std::clamp(listed, 0, count)));
+    for (const mox23_window_mode& m : modes) opens.modes.push_back({m.width, m.height, m.refresh});
+  }
+  return answered[name] = opens;
 }
 
-std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted,
-                                             const std::vector<window_mode>& modes) {
-  if (!renderer_is_direct3d(renderer) || listed(modes, wanted)) return {};
+std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted, const renderer_windows& opens) {
+  if (opens.opens(wanted)) return {};
   std::vector<std::string> lines;
   char first[160];
   snprintf(first, sizeof first, "^1%s cannot open %s at %i Hz: the game would not start.", renderer,
            size_text(wanted).c_str(), wanted.refresh);
   lines.push_back(first);
-  const std::vector<window_mode> sizes = nearest_sizes(modes, wanted);
+  const std::vector<window_mode> sizes = nearest_sizes(opens.modes, wanted);
   if (sizes.empty()) {
     lines.push_back("^7It opens no window at that rate here: choose OpenGL.");
     return lines;
@@ -131,16 +133,32 @@ std::vector<std::string> window_size_warning(const char* renderer, window_mode w
   return lines;
 }
 
+namespace {
+
+// The window the settings hold.
+window_mode wanted_window() {
+  return {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+          static_cast<int>(setting(SET_WND_REFRESH))};
+}
+
+}  // namespace
+
+std::string window_setting_refusal() {
+  const char* renderer = setting_text(STR_RENDERER);
+  const window_mode wanted = wanted_window();
+  if (renderer_window_modes(renderer).opens(wanted)) return "";
+  return std::string(renderer) + " cannot open " + size_text(wanted) + " at " + std::to_string(wanted.refresh) +
+         " Hz: the game would not start with it";
+}
+
 void window_size_warning_draw() {
   if (!screen.menu_active || !gui.getmenulevel || gui.getmenulevel() != MENU_LEVEL_SETTINGS) return;
   const char* renderer = setting_text(STR_RENDERER);
-  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
-                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const window_mode wanted = wanted_window();
   std::vector<std::string> lines =
       display_size_warning(wanted, setting(SET_WND_FULLSCREEN) != 0, display_size(), display_modes());
-  // Direct3D's own limits, when the size fits the display (without asking
-  // the adapter for OpenGL).
-  if (lines.empty() && renderer_is_direct3d(renderer)) lines = window_size_warning(renderer, wanted, direct3d_modes());
+  // The renderer's own limits, when the size fits the display.
+  if (lines.empty()) lines = window_size_warning(renderer, wanted, renderer_window_modes(renderer));
   float y = 556;
   for (const std::string& line : lines) {
     engine->text->draw_text(1, 540, y, line.c_str(), 0);
@@ -148,9 +166,9 @@ void window_size_warning_draw() {
   }
 }
 
-std::string start_failure_hint(const char* renderer, window_mode wanted, const std::vector<window_mode>& modes) {
+std::string start_failure_hint(const char* renderer, window_mode wanted, const renderer_windows& opens) {
   std::string hint;
-  if (renderer_is_direct3d(renderer) && !listed(modes, wanted))
+  if (!opens.opens(wanted))
     hint += std::string(renderer) + " opens no window of " + size_text(wanted) + " at " +
             std::to_string(wanted.refresh) + " Hz here.\n";
   const std::string other = other_renderer(renderer);

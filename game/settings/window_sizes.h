@@ -1,9 +1,10 @@
 #pragma once
-// The window sizes the renderers open. Direct3D opens a window, windowed or
-// full screen, only at a size and refresh rate its adapter lists as a mode;
-// OpenGL opens any. The Settings page tells the player before saving when
-// the chosen renderer cannot open the chosen window, and a start that fails
-// says how to start with another renderer.
+// The window sizes the renderers open, as the engine answers for them
+// (Direct3D only a size and refresh rate its adapter lists as a mode,
+// windowed or full screen; OpenGL any). The Settings page tells the player
+// before saving when the chosen renderer cannot open the chosen window, a
+// save refuses it, and a start that fails says how to start with another
+// renderer.
 #include <string>
 #include <vector>
 
@@ -30,15 +31,29 @@ bool window_fits_display(window_mode wanted, bool fullscreen, window_mode displa
 std::vector<std::string> display_size_warning(window_mode wanted, bool fullscreen, window_mode display,
                                               const std::vector<window_mode>& modes);
 
-// The Direct3D adapter's modes, asked once.
-const std::vector<window_mode>& direct3d_modes();
+// The windows a renderer opens, as the engine answers for it: any size, or
+// only the modes it lists.
+struct renderer_windows {
+  bool any_size = true;
+  std::vector<window_mode> modes;
+  bool opens(window_mode wanted) const;
+};
+
+// What the engine library says the named renderer opens, asked through the
+// core once per renderer. A renderer the engine does not answer for (no
+// engine library yet, a name it does not know) counts as opening any size:
+// nothing is refused on a guess.
+const renderer_windows& renderer_window_modes(const char* renderer);
 
 // What to tell the player when the renderer cannot open a window of that
-// size and refresh rate among these modes: why, then the sizes it opens
-// nearest to the one asked for (lines of colour-coded text); nothing when it
-// can.
-std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted,
-                                             const std::vector<window_mode>& modes);
+// size and refresh rate: why, then the sizes it opens nearest to the one
+// asked for (lines of colour-coded text); nothing when it can.
+std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted, const renderer_windows& opens);
+
+// Why the settings may not be saved as they stand: the renderer they name
+// cannot open the window they hold, so the next start would fail. "" when it
+// opens it.
+std::string window_setting_refusal();
 
 // The warnings for the window and renderer the settings hold, drawn on the
 // Settings page while it is up.
@@ -50,4 +65,4 @@ const char* other_renderer(const char* renderer);
 // What a start that failed with this renderer prints after its message: the
 // size it could not open, when that was why, and how to start with the other
 // renderer from the command line.
-std::string start_failure_hint(const char* renderer, window_mode wanted, const std::vector<window_mode>& modes);
+std::string start_failure_hint(const char* renderer, window_mode wanted, const renderer_windows& opens);

@@ -89,8 +89,11 @@ void read_configuration(const char* command_line) {
     con_exec_file("game\\default.cfg");
   } else if (file_exists(CONFIG_FILE)) {
     // A file the budget cut short is not saved over: its unread lines hold
-    // what the player kept.
-    config_read_whole(con_exec_file(CONFIG_FILE));
+    // what the player kept. A save its lines ask for is made once they have
+    // all been read.
+    config_read_begin();
+    const bool whole = con_exec_file(CONFIG_FILE);
+    if (config_read_end(whole)) console_run("/savecfg");
   } else {
     con_exec_file("game\\default.cfg");
     console_run("/savecfg");
@@ -116,8 +119,8 @@ void fit_window_to_display() {
   if (window_fits_display(wanted, setting(SET_WND_FULLSCREEN) != 0, display, display_modes())) return;
   con_printf("^3Warning! A window of %i x %i is larger than the display (%i x %i): it opens at %i x %i.",
              wanted.width, wanted.height, display.width, display.height, display.width, display.height);
-  preflist_set_value(numeric_list, SET_WND_WIDTH, static_cast<float>(display.width));
-  preflist_set_value(numeric_list, SET_WND_HEIGHT, static_cast<float>(display.height));
+  setting_set(SET_WND_WIDTH, display.width);
+  setting_set(SET_WND_HEIGHT, display.height);
 }
 
 // A window needs a display: without one (a start over ssh, from a text
@@ -189,7 +192,7 @@ void start_engine(const char* name, HINSTANCE instance) {
   engine->render->init();
   engine->text->init();
   engine->render->set_culling(1);
-  preflist_set_value(numeric_list, SET_ANISO_MAX, static_cast<float>(t->aniso_limit));
+  setting_set(SET_ANISO_MAX, t->aniso_limit);
   engine->render->set_line_smoothing(setting(SET_AA_LINES) == 1);
 }
 
@@ -198,8 +201,7 @@ void report_engine_failure() {
   const char* other = str_equal_nocase(renderer, "DirectX9") ? "OpenGL" : "DirectX9";
   const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
                               static_cast<int>(setting(SET_WND_REFRESH))};
-  const std::string hint =
-      start_failure_hint(renderer, wanted, renderer_is_direct3d(renderer) ? direct3d_modes() : std::vector<window_mode>{});
+  const std::string hint = start_failure_hint(renderer, wanted, renderer_window_modes(renderer));
   char text[600];
   snprintf(text, sizeof text,
            "Hiba a Kordax ind\xedt\xe1sa k\xf6zben!\n\nSajnos nem siker\xfclt l\xe9trehozni a %s fel\xfcletet!\n"
@@ -229,6 +231,9 @@ bool load_menu_library() {
   gui.setproc_drawtext(gui_proc_drawtext);
   gui.setproc_drawrect(gui_proc_rect_create, gui_proc_rect_set, gui_proc_rect_draw);
   gui.setproc_qbxlisting(corep.core_listingfiles);
+  // Gauges set their settings through the game's setter, where one is lent.
+  if (auto setproc_setting = bind<gui_setproc_setting_fn>(gui_library, "_gui_setproc_setting"))
+    setproc_setting(gui_proc_setting);
   return true;
 }
 

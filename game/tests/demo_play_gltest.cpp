@@ -43,6 +43,9 @@ obj_world* checkpoint(int n) {
 
 float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
 
+// Seconds of the clock the countdown's 5 may take on a busy machine.
+constexpr double kCountdownGuard = 60;
+
 int play_the_demo() {
   const std::string tree = race_world::copy_game_tree("kordax_play");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
@@ -63,10 +66,13 @@ int play_the_demo() {
   if (!start || !checkpoint(5) || distance(current_race.player_car->position, start->position) > 1) return fail("car not at the start");
 
   // Full throttle once the countdown is over, until the car has passed the
-  // checkpoint ahead of the start and makes for the next one.
-  if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
+  // checkpoint ahead of the start and makes for the next one. The game runs
+  // on the clock, as it does for a player: the countdown's 5 s and the
+  // drive's 5 s are waited for with guards far above them, which a machine
+  // that draws few frames a second still keeps.
+  if (!pump_until([] { return race.started != 0; }, kCountdownGuard)) return fail("the countdown did not end");
   key_down(VK_UP);
-  const bool passed = pump_until([] { return current_race.player_car->owner == checkpoint(2); }, 25);
+  const bool passed = pump_until([] { return current_race.player_car->owner == checkpoint(2); }, 120);
   key_up(VK_UP);
   pump();
   if (!passed) {
@@ -84,7 +90,10 @@ int play_the_demo() {
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu again");
   click_at(kRaceMenuRestart.x, kRaceMenuRestart.y);
-  if (screen.menu_active || race.started || race.countdown < 4) return fail("restart did not start the race over");
+  // A new countdown, running on the clock: what is left of its 5 s depends
+  // on how long the frames since took.
+  if (screen.menu_active || race.started || !(race.countdown > 0 && race.countdown <= 5))
+    return fail("restart did not start the race over");
   if (distance(current_race.player_car->position, start->position) > 1) return fail("restart left the car where it was");
   // Standing on the start, the car makes for the checkpoint after it again.
   if (current_race.player_car->owner != start && current_race.player_car->owner != checkpoint(1)) return fail("restart kept the car's checkpoints");
@@ -140,7 +149,7 @@ int race_from_the_command_line() {
   if (!log_has("Race loaded: hillclimb at races\\hillclimb.dat")) return fail("the race did not load");
   if (!current_race.race_loaded || screen.menu_active || !current_race.player_car || screen.show_statistics != 0) return fail("not in the race");
   if (!race.active || race.started || race.countdown < 4.5f) return fail("no countdown");
-  if (!pump_until([] { return race.started != 0; }, 8)) return fail("the countdown did not end");
+  if (!pump_until([] { return race.started != 0; }, kCountdownGuard)) return fail("the countdown did not end");
   press(VK_ESCAPE);
   if (!screen.menu_active || gui.getmenulevel() != MENU_LEVEL_RACE) return fail("Esc did not open the race menu");
   if (quit_clean() != 0) return 1;

@@ -2,20 +2,21 @@
 // every texture of the demo tree replaced by a run-length TGA of 655 KB that
 // decodes to the 64 MiB one image may take, the tent's texture a 4 GiB file
 // of zeros, a font description made 4 GiB long, and a race whose height image
-// is 8-bit grey. The game starts and loads the demo race under 1 GB (in
-// about 10 s on a quiet machine, where a plain start and load takes 3; the
-// bound below is generous for a busy one): the textures take what the budget
-// holds and the rest are refused with the budget's line and reported not
-// loaded, each refused file says the reader's reason, and the race runs.
+// is 8-bit grey. The game starts and loads the demo race under 1 GB, reading
+// no file twice and the 4 GiB files not at all: the textures take what the
+// budget holds and the rest are refused on their header with the budget's
+// line and reported not loaded, each refused file says the reader's reason,
+// and the race runs.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "common/tests/work_watch.h"
 #include "game/console/console_run.h"
+#include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
 
 namespace {
@@ -68,6 +69,8 @@ int run() {
   const size_t width = title.find("width_size 512");
   if (width == std::string::npos || !write("fonts/title.dat", title.replace(width, 14, "width_size -512")))
     return fail("title font not written");
+  // What the start and race load may read: the tree but the two 4 GiB files.
+  const long long tree_bytes = load_bounds::tree_file_bytes() - (int64_t{8} << 30);
   std::string grey(18, '\0');
   grey[2] = 3, grey[12] = 16, grey[14] = 16, grey[16] = 8;
   if (!write("heightmaps/grey.tga", grey + std::string(256, '\x40')) ||
@@ -75,20 +78,21 @@ int run() {
       !write("races/grey.dat", "/heightmap grey 0 0 0\n"))
     return fail("grey race not written");
 
-  const auto start = std::chrono::steady_clock::now();
+  const read_watch reads;
+  if (!reads.counting()) return fail("the kernel keeps no count of the bytes read");
   if (!race_world::start_game("OpenGL")) return fail("start-up");
   console_run("/loadrace demo");
   for (int i = 0; i < 10; i++) pump();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const long long read = reads.bytes();
   const bool running = current_race.race_loaded && !screen.menu_active;
   console_run("/loadrace grey");
   quit();
   const uint64_t peak = peak_resident();
-  fprintf(stderr, "start and race load in %.1f s, %llu MiB at the peak\n", seconds,
-          static_cast<unsigned long long>(peak >> 20));
+  fprintf(stderr, "start and race load read %lld of the tree's %lld MiB, %llu MiB at the peak\n", read >> 20,
+          tree_bytes >> 20, static_cast<unsigned long long>(peak >> 20));
 
   if (!running) return fail("the demo race is not running");
-  if (seconds > 60) return fail("start and race load took longer than a minute");
+  if (read > tree_bytes + load_bounds::kReadSlack) return fail("start and race load read more than the tree holds");
   if (peak > (uint64_t{1} << 30)) return fail("more than 1 GB resident");
   for (const char* part : {"all images may take.", "^1NOT^6 loaded.",
                            "TGA file is missing or bad: textures\\tent.tga: unsupported uncompressed pixel depth 0",
@@ -103,7 +107,7 @@ int run() {
   return 0;
 }
 
-TEST(ImageLimits, HugeImagesAndFontsLeaveTheRaceRunningWithinTimeAndMemory) {
+TEST(ImageLimits, HugeImagesAndFontsLeaveTheRaceRunningWithinItsReadsAndMemory) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(_exit(run()), ::testing::ExitedWithCode(0), "");
 }

@@ -3,19 +3,20 @@
 // times (at sixteen, a few hundred bytes keep the compiler busy for seconds;
 // twelve keep the test quick under the sanitizers), the
 // sky's fragment program broken, and a prop model that names 600 materials,
-// placed before everything else of the demo race. The race loads twice
-// within a generous bound: each program text is compiled once and shared by
-// every material, the broken one shows the compiler's listing in the log,
-// the greedy model takes no more than its share of the material slots and is
+// placed before everything else of the demo race. The race loads twice:
+// each load compiles each program text once and shares it among every
+// material, the broken one shows the compiler's listing in the log, the
+// greedy model takes no more than its share of the material slots and is
 // named in the log, and every other model keeps its textures.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "common/memory/work_ledger.h"
 #include "game/console/console_run.h"
 #include "game/tests/running_game.h"
 #include "tools/modelgen/modelgen.h"
@@ -81,14 +82,19 @@ int run() {
       !write("shaders/sky.fs", "float4 main() : COLOR {\n  return shade;\n}\n") || !write_greedy_race())
     return fail("files not written");
 
-  const auto start = std::chrono::steady_clock::now();
   if (!race_world::start_game("OpenGL")) return fail("start-up");
-  console_run("/loadrace greedy");
-  for (int i = 0; i < 5; i++) pump();
+  // The texts compiled by each load: default.fs and .vs, sky.fs and .vs,
+  // water.fs and .vs, each once at most.
+  uint64_t most_compiles = 0;
+  auto load = [&most_compiles] {
+    const uint64_t before = work_done(work_kind::shader_compiles);
+    console_run("/loadrace greedy");
+    for (int i = 0; i < 5; i++) pump();
+    most_compiles = std::max(most_compiles, work_done(work_kind::shader_compiles) - before);
+  };
+  load();
   const bool first_running = current_race.race_loaded && !screen.menu_active;
-  console_run("/loadrace greedy");
-  for (int i = 0; i < 5; i++) pump();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  load();
   const bool running = first_running && current_race.race_loaded && !screen.menu_active;
   const int programs = programs_alive();
   const int free_slots_left = [] {
@@ -98,11 +104,11 @@ int run() {
   }();
   const std::string not_loaded = other_texture_not_loaded();
   quit();
-  fprintf(stderr, "two race loads in %.1f s, %d programs alive, %d slots free\n", seconds, programs,
-          free_slots_left);
+  fprintf(stderr, "two race loads: at most %llu texts compiled by one, %d programs alive, %d slots free\n",
+          static_cast<unsigned long long>(most_compiles), programs, free_slots_left);
 
   if (!running) return fail("the race is not running");
-  if (seconds > 60) return fail("two race loads took longer than a minute");
+  if (most_compiles > 6) return fail("a load compiled a text more than once");
   // default.fs and .vs, sky.vs, water.fs and .vs: one program per text.
   if (programs != 5) return fail("programs were not shared");
   if (free_slots_left < MOX23_SHADER_SLOTS - 128 - 40) return fail("the greedy model took more than its share");

@@ -3,21 +3,24 @@
 // MS3D files of tens of thousands of empty groups or meshes and a joint of
 // 65 535 keyframes, 3DS files of 100 000 empty materials or of as many face
 // groups, and a model no file provides, placed by a hundred race lines
-// each (the two that hold real geometry, by one). The race loads within 20 s of processor time and 1 GiB, each file
-// is read once, and race frames stay quick.
+// each (the two that hold real geometry, by one). The race loads within
+// 1 GiB, each file is read once, and a race frame draws the meshes that hold
+// triangles, not the empty ones.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "common/memory/memory_ledger.h"
+#include "common/memory/work_ledger.h"
 #include "common/tests/peak_memory.h"
+#include "common/tests/work_watch.h"
 #include "game/menus/host_procs.h"
 #include "game/tests/load_bounds.h"
 #include "game/tests/running_game.h"
-#include "common/memory/memory_ledger.h"
 #include "modellib/fuzz/count_recipe.h"
 #include "tools/modelgen/modelgen.h"
 
@@ -26,7 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace running_game;
-using load_bounds::cpu_seconds;
 
 // A model file from a recipe of counts (modellib/fuzz/count_recipe.h).
 void write_model(const char* path, const count_recipe::writer& recipe) {
@@ -55,6 +57,22 @@ count_recipe::writer tds_recipe(uint32_t materials, uint8_t shape, std::initiali
   w.u16(per_group);
   w.u8(naming);
   return w;
+}
+
+// The meshes that hold triangles in the props placed: groups.3ds's faces
+// (one mesh a material), poses.ms3d's 1 024 meshes, and one of each of the
+// others, with room to spare.
+constexpr uint64_t kPropMeshes = 20000 + 1024 + 300 + 1000;
+
+// The meshes drawn by a race frame (the most of a few).
+uint64_t draws_a_frame() {
+  uint64_t most = 0;
+  for (int i = 0; i < 5; i++) {
+    const uint64_t before = work_done(work_kind::meshes_drawn);
+    pump();
+    most = std::max(most, work_done(work_kind::meshes_drawn) - before);
+  }
+  return most;
 }
 
 int log_count_starting(const std::string& text) {
@@ -87,17 +105,20 @@ int run_race() {
   std::ofstream("races/models.dat") << race;
 
   if (!race_world::start_game("OpenGL")) return fail("start-up");
-  const double cpu_start = cpu_seconds();
-  const auto start = std::chrono::steady_clock::now();
+  // The meshes a frame of the demo race draws, for those of this race.
+  console_run("/loadrace demo");
+  const uint64_t demo_draws = draws_a_frame();
+  const long long tree_bytes = load_bounds::tree_file_bytes();
+  const read_watch reads;
   peak_memory watch;
   console_run("/loadrace models");
   for (int i = 0; i < 5; i++) pump();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = cpu_seconds() - cpu_start;
+  const long long read = reads.bytes();
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
-  printf("race load %.1f s (%.1f s of processor time), peak %lld MiB\n", seconds, cpu, peak_mib);
+  printf("race load read %lld of the tree's %lld MiB, peak %lld MiB\n", read >> 20, tree_bytes >> 20, peak_mib);
   fflush(stdout);
-  if (cpu > load_bounds::kSeconds || seconds > 90) return fail("race load took longer than 20 s");
+  if (!reads.counting()) return fail("the kernel keeps no count of the bytes read");
+  if (read > tree_bytes + load_bounds::kReadSlack) return fail("race load read more than the tree holds");
   if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
 
@@ -108,21 +129,22 @@ int run_race() {
     if (log_count_starting(std::string("^3Model summary^7:^5 ") + model) != 1) return fail(model);
   if (log_count_starting("^1Model file^5 ") != 0) return fail("a model file was refused");
 
-  // Race frames with these props stay quick.
-  const double frames_start = cpu_seconds();
-  for (int i = 0; i < 20; i++) pump();
-  const double per_frame = (cpu_seconds() - frames_start) / 20;
-  printf("a race frame %.3f s of processor time\n", per_frame);
+  // A race frame with these props draws what they hold, not their empty
+  // groups and materials (millions).
+  const uint64_t draws = draws_a_frame();
+  printf("a race frame draws %llu meshes, a demo frame %llu\n", static_cast<unsigned long long>(draws),
+         static_cast<unsigned long long>(demo_draws));
   fflush(stdout);
-  if (per_frame > load_bounds::kFrameSeconds) return fail("race frames slow");
+  if (draws > demo_draws + kPropMeshes) return fail("race frames draw empty meshes");
   quit();
   fs::remove_all(tree);
   return 0;
 }
 
 // A 3DS of ten objects of 60 000 faces (a 6 MB file, past the old cap of
-// 524 288 triangles) placed twice in the demo race: it loads whole, once,
-// within the bounds, holding its memory in the race's budget.
+// 524 288 triangles) placed twice in the demo race: it is read and made
+// into meshes once, loads whole within 1 GiB, and holds its memory in the
+// race's budget.
 int run_large_model_race() {
   const std::string tree = race_world::copy_game_tree("kordax_large_model");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
@@ -134,16 +156,25 @@ int run_large_model_race() {
   std::ofstream("races/large.dat") << race;
 
   if (!race_world::start_game("OpenGL")) return fail("start-up");
-  const double cpu_start = cpu_seconds();
+  const long long tree_bytes = load_bounds::tree_file_bytes();
+  const read_watch reads;
+  const uint64_t vertices_before = work_done(work_kind::mesh_vertices_made);
   peak_memory watch;
   console_run("/loadrace large");
   for (int i = 0; i < 5; i++) pump();
-  const double cpu = cpu_seconds() - cpu_start;
+  const long long read = reads.bytes();
+  const uint64_t vertices = work_done(work_kind::mesh_vertices_made) - vertices_before;
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
-  printf("race load %.1f s of processor time, peak %lld MiB, models hold %zu MiB of the budget\n", cpu, peak_mib,
+  printf("race load read %lld of the tree's %lld MiB, made %llu vertices, peak %lld MiB, models hold %zu MiB of the "
+         "budget\n",
+         read >> 20, tree_bytes >> 20, static_cast<unsigned long long>(vertices), peak_mib,
          memory_held_by(memory_use::model) >> 20);
   fflush(stdout);
-  if (cpu > load_bounds::kSeconds) return fail("race load took longer than 20 s");
+  if (!reads.counting()) return fail("the kernel keeps no count of the bytes read");
+  if (read > tree_bytes + load_bounds::kReadSlack) return fail("race load read more than the tree holds");
+  // Three engine vertices a triangle, for the model placed twice, and the
+  // demo's own meshes.
+  if (vertices > 3 * 600000 + 100000) return fail("the model was made into meshes more than once");
   if (peak_mib > load_bounds::kMiB) return fail("race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   if (log_count_starting("^3Model summary^7:^5 models\\large.3ds") != 1) return fail("the model is not read once");

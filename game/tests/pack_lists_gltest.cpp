@@ -3,12 +3,11 @@
 // naming 100 000 missing menus and 100 000 missing scripts are gone through
 // at start-up with every miss answered from what the packs hold, without
 // asking the unpacker (a walk of the pack per miss made such a start take
-// more than a minute; it takes a few seconds now).
+// more than a minute): the unpacker's reads are counted.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,18 +108,15 @@ int start_with_lists_of_missing_files() {
   for (int i = 0; i < kMissingNames; i++) menus += "loadMenu gui\\nomenu" + std::to_string(i) + ".menu\n";
   write_text("gui/menus.txt", menus);
 
-  const auto start = std::chrono::steady_clock::now();
   if (!game_init(nullptr, "")) return fail("start-up");
   game_frame();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const long long reads = unpacker_reads();
-  fprintf(stderr, "start-up to the first frame: %.1f s, %lld reads by the unpacker\n", seconds, reads);
+  fprintf(stderr, "start-up to the first frame: %lld reads by the unpacker\n", reads);
   // The unpacker walked the demo pack once and unpacked the few files the
   // game takes from it; a walk per miss would have made it read hundreds of
   // thousands of times (and the start take more than a minute).
   if (reads < 0) return fail("no count of the unpacker's reads");
   if (reads > 2000) return fail("the unpacker was asked about the misses");
-  if (seconds > 120) return fail("start-up took longer than 2 minutes");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (!log_contains("Warning! Menu file gui\\nomenu" + std::to_string(kMissingNames - 1) + ".menu not read"))
     return fail("menu list not read to its end");

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/memory/work_ledger.h"
 #include "common/tests/peak_memory.h"
+#include "common/tests/work_watch.h"
 #include "core/world/obj_water.h"
 #include "game/bench/heavy_files.h"
 #include "game/tests/load_bounds.h"
@@ -25,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace running_game;
-using load_bounds::cpu_seconds;
 
 constexpr size_t kMusicBytes = size_t{180} << 20;
 constexpr int kDemoWaterSlices = 24;
@@ -38,11 +39,26 @@ struct Case {
   const char* refused;  // the start of the one line saying what did not fit; null: none
 };
 
+// The work of a start and race load, counted.
 struct Measured {
-  double cpu = 0;  // seconds of processor time to the end of the race load
+  long long bytes_read = 0;     // by the game (a helper's answers included)
+  long long vertices_made = 0;  // of the engine's meshes
+  long long file_bytes = 0;     // the case's own files that should load
   long long peak_mib = 0;
   int failed = 1;
 };
+
+// What one start may make beside another's.
+constexpr long long kVertexSlack = 10000;
+
+// Bytes of the regular files under `folder` (none when it is missing).
+long long folder_bytes(const char* folder) {
+  long long bytes = 0;
+  std::error_code none;
+  for (const auto& e : fs::recursive_directory_iterator(folder, none))
+    if (e.is_regular_file()) bytes += static_cast<long long>(e.file_size());
+  return bytes;
+}
 
 int count_lines_starting(const char* head) {
   int n = 0;
@@ -58,19 +74,27 @@ Measured run_case(const Case& c) {
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree"), m;
   std::string heightmap;
   const int slices = c.water_slices ? c.water_slices : kDemoWaterSlices;
+  const long long ground_before = folder_bytes("heightmaps"), music_before = folder_bytes("music");
   if (c.terrain_samples) heightmap = heavy_files::write_rough_terrain(c.terrain_samples, slices);
   else if (c.water_slices) heightmap = heavy_files::write_wide_water(c.water_slices);
   if ((c.long_music && !heavy_files::write_music("heavy", kMusicBytes)) ||
       !heavy_files::write_race("heavy", heightmap, c.long_music ? "heavy" : ""))
     return fail("race files"), m;
-  const double cpu_start = cpu_seconds();
+  // The music of the case that does not fit is not to be read at all.
+  m.file_bytes = folder_bytes("heightmaps") - ground_before + (c.refused ? 0 : folder_bytes("music") - music_before);
+  const read_watch reads;
+  if (!reads.counting()) return fail("the kernel keeps no count of the bytes read"), m;
+  const uint64_t vertices_before = work_done(work_kind::mesh_vertices_made);
+  const processor_timer timer;
   peak_memory watch;
   if (!race_world::start_game("OpenGL")) return fail("start-up"), m;
   console_run("/loadrace heavy");
   for (int i = 0; i < 5; i++) pump();
-  m.cpu = cpu_seconds() - cpu_start;
+  m.bytes_read = reads.bytes();
+  m.vertices_made = static_cast<long long>(work_done(work_kind::mesh_vertices_made) - vertices_before);
   m.peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
-  printf("%s: start and race load %.1f s of processor time, peak %lld MiB\n", c.what, m.cpu, m.peak_mib);
+  printf("%s: start and race load read %lld MiB, made %lld vertices (%.1f s of processor time), peak %lld MiB\n",
+         c.what, m.bytes_read >> 20, m.vertices_made, timer.seconds(), m.peak_mib);
   fflush(stdout);
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running"), m;
   const int refusals = count_lines_starting("^1Not enough memory for ");
@@ -111,14 +135,13 @@ Measured in_child(const Case& c) {
   return got ? m : Measured{};
 }
 
+// The vertices of the meshes of ground of `samples` x `samples` and of water
+// of `slices` x `slices`: a strip of two vertices a row for each column.
+long long terrain_vertices(int samples, int slices) { return 2LL * samples * samples + 2LL * slices * slices; }
+
 TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
-  // The plain demo twice, the slower of the two kept: one start alone swings
-  // by half on a loaded machine, and the bound is a multiple of it.
-  Measured plain = in_child({"the plain demo", 0, 0, false, nullptr});
+  const Measured plain = in_child({"the plain demo", 0, 0, false, nullptr});
   ASSERT_EQ(plain.failed, 0);
-  const Measured again = in_child({"the plain demo", 0, 0, false, nullptr});
-  ASSERT_EQ(again.failed, 0);
-  if (again.cpu > plain.cpu) plain = again;
   const Case cases[] = {
       {"rough ground of 513 x 513", 513, 0, false, nullptr},
       {"water of 1024 x 1024 slices", 0, 1024, false, nullptr},
@@ -129,17 +152,16 @@ TEST(RaceMemory, LargeFilesStayWithinTheRaceMemory) {
   for (const Case& c : cases) {
 #ifdef __SANITIZE_ADDRESS__
     // The sanitizers check every vertex written, many times slower than
-    // reading a file: only the case of all three, and no time.
+    // reading a file: only the case of all three.
     if (!c.refused) continue;
 #endif
     const Measured m = in_child(c);
     EXPECT_EQ(m.failed, 0) << c.what;
     EXPECT_LE(m.peak_mib, load_bounds::kMiB) << c.what;
-#ifndef __SANITIZE_ADDRESS__
-    // A second and a half of the processor time for what two starts of the
-    // game differ by on a loaded machine (page faults cost more there).
-    EXPECT_LE(m.cpu, 3 * plain.cpu + 1.5) << c.what << " against " << plain.cpu << " s for the plain demo";
-#endif
+    EXPECT_LE(m.bytes_read, plain.bytes_read + m.file_bytes + load_bounds::kReadSlack)
+        << c.what << ": the plain demo read " << plain.bytes_read << " bytes, the case's files hold " << m.file_bytes;
+    EXPECT_LE(m.vertices_made, plain.vertices_made + terrain_vertices(c.terrain_samples, c.water_slices) + kVertexSlack)
+        << c.what << " against " << plain.vertices_made << " for the plain demo";
   }
 }
 

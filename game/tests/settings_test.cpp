@@ -10,6 +10,7 @@
 #include "common/file_read.h"
 #include "common/tests/full_disk.h"
 #include "game/console/console_run.h"
+#include "game/menus/host_procs.h"
 #include "game/tests/test_tree.h"
 
 namespace {
@@ -150,11 +151,15 @@ TEST_F(Settings, BadSavedValuesStartWithTheDefaults) {
   for (int i = 0; i < 4; i++) EXPECT_EQ(std::string(con_log_line(LOG_LINES - 4 + i)).find("^3Warning! "), 0u) << i;
   EXPECT_EQ(std::string(con_log_line(LOG_LINES - 5)), "-- start");
 
-  // The menus write the list directly; the game reads and saves only values
-  // the setting takes.
-  numeric_list.values[SET_WND_WIDTH] = NAN;
-  numeric_list.values[SET_SND_VOLUME] = 1e30f;
-  numeric_list.values[SET_FILTER_MAG] = 2.6f;
+  // The menus' gauges set values through the game's setter, by name or by
+  // index: the list holds, and the save writes, only values the setting
+  // takes.
+  EXPECT_EQ(gui_proc_setting(nullptr, SET_WND_WIDTH, NAN), 0);
+  EXPECT_EQ(last_log(), "^3Warning! wnd_width takes whole numbers from 320 to 7680, not nan; it stays 640.");
+  EXPECT_EQ(gui_proc_setting("SND_VOLUME", -1, 1e30f), 0);
+  EXPECT_EQ(gui_proc_setting("filter_mag", -1, 2.6f), 1);
+  EXPECT_EQ(gui_proc_setting("no_such_setting", -1, 1.0f), 0);
+  EXPECT_EQ(last_log(), "^3Warning! There is no setting called no_such_setting");
   EXPECT_EQ(setting(SET_WND_WIDTH), 640.0f);
   EXPECT_EQ(setting(SET_SND_VOLUME), 100.0f);
   EXPECT_EQ(setting(SET_FILTER_MAG), 3.0f);
@@ -311,8 +316,9 @@ namespace {
 // Runs the configuration as start-up does; true when it was read to its end.
 bool start_up_reads(const std::string& text) {
   test_tree::write("base/config.cfg", text);
+  config_read_begin();
   const bool whole = con_exec_file(CONFIG_FILE);
-  config_read_whole(whole);
+  if (config_read_end(whole)) _console_process("/savecfg");
   return whole;
 }
 
@@ -361,6 +367,56 @@ TEST_F(Settings, ASaveKeepsTheLinesItDoesNotWrite) {
   }
 }
 
+// A configuration of the player's: every numeric setting off its default,
+// every string setting and thirteen keys of their own.
+std::string players_settings(const char* end) {
+  std::string text;
+  for (int i = 0; i < NUMERIC_SETTING_COUNT; i++) {
+    const setting_limits l = setting_limits_of(i);
+    const float usual = preflist_value(numeric_list, i);
+    text += std::string("seta ") + numeric_list.names[i] + " " + std::to_string(int(usual == l.max ? l.min : l.max)) + end;
+  }
+  for (int i = 0; i < STRING_SETTING_COUNT; i++)
+    text += std::string("sets ") + strings_list.names[i] + " \"" + (i == STR_RENDERER ? "OpenGL" : "Kept") + "\"" + end;
+  text += std::string("unbindall") + end;
+  for (char key = 'A'; key < 'A' + 13; key++) text += std::string("bind ") + key + " \"/echo " + key + "\"" + end;
+  return text;
+}
+
+// A save asked for while start-up reads the configuration (a /savecfg line
+// of the file, or the last line of a script it runs) waits for the read's
+// end: it writes what every line of the file says, and a start again finds
+// the file as it was.
+TEST_F(Settings, ASaveAskedForDuringTheReadWaitsForItsEnd) {
+  const struct {
+    const char* what;
+    std::string asks;  // the line that asks for the save, kept
+    std::string config;
+  } configs[] = {
+      {"/savecfg at the top", "/savecfg\n", "/savecfg\n" + players_settings("\n")},
+      {"/savecfg at the end of a script run first", "/exec scripts\\mine.cfg\n",
+       "/exec scripts\\mine.cfg\n" + players_settings("\n")},
+      {"/savecfg amid lines ended by CR", "/savecfg\r", "seta wnd_width 800\r/savecfg\r" + players_settings("\r")},
+  };
+  const std::string expected = players_settings("\n");
+  for (const auto& c : configs) {
+    SCOPED_TRACE(c.what);
+    std::string file = c.config;
+    for (int start = 0; start < 2; start++) {
+      restart_with("");
+      test_tree::write("scripts/mine.cfg", "/echo mine\n/savecfg\n");
+      for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
+      ASSERT_TRUE(start_up_reads(file));
+      EXPECT_EQ(con_log_line(LOG_LINES - 2), std::string("base\\config.cfg is still being read: it is saved once the read has ended."));
+      EXPECT_EQ(last_log(), "Config saved into base\\config.cfg");
+      file = test_tree::read("base/config.cfg");
+      EXPECT_NE(file.find(expected), std::string::npos) << file;  // every setting and bind as the player had it
+      EXPECT_EQ(file.rfind(c.asks, 0), 0u);
+      for (char key = 'A'; key < 'A' + 13; key++) EXPECT_EQ(key_line(key), "/echo " + std::string(1, key));
+    }
+  }
+}
+
 // A configuration the command's budget cut short holds lines the game never
 // read: /savecfg refuses to write over it and says why; a race result goes
 // in, and the unread lines stay.
@@ -379,7 +435,7 @@ TEST_F(Settings, AConfigurationReadInPartIsNotSavedOver) {
 
   ASSERT_EQ(config_save_strings(CONFIG_FILE, {STR_R_R_TIME}), 1);
   EXPECT_EQ(test_tree::read("base/config.cfg"), text + "sets r_r_time \"05:00:00\"\n");
-  config_read_whole(true);
+  config_read_end(true);
 }
 
 }  // namespace

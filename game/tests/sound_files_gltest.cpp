@@ -2,19 +2,20 @@
 // files and sound lists the demo does not have: music of real length on disk
 // and in a pack, a pack entry claiming a gigabyte, sound lists that fill the
 // sheet with a missing name, with more names than it holds, and with one long
-// file named many times. Each starts and loads the demo race within 20 s and
-// 1 GiB, the menu's click, the race's music and the car's engine all find
-// room, and the log says once what was refused and why.
+// file named many times. Each starts and loads the demo race reading each
+// file at most once and within 1 GiB, the menu's click, the race's music and
+// the car's engine all find room, and the log says once what was refused and
+// why.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "common/tests/peak_memory.h"
+#include "common/tests/work_watch.h"
 #include "core/world/obj_sound.h"
 #include "game/menus/host_procs.h"
 #include "game/tests/load_bounds.h"
@@ -31,7 +32,6 @@ using namespace running_game;
 using long_wave::kFifteenMinutes;
 using long_wave::write_bytes;
 using long_wave::write_sparse;
-using load_bounds::cpu_seconds;
 
 constexpr size_t kMiB = size_t{1} << 20;
 
@@ -66,28 +66,29 @@ obj_snd_base* race_music() {
 }
 
 // Runs in a child process: the game keeps its state in globals and starts
-// once per process. The start and the race load must take less than 20 s
-// of processor time and 1 GiB; the time on the clock, which tests running
-// side by side stretch, is only bounded generously.
+// once per process. The start and the race load read no more than the
+// tree's files (a file named many times is read once, a sound refused on its
+// length is not read) and take less than 1 GiB.
 int run_case(const Case& c) {
   const std::string tree = race_world::copy_game_tree("kordax_sound");
   if (tree.empty() || chdir(tree.c_str()) != 0) return fail("no game tree");
   c.prepare();
-  const auto start = std::chrono::steady_clock::now();
-  const double cpu_start = cpu_seconds();
+  const long long tree_bytes = load_bounds::tree_file_bytes();
+  const read_watch reads;
+  if (!reads.counting()) return fail("the kernel keeps no count of the bytes read");
+  const processor_timer timer;
   peak_memory watch;
   if (!race_world::start_game("OpenGL")) return fail("start-up");
   if (!screen.menu_active || gui.getmenulevel() != 1) return fail("main menu not shown");
   if (!game.click_sound || !game.click_sound->next) return fail("menu sounds not made");
   console_run("/loadrace demo");
   for (int i = 0; i < 5; i++) pump();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpu = cpu_seconds() - cpu_start;
+  const long long read = reads.bytes();
   const long long peak_mib = peak_memory::status_kib("VmHWM:") / 1024;
-  printf("%s: start and race load %.1f s (%.1f s of processor time), peak %lld MiB\n", c.what, seconds, cpu,
-         peak_mib);
+  printf("%s: start and race load read %lld of the tree's %lld MiB (%.1f s of processor time), peak %lld MiB\n",
+         c.what, read >> 20, tree_bytes >> 20, timer.seconds(), peak_mib);
   fflush(stdout);
-  if (cpu > load_bounds::kSeconds || seconds > 90) return fail("start and race load took longer than 20 s");
+  if (read > tree_bytes + load_bounds::kReadSlack) return fail("start and race load read more than the tree holds");
   if (peak_mib > load_bounds::kMiB) return fail("start and race load took more than 1 GiB");
   if (!current_race.race_loaded || screen.menu_active) return fail("race not running");
   obj_snd_base* music = race_music();

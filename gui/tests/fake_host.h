@@ -54,6 +54,7 @@ struct fake_host {
   int sounds = 0;
   int blink = 0;
   int listings = 0;
+  std::vector<std::string> settings_set;  // "name index value" for each call of the typed setter
   std::vector<std::string> files;  // what the listing procedure hands out
   std::string listed_folder, listed_extension;
   int listed_flags = 0;
@@ -90,6 +91,11 @@ inline std::vector<std::string>& output_lines() { return host.output; }
 inline constexpr auto& output = keep_line<output_lines>;
 inline void console(const char* line) { host.console.emplace_back(line); }
 inline void sound() { ++host.sounds; }
+inline int setting(const char* name, int index, float value) {
+  host.settings_set.push_back(std::string(name ? name : "(none)") + " " + std::to_string(index) + " " +
+                              std::to_string(value));
+  return 1;
+}
 inline int blink() { return host.blink; }
 inline int action_index(const char* name) {
   static const char* const kActions[] = {"GAMEKEY_FORWARD", "GAMEKEY_BACKWARD", "GAMEKEY_LEFT"};
@@ -182,6 +188,7 @@ inline void install_fake_host() {
   reinterpret_cast<gui_setproc_drawrect_fn>(gui_getProcAddress("gui_setproc_drawrect"))(
       fake::rect_create, fake::rect_set, fake::rect_draw);
   reinterpret_cast<gui_setproc_qbxlisting_fn>(gui_getProcAddress("gui_setproc_qbxlisting"))(fake::listing);
+  gui_setproc_setting(nullptr);  // a host that lends only the table's procedures
   auto settexture = reinterpret_cast<gui_settexture_fn>(gui_getProcAddress("gui_settexture"));
   for (int slot = 0; slot < GUI_TEXTURE_SLOTS; ++slot) settexture(slot, 1000 + slot);
   reinterpret_cast<gui_setfonts_fn>(gui_getProcAddress("gui_setfonts"))(host.fonts);

@@ -40,6 +40,34 @@ TEST_F(GuiGauge, ClickSetsTheValueFromThePositionEdgesIncluded) {
   EXPECT_FLOAT_EQ(host.numeric_values[0], 0.25f);
 }
 
+// A host that lends its typed setter gets every gauge's value through it
+// alone: by name when the gauge names its setting, else by index; the
+// library neither writes the list nor sends a seta line.
+TEST_F(GuiGauge, AHostsSetterTakesTheValueByNameOrIndex) {
+  _gui_setproc_setting(fake::setting);
+  add_gauge("gaugeMin 0", {"gaugeMax 1", "click /apply"});
+  load(item_def("gauge", {"menuID 1", "pos 100 100", "size 200 20", "optID 3", "gaugeMin 0", "gaugeMax 1000"}));
+  load(item_def("gauge", {"menuID 1", "pos 100 150", "size 200 20", "optID \"snd menu\"", "gaugeMax 1"}));
+  const struct {
+    int y;
+    std::string set;
+    std::vector<std::string> console;
+  } clicks[] = {
+      {60, "snd_volume -1 0.250000", {"/apply"}},
+      {110, "3 -1 250.000000", {}},  // an index given as the setting's name
+      {160, "(none) 0 0.250000", {}},  // a refused name leaves the index
+  };
+  for (const auto& c : clicks) {
+    host.settings_set.clear();
+    cursor(150, c.y);
+    click(0);
+    EXPECT_EQ(host.settings_set, std::vector<std::string>{c.set}) << c.y;
+    EXPECT_EQ(host.console, c.console) << c.y;
+  }
+  EXPECT_FLOAT_EQ(host.numeric_values[0], 0.5f);
+  EXPECT_FLOAT_EQ(host.numeric_values[3], 640.0f);
+}
+
 TEST_F(GuiGauge, FillGrowsFromTheBaseEitherWay) {
   add_gauge("gaugeMin -1", {"gaugeMax 1", "gaugeBase 0"});
   host.numeric_values[0] = -0.5f;

@@ -2,9 +2,9 @@
 // conversions and conditions.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 
+#include "common/tests/work_watch.h"
 #include "gui/gui_item.h"
 #include "gui/menu_defines.h"
 #include "gui/menu_parser.h"
@@ -196,9 +196,9 @@ TEST_F(GuiTest, MenuFilesMakeABoundedNumberOfItems) {
   menu_file file(bomb);
   size_t before = host.created.size();
   const long resident = resident_mib();
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   gui.addmenu(&file.file);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.05 s
   EXPECT_LT(resident_mib() - resident, 64);  // all 300 000 would take 1.4 GB
   EXPECT_EQ(host.output,
             std::vector<std::string>{"^3GUI: a menu file makes more than 2048 items; the rest of it is not read."});
@@ -238,9 +238,9 @@ TEST_F(MenuKeys, AFullDefineTableLooksValuesUpAtOnce) {
   text += "itemDef caption\n{\n menuID 1\n";
   for (int i = 0; i < 300000; ++i) text += " pos NAME_1023 name_1000\n";
   text += " caption NOT_A_DEFINE\n}\n";
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   load(text);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.2 s
   EXPECT_EQ(apply(ITEM_CAPTION, {" pos NAME_1023 name_1000"}).y, 1000);
   EXPECT_EQ(draw().at(0).text, "NOT_A_DEFINE");
   EXPECT_EQ(host.placed[host.created.back()].x, 1023.0f);

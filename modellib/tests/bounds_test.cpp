@@ -1,13 +1,14 @@
 // Model files whose counts ask for far more than the file holds: what a
 // model takes stays bounded by what its file describes (or the file is
 // refused with a message naming it), and the work grows with the file, not
-// with its counts multiplied. Each case is timed and its peak memory
-// measured.
-#include <chrono>
+// with its counts multiplied. Each case's peak memory is measured, and its
+// processor time guards against work that grows with the counts multiplied
+// (minutes, against a fraction of a second).
 #include <cstdio>
 #include <string>
 
 #include "common/tests/peak_memory.h"
+#include "common/tests/work_watch.h"
 #include "common/memory/memory_ledger.h"
 #include "modellib/tests/model_fixture.h"
 
@@ -16,10 +17,6 @@ using namespace modelgen;
 namespace {
 
 class BoundsTest : public ModelTest {};
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // A joint of `keys` rotation and translation keys, each turning about y by
 // its index and moving up by it.
@@ -42,10 +39,10 @@ TEST_F(BoundsTest, Ms3dPosesAreHeldOncePerJoint) {
   for (uint16_t t = 0; t < 65535; ++t) model.groups.push_back({"g", {t}, -1});
   model.joints = {keyed_joint("root", 65535)};
   const bytes file = write_ms3d(model);
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   peak_memory watch;
   auto m = ms3d(file);
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.3 s
   EXPECT_LT(watch.growth_mib(), 64 + 3 * static_cast<long long>(file.size() >> 20));
   ASSERT_EQ(m->numMeshes, 65535);
   ASSERT_EQ(m->numPoses, 65535);
@@ -62,10 +59,10 @@ TEST_F(BoundsTest, Ms3dEmptyGroupsAndALongJoint) {
   model.joints = {keyed_joint("root", 65535)};
   const bytes file = write_ms3d(model);
   EXPECT_GT(file.size(), size_t{3} << 20);
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   peak_memory watch;
   auto m = ms3d(file);
-  EXPECT_LT(seconds_since(start), 10.0);
+  EXPECT_LT(timer.seconds(), processor_guard(10.0));  // some 0.01 s
   EXPECT_LT(watch.growth_mib(), 64);
   EXPECT_EQ(m->numMeshes, 65535);
   EXPECT_TRUE(engine_.r.made.empty());
@@ -85,9 +82,9 @@ TEST_F(BoundsTest, Ms3dParentsAreFoundByName) {
     if (i > 0) j.parent = "JOINT" + std::to_string(i - 1);
     model.joints.push_back(j);
   }
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   auto m = ms3d(model);
-  EXPECT_LT(seconds_since(start), 5.0);
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.1 s
   ASSERT_EQ(m->numJoints, 65535);
   EXPECT_EQ(m->joints[65534].parentIndex, 65533);
   EXPECT_EQ(m->joints[0].parentIndex, -1);
@@ -144,10 +141,10 @@ TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
     memory_set_limit(c.limit);
     fake::log_lines().clear();
     materials().clear();
-    const auto start = std::chrono::steady_clock::now();
+    const processor_timer timer;
     peak_memory watch;
     auto m = tds(tds_file(editor));
-    EXPECT_LT(seconds_since(start), 5.0);
+    EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.3 s
     memory_set_limit(0);
     if (c.loads) {
       EXPECT_EQ(m->numMaterials, c.materials);
@@ -169,10 +166,10 @@ TEST_F(BoundsTest, TdsMaterialBombIsBoundedByTheBudget) {
 TEST_F(BoundsTest, TdsManyEmptyMaterialsLoadAtOnce) {
   bytes editor;
   for (int i = 0; i < 60000; ++i) append(editor, chunk(0xAFFF, {}));
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   peak_memory watch;
   auto m = tds(tds_file(editor));
-  EXPECT_LT(seconds_since(start), 5.0);
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.01 s
   EXPECT_LT(watch.growth_mib(), 64);
   ASSERT_EQ(m->numMaterials, 60000);
   EXPECT_EQ(materials().size(), 60000u);
@@ -210,9 +207,9 @@ TEST_F(BoundsTest, TdsGroupsFindTheirMaterialsByName) {
   append(object, chunk(0x4100, mesh));
   append(editor, chunk(0x4000, object));
   ::testing::internal::CaptureStderr();
-  const auto start = std::chrono::steady_clock::now();
+  const processor_timer timer;
   auto m = tds(tds_file(editor));
-  EXPECT_LT(seconds_since(start), 5.0);
+  EXPECT_LT(timer.seconds(), processor_guard(5.0));  // some 0.25 s
   const std::string boxes = ::testing::internal::GetCapturedStderr();
   size_t shown = 0;
   for (size_t at = boxes.find("[modellib_mox2.dll]"); at != std::string::npos;

@@ -106,19 +106,27 @@ void make_pack(const fs::path& tree, const pack_kind& kind) {
 int quiet(const char*, ...) { return 0; }
 
 // The game tree of the three packs, beside this program, entered; the
-// library set up as the core sets it up, one pack list per pack.
+// library set up as the core sets it up, one pack list per pack. A pack is
+// made (on the first run) and found when a benchmark first needs it, so a
+// run of some of the benchmarks makes only the packs they read.
 struct bench_tree {
   qbx_api qbx;
   qbx_packlist lists[3]{};
+  fs::path root = fs::read_symlink("/proc/self/exe").parent_path() / "packs_bench_tree";
+  bool found[3] = {};
 
   bench_tree() {
-    const fs::path tree = fs::read_symlink("/proc/self/exe").parent_path() / "packs_bench_tree";
-    for (const pack_kind& kind : kPacks) make_pack(tree, kind);
-    fs::current_path(tree);
+    fs::create_directories(root);
+    fs::current_path(root);
     qbx.setConsoleadd(quiet);
     qbx.setTemp("cache.tmp", "");
     qbx.setpass("");
-    for (int i = 0; i < 3; ++i) find(i);
+  }
+  void ready(int i) {
+    if (found[i]) return;
+    make_pack(root, kPacks[i]);
+    find(i);
+    found[i] = true;
   }
   void find(int i) {
     qbx_packlist& list = lists[i];
@@ -134,6 +142,9 @@ bench_tree& tree() {
   static bench_tree t;
   return t;
 }
+
+// The pack of the benchmark's argument, made and found.
+void pack_ready(const benchmark::State& state) { tree().ready(static_cast<int>(state.range(0))); }
 
 const pack_kind& kind_of(const benchmark::State& state) { return kPacks[state.range(0)]; }
 qbx_packlist& list_of(const benchmark::State& state) { return tree().lists[state.range(0)]; }
@@ -193,7 +204,7 @@ uint64_t unpacked_size(const RARHeaderDataEx& header) { return uint64_t{header.U
 // ---- listing: every entry's name and size ----
 
 void BM_List_Library(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   for (auto _ : state) {
     tree().find(static_cast<int>(state.range(0)));
     if (list_of(state).numPacks != 1 || list_of(state).packs[0].numEntries < kind_of(state).entries)
@@ -202,7 +213,7 @@ void BM_List_Library(benchmark::State& state) {
 }
 
 void BM_List_Unrar(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   static RARHeaderDataEx header;
   for (auto _ : state) {
     direct_archive arc(kind_of(state), RAR_OM_LIST);
@@ -217,7 +228,7 @@ void BM_List_Unrar(benchmark::State& state) {
 
 // The menu library's file list of a pack's folder, once the packs are found.
 void BM_ListingFiles_Library(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   for (auto _ : state) {
     file_listing rec{nullptr, 0, "ms3d", "maps\\"};
     tree().qbx.listingfiles(qbx_list_packs, &rec, &list_of(state));
@@ -229,13 +240,13 @@ void BM_ListingFiles_Library(benchmark::State& state) {
 // ---- lookup: whether the pack holds the last entry, and a name it lacks ----
 
 void lookup_library(benchmark::State& state, const char* name, int expected) {
-  tree();
+  pack_ready(state);
   for (auto _ : state)
     if (tree().qbx.existsfile(name, &list_of(state)) != expected) state.SkipWithError("wrong answer");
 }
 
 void lookup_unrar(benchmark::State& state, const char* name, bool expected) {
-  tree();
+  pack_ready(state);
   static RARHeaderDataEx header;
   for (auto _ : state) {
     direct_archive arc(kind_of(state), RAR_OM_LIST);
@@ -253,7 +264,7 @@ void BM_Miss_Unrar(benchmark::State& state) { lookup_unrar(state, kMissing, fals
 int64_t entry_size(const pack_kind& kind) { return kind.entries == 0 ? kBigSize : 0; }
 
 void BM_Read_Library(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   const char* name = kind_of(state).last;
   for (auto _ : state) {
     qbx_file* f = tree().qbx.fopen(name, &list_of(state));
@@ -266,7 +277,7 @@ void BM_Read_Library(benchmark::State& state) {
 }
 
 void BM_Read_Unrar(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   static RARHeaderDataEx header;
   for (auto _ : state) {
     direct_capture cap;
@@ -286,7 +297,7 @@ void BM_Read_Unrar(benchmark::State& state) {
 // ---- extracting the last entry into the scratch file ----
 
 void BM_Extract_Library(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   for (auto _ : state)
     if (std::strcmp(tree().qbx.getfilename(kind_of(state).last, &list_of(state)), "cache.tmp") != 0)
       state.SkipWithError("not extracted");
@@ -294,7 +305,7 @@ void BM_Extract_Library(benchmark::State& state) {
 }
 
 void BM_Extract_Unrar(benchmark::State& state) {
-  tree();
+  pack_ready(state);
   static RARHeaderDataEx header;
   char target[] = "cache.tmp";
   for (auto _ : state) {

@@ -215,7 +215,7 @@ TEST_F(QbxExtract, AnUnpackerThatEndedWhileIdleIsStartedAgain) {
   ASSERT_EQ(idle.size(), 1u);
   ASSERT_EQ(::kill(idle[0], SIGKILL), 0);
   output_lines().clear();
-  for (int i = 0; i < 1000 && !unpackers().empty(); i++) ::usleep(1000);
+  for (int i = 0; i < 10000 && !unpackers().empty(); i++) ::usleep(1000);  // a guard of 10 s
   EXPECT_EQ(read_whole("races\\demo.dat"), "whole");
   EXPECT_EQ(qbx.getfilesize("races\\demo.dat", &list), 5);
   EXPECT_EQ(output_lines(), std::vector<std::string>{});

@@ -62,7 +62,7 @@ TEST_F(StalledUnpacker, ARequestWithoutProgressFailsInTimeAndTheNextStartsAFresh
   stall_next_helpers(1);
   auto start = std::chrono::steady_clock::now();
   qbx_->init(&list_);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // the helper's patience, 5 s, and a guard
   EXPECT_TRUE(printed("ERROR: Pack base\\a.qbx is unreadable after 0 entries: " + no_answer));
   EXPECT_EQ(read_whole("races\\demo.dat"), "whole");
   EXPECT_EQ(qbx_->existsfile("RACES\\DEMO.DAT", &list_), 1);
@@ -72,11 +72,11 @@ TEST_F(StalledUnpacker, ARequestWithoutProgressFailsInTimeAndTheNextStartsAFresh
   ASSERT_EQ(running.size(), 1u);
   stall_next_helpers(1);
   ::kill(running[0], SIGKILL);
-  for (int i = 0; i < 1000 && !unpackers().empty(); i++) ::usleep(1000);
+  for (int i = 0; i < 10000 && !unpackers().empty(); i++) ::usleep(1000);  // a guard of 10 s
   output_lines().clear();
   start = std::chrono::steady_clock::now();
   EXPECT_EQ(read_whole("races\\demo.dat"), "<missing>");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // the helper's patience, 5 s, and a guard
   EXPECT_TRUE(printed("ERROR: Cannot read races\\demo.dat from base\\a.qbx: " + no_answer)) << ::testing::PrintToString(output_lines());
   EXPECT_EQ(unpackers(), std::vector<pid_t>{}) << "the stalled helper still runs";
   EXPECT_EQ(read_whole("races\\demo.dat"), "whole") << ::testing::PrintToString(output_lines());

@@ -100,8 +100,11 @@ Mix play_tone(const Settings& s) {
   b->SetPan(s.pan);
   if (s.frequency) b->SetFrequency(s.frequency);
   EXPECT_EQ(b->Play(0, 0, 0), DS_OK);
+  // The mixer plays in real time: a quarter of a second, and a guard far
+  // above it for a machine that gives its thread little time.
   DWORD status = DSBSTATUS_PLAYING;
-  for (int i = 0; i < 400 && (status & DSBSTATUS_PLAYING); ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((status & DSBSTATUS_PLAYING) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     b->GetStatus(&status);
   }

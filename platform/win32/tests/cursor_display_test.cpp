@@ -24,8 +24,9 @@ TEST(Win32Cursor, PositionIsInTheGameWindowsClientArea) {
   ASSERT_TRUE(GetCursorPos(&p));
   EXPECT_EQ(p.x, 200);
   EXPECT_EQ(p.y, 150);
-  // The pointer's own move to there arrives a little later; let it pass.
-  for (int tries = 0; tries < 50; ++tries) {
+  // The pointer's own move to there arrives a little later; let it pass
+  // (within 10 s, a guard far above the few milliseconds it takes).
+  for (int tries = 0; tries < 1000; ++tries) {
     if (!w.drain({WM_MOUSEMOVE}).empty()) break;
     SDL_Delay(10);
   }
