@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/path_map.h"
+#include "common/text_lines.h"
 #include "common/text_utils.h"
 #include "engine/cg_compile/cg_includes.h"
 
@@ -34,14 +35,21 @@ file_read_status read_bytes(const std::string& path, size_t most, std::string& o
   return file_read_status::ok;
 }
 
-// Text as the compiler takes it: a carriage return before a line feed goes,
-// and a zero byte would end the text early, so nothing after it is program.
+// Text as the compiler takes it: every line end (CR, LF or CR LF) a line
+// feed, so a text from any editor compiles, includes and numbers its lines
+// the same; a zero byte would end the text early, so nothing after it is
+// program.
 void as_text(std::string& text) {
   text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-  size_t out = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n') text[out++] = text[i];
-  text.resize(out);
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const text_line line = next_text_line(text.data(), text.size(), at);
+    lines.append(text, line.start, line.length);
+    if (line.end_length) lines += '\n';
+    at = line.next();
+  }
+  text.swap(lines);
 }
 
 std::string fold(const std::string& path) { return str_fold_case(path.c_str()); }

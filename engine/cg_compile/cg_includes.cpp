@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "common/text_lines.h"
+
 namespace {
 
 // "/<depth>/<source>": the name the file sources[<source>] goes by at a
@@ -37,29 +39,25 @@ bool parse_name(std::string_view text, int& depth, size_t& source, size_t& lengt
 
 std::vector<cg_include_directive> cg_include_directives(std::string_view text) {
   std::vector<cg_include_directive> found;
-  size_t line = 0;
-  while (line < text.size()) {
-    size_t end = text.find('\n', line);
-    if (end == std::string_view::npos) end = text.size();
-    size_t i = line;
+  for (size_t at = 0; at < text.size();) {
+    const text_line line = next_text_line(text.data(), text.size(), at);
+    at = line.next();
+    const size_t end = line.start + line.length;
+    size_t i = line.start;
     auto blanks = [&] {
-      while (i < end && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r')) ++i;
+      while (i < end && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
     blanks();
-    if (i < end && text[i] == '#') {
-      ++i;
-      blanks();
-      if (text.compare(i, 7, "include") == 0) {
-        i += 7;
-        blanks();
-        if (i < end && (text[i] == '"' || text[i] == '<')) {
-          const char close = text[i] == '"' ? '"' : '>';
-          const size_t closing = text.find(close, i + 1);
-          if (closing != std::string_view::npos && closing < end) found.push_back({i, closing + 1});
-        }
-      }
-    }
-    line = end + 1;
+    if (i == end || text[i] != '#') continue;
+    ++i;
+    blanks();
+    if (text.compare(i, 7, "include") != 0) continue;
+    i += 7;
+    blanks();
+    if (i == end || (text[i] != '"' && text[i] != '<')) continue;
+    const char close = text[i] == '"' ? '"' : '>';
+    const size_t closing = text.find(close, i + 1);
+    if (closing != std::string_view::npos && closing < end) found.push_back({i, closing + 1});
   }
   return found;
 }

@@ -185,6 +185,29 @@ TEST_F(ShaderCompiler, IncludesAreFoundBesideTheIncludingFileThenFromTheRoot) {
     EXPECT_NE(cgGetNamedParameter(program, r.parameter), nullptr);
     cgDestroyProgram(program);
   }
+  // Texts and headers with CR or CR LF line ends read as with LF: every
+  // include found, the lines of a mistake numbered as an editor shows them.
+  for (const char* end : {"\r", "\r\n"}) {
+    SCOPED_TRACE(end[1] ? "CR LF" : "CR");
+    auto lines = [end](std::string text) {
+      for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + std::strlen(end)))
+        text.replace(at, 1, end);
+      return text;
+    };
+    write("shaders/ended.h", lines("// lines end as the text's do\n#include \"light.h\"\nuniform float4 ended;\n"));
+    write("shaders/water.vs", lines(vertex_program("#define E 1\n#include \"ended.h\"\n", " * ended * LIGHT")));
+    std::string failure;
+    CGprogram program = compile_file("shaders/water.vs", failure);
+    ASSERT_NE(program, nullptr) << failure;
+    EXPECT_NE(cgGetNamedParameter(program, "ended"), nullptr);
+    cgDestroyProgram(program);
+    write("shaders/water.vs", lines(vertex_program("#define E 1\n#include \"broken.h\"\n")));
+    EXPECT_EQ(compile_file("shaders/water.vs", failure), nullptr);
+    EXPECT_NE(failure.find("\nshaders/broken.h(2) : error"), std::string::npos) << failure;
+    write("shaders/broken_ends.vs", lines("float4 main() : POSITION {\n  return ;\n}\n"));
+    EXPECT_EQ(compile_file("shaders/broken_ends.vs", failure), nullptr);
+    EXPECT_NE(failure.find("\n(2) : error"), std::string::npos) << failure;
+  }
   // A mistake in an included file is listed under that file's path.
   write("shaders/water.vs", vertex_program("#include \"broken.h\"\n"));
   std::string failure;
@@ -264,6 +287,9 @@ TEST(CgIncludes, DirectivesAndPlaces) {
       {"// #include \"self.h\"\n", nullptr},
       {"#include \"self.h", nullptr},
       {"#define X\n#include \"a\"\n#include \"b\"", "a"},
+      {"#define X\r#include \"a\"\r", "a"},
+      {"#define X\r\n  #include \"a\"\r\n", "a"},
+      {"#include \"a\rb\"\r", nullptr},
   };
   for (const row& r : rows) {
     const auto found = cg_include_directives(r.text);
@@ -273,6 +299,7 @@ TEST(CgIncludes, DirectivesAndPlaces) {
     }
   }
   EXPECT_EQ(cg_include_directives("#include \"a\"\n#include \"b\"").size(), 2u);
+  EXPECT_EQ(cg_include_directives("#include \"a\"\r#include \"b\"\r\r#include \"c\"").size(), 3u);
 
   using places = std::vector<std::string>;
   EXPECT_EQ(cg_include_candidates("shaders/water.fs", "common.h"), (places{"shaders/common.h", "common.h"}));
