@@ -20,8 +20,11 @@
 #include "engine/shader_compiler.h"
 #include "engine/shader_files.h"
 
-// Three texts' limits of the compiler's processor time.
-constexpr std::chrono::milliseconds kShaderLoadProcessorTime = 3 * kCgCompileProcessorTime;
+// Two texts' limits of the compiler's processor time: a load of texts that
+// each keep the compiler as busy as it lets them costs at most that much more
+// than a plain one (whose texts take a few hundredths of a second each).
+constexpr int kShaderLoadTexts = 2;
+constexpr std::chrono::milliseconds kShaderLoadProcessorTime = kShaderLoadTexts * kCgCompileProcessorTime;
 
 // Why a text was left uncompiled when its load's budget was spent.
 inline std::string shader_budget_spent_reason() {

@@ -304,11 +304,12 @@ int shader_work_of_a_race_load(const char* renderer) {
     if (heavy.load_processor_ns > uint64_t(std::chrono::nanoseconds(kShaderLoadProcessorTime).count()))
       return failed("the race load's compiles went past their budget");
     // The large texts are refused on their size and never handed over; of
-    // the busy ones, the budget lets at most three go to the compiler (the
-    // race's sky and water, whose programs went with the last race, are
-    // compiled again).
+    // the busy ones, the budget lets at most kShaderLoadTexts go to the
+    // compiler (the race's sky and water, whose programs went with the last
+    // race, are compiled again).
     if (heavy.bytes >= kCgTextMostBytes) return failed("a text larger than a shader may be went to the compiler");
-    if (heavy.not_compiled < kBusy - 3) return failed("the budget did not leave the busy texts uncompiled");
+    if (heavy.not_compiled < kBusy - kShaderLoadTexts)
+      return failed("the budget did not leave the busy texts uncompiled");
     for (int i = 0; i < kLarge; ++i)
       if (named_once("large" + std::to_string(i) + ".fs", "larger than the 1 MiB a shader text may hold") != 0)
         return 1;
@@ -320,7 +321,7 @@ int shader_work_of_a_race_load(const char* renderer) {
       compiled += named_with(file, stopped);
       if (!named_with(file, stopped) && !named_with(file, spent)) return named_once(file, "(time or budget)");
     }
-    if (compiled > 3) return failed("more texts were compiled than the budget allows");
+    if (compiled > kShaderLoadTexts) return failed("more texts were compiled than the budget allows");
     return 0;
   });
 }
