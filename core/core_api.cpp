@@ -12,7 +12,7 @@
 #include "core/core_material.h"
 #include "core/core_packs.h"
 #include "core/core_procs.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 #include "engine/mox23.h"
 #include "modellib/modellib.h"
 

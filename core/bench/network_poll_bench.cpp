@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "common/bench/bench_setup.h"
-#include "core/core_network.h"
-#include "core/core_network_common.h"
+#include "core/network/core_network.h"
+#include "core/network/core_network_common.h"
 #include "platform/winsock/winsock_pump.h"
 
 namespace {

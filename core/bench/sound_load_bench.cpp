@@ -16,7 +16,7 @@
 #include "common/path_map.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
-#include "core/core_sheet.h"
+#include "core/sound/core_sheet.h"
 #include "wave_fixture.h"
 
 namespace {

@@ -2,15 +2,11 @@
 
 #include <cmath>
 
-#include "common/random.h"
-#include "core/combat/obj_fragment.h"
-#include "core/combat/obj_killingsphere.h"
 #include "core/core_globals.h"
 #include "core/world/model_triangles.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_fields.h"
 #include "core/world/obj_pose.h"
-#include "core/world/obj_sound.h"
 #include "core/world/obj_type_sets.h"
 #include "core/world/world_draw.h"
 
@@ -77,28 +73,16 @@ void obj_projectile::hit_on_contact(obj_world* other, bool fragments_too) {
 
 void obj_projectile::release() {
   if (state != OBJ_ALIVE) return;
-  hit_damage = 0.0f;
-  model = nullptr;
-  obj_colmodel_destroy(colModel);
-  speed = 0.0f;
-  owner = nullptr;
-  state = OBJ_DEAD;
+  end_flight();
 }
 
-void obj_projectile::explode() {
-  if (state == OBJ_DEAD) return;
-  append(new obj_snd_explosion("sounds\\rocket_explose.wav", position));
-  const int count = mox_rand() % 5 + 6;
-  for (int i = 0; i < count; ++i)
-    append(new obj_fragment("models\\fragment.ms3d", owner, hit_damage / (count / 3.0f), 5.5f,
-                            position));
-  append(new obj_killingsphere(owner, hit_damage * 2.5f, 7.0f, 0.5f, position));
+void obj_projectile::end_flight() {
   hit_damage = 0.0f;
   model = nullptr;
   obj_colmodel_destroy(colModel);
   speed = 0.0f;
-  state = OBJ_DEAD;
   owner = nullptr;
+  state = OBJ_DEAD;
 }
 
 obj_pose obj_projectile::pose(int turns) const {

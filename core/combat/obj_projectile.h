@@ -43,8 +43,13 @@ class MOX_EXPORT obj_projectile : public obj_world {
   // Ends the projectile without a blast.
   void release();
 
-  // Ends the projectile with a bang, fragments and a killing sphere.
+  // Ends the projectile with a bang, fragments and a killing sphere
+  // (obj_projectile_blast.cpp).
   void explode();
+
+  // What both ends share: no damage, model, collision, speed or owner left,
+  // and the projectile dead.
+  void end_flight();
 
   // The position, turned by the yaw when turns >= 1 and by the pitch too
   // when turns is 2.

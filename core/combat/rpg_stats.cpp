@@ -1,9 +1,10 @@
 #include "core/combat/rpg_stats.h"
 
 #include <cstdio>
+#include <new>
 
 #include "common/text_utils.h"
-#include "core/combat/combat_factories.h"
+#include "core/combat/obj_arrow.h"
 #include "core/core_globals.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_values.h"
@@ -36,7 +37,8 @@ void rpg_stats::rpg_shoot(obj_world* shooter, Vector3 start, Vector3 target) con
   aim.normalize();
   const float damage =
       static_cast<float>(rand_range(obj_trunc(damage_min[level - 1]), obj_trunc(damage_max[level - 1])));
-  if (obj_world* arrow = new_arrow("models\\arrow.ms3d", shooter, damage, damage_type, 1, missile_speed, start, aim))
+  if (obj_world* arrow = new (std::nothrow)
+          obj_arrow("models\\arrow.ms3d", shooter, damage, damage_type, 1, missile_speed, start, aim))
     shooter->append(arrow);
 }
 

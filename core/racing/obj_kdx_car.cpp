@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/core_globals.h"
-#include "core/core_sound.h"
 #include "core/free_camera.h"
 #include "core/racing/obj_kdx_raceorder.h"
+#include "core/sound/core_sound.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_colmodel.h"
 #include "core/world/obj_fields.h"

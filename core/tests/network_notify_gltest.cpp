@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "core/core_network.h"
+#include "core/network/core_network.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // NW, the one-socket layer, over loopback.
 #include "network_test_support.h"
 
-#include "core/core_network.h"
+#include "core/network/core_network.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // taken in together can read a few milliseconds out of order.
 #include "network_test_support.h"
 
-#include "core/core_twin_server.h"
+#include "core/network/core_twin_server.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // client's connections are closed.
 #include "network_test_support.h"
 
-#include "core/core_link_slot.h"
+#include "core/network/core_link_slot.h"
 
 namespace {
 

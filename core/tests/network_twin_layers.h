@@ -5,8 +5,8 @@
 // pump serves here (its notifications have their own test).
 #include "network_test_support.h"
 
-#include "core/core_network.h"
-#include "core/core_twin_server.h"
+#include "core/network/core_network.h"
+#include "core/network/core_twin_server.h"
 
 namespace {
 

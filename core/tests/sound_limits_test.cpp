@@ -18,8 +18,8 @@
 #include "common/tests/work_watch.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
-#include "core/core_sheet.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sheet.h"
+#include "core/sound/core_sound.h"
 #include "packs/tests/rar4_writer.h"
 #include "platform/dsound/tests/long_wave.h"
 

@@ -15,8 +15,8 @@
 #include "core/core_factories.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
-#include "core/core_sheet.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sheet.h"
+#include "core/sound/core_sound.h"
 #include "core/world/obj_sound.h"
 #include "wave_fixture.h"
 

@@ -16,8 +16,8 @@
 #include "core/core_files.h"
 #include "core/core_globals.h"
 #include "core/core_packs.h"
-#include "core/core_sheet.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sheet.h"
+#include "core/sound/core_sound.h"
 #include "packs/tests/rar4_writer.h"
 #include "wave_fixture.h"
 

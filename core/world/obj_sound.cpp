@@ -1,7 +1,7 @@
 #include "core/world/obj_sound.h"
 
 #include "core/core_memory.h"
-#include "core/core_sheet.h"
+#include "core/sound/core_sheet.h"
 
 namespace {
 

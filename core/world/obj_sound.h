@@ -3,7 +3,7 @@
 // the sound sheets, driven by CMD_PLAY and CMD_STOP. Positional sounds set
 // their volume from their distance to the listener every frame.
 #include "common/memory/memory_ledger.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 #include "core/world/obj_world.h"
 
 // What the sound classes share: the sound, its first buffer and the kill

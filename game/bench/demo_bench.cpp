@@ -24,12 +24,12 @@
 #include "common/bench/bench_setup.h"
 #include "engine/mox23.h"
 #include "engine/tests/support/backends.h"
-#include "game/bench/race_world.h"
 #include "game/frame/frame.h"
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
-#include "game/tests/load_bounds.h"
-#include "game/tests/shader_work.h"
+#include "game/tests/support/load_bounds.h"
+#include "game/tests/support/race_world.h"
+#include "game/tests/support/shader_work.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/bench/bench_setup.h"
-#include "game/bench/race_world.h"
 #include "game/frame/frame.h"
 #include "game/startup/startup.h"
+#include "game/tests/support/race_world.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;

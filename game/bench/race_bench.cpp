@@ -39,14 +39,14 @@
 #include "common/bench/bench_setup.h"
 #include "common/bench/own_process.h"
 #include "core/world/obj_world.h"
-#include "game/bench/heavy_files.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/race/race.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
 #include "game/shared/game_state.h"
+#include "game/tests/support/heavy_files.h"
+#include "game/tests/support/race_world.h"
 #include "game/world/world_list.h"
 
 namespace {

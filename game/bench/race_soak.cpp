@@ -20,11 +20,11 @@
 
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
-#include "game/bench/race_world.h"
 #include "game/console/console_run.h"
 #include "game/frame/frame.h"
 #include "game/shared/game_state.h"
 #include "game/startup/startup.h"
+#include "game/tests/support/race_world.h"
 #include "game/world/world_list.h"
 
 // The menus and their quads belong to the menu library's globals, made once

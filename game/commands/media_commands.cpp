@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/path_map.h"
-#include "core/core_sheet.h"
+#include "core/sound/core_sheet.h"
 #include "core/world/obj_codes.h"
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"

@@ -127,7 +127,7 @@ void game_render_frame() {
     // A refused key is explained in the prompt, which waits for another.
     if (input.key_input.active && key_refusal()[0]) draw_key_refusal();
     else if (input.key_input.active) helpdef_draw(HELP_KEY, nullptr);
-    window_size_warning_draw();
+    window_size_warning_draw(setting_text(STR_RENDERER), window_setting(), setting(SET_WND_FULLSCREEN) != 0);
     page_notice_draw();
   }
   r->set_color(1, 1, 1);

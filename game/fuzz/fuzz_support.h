@@ -14,7 +14,7 @@
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
 #include "game/shared/game_state.h"
-#include "game/tests/game_defaults.h"
+#include "game/tests/support/game_defaults.h"
 
 namespace game_fuzz {
 

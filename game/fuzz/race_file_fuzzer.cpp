@@ -9,7 +9,7 @@
 #include "game/commands/race_commands.h"
 #include "game/console/console_run.h"
 #include "game/fuzz/fuzz_support.h"
-#include "game/tests/world_fakes.h"
+#include "game/tests/support/world_fakes.h"
 #include "game/world/loaded_race.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 
 #include "common/text_utils.h"
 #include "console/preflist.h"
-#include "core/core_sound.h"
+#include "core/sound/core_sound.h"
 #include "core/world/obj_world.h"
 #include "engine/mox23.h"
 #include "game/input/keys.h"

@@ -241,6 +241,11 @@ int setting_set_text(int index, const char* text) {
 
 const char* setting_text(string_setting index) { return preflist_string(strings_list, index); }
 
+window_mode window_setting() {
+  return {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
+          static_cast<int>(setting(SET_WND_REFRESH))};
+}
+
 void renderer_setting_settle() {
   const std::string renderer = setting_text(STR_RENDERER);
   const size_t at = str_fold_case(renderer.c_str()).find("_noshader");
@@ -256,7 +261,8 @@ int config_save(const char* path, std::string* why) {
   }
   // A window the next start cannot open is not saved: the game would not
   // start again.
-  if (const std::string refusal = window_setting_refusal(); !refusal.empty()) {
+  const std::string refusal = window_setting_refusal(setting_text(STR_RENDERER), window_setting());
+  if (!refusal.empty()) {
     if (why) *why = refusal;
     return 0;
   }

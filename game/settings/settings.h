@@ -6,6 +6,8 @@
 
 #include "gui/gui_mox2.h"
 
+struct window_mode;
+
 // Numeric settings by index.
 enum numeric_setting {
   SET_WND_WIDTH, SET_WND_HEIGHT, SET_WND_DEPTH, SET_WND_REFRESH, SET_WND_FULLSCREEN,
@@ -65,6 +67,9 @@ int setting_index(const char* name);
 // Returns 1 when `index` names a string setting.
 int setting_set_text(int index, const char* text);
 const char* setting_text(string_setting index);
+
+// The window the settings hold: width, height and refresh rate.
+window_mode window_setting();
 
 // A renderer setting that names the renderer without shaders
 // ("DirectX9_noshader") becomes the renderer's family ("DirectX9") with the

@@ -9,7 +9,6 @@
 #include "common/text_utils.h"
 #include "core/core_mox2.h"
 #include "engine/mox23.h"
-#include "game/settings/settings.h"
 #include "game/shared/game_state.h"
 #include "game/shared/gui_bindings.h"
 
@@ -133,30 +132,15 @@ std::vector<std::string> window_size_warning(const char* renderer, window_mode w
   return lines;
 }
 
-namespace {
-
-// The window the settings hold.
-window_mode wanted_window() {
-  return {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
-          static_cast<int>(setting(SET_WND_REFRESH))};
-}
-
-}  // namespace
-
-std::string window_setting_refusal() {
-  const char* renderer = setting_text(STR_RENDERER);
-  const window_mode wanted = wanted_window();
+std::string window_setting_refusal(const char* renderer, window_mode wanted) {
   if (renderer_window_modes(renderer).opens(wanted)) return "";
   return std::string(renderer) + " cannot open " + size_text(wanted) + " at " + std::to_string(wanted.refresh) +
          " Hz: the game would not start with it";
 }
 
-void window_size_warning_draw() {
+void window_size_warning_draw(const char* renderer, window_mode wanted, bool fullscreen) {
   if (!screen.menu_active || !gui.getmenulevel || gui.getmenulevel() != MENU_LEVEL_SETTINGS) return;
-  const char* renderer = setting_text(STR_RENDERER);
-  const window_mode wanted = wanted_window();
-  std::vector<std::string> lines =
-      display_size_warning(wanted, setting(SET_WND_FULLSCREEN) != 0, display_size(), display_modes());
+  std::vector<std::string> lines = display_size_warning(wanted, fullscreen, display_size(), display_modes());
   // The renderer's own limits, when the size fits the display.
   if (lines.empty()) lines = window_size_warning(renderer, wanted, renderer_window_modes(renderer));
   float y = 556;

@@ -50,14 +50,14 @@ const renderer_windows& renderer_window_modes(const char* renderer);
 // asked for (lines of colour-coded text); nothing when it can.
 std::vector<std::string> window_size_warning(const char* renderer, window_mode wanted, const renderer_windows& opens);
 
-// Why the settings may not be saved as they stand: the renderer they name
-// cannot open the window they hold, so the next start would fail. "" when it
-// opens it.
-std::string window_setting_refusal();
+// Why settings that name this renderer and hold this window may not be
+// saved: the renderer cannot open the window, so the next start would fail.
+// "" when it opens it.
+std::string window_setting_refusal(const char* renderer, window_mode wanted);
 
-// The warnings for the window and renderer the settings hold, drawn on the
+// The warnings for the renderer and window the settings hold, drawn on the
 // Settings page while it is up.
-void window_size_warning_draw();
+void window_size_warning_draw(const char* renderer, window_mode wanted, bool fullscreen);
 
 // The renderer a player whose renderer did not start can start with instead.
 const char* other_renderer(const char* renderer);

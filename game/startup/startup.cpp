@@ -113,8 +113,7 @@ void renderer_name(char (&name)[32]) {
 // settings, Main menu) off the screen, with no way back but the console: it
 // opens at the display's size instead, which the settings then hold.
 void fit_window_to_display() {
-  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
-                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const window_mode wanted = window_setting();
   const window_mode display = display_size();
   if (window_fits_display(wanted, setting(SET_WND_FULLSCREEN) != 0, display, display_modes())) return;
   con_printf("^3Warning! A window of %i x %i is larger than the display (%i x %i): it opens at %i x %i.",
@@ -199,8 +198,7 @@ void start_engine(const char* name, HINSTANCE instance) {
 void report_engine_failure() {
   const char* renderer = setting_text(STR_RENDERER);
   const char* other = str_equal_nocase(renderer, "DirectX9") ? "OpenGL" : "DirectX9";
-  const window_mode wanted = {static_cast<int>(setting(SET_WND_WIDTH)), static_cast<int>(setting(SET_WND_HEIGHT)),
-                              static_cast<int>(setting(SET_WND_REFRESH))};
+  const window_mode wanted = window_setting();
   const std::string hint = start_failure_hint(renderer, wanted, renderer_window_modes(renderer));
   char text[600];
   snprintf(text, sizeof text,

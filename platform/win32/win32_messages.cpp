@@ -23,17 +23,6 @@ bool matches(const MSG& m, HWND hwnd, UINT filter_min, UINT filter_max) {
   return m.message >= filter_min && m.message <= filter_max;
 }
 
-MSG make_msg(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  MSG m{};
-  m.hwnd = hwnd;
-  m.message = msg;
-  m.wParam = wparam;
-  m.lParam = lparam;
-  m.time = GetTickCount();
-  m.pt = win32().cursor;
-  return m;
-}
-
 }  // namespace
 
 void mox_win32_add_pump_hook(mox_pump_hook hook, void* user) {
@@ -42,10 +31,6 @@ void mox_win32_add_pump_hook(mox_pump_hook hook, void* user) {
 
 void mox_win32_remove_pump_hook(mox_pump_hook hook, void* user) {
   std::erase(pump_hooks(), std::make_pair(hook, user));
-}
-
-void win32_post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  win32().queue.push_back(make_msg(hwnd, msg, wparam, lparam));
 }
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max, UINT remove) {
@@ -64,13 +49,13 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT filter_min, UINT filter_max,
   }
   for (HWND w : state.windows) {
     if (!w->visible || !w->needs_paint) continue;
-    MSG paint = make_msg(w, WM_PAINT, 0, 0);
+    MSG paint = win32_message(w, WM_PAINT, 0, 0);
     if (!matches(paint, hwnd, filter_min, filter_max)) continue;
     *msg = paint;  // stays pending until BeginPaint validates the window
     return TRUE;
   }
   if (state.quit_posted) {
-    MSG quit = make_msg(nullptr, WM_QUIT, static_cast<WPARAM>(state.quit_code), 0);
+    MSG quit = win32_message(nullptr, WM_QUIT, static_cast<WPARAM>(state.quit_code), 0);
     if (hwnd == nullptr && matches(quit, nullptr, filter_min, filter_max)) {
       *msg = quit;
       if (remove & PM_REMOVE) state.quit_posted = false;

@@ -61,6 +61,8 @@ bool win32_is_window(HWND hwnd);
 HWND win32_window_from_sdl(Uint32 window_id);
 
 // Queue helpers.
+// A message stamped with the time and the cursor's place, as the queue holds it.
+MSG win32_message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 void win32_post(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 // Turns the pending SDL events into messages.
 void win32_pump_events();

@@ -38,22 +38,6 @@ bool fits_buffer(const char* buf, int len) { return len >= 0 && (buf || len == 0
 
 }  // namespace
 
-std::map<int, ws_socket>& ws_sockets() {
-  static std::map<int, ws_socket> sockets;
-  return sockets;
-}
-
-int ws_fd(SOCKET s) { return s <= static_cast<SOCKET>(INT_MAX) ? static_cast<int>(s) : -1; }
-
-ws_socket* ws_find(SOCKET s) {
-  auto it = ws_sockets().find(ws_fd(s));
-  if (it == ws_sockets().end()) {
-    ws_fail(WSAENOTSOCK);
-    return nullptr;
-  }
-  return &it->second;
-}
-
 SOCKET WINAPI mox_ws_socket(int af, int type, int protocol) {
   if (!ws_started()) return ws_fail(WSANOTINITIALISED), INVALID_SOCKET;
   if (af != AF_INET) return ws_fail(WSAEAFNOSUPPORT), INVALID_SOCKET;
@@ -149,22 +133,6 @@ int WINAPI mox_ws_recv(SOCKET s, char* buf, int len, int flags) {
   const long got = ws_receive(ws_fd(s), *sock, buf, static_cast<size_t>(len), flags == MSG_PEEK, &error);
   ws_note_receive(ws_fd(s), *sock, got, error, static_cast<size_t>(len));
   return got < 0 ? ws_fail(error) : static_cast<int>(got);
-}
-
-long ws_receive(int fd, const ws_socket& sock, void* buffer, size_t size, bool peek, int* error) {
-  const long got = px_recv(fd, buffer, size, peek);
-  if (got < 0) {
-    *error = ws_error_from_errno(errno);
-    return -1;
-  }
-  // Linux reports a reset once and then reads it as a close; Winsock goes on
-  // failing, and a server tells a peer that left from one that only stopped
-  // sending by it.
-  if (got == 0 && size > 0 && !sock.shut_sending && px_connection_aborted(fd)) {
-    *error = WSAECONNRESET;
-    return -1;
-  }
-  return got;
 }
 
 int WINAPI mox_ws_shutdown(SOCKET s, int how) {
