@@ -424,7 +424,7 @@ struct mox23_shader_work {
   uint64_t processor_ns = 0;
   uint64_t files_read = 0;
   uint64_t not_compiled = 0;  // texts left uncompiled because their load's budget was spent
-  uint64_t load_processor_ns = 0;  // the compiler's processor time in the current race load
+  uint64_t load_processor_ns = 0;  // of the current race load's compiles, what went beyond each text's ordinary share
   uint32_t compiler_peak_kib = 0;
 };
 

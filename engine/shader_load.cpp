@@ -21,7 +21,8 @@ void shader_load::charge(const compile_cost& cost, uint64_t bytes) {
   ++work_.compiles;
   work_.bytes += bytes;
   work_.processor_ns += cost.processor_ns;
-  work_.load_processor_ns += cost.processor_ns;
+  const uint64_t share = nanoseconds(kShaderTextShare);
+  if (cost.processor_ns > share) work_.load_processor_ns += cost.processor_ns - share;
   work_.compiler_peak_kib = std::max(work_.compiler_peak_kib, cost.peak_kib);
   if (cost.hung) spent_ = true;
 }

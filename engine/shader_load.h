@@ -1,12 +1,15 @@
 #pragma once
 // What the race loads spend on shader program texts. Each text and each file
 // it includes is read once per load (shader_files), each distinct text is
-// compiled once (program_cache), and all the compiles of one load together
-// take at most kShaderLoadProcessorTime of the compiler program's processor
-// time: a text is compiled only while a whole text's limit of it is left, so
-// that no load goes past it. A text left uncompiled is named with why, and
-// the next load tries it again. The budget counts the work the compiler
-// program did, as it reports it, never the clock.
+// compiled once (program_cache), and what the compiles of one load take
+// beyond an ordinary text's share each (kShaderTextShare of the compiler
+// program's processor time) adds up to at most kShaderLoadProcessorTime: a
+// text is compiled only while a whole text's limit of it is left, so that no
+// load goes past it. A race of many ordinary texts compiles them all, however
+// many the player wrote; texts that each keep the compiler busy stop after a
+// few. A text left uncompiled is named with why, and the next load tries it
+// again. The budget counts the work the compiler program did, as it reports
+// it, never the clock.
 //
 // One for the process: the core begins a load when it makes a new world
 // (engine_begin_shader_load), before the race file's objects load their
@@ -25,6 +28,9 @@
 // than a plain one (whose texts take a few hundredths of a second each).
 constexpr int kShaderLoadTexts = 2;
 constexpr std::chrono::milliseconds kShaderLoadProcessorTime = kShaderLoadTexts * kCgCompileProcessorTime;
+// What an ordinary text may take without drawing on the budget: a quarter of
+// a text's limit, ten times what the demo's texts take on a quiet machine.
+constexpr std::chrono::milliseconds kShaderTextShare = kCgCompileProcessorTime / 4;
 
 // Why a text was left uncompiled when its load's budget was spent.
 inline std::string shader_budget_spent_reason() {
