@@ -25,6 +25,10 @@ text_line next_text_line(const char* text, size_t size, size_t start) {
   return line;
 }
 
+size_t text_order_mark(const char* text, size_t size) {
+  return size >= 3 && text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF' ? 3 : 0;
+}
+
 size_t count_line_ends(const char* text, size_t size) {
   size_t ends = 0;
   for (size_t at = 0; at < size;) {

@@ -28,6 +28,11 @@ struct text_line {
 // The line of `text` (`size` bytes) that starts at `start` (at most `size`).
 text_line next_text_line(const char* text, size_t size, size_t start);
 
+// The bytes of the UTF-8 byte-order mark an editor may put at the start of a
+// text (3), or 0 when `text` does not start with it. A reader starts its first
+// line after them: they are no text of that line.
+size_t text_order_mark(const char* text, size_t size);
+
 // Counts the line ends in `text` (`size` bytes): a CR LF pair counts once
 // when both bytes lie in the text.
 size_t count_line_ends(const char* text, size_t size);

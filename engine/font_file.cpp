@@ -14,7 +14,8 @@ namespace {
 // (kLineBufferSize - 1 characters, as file_read_line cuts them).
 class line_walk {
  public:
-  line_walk(const unsigned char* text, size_t size) : text_(reinterpret_cast<const char*>(text)), size_(size) {}
+  line_walk(const unsigned char* text, size_t size)
+      : text_(reinterpret_cast<const char*>(text)), size_(size), at_(text_order_mark(text_, size)) {}
   bool more() const { return at_ < size_; }
   const char* next() {
     line_[0] = '\0';
@@ -30,7 +31,7 @@ class line_walk {
  private:
   const char* text_;
   size_t size_;
-  size_t at_ = 0;
+  size_t at_;
   char line_[kLineBufferSize];
 };
 

@@ -141,7 +141,8 @@ char* qbx_freadln(qbx_file* f) {
   line[0] = '\0';
   if (!f || !in_data(f)) return line;
   const auto* text = reinterpret_cast<const char*>(f->data);
-  const text_line read = next_text_line(text, size_t(f->size), size_t(f->pos));
+  const size_t from = f->pos > 0 ? size_t(f->pos) : text_order_mark(text, size_t(f->size));
+  const text_line read = next_text_line(text, size_t(f->size), from);
   const size_t kept = read.length < line_buffer_size - 1 ? read.length : line_buffer_size - 1;
   std::memcpy(line, text + read.start, kept);
   line[kept] = '\0';

@@ -57,3 +57,12 @@ TEST(TextLines, ACarriageReturnEndingTheTextMayBeFollowedByItsFeed) {
   const text_line at_end = next_text_line(block.data(), block.size(), block.size());
   EXPECT_EQ(at_end.length + at_end.end_length, 0u);
 }
+
+// Only the whole mark, at the very start, is the mark.
+TEST(TextLines, TheByteOrderMarkIsTheFirstThreeBytesOnly) {
+  const struct {
+    std::string text;
+    size_t mark;
+  } cases[] = {{"\xEF\xBB\xBF" "a\n", 3}, {"\xEF\xBB\xBF", 3}, {"\xEF\xBB", 0}, {"a\xEF\xBB\xBF", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(text_order_mark(c.text.data(), c.text.size()), c.mark) << c.text;
+}

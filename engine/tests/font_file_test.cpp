@@ -50,6 +50,14 @@ TEST_F(FontFileTest, ReadsKeysAndGlyphLines) {
   EXPECT_EQ(font.glyphs[3][0], 0);
 }
 
+// A font file an editor saved with the UTF-8 byte-order mark is a font file.
+TEST_F(FontFileTest, AByteOrderMarkBeforeTheFirstLineIsNoTextOfIt) {
+  write_file("fonts/marked.dat", "\xEF\xBB\xBFmox23_font Marked\r\nheight 12\r\n");
+  ASSERT_EQ(read_font_file(&font, "fonts\\marked.dat", nullptr), 1);
+  EXPECT_STREQ(font.name, "Marked");
+  EXPECT_EQ(font.height, 12);
+}
+
 TEST_F(FontFileTest, ListLongerThan256EndsAtCode255) {
   std::string text = "mox23_font Long\nwidths\n";
   for (int i = 0; i < 300; ++i) text += " " + std::to_string(i) + " " + std::to_string(i + 1) + "\n";

@@ -77,13 +77,6 @@ void cmd_showmenu(con_args a) {
   show_menu(a.argc == 1 ? str_to_int(arg(a, 1)) != 0 : !screen.menu_active, menu_reason::command);
 }
 
-namespace {
-// A save made from the menus (Save settings) is told on their page.
-void tell_on_the_page(const std::string& text, bool failure) {
-  if (screen.menu_active && gui.getmenulevel) page_notice_set(gui.getmenulevel(), text, failure);
-}
-}  // namespace
-
 void cmd_savecfg(con_args) {
   if (config_save_waits()) {
     con_printf("%s is still being read: it is saved once the read has ended.", CONFIG_FILE);
@@ -93,13 +86,14 @@ void cmd_savecfg(con_args) {
   if (config_save(CONFIG_FILE, &why)) {
     result_written_with_config();  // the whole file holds the results too
     con_printf("Config saved into %s", CONFIG_FILE);
-    tell_on_the_page("^2Settings saved into " + std::string(CONFIG_FILE) + ".", false);
+    // A save made from the menus (Save settings) is told on their page.
+    page_notice_on_shown_page("^2Settings saved into " + std::string(CONFIG_FILE) + ".", false);
     return;
   }
   con_printf("^1Config could not be saved into %s: %s", CONFIG_FILE, why.c_str());
-  tell_on_the_page("^1Settings not saved: " + std::string(CONFIG_FILE) + " could not be written: " + why +
-                       ".\xA4^7The file stays as it was.",
-                   true);
+  page_notice_on_shown_page("^1Settings not saved: " + std::string(CONFIG_FILE) + " could not be written: " + why +
+                                ".\xA4^7The file stays as it was.",
+                            true);
 }
 
 void cmd_showmsg(con_args a) { game_msgbox(a.argc == 1 ? arg(a, 1) : "BREAKPOINT"); }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "common/parse_line.h"
 #include "common/text_utils.h"
@@ -15,6 +16,7 @@
 #include "game/console/say_lines.h"
 #include "game/console/script_file.h"
 #include "game/frame/frame.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
 #include "game/settings/settings.h"
 #include "game/shared/console_log.h"
@@ -30,14 +32,13 @@ namespace {
 bool run_race_file(script_file& file) {
   current_race.file_running = true;
   while (file.has_more() && !command_budget_spent()) {
-    char line[1024];
-    str_copy_pad(file.read_line(), line, sizeof line);
-    if (line[0] == '\0') continue;
+    const std::string line = file.read_line();
+    if (line.empty()) continue;
     char executing[1100];
-    snprintf(executing, sizeof executing, "Executing \"%s\"", line);
+    snprintf(executing, sizeof executing, "Executing \"%s\"", line.c_str());
     game_loadscreen_print(executing);
-    if (race_line_allowed(line)) console_run(line);
-    else con_printf("^3Warning! A race file may not run \"%s\".", line);
+    if (race_line_allowed(line.c_str())) console_run(line.c_str());
+    else con_printf("^3Warning! A race file may not run \"%s\".", line.c_str());
     game_loadscreen_console();
   }
   current_race.file_running = false;
@@ -74,18 +75,24 @@ void place_player_car() {
   world_update_all();
 }
 
+// Why a race was not loaded: in the log, and on the page it was picked on.
+void tell_not_loaded(const char* name, const char* path, const char* why) {
+  con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, why);
+  page_notice_on_shown_page(std::string("^1Race ") + name + " not loaded: " + path + ":\xA4^7" + why + ".", true);
+}
+
 // Builds the race of the file at `path` beside the one loaded, and keeps it
 // when every line of the file ran; otherwise says why, and the race loaded
 // before (or the menus' empty world) stays.
 bool build_race(const char* name, const char* path) {
   command_file counted(path);
   if (!counted.allowed()) {
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, command_budget_why());
+    tell_not_loaded(name, path, command_budget_why());
     return false;
   }
   script_file file;
   if (!file.open(path)) {
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, file.why());
+    tell_not_loaded(name, path, file.why());
     return false;
   }
   if (!world_root || !camera) return false;
@@ -96,8 +103,7 @@ bool build_race(const char* name, const char* path) {
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
   if (!run_race_file(file)) {
-    const char* why = command_budget_spent() ? command_budget_why() : "it could not be read to its end";
-    con_printf("^3Warning! Race %s not loaded: %s: %s.", name, path, why);
+    tell_not_loaded(name, path, command_budget_spent() ? command_budget_why() : "it could not be read to its end");
     return false;
   }
   build.keep();

@@ -37,6 +37,29 @@ std::string key_of(const char* what, const char* name) {
   return key;
 }
 
+// The file a name leads to, as a key: its folders as the game's paths find
+// them, without the "." and empty steps that lead nowhere and with ".."
+// taking back the step before, so that every spelling of one file ("a.cfg",
+// ".\\A.CFG", "./\\a.cfg", "b\\..\\a.cfg") is the same file.
+std::string file_key_of(const char* what, const char* name) {
+  std::vector<std::string> steps;
+  std::string step;
+  auto end_step = [&] {
+    if (step == ".." && !steps.empty() && steps.back() != "..") steps.pop_back();
+    else if (!step.empty() && step != ".") steps.push_back(step);
+    step.clear();
+  };
+  for (const char* c = name ? name : ""; *c; c++) {
+    if (*c == '/' || *c == '\\') end_step();
+    else step += static_cast<char>(tolower(static_cast<unsigned char>(*c)));
+  }
+  end_step();
+  std::string key = what;
+  key += '\n';
+  for (size_t i = 0; i < steps.size(); i++) key += (i ? "\\" : "") + steps[i];
+  return key;
+}
+
 // The cause of a stop when a count has passed its bound, or null.
 static_assert(COMMAND_PASSED_OVER_MAX == 16 << 20 && COMMAND_BUILDS_AGAIN_MAX == 8 && COMMAND_MISSING_MAX == 500,
               "the causes name the bounds");
@@ -89,7 +112,7 @@ command_file::command_file(const char* name) {
     return;
   }
   if (now.why[0]) return;
-  const bool again = !now.files_seen.insert(key_of("file", name)).second;
+  const bool again = !now.files_seen.insert(file_key_of("file", name)).second;
   now.counts.files++;
   now.counts.files_again += again;
   now.files.push_back({name ? name : "", again});
@@ -126,7 +149,7 @@ bool command_budget_build(const char* what, const char* name) {
   if (depth == 0) return true;
   if (now.why[0]) return false;
   now.counts.builds++;
-  now.counts.builds_again += !now.builds_seen.insert(key_of(what, name)).second;
+  now.counts.builds_again += !now.builds_seen.insert(file_key_of(what, name)).second;
   return still_within();
 }
 

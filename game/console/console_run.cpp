@@ -1,5 +1,7 @@
 #include "game/console/console_run.h"
 
+#include <string>
+
 #include "common/text_utils.h"
 #include "game/console/command_budget.h"
 #include "game/console/script_file.h"
@@ -38,9 +40,10 @@ bool con_exec_file(const char* file_name) {
   if (file.empty()) warn_empty(name);
   exec_depth++;
   while (file.has_more() && !command_budget_spent()) {
-    char line[1024];
-    str_copy_pad(file.read_line(), line, sizeof line);
-    console_run(line);
+    // The whole line as read: its words may lie anywhere within the
+    // reader's limit.
+    const std::string line = file.read_line();
+    console_run(line.c_str());
   }
   exec_depth--;
   // Read to its end unless the budget stopped it on the way.

@@ -8,6 +8,14 @@
 #include "game/console/command_budget.h"
 #include "game/shared/console_log.h"
 
+namespace {
+
+// The byte-order mark an editor may write at the start of a UTF-8 file is no
+// text of its first line.
+const char* without_order_mark(const char* line) { return line + text_order_mark(line, std::strlen(line)); }
+
+}  // namespace
+
 bool script_file::open(const char* name) {
   close();
   why_ = "not found";
@@ -79,7 +87,7 @@ const char* script_file::read_line() {
     if (!has_more()) return line_;
     const char* line = pack_.read_line();
     if (!command_budget_bytes(std::strlen(line) + 1)) spent_ = true;
-    return line;
+    return lines_read_++ == 0 ? without_order_mark(line) : line;
   }
   size_t length = 0;
   bool cut = false;
@@ -102,5 +110,5 @@ const char* script_file::read_line() {
   if (cut && !spent_)
     con_printf("ERROR: Line too long, cut at %zu characters: line %zu of %s.", LINE_CHARS_MAX, lines_read_,
                name_.c_str());
-  return line_;
+  return lines_read_ == 1 ? without_order_mark(line_) : line_;
 }

@@ -27,9 +27,10 @@ class script_file {
   void close();
   // True while lines are left and the command's budget takes their bytes.
   bool has_more();
-  // The next line without its end (CR, LF or CR LF); "" at the end. A line
-  // of more than LINE_CHARS_MAX characters is cut there, with an error line
-  // naming the file and the line, and the rest of it passed over.
+  // The next line without its end (CR, LF or CR LF), and the first without
+  // the UTF-8 byte-order mark an editor may put before it; "" at the end. A
+  // line of more than LINE_CHARS_MAX characters is cut there, with an error
+  // line naming the file and the line, and the rest of it passed over.
   const char* read_line();
   // True when the whole file has been read: nothing is left, and the budget
   // did not stop the reading on the way.

@@ -14,14 +14,16 @@ struct notice {
 };
 notice current;
 
-// Where a page's notice stands: under the results' panel, in the middle; on
-// other pages under their Save settings button, to its right edge.
+// Where a page's notice stands: under the results' panel, in the middle;
+// under the Race page's last race, from its left edge; on other pages under
+// their Save settings button, to its right edge.
 struct place {
   float x, y;
   int align;
 };
 place place_on(int level) {
   if (level == MENU_LEVEL_RESULTS) return {512, 604, 1};
+  if (level == MENU_LEVEL_RACES) return {278, 604, 0};
   return {960, 672, 2};
 }
 
@@ -30,6 +32,10 @@ int current_level() { return gui.getmenulevel ? gui.getmenulevel() : -1; }
 }  // namespace
 
 void page_notice_set(int level, const std::string& text, bool failure) { current = {level, text, failure, false}; }
+
+void page_notice_on_shown_page(const std::string& text, bool failure) {
+  if (screen.menu_active && gui.getmenulevel) page_notice_set(gui.getmenulevel(), text, failure);
+}
 
 std::string page_notice_shown() {
   return screen.menu_active && current.level >= 0 && current.level == current_level() ? current.text : "";

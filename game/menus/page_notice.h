@@ -9,6 +9,11 @@
 // lines, "^" and a digit colour them.
 void page_notice_set(int level, const std::string& text, bool failure);
 
+// The notice for the page on show while the menus are up: what a command run
+// from that page did (Save settings, a race picked from the list). Nothing
+// while a race is on show.
+void page_notice_on_shown_page(const std::string& text, bool failure);
+
 // The notice of the page on show, "" when it has none (read by tests).
 std::string page_notice_shown();
 

@@ -144,11 +144,13 @@ struct config_line {
   std::string kept() const { return text + (end.empty() ? "\n" : end); }
 };
 
-// The lines of the configuration file, read up to kGameFileMaxBytes, with
-// `found` telling whether there is a file; none without one (nothing at the
-// path, or a link to nothing). False, with the reason, when there is a file
-// and it cannot be read. One lookup and one open of the path.
-bool config_lines(const char* path, std::vector<config_line>& lines, std::string* why, bool* found = nullptr) {
+// The lines of the configuration file, read up to kGameFileMaxBytes, and the
+// byte-order mark an editor may have put before them, which a save keeps,
+// with `found` telling whether there is a file; none without one (nothing at
+// the path, or a link to nothing). False, with the reason, when there is a
+// file and it cannot be read. One lookup and one open of the path.
+bool config_lines(const char* path, std::vector<config_line>& lines, std::string& mark, std::string* why,
+                  bool* found = nullptr) {
   if (found) *found = false;
   const char* refusal = nullptr;
   FILE* f = mox_fopen(path, "rb", &refusal);
@@ -168,7 +170,8 @@ bool config_lines(const char* path, std::vector<config_line>& lines, std::string
   }
   if (found) *found = true;
   const std::string all(old.begin(), old.end());
-  for (size_t at = 0; at < all.size();) {
+  mark = all.substr(0, text_order_mark(all.data(), all.size()));
+  for (size_t at = mark.size(); at < all.size();) {
     const text_line line = next_text_line(all.data(), all.size(), at);
     lines.push_back({all.substr(line.start, line.length), all.substr(line.start + line.length, line.end_length)});
     at = line.next();
@@ -267,11 +270,11 @@ int config_save(const char* path, std::string* why) {
     return 0;
   }
   std::vector<config_line> lines;
-  if (!config_lines(path, lines, why)) return 0;
+  std::string text;
+  if (!config_lines(path, lines, text, why)) return 0;
   // The lines the save does not write stay as they were, byte for byte,
   // before the ones it writes: scripts run, comments, lines the game does not
   // know.
-  std::string text;
   for (const config_line& line : lines)
     if (!written_by_save(line.text)) text += line.kept();
   for (int i = 0; i < numeric_list.count; i++) {
@@ -293,8 +296,9 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
     return 0;
   }
   std::vector<config_line> lines;
+  std::string text;
   bool found = false;
-  if (!config_lines(path, lines, why, &found)) return 0;
+  if (!config_lines(path, lines, text, why, &found)) return 0;
   if (!found) return config_save(path, why);
   auto saved = [&which](int i) {
     for (string_setting s : which)
@@ -303,7 +307,6 @@ int config_save_strings(const char* path, const std::vector<string_setting>& whi
   };
   // Their old lines go; the new ones come last, where nothing that runs
   // before them can undo them.
-  std::string text;
   for (const config_line& line : lines)
     if (!saved(string_set_by(line.text))) text += line.kept();
   for (string_setting s : which) append_line(text, string_line(s));

@@ -38,6 +38,8 @@ constexpr int MENU_LEVEL_MAIN = 1;
 // leave the race). Level 0 holds the items every level shows, so it cannot be
 // a page of its own.
 constexpr int MENU_LEVEL_RACE = 5;
+// The Race page: the list of races, a click on one starts it.
+constexpr int MENU_LEVEL_RACES = 2;
 // The Settings page, where the game adds what the chosen window and renderer
 // would give.
 constexpr int MENU_LEVEL_SETTINGS = 3;

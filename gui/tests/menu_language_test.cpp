@@ -40,6 +40,9 @@ TEST(MenuReader, LinesEndAtAnyLineEndAndLongOnesAreCut) {
   EXPECT_EQ(all_lines(long_line + "\rnext\r"), (std::vector<std::string>{std::string(254, 'x'), "next"}));
   EXPECT_EQ(all_lines(long_line + "\nnext\n"), (std::vector<std::string>{std::string(254, 'x'), "next"}));
   EXPECT_TRUE(all_lines("").empty());
+  // The byte-order mark an editor may write first is no text of the first
+  // line; the same bytes later are.
+  EXPECT_EQ(all_lines("\xEF\xBB\xBF" "a\r\n\xEF\xBB\xBF"), (std::vector<std::string>{"a", "\xEF\xBB\xBF"}));
 }
 
 TEST(MenuReader, TokensFollowSpacesQuotesAndTheTwelveSlots) {

@@ -37,6 +37,26 @@ TEST_F(QbxFile, ReadsTheSameLinesFromDiskRar5AndRar4) {
   }
 }
 
+// A file an editor saved with the UTF-8 byte-order mark reads its first line
+// without it, on disk and in a pack, again after a seek back to the start;
+// the same bytes further on are text, and the bytes themselves stay there.
+TEST_F(QbxFile, TheByteOrderMarkBeforeTheFirstLineIsNoTextOfIt) {
+  const std::string marked = "\xEF\xBB\xBF" "first\r\n\xEF\xBB\xBFsecond\n";
+  write_file("text/disk.txt", marked);
+  make_rar("base/a.qbx", {{"text\\rar5.txt", marked}});
+  find_packs();
+  for (const char* name : {"text\\disk.txt", "text\\rar5.txt"}) {
+    qbx_file* f = qbx.fopen(name, &list);
+    ASSERT_EQ(f->state, qbx_state_open) << name;
+    EXPECT_EQ(read_lines(qbx, f), (std::vector<std::string>{"first", "\xEF\xBB\xBFsecond"})) << name;
+    qbx.fseek(f, 0, 0);
+    EXPECT_STREQ(qbx.freadln(f), "first") << name;
+    qbx.fseek(f, 0, 0);
+    EXPECT_EQ(qbx.freadch(f), '\xEF') << name;
+    qbx.fclose(f);
+  }
+}
+
 TEST_F(QbxFile, SeekTellAndReadByByte) {
   write_file("data.bin", "0123456789");
   qbx_file* f = qbx.fopen("data.bin", &list);

@@ -65,6 +65,53 @@ TEST_F(CommandWork, AScriptThatFansOutStopsWhenItRunsTheSameScriptsAgain) {
   }
 }
 
+// Other spellings of its name are the same script: one that runs itself
+// under a new spelling on each line stops at the same bound.
+TEST_F(CommandWork, AScriptRunUnderOtherSpellingsOfItsNameIsTheSameScript) {
+  std::string fan;
+  for (int i = 0; i < 20; i++) fan += "/exec " + std::string(i % 2 ? "./" : "") + std::string(i, '\\') + "FAN.cfg\n";
+  test_tree::write("fan.cfg", fan);
+  clear_log();
+  console_run("/exec fan.cfg");
+  const command_counts c = command_budget_counts();
+  EXPECT_EQ(c.files, 1 + COMMAND_FILES_AGAIN_EXTRA + 2);
+  EXPECT_EQ(c.files_again, c.files - 1);
+  EXPECT_EQ(lines_containing("it runs the same scripts again and again"), 1);
+}
+
+// Which spellings name one file, for scripts and for the things a race
+// builds: case, either slash, doubled slashes, "." and a folder left again
+// with ".." lead to the same file; another folder or name does not.
+TEST_F(CommandWork, SpellingsOfOneFileCountAsThatFileAndNoOther) {
+  const struct {
+    const char *first, *second;
+    bool same;
+  } cases[] = {
+      {"fan.cfg", "FAN.CFG", true},
+      {"scripts\\fan.cfg", "Scripts/Fan.cfg", true},
+      {"scripts\\fan.cfg", "scripts\\\\/fan.cfg", true},
+      {"fan.cfg", ".\\fan.cfg", true},
+      {"scripts\\fan.cfg", "scripts\\.\\.\\fan.cfg", true},
+      {"fan.cfg", "scripts\\..\\fan.cfg", true},
+      {"a\\fan.cfg", "a\\b\\c\\..\\..\\fan.cfg", true},
+      {"fan.cfg", "scripts\\fan.cfg", false},
+      {"fan.cfg", "..\\fan.cfg", false},
+      {"fan.cfg", "fan.cfg.", false},
+      {"a\\fan.cfg", "b\\fan.cfg", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    command_scope scope("spellings");
+    { command_file first(c.first); }
+    { command_file second(c.second); }
+    command_budget_build("skybox", c.first);
+    command_budget_build("skybox", c.second);
+    const command_counts counts = command_budget_counts();
+    EXPECT_EQ(counts.files_again, c.same ? 1 : 0);
+    EXPECT_EQ(counts.builds_again, c.same ? 1 : 0);
+  }
+}
+
 // A script that runs itself once, with many lines after: its lines run again
 // at each level, and the command stops where those run again outnumber the
 // lines run once by the bound.

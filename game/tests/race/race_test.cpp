@@ -12,7 +12,9 @@
 #include "common/tests/full_disk.h"
 #include "game/commands/race_commands.h"
 #include "game/console/console_run.h"
+#include "game/menus/page_notice.h"
 #include "game/race/race.h"
+#include "game/shared/gui_bindings.h"
 #include "game/tests/support/engine_tree.h"
 #include "game/tests/support/world_fakes.h"
 
@@ -239,6 +241,16 @@ TEST_F(Race, ARaceOfManyPropsLoadsThemAllInFileOrder) {
   EXPECT_EQ(current_race.player_car->next, nullptr);
 }
 
+// A line is run whole up to the reader's limit, however far along it its
+// words stand.
+TEST_F(Race, ARaceLineRunsWholeWhereverItsWordsStand) {
+  test_tree::write("races/wide.dat", "/addobj kdx_raceorder 1 0" + std::string(1100, ' ') + "7 0 0\n" +
+                                         "/addobj kdx_raceorder 2 1 7 0 10\n");
+  console_run("/loadrace wide");
+  ASSERT_NE(current_race.player_car, nullptr);
+  EXPECT_EQ(current_race.player_car->position.x, 7);
+}
+
 TEST_F(Race, TracksWithoutCheckpointsOrCarStillLoad) {
   test_tree::write("races/flat.dat", "/addobj kdx_raceorder 1 1 3 0 4\n");
   console_run("/loadrace flat");
@@ -286,6 +298,32 @@ TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
 }
 
+// A race picked on a menu page that cannot load says why on that page,
+// where the player looks, as well as in the log.
+TEST_F(Race, ARacePickedOnAPageThatCannotLoadSaysWhyThere) {
+  std::string skies = "/addobj kdx_raceorder 1 0 2 0 0\n";
+  for (int i = 0; i < 12; i++) skies += "/skybox day\n";
+  test_tree::write("races/skies.dat", skies);
+  const gui_getmenulevel_fn level_before = gui.getmenulevel;
+  gui.getmenulevel = [] { return 2; };
+  screen.menu_active = 1;
+  const struct {
+    const char* name;
+    const char* notice;
+  } cases[] = {
+      {"missing", "^1Race missing not loaded: races\\missing.dat:\xA4^7not found."},
+      {"skies",
+       "^1Race skies not loaded: races\\skies.dat:\xA4^7it builds the same terrain, skybox or music more than 8 "
+       "times over."},
+  };
+  for (const auto& c : cases) {
+    console_run((std::string("/loadrace ") + c.name).c_str());
+    EXPECT_EQ(page_notice_shown(), c.notice);
+  }
+  page_notice_set(-1, "", false);
+  gui.getmenulevel = level_before;
+}
+
 // A race file whose lines cannot all run (the same sky built again and
 // again; more objects whose files are missing than a command may look for)
 // loads nothing: the message names the file and why, nothing says the race
@@ -293,10 +331,12 @@ TEST_F(Race, ARaceThatCannotBeReadStartsNothing) {
 // race running or halted with its objects, car and camera.
 TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   const std::string start = "/addobj kdx_raceorder 1 0 2 0 0\n/addobj kdx_raceorder 2 1 2 0 10\n";
-  std::string skies = start, missing = start;
+  std::string skies = start, spelled = start, missing = start;
   for (int i = 0; i < 12; i++) skies += "/skybox day\n";
+  for (int i = 0; i < 12; i++) spelled += "/skybox " + std::string(i % 2 ? "./" : "") + std::string(i, '\\') + "DAY\n";
   for (int i = 0; i < 600; i++) missing += "/addobj static missing" + std::to_string(i) + ".ms3d 0 1 0 1\n";
   test_tree::write("races/skies.dat", skies);
+  test_tree::write("races/spelled.dat", spelled);
   test_tree::write("races/missing.dat", missing);
   test_tree::write("races/demo.dat", start + "/skybox day\n");
   const struct {
@@ -304,6 +344,7 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
     const char* why;
   } races[] = {
       {"skies", "it builds the same terrain, skybox or music more than 8 times over"},
+      {"spelled", "it builds the same terrain, skybox or music more than 8 times over"},
       {"missing", "more than 500 of its objects have files that are not there"},
   };
   for (const char* before : {"the menus", "a race", "a halted race"}) {
@@ -342,6 +383,7 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   }
   for (int i = 0; i < LOG_LINES; i++) {
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: skies"), std::string::npos);
+    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: spelled"), std::string::npos);
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
   }
 }

@@ -245,6 +245,8 @@ TEST_F(Settings, ChosenStringsGoIntoTheFileAndTheRestStays) {
        "seta wnd_width 800\r\n// a note\r\nSETS R_R_TIME \"01:00:00\"\r\n/sets r_r_name Bob\n\n"
        "sets r_r_timer 1\nsets player_name Ann\nbind W _forward\nsets 6 02:00:00",
        "seta wnd_width 800\r\n// a note\r\n\nsets r_r_timer 1\nsets player_name Ann\nbind W _forward\n"},
+      {"saved with the UTF-8 byte-order mark", "\xEF\xBB\xBFSETS R_R_TIME \"01:00:00\"\r\n// a note\r\n",
+       "\xEF\xBB\xBF// a note\r\n"},
       {"missing", "", ""},
   };
   const std::string new_lines = "sets r_r_name \"Anna \"\"Fast\"\"\"\nsets r_r_time \"00:45:12\"\n";
@@ -376,6 +378,8 @@ TEST_F(Settings, ASaveKeepsTheLinesItDoesNotWrite) {
        "// old editor\rseta snd_volume 33\r/echo kept\rbind Q \"/say hi\"\r", "// old editor\r/echo kept\r"},
       {"mixed ends, the last line without one",
        "seta snd_volume 33\r\n// a note\rbind Q \"/say hi\"\n\r/echo last", "// a note\r\r/echo last\n"},
+      {"saved by an editor that puts the UTF-8 byte-order mark first",
+       "\xEF\xBB\xBFseta snd_volume 33\r\nbind Q \"/say hi\"\r\n// a note\r\n", "\xEF\xBB\xBF// a note\r\n"},
   };
   for (const auto& c : configs) {
     SCOPED_TRACE(c.what);
