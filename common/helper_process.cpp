@@ -200,6 +200,7 @@ bool helper_process::start() {
   }
   to_ = requests[1];
   from_ = replies[0];
+  ++starts_;
   return true;
 }
 
@@ -210,8 +211,10 @@ void helper_process::stop() {
   to_ = from_ = -1;
   if (pid_ < 0) return;
   ::kill(pid_, SIGKILL);
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  last_end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   pid_ = -1;
 }
 

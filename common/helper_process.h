@@ -94,8 +94,21 @@ class helper_process {
   // stopped and the next request starts a new one.
   outcome ask(const std::function<bool(helper_writer&)>& request, const std::function<bool(helper_reader&)>& answer);
 
+  // Starts the helper ahead of its first request, when none runs: it gets
+  // ready while the game does other work.
+  void start_ahead() {
+    if (to_ < 0) start();
+  }
+
   const std::string& program() const { return program_; }
   helper_patience patience() const { return patience_; }
+  // How many helper processes have been started: a new one counts its use of
+  // the machine from nothing again.
+  unsigned starts() const { return starts_; }
+  // The signal that ended the last helper stopped after a request, 0 when it
+  // ended otherwise: a helper that broke off because it crashed was ended by
+  // its crash before the game stopped it.
+  int last_end_signal() const { return last_end_signal_; }
 
  private:
   bool start();
@@ -106,6 +119,8 @@ class helper_process {
   int pid_ = -1;  // the helper's process id (a pid_t, kept out of this header)
   int to_ = -1;    // the pipe that is the helper's standard input
   int from_ = -1;  // the pipe that is its standard output
+  unsigned starts_ = 0;
+  int last_end_signal_ = 0;
 };
 
 // The folder that holds the shared library or program containing `address`

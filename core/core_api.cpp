@@ -52,6 +52,9 @@ class core_mox2_impl final : public core_mox2 {
     core_check_engine_version(engine_version());
     core_engine = engine_factory(renderer ? renderer : "");
     if (!core_engine) return;  // the engine said why; the game stops
+    core_bind_engine_shaders(
+        reinterpret_cast<engine_set_game_file_reader_proc>(GetProcAddress(engine_library, "engine_set_game_file_reader")),
+        reinterpret_cast<engine_begin_shader_load_proc>(GetProcAddress(engine_library, "engine_begin_shader_load")));
 
     core_output("^5Init modellib...");
     core_check_modellib(mlib_getVersion(), mlib_getSupportedModels());

@@ -60,12 +60,22 @@ void program_path(const char* name, const char* ext, char* out) {
     std::snprintf(out, kPathSize, "shaders\\%s.%s", name, ext);
 }
 
+// Set when the engine reads program files by game path itself.
+bool engine_reads_game_files = false;
+engine_begin_shader_load_proc engine_begin_load = nullptr;
+
 void load_program(mox23_texture* texture, int id, const char* path, const char* fallback, int kind) {
   const bool own = material_file_exists(path) == 1;
   if (!own) report_stand_in(path, fallback, true);
   const char* chosen = own ? path : fallback;
-  const char* resolved = core_resolve_file(chosen, core_pack_list);
-  mat_report_shader(id, resolved, texture->load_shader_program(id, resolved, kind), kind);
+  // The engine that reads game paths gets the program's own path (a program
+  // in a pack is not unpacked into the scratch file for it).
+  const char* given = chosen;
+  if (engine_reads_game_files)
+    core_note_file(chosen);
+  else
+    given = core_resolve_file(chosen, core_pack_list);
+  mat_report_shader(id, given, texture->load_shader_program(id, given, kind), kind);
 }
 
 // 1 when the engine loaded the image.
@@ -86,6 +96,20 @@ void report_shader_error() {
 }
 
 }  // namespace
+
+unsigned char* core_read_game_file(const char* path, uint64_t most, int* size, file_read_status* status) {
+  return qbx_read_sized(path, core_pack_list, most, most, size, status);
+}
+
+void core_bind_engine_shaders(engine_set_game_file_reader_proc set_reader, engine_begin_shader_load_proc begin) {
+  if (set_reader) set_reader(core_read_game_file);
+  engine_reads_game_files = set_reader != nullptr;
+  engine_begin_load = begin;
+}
+
+void core_begin_shader_load() {
+  if (engine_begin_load) engine_begin_load();
+}
 
 int core_load_material(char* name) {
   char* working = core_server_mode == 1 ? core_server_texture : name;

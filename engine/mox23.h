@@ -8,6 +8,7 @@
 // and widths given here because other libraries read and write them directly.
 #include <cstdint>
 
+#include "common/file_read.h"
 #include "common/output.h"
 
 // Win32, WGL and Direct3D 9 names: the window record carries the fields of
@@ -402,4 +403,38 @@ struct mox23_window_mode {
 // first `capacity` are written into `modes` (null with capacity 0 to ask for
 // the count); or MOX23_ANY_WINDOW, or MOX23_NO_RENDERER.
 typedef int32_t (*getEngineWindowModes_proc)(const char* name, mox23_window_mode* modes, int32_t capacity);
+}
+
+// Beside the two: the shader programs' files and what they cost, for the
+// core (and the game's tests), found by name with GetProcAddress.
+
+// Reads a game file whole, from the tree or from a pack: a block of *size
+// bytes the engine frees with free(), or null with `status` saying why. A
+// file longer than `most` bytes is refused before it is read.
+typedef unsigned char* (*mox23_game_file_reader)(const char* game_path, uint64_t most, int* size,
+                                                 file_read_status* status);
+
+// What the shader programs have cost since the engine started, counted as
+// it goes: texts handed to the compiler program, their bytes and the
+// compiler's processor time for them (what the race loads' budgets count),
+// files read, and the most memory the compiler program has held.
+struct mox23_shader_work {
+  uint64_t compiles = 0;
+  uint64_t bytes = 0;
+  uint64_t processor_ns = 0;
+  uint64_t files_read = 0;
+  uint64_t not_compiled = 0;  // texts left uncompiled because their load's budget was spent
+  uint64_t load_processor_ns = 0;  // of the current race load's compiles, what went beyond each text's ordinary share
+  uint32_t compiler_peak_kib = 0;
+};
+
+extern "C" {
+// "engine_set_game_file_reader": every shader program text and every file
+// it includes is read through `reader` (null: from the tree only).
+typedef void (*engine_set_game_file_reader_proc)(mox23_game_file_reader reader);
+// "engine_begin_shader_load": a race load begins. Its shader texts are read
+// afresh, and its budget of compile work is whole again.
+typedef void (*engine_begin_shader_load_proc)();
+// "engine_shader_work": the counts above.
+typedef void (*engine_shader_work_proc)(mox23_shader_work* out);
 }

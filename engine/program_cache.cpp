@@ -1,16 +1,44 @@
 #include "engine/program_cache.h"
 
-#include <cstdlib>
-
-#include "engine/engine_files.h"
 #include "engine/shader_compiler.h"
+#include "engine/shader_load.h"
 
-CGprogram program_cache::acquire(const char* text, int32_t kind, const compiler& compile, std::string& failure) {
-  const std::string key = std::to_string(kind) + ':' + text;
+std::string program_key(int32_t kind, const std::vector<cg_source>& sources) {
+  std::string key = std::to_string(kind);
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const cg_source& s = sources[i];
+    key += '\1';
+    if (i > 0) key += s.path;
+    key += '\0' + std::to_string(s.text.size()) + '\0' + s.text + '\0' + s.refusal;
+    for (const std::string& target : s.targets) key += '\0' + target;
+  }
+  return key;
+}
+
+namespace {
+
+// The runtime's error (or why the text was not compiled) stays the report's
+// first line, as the material's log line gives it; the text's path follows
+// on a line of its own, then the compiler's listing.
+std::string failure_report(const char* path, const std::string& failure) {
+  const size_t first_end = failure.find('\n');
+  std::string report = failure.substr(0, first_end) + "\nShader: " + path;
+  if (first_end != std::string::npos) report += failure.substr(first_end);
+  return report;
+}
+
+}  // namespace
+
+CGprogram program_cache::acquire(const std::string& key, const compiler& compile, std::string& failure) {
   auto found = by_text_.find(key);
   if (found == by_text_.end()) {
     compiled made;
-    made.program = compile(text, kind, made.failure);
+    bool remember = true;
+    made.program = compile(made.failure, remember);
+    if (!made.program && !remember) {
+      failure = made.failure;
+      return nullptr;
+    }
     found = by_text_.emplace(key, std::move(made)).first;
   }
   const compiled& c = found->second;
@@ -34,24 +62,37 @@ void program_cache::release(CGprogram program) {
 
 int32_t program_cache::load(cg_shader& shader, CGprogram& held, const char* path, int32_t kind, const char* entry,
                             options_fn options) {
-  char* text = read_text_file(path);
-  if (!text) return -4;
-  shader.ensure_runtime();
-  const auto compile = [&](const char* source, int32_t of_kind, std::string& failure) {
-    const CGprofile profile = of_kind == MOX23_VERTEX_PROGRAM ? shader.vertex_profile : shader.fragment_profile;
-    return compile_program_text(shader.cg_context, source, profile, entry, options ? options(profile) : nullptr, failure);
-  };
+  shader_load& race_load = current_shader_load();
+  std::vector<cg_source> sources;
   std::string failure;
-  CGprogram program = acquire(text, kind, compile, failure);
-  std::free(text);
+  switch (race_load.files().collect(path, sources, failure)) {
+    case shader_sources_result::not_read: return -4;
+    case shader_sources_result::refused:
+      shader.compile_failed(failure_report(path, failure));
+      return -3;
+    case shader_sources_result::collected: break;
+  }
+  const auto compile = [&](std::string& why, bool& remember) -> CGprogram {
+    if (!race_load.may_compile()) {
+      remember = false;
+      why = race_load.not_compiled();
+      return nullptr;
+    }
+    const CGprofile profile = kind == MOX23_VERTEX_PROGRAM ? shader.vertex_profile : shader.fragment_profile;
+    uint64_t bytes = 0;
+    for (const cg_source& s : sources) bytes += s.text.size();
+    compile_cost cost;
+    CGprogram program = compile_program_sources(shader.cg_context, sources, profile, entry,
+                                                options ? options(profile) : nullptr, why, &cost);
+    race_load.charge(cost, bytes);
+    // A compiler that could not be asked says nothing of the text.
+    remember = cost.answered;
+    return program;
+  };
+  shader.ensure_runtime();
+  CGprogram program = acquire(program_key(kind, sources), compile, failure);
   if (!program) {
-    // The runtime's error stays the report's first line, as the material's
-    // log line gives it; the text's path follows on a line of its own, then
-    // the compiler's listing.
-    const size_t first_end = failure.find('\n');
-    std::string report = failure.substr(0, first_end) + "\nShader: " + path;
-    if (first_end != std::string::npos) report += failure.substr(first_end);
-    shader.compile_failed(report);
+    shader.compile_failed(failure_report(path, failure));
     return -3;
   }
   release(held);

@@ -13,6 +13,7 @@
 
 #include "common/text_utils.h"
 #include "engine/mox23.h"
+#include "engine/shader_load.h"
 #include "engine/tests/support/backend_params.h"
 #include "engine/tests/support/engine_start.h"
 #include "engine/tests/support/fake_engine.h"
@@ -56,6 +57,9 @@ class EngineTest : public game_tree_test, public testing::WithParamInterface<bac
  protected:
   void SetUp() override {
     game_tree_test::SetUp();
+    // Each test loads its shader texts as a race load does: read afresh
+    // from its own tree, with a compile budget of its own.
+    current_shader_load().begin();
     fake::log_lines().clear();
     write_file("shaders/plain.vs", kPlainVertexProgram);
     write_file("shaders/plain.fs", kPlainFragmentProgram);

@@ -119,26 +119,61 @@ TEST_P(ShaderTest, ProgramsAreCompiledOncePerTextAndShared) {
   }
 }
 
-// The cache hands a text to the compiler once, whether it compiles or not.
+// The cache hands a text to the compiler once, whether it compiles or not,
+// unless it was left uncompiled for a reason not its own; a text is the same
+// only with the same included files.
 TEST(ProgramCacheTest, EachTextAndKindIsCompiledOnce) {
   program_cache cache;
   int compiles = 0;
-  const auto compile = [&](const char* text, int32_t, std::string& failure) {
-    ++compiles;
-    if (std::string(text) == "bad") failure = "The compile returned an error.\n(1) : error";
-    return std::string(text) == "bad" ? nullptr : reinterpret_cast<CGprogram>(0x1000 + compiles);
+  bool busy = false;  // the compiler gives up on every text, and says it is not the text's fault
+  const auto compiler_of = [&](const std::string& text) {
+    return [&, text](std::string& failure, bool& remember) -> CGprogram {
+      ++compiles;
+      remember = !busy;
+      if (busy || text == "bad") {
+        failure = busy ? "not compiled" : "The compile returned an error.\n(1) : error";
+        return nullptr;
+      }
+      return reinterpret_cast<CGprogram>(uintptr_t(0x1000 + compiles));
+    };
+  };
+  const auto key = [](int32_t kind, const std::string& path, const std::string& text, const std::string& header) {
+    std::vector<cg_source> sources(1);
+    sources[0].path = path;
+    sources[0].text = text;
+    if (!header.empty()) {
+      sources[0].targets = {"shaders/common.h"};
+      sources.push_back(cg_source{"shaders/common.h", header, "", {}});
+    }
+    return program_key(kind, sources);
   };
   std::string failure;
-  const CGprogram a = cache.acquire("good", MOX23_FRAGMENT_PROGRAM, compile, failure);
-  EXPECT_EQ(cache.acquire("good", MOX23_FRAGMENT_PROGRAM, compile, failure), a);
-  EXPECT_NE(cache.acquire("good", MOX23_VERTEX_PROGRAM, compile, failure), a);
-  EXPECT_EQ(cache.live_programs(), 2u);
+  const std::string good = key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "good", "");
+  const CGprogram a = cache.acquire(good, compiler_of("good"), failure);
+  EXPECT_EQ(cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/b.fs", "good", ""), compiler_of("good"), failure), a);
+  EXPECT_NE(cache.acquire(key(MOX23_VERTEX_PROGRAM, "shaders/a.fs", "good", ""), compiler_of("good"), failure), a);
+  const CGprogram with_header =
+      cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "good", "float4 x;"), compiler_of("good"), failure);
+  EXPECT_NE(with_header, a);
+  EXPECT_NE(cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "good", "float4 y;"), compiler_of("good"), failure),
+            with_header);
+  EXPECT_EQ(cache.live_programs(), 4u);
+  EXPECT_EQ(compiles, 4);
   for (int i = 0; i < 3; ++i) {
     failure.clear();
-    EXPECT_EQ(cache.acquire("bad", MOX23_FRAGMENT_PROGRAM, compile, failure), nullptr);
+    EXPECT_EQ(cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "bad", ""), compiler_of("bad"), failure),
+              nullptr);
     EXPECT_EQ(failure, "The compile returned an error.\n(1) : error");
   }
-  EXPECT_EQ(compiles, 3);
+  EXPECT_EQ(compiles, 5);
+  busy = true;
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "later", ""), compiler_of("later"), failure),
+              nullptr);
+  busy = false;
+  EXPECT_NE(cache.acquire(key(MOX23_FRAGMENT_PROGRAM, "shaders/a.fs", "later", ""), compiler_of("later"), failure),
+            nullptr);
+  EXPECT_EQ(compiles, 8);
 }
 
 TEST_P(ShaderTest, SlotsByNameAndIndex) {

@@ -10,6 +10,7 @@
 // To see where a frame goes, profile one case (perf follows the child):
 //   perf record -g -- bench/demo_bench --benchmark_filter='renderer:0/ai:8'
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/bench/bench_setup.h"
@@ -27,6 +29,7 @@
 #include "game/startup/startup.h"
 #include "game/tests/support/load_bounds.h"
 #include "game/tests/support/race_world.h"
+#include "game/tests/support/shader_work.h"
 
 namespace fs = std::filesystem;
 using steady = std::chrono::steady_clock;
@@ -115,10 +118,33 @@ BENCHMARK(BM_DemoRaceFrame)
 
 // In the child: the start of the game and the load of the demo race, in
 // seconds of real time and of processor time (the game's and its helper
-// programs', such as the shader compiler, once they have ended), or zeros.
+// programs', such as the shader compiler, once they have ended), or zeros;
+// and the shader compiler program's peak memory, as it measures it and as the
+// system counts it once the program has ended (a count that starts from what
+// the game held when the program started).
 struct load_times {
-  double seconds = 0, processor = 0;
+  double seconds = 0, processor = 0, compiler_peak_mib = 0, compiler_maxrss_mib = 0;
 };
+
+
+// The engine keeps its shader compiler program until the process ends: it
+// is ended here and waited for, so that its time and memory are counted.
+void end_shader_compiler() {
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream status(entry.path() / "status");
+    std::string line, name;
+    long parent = -1;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:", 0) == 0) name = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.rfind("PPid:", 0) == 0) parent = std::stol(line.substr(5));
+    }
+    if (name != "cg_compile" || parent != getpid()) continue;
+    kill(std::stoi(pid), SIGKILL);
+    waitpid(std::stoi(pid), nullptr, 0);
+  }
+}
 
 load_times start_and_load(const char* renderer) {
   const double processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN);
@@ -127,8 +153,13 @@ load_times start_and_load(const char* renderer) {
   if (!race_world::write_common_files() || !race_world::load_race("demo", 0)) return {};
   load_times t;
   t.seconds = std::chrono::duration<double>(steady::now() - start).count();
+  t.compiler_peak_mib = shader_work().compiler_peak_kib / 1024.0;
   game_shutdown();  // ends the helper programs, whose time then counts
+  end_shader_compiler();
   t.processor = cpu_seconds() + cpu_seconds(RUSAGE_CHILDREN) - processor;
+  rusage helpers{};
+  getrusage(RUSAGE_CHILDREN, &helpers);
+  t.compiler_maxrss_mib = helpers.ru_maxrss / 1024.0;
   return t;
 }
 
@@ -147,6 +178,8 @@ void BM_DemoStartAndLoad(benchmark::State& state) {
     state.SetIterationTime(t.seconds);
   }
   state.counters["processor_s"] = t.processor;
+  state.counters["compiler_peak_MiB"] = t.compiler_peak_mib;
+  state.counters["compiler_maxrss_MiB"] = t.compiler_maxrss_mib;
 }
 BENCHMARK(BM_DemoStartAndLoad)
     ->ArgName("renderer")

@@ -7,6 +7,7 @@
 
 #include "common/parse_line.h"
 #include "common/text_utils.h"
+#include "core/core_material.h"
 #include "core/free_camera.h"
 #include "core/world/coll_placement.h"
 #include "core/world/obj_world.h"
@@ -96,6 +97,9 @@ bool build_race(const char* name, const char* path) {
   }
   if (!world_root || !camera) return false;
   race_build build;
+  // The race's shader texts are read afresh and compiled within a budget
+  // of their own.
+  core_begin_shader_load();
   camera->camera_set(10000, 10000, 10000, 0, 0, 1, 0, 1, 0);
   camera->camera_set_offset(0, 0, 0);
   if (!run_race_file(file)) {

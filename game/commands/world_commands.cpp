@@ -4,7 +4,6 @@
 
 #include "core/world/obj_kit.h"
 #include "core/world/obj_world.h"
-#include "game/console/command_budget.h"
 #include "game/shared/console_log.h"
 #include "game/shared/core_binding.h"
 #include "game/world/spawner.h"
@@ -36,8 +35,6 @@ void cmd_addobj(con_args a) {
     return;
   }
   world_addobj_usage();
-  // Its files were looked for on disk and in every pack, and not found.
-  command_budget_missing(line.at(0));
 }
 
 void cmd_heightmap(con_args a) {

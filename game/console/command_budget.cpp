@@ -19,7 +19,7 @@ struct open_file {
 struct running_command {
   std::string name;
   command_counts counts;
-  std::unordered_set<std::string> files_seen, builds_seen, missing_seen;
+  std::unordered_set<std::string> files_seen, builds_seen;
   std::vector<open_file> files;
   const char* why = "";
   unsigned notes = 0;
@@ -27,15 +27,6 @@ struct running_command {
 
 int depth = 0;
 running_command now;
-
-// Names compared as the game's paths are: in any case, with either slash.
-std::string key_of(const char* what, const char* name) {
-  std::string key = what;
-  key += '\n';
-  for (const char* c = name ? name : ""; *c; c++)
-    key += *c == '/' ? '\\' : static_cast<char>(tolower(static_cast<unsigned char>(*c)));
-  return key;
-}
 
 // The file a name leads to, as a key: its folders as the game's paths find
 // them, without the "." and empty steps that lead nowhere and with ".."
@@ -61,7 +52,7 @@ std::string file_key_of(const char* what, const char* name) {
 }
 
 // The cause of a stop when a count has passed its bound, or null.
-static_assert(COMMAND_PASSED_OVER_MAX == 16 << 20 && COMMAND_BUILDS_AGAIN_MAX == 8 && COMMAND_MISSING_MAX == 500,
+static_assert(COMMAND_PASSED_OVER_MAX == 16 << 20 && COMMAND_BUILDS_AGAIN_MAX == 8,
               "the causes name the bounds");
 const char* over_bound(const command_counts& c) {
   if (c.files_again > c.files - c.files_again + COMMAND_FILES_AGAIN_EXTRA)
@@ -72,7 +63,6 @@ const char* over_bound(const command_counts& c) {
     return "its over-long lines run on for more than 16 MiB past their limit";
   if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX)
     return "it builds the same terrain, skybox or music more than 8 times over";
-  if (c.missing > COMMAND_MISSING_MAX) return "more than 500 of its objects have files that are not there";
   return nullptr;
 }
 
@@ -150,14 +140,6 @@ bool command_budget_build(const char* what, const char* name) {
   if (now.why[0]) return false;
   now.counts.builds++;
   now.counts.builds_again += !now.builds_seen.insert(file_key_of(what, name)).second;
-  return still_within();
-}
-
-bool command_budget_missing(const char* name) {
-  if (depth == 0) return true;
-  if (now.why[0]) return false;
-  // The core remembers a name it did not find: only a new one is looked for.
-  now.counts.missing += now.missing_seen.insert(key_of("object", name)).second;
   return still_within();
 }
 

@@ -12,9 +12,9 @@
 // - text passed over: the part of an over-long line beyond what a line
 //   holds, read and never run;
 // - things built again: a terrain, skybox or music of a name already built
-//   within the command, each replacing the one before it;
-// - objects not made because their files are not there, each of which has
-//   been looked for on disk and in every pack.
+//   within the command, each replacing the one before it.
+// An object whose files are not there is looked for through the folder and
+// pack indexes, at the cost of a line: like any line it is never bounded.
 // Each of these is a count the command keeps (command_counts). Past a bound
 // the command's remaining lines are not run, with one warning that names the
 // file in which it stopped.
@@ -31,7 +31,6 @@ struct command_counts {
   long long bytes = 0;                     // bytes of scripts and race files read
   long long passed_over = 0;               // bytes of over-long lines passed over
   long long builds = 0, builds_again = 0;  // terrains, skyboxes, musics; of them, of a name built before
-  long long missing = 0;                   // names of objects not made for missing files, each once
 };
 
 // The bounds. Text run again: as much as was run once, and these more.
@@ -39,7 +38,6 @@ constexpr long long COMMAND_FILES_AGAIN_EXTRA = 64;
 constexpr long long COMMAND_LINES_AGAIN_EXTRA = 65536;
 constexpr long long COMMAND_PASSED_OVER_MAX = 16 << 20;
 constexpr long long COMMAND_BUILDS_AGAIN_MAX = 8;
-constexpr long long COMMAND_MISSING_MAX = 500;
 
 class command_scope {
  public:
@@ -75,8 +73,6 @@ bool command_budget_bytes(size_t bytes);      // bytes read of the file being re
 bool command_budget_passed_over(size_t bytes);  // bytes of an over-long line passed over
 // A build of `what` ("terrain", "skybox", "music") called `name`.
 bool command_budget_build(const char* what, const char* name);
-// An object not made because the files of `name` are not there.
-bool command_budget_missing(const char* name);
 
 // True once a bound has been passed: the rest of the command is not run.
 bool command_budget_spent();

@@ -1,7 +1,7 @@
 // The work of one command, counted: what amplifies (scripts run again, the
-// tail of an over-long line, the same thing built again, objects whose files
-// are missing) stops at its bound with one warning that names the file; what
-// the player wrote runs whole however long it is. Verdicts are counts.
+// tail of an over-long line, the same thing built again) stops at its bound
+// with one warning that names the file; what the player wrote runs whole
+// however long it is. Verdicts are counts.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,9 +1,9 @@
 // The real game started in-process on a copy of the demo tree. Races whose
 // lines each look cheap and cost much (the terrain rebuilt 200 times, the
-// skybox loaded 1 000 times, 5 000 props naming models no file provides, a
-// music of 20 MiB loaded 200 times) stop at their bounds, counted, and are
-// not loaded: the race before stays, and the file is named. Honest races
-// load whole, a long one too. Scripts of hundreds of megabytes (sparse: a
+// skybox loaded 1 000 times, a music of 20 MiB loaded 200 times) stop at
+// their bounds, counted, and are not loaded: the race before stays, and the
+// file is named. Honest races load whole, a long one too, and one of 5 000
+// props naming models no file provides. Scripts of hundreds of megabytes (sparse: a
 // line and a hole) cost no more memory than a block of them. At start-up the
 // configuration and the command line are each a command of their own.
 #include <gtest/gtest.h>
@@ -102,8 +102,9 @@ int run() {
   } races[] = {
       {"terrains", "/heightmap demo 0 -5 0", 200, "it builds the same terrain, skybox or music more than 8 times over"},
       {"skyboxes", "/skybox demo", 1000, "it builds the same terrain, skybox or music more than 8 times over"},
-      {"missing", "/addobj static missing{}.ms3d 0 10 0 100", 5000,
-       "more than 500 of its objects have files that are not there"},
+      // Five thousand objects whose files are not there: each told, and
+      // each looked for at the cost of a line.
+      {"missing", "/addobj static missing{}.ms3d 0 10 0 100", 5000, nullptr},
       {"musics", "/music long", 200, "it builds the same terrain, skybox or music more than 8 times over"},
       // An honest race: twenty thousand props of the demo's own models.
       {"props", "/addobj static gate.ms3d {} 0 -40 0", 20000, nullptr},
@@ -121,24 +122,28 @@ int run() {
   if (!race_world::start_game("OpenGL")) return fail("start-up");
 
   // The demo's races and a long honest one load whole, every line run.
-  for (const char* honest : {"hillclimb", "props", "plain"}) {
+  for (const char* honest : {"hillclimb", "props", "missing", "plain"}) {
     const std::string command = std::string("/loadrace ") + honest;
     cpu_of(command);
-    if (!current_race.race_loaded || log_contains("takes more work") || log_contains("not loaded")) return fail(honest);
+    if (!current_race.race_loaded || log_contains("takes more work") ||
+        log_contains("Race " + std::string(honest) + " not loaded"))
+      return fail(honest);
+    if (std::string(honest) == "missing" &&
+        (command_budget_counts().lines < 5000 || !log_contains("Model not loaded: models\\missing4999.ms3d")))
+      return fail("the lines naming missing models were not all run and told");
   }
   if (command_budget_counts().lines < 185) return fail("the plain race's lines were not all run");
   const world_shot plain_race = shoot();
 
-  // A race whose lines build the same thing again and again, or look for
-  // thousands of files that are not there, stops within its bounds and is
-  // not loaded: the plain race stays, and the player is told which file and
-  // why.
+  // A race whose lines build the same thing again and again stops within
+  // its bounds and is not loaded: the plain race stays, and the player is
+  // told which file and why.
   for (const auto& r : races) {
     if (!r.why) continue;
     const std::string command = std::string("/loadrace ") + r.name;
     cpu_of(command);
     const command_counts c = command_budget_counts();
-    if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX + 1 || c.missing > COMMAND_MISSING_MAX + 1)
+    if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX + 1)
       return fail("the work went on past its bound");
     const std::string file = std::string("races\\") + r.name + ".dat";
     if (log_count(stop_warning(command, r.why, file)) != 1) return fail("the stop is not told once, naming the file");

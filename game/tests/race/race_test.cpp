@@ -325,19 +325,16 @@ TEST_F(Race, ARacePickedOnAPageThatCannotLoadSaysWhyThere) {
 }
 
 // A race file whose lines cannot all run (the same sky built again and
-// again; more objects whose files are missing than a command may look for)
-// loads nothing: the message names the file and why, nothing says the race
+// again, under one spelling or many) loads nothing: the message names the file and why, nothing says the race
 // loaded, and what was there stays as it was: the menus' empty world, or the
 // race running or halted with its objects, car and camera.
 TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   const std::string start = "/addobj kdx_raceorder 1 0 2 0 0\n/addobj kdx_raceorder 2 1 2 0 10\n";
-  std::string skies = start, spelled = start, missing = start;
+  std::string skies = start, spelled = start;
   for (int i = 0; i < 12; i++) skies += "/skybox day\n";
   for (int i = 0; i < 12; i++) spelled += "/skybox " + std::string(i % 2 ? "./" : "") + std::string(i, '\\') + "DAY\n";
-  for (int i = 0; i < 600; i++) missing += "/addobj static missing" + std::to_string(i) + ".ms3d 0 1 0 1\n";
   test_tree::write("races/skies.dat", skies);
   test_tree::write("races/spelled.dat", spelled);
-  test_tree::write("races/missing.dat", missing);
   test_tree::write("races/demo.dat", start + "/skybox day\n");
   const struct {
     const char* name;
@@ -345,7 +342,6 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   } races[] = {
       {"skies", "it builds the same terrain, skybox or music more than 8 times over"},
       {"spelled", "it builds the same terrain, skybox or music more than 8 times over"},
-      {"missing", "more than 500 of its objects have files that are not there"},
   };
   for (const char* before : {"the menus", "a race", "a halted race"}) {
     console_run("/unloadrace");
@@ -384,7 +380,6 @@ TEST_F(Race, ARaceThatCannotLoadWholeLeavesWhatWasThere) {
   for (int i = 0; i < LOG_LINES; i++) {
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: skies"), std::string::npos);
     EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: spelled"), std::string::npos);
-    EXPECT_EQ(std::string(con_log_line(i)).find("Race loaded: missing"), std::string::npos);
   }
 }
 
@@ -394,6 +389,7 @@ TEST_F(Race, RacesLoadedOneAfterAnotherInOneCommandAllLoad) {
   test_tree::write("races/demo.dat", "/addobj kdx_raceorder 1 0 2 0 0\n/heightmap lake\n/skybox day\n");
   test_tree::write("races/way.dat", "/addobj kdx_raceorder 1 0 5 1 5\n/heightmap hills\n/skybox night\n");
   test_tree::write("races.cfg", "/loadrace demo\n/loadrace way\n/loadrace demo\n/loadrace demo\n");
+  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");  // the log holds only this test's lines
   console_run("/exec races.cfg");
   int loaded = 0;
   for (int i = 0; i < LOG_LINES; i++) loaded += std::string(con_log_line(i)).rfind("Race loaded: ", 0) == 0;
