@@ -187,13 +187,14 @@ void apply_visual_settings() {
 // The sound and model commands join the table with the parts of the game
 // they drive.
 namespace {
-constexpr unsigned WAITS = COMMAND_WAITS_FOR_START, RACE_FILE = COMMAND_IN_RACE_FILE, CHEAT = COMMAND_CHEAT;
+constexpr unsigned WAITS = COMMAND_WAITS_FOR_START, RACE_FILE = COMMAND_IN_RACE_FILE, CHEAT = COMMAND_CHEAT,
+                   SETTING = COMMAND_SETTING;
 }  // namespace
 const game_command game_commands[] = {
     {{"/quit", cmd_quit}},
     {{"/echo", cmd_echo}, RACE_FILE},
     {{"/exec", cmd_exec}},
-    {{"/seta", cmd_seta}},
+    {{"/seta", cmd_seta}, SETTING},
     {{"/showMenu", cmd_showmenu}, WAITS},
     {{"/savecfg", cmd_savecfg}},
     {{"/showmsg", cmd_showmsg}},
@@ -217,7 +218,7 @@ const game_command game_commands[] = {
     {{"/resetrace", cmd_resetrace}, WAITS},
     {{"/stoprace", cmd_stoprace}, WAITS},
     {{"/resumerace", cmd_resumerace}, WAITS},
-    {{"/sets", cmd_sets}},
+    {{"/sets", cmd_sets}, SETTING},
     {{"/music", cmd_music}, WAITS | RACE_FILE, "music"},
     {{"/say", cmd_say}},
     {{"/logconsole", cmd_logconsole}},
@@ -249,7 +250,7 @@ bool cheat_allowed(const game_command& c) {
 // check, then its build taken into the work of the command that started it.
 void run_command(const game_command& c, const con_args& a) {
   command_scope scope(a.tokens[0]);
-  if (startup_wait(a, (c.flags & COMMAND_WAITS_FOR_START) != 0)) return;
+  if (startup_wait(a, (c.flags & COMMAND_WAITS_FOR_START) != 0, (c.flags & COMMAND_SETTING) != 0)) return;
   if ((c.flags & COMMAND_CHEAT) && !cheat_allowed(c)) return;
   if (c.builds && a.argc >= 1 && !command_budget_build(c.builds, a.tokens[1])) return;
   c.entry.handler(a);

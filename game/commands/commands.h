@@ -15,6 +15,10 @@ enum command_flag : unsigned {
   // Acts only in devmode or a campaign, or in a race file while it runs;
   // otherwise it prints the cheat message.
   COMMAND_CHEAT = 1u << 2,
+  // Sets a setting: given during start-up it takes effect at once, also
+  // after a command that waits, so that the game starts with the window,
+  // renderer and textures the configuration names wherever they stand in it.
+  COMMAND_SETTING = 1u << 3,
 };
 
 struct game_command {

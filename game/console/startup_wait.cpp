@@ -63,9 +63,9 @@ void startup_wait_cancel() {
   clear_waiting();
 }
 
-int startup_wait(const con_args& args, bool needs_the_game) {
+int startup_wait(const con_args& args, bool needs_the_game, bool sets_a_setting) {
   if (!starting) return 0;
-  if (waiting.empty() && !needs_the_game) return 0;
+  if (!needs_the_game && (waiting.empty() || sets_a_setting)) return 0;
   std::string line = line_of(args);
   // Beyond the bound a command and all after it are dropped, so what runs
   // keeps its order.

@@ -1,6 +1,6 @@
 // Commands given during start-up: settings take effect at once, a command
 // that needs the game waits for the end of start-up, and everything after it
-// waits too, in order.
+// but a setting waits too, in order.
 #include <gtest/gtest.h>
 
 #include "game/console/console_run.h"
@@ -19,13 +19,20 @@ TEST_F(StartupWait, CommandsThatNeedTheGameWaitAndKeepTheirOrder) {
                    "sets renderer OpenGL\n"
                    "/com_showfps 0\n"
                    "seta snd_volume 40\n"
-                   "/echo \"two words\"\n");
+                   "/echo \"two words\"\n"
+                   "seta wnd_width 800\n"
+                   "/sets player_name Late\n");
   con_exec_file("script.cfg");
   // The renderer is chosen before the engine starts; the frame-rate switch
-  // waits, and the volume after it waits too.
+  // waits, and the echo after it waits too, while the settings after it
+  // (a configuration saved with a race line above them) take effect at once
+  // and so still choose the window the start opens.
   EXPECT_STREQ(setting_text(STR_RENDERER), "OpenGL");
   EXPECT_EQ(screen.show_fps, 1);
-  EXPECT_EQ(setting(SET_SND_VOLUME), 100.0f);
+  EXPECT_EQ(setting(SET_SND_VOLUME), 40.0f);
+  EXPECT_EQ(setting(SET_WND_WIDTH), 800.0f);
+  EXPECT_STREQ(setting_text(STR_PLAYER_NAME), "Late");
+  EXPECT_NE(last_log(), "two words");
   startup_wait_end();
   EXPECT_EQ(screen.show_fps, 0);
   EXPECT_EQ(setting(SET_SND_VOLUME), 40.0f);
