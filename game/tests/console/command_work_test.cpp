@@ -10,27 +10,12 @@
 #include "game/console/console_run.h"
 #include "game/console/startup_wait.h"
 #include "game/input/keys.h"
+#include "game/tests/support/log_lines.h"
 #include "game/tests/support/test_tree.h"
 
 namespace {
 
 using CommandWork = GameTree;
-
-int lines_saying(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < LOG_LINES; i++) n += con_log_line(i) == text;
-  return n;
-}
-
-int lines_containing(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < LOG_LINES; i++) n += std::string(con_log_line(i)).find(text) != std::string::npos;
-  return n;
-}
-
-void clear_log() {
-  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
-}
 
 std::string stop_warning(const std::string& command, const std::string& why, const std::string& file) {
   return "^3Warning! \"" + command + "\" takes more work than one command may: " + why + " (stopped in " + file +

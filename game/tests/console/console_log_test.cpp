@@ -12,6 +12,7 @@
 #include "game/console/console_run.h"
 #include "game/console/script_file.h"
 #include "game/input/console_input.h"
+#include "game/tests/support/log_lines.h"
 #include "game/tests/support/test_tree.h"
 
 namespace {
@@ -93,16 +94,6 @@ TEST_F(ConsoleLog, ScriptsRunLineByLineAndStopWhenNestedTooDeep) {
 
   _console_process("/exec");
   EXPECT_EQ(last_log(), "Use: exec <filename>");
-}
-
-int lines_containing(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < LOG_LINES; i++) n += std::string(con_log_line(i)).find(text) != std::string::npos;
-  return n;
-}
-
-void clear_log() {
-  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
 }
 
 // Scripts are read a block at a time: lines across the blocks' edges come

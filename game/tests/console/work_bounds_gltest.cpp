@@ -18,6 +18,7 @@
 #include "game/console/command_budget.h"
 #include "game/console/script_file.h"
 #include "game/tests/support/load_bounds.h"
+#include "game/tests/support/log_lines.h"
 #include "game/tests/support/running_game.h"
 #include "game/world/world_list.h"
 
@@ -27,16 +28,6 @@ namespace {
 
 using namespace running_game;
 using load_bounds::cpu_seconds;
-
-int log_count(const std::string& text) {
-  int n = 0;
-  for (int i = 0; i < LOG_LINES; i++) n += con_log_line(i) == text;
-  return n;
-}
-
-void clear_log() {
-  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
-}
 
 // Runs one console command and draws a frame; its processor seconds are
 // printed for the reader, never judged: the verdicts count the work.
@@ -146,8 +137,8 @@ int run() {
     if (c.builds_again > COMMAND_BUILDS_AGAIN_MAX + 1)
       return fail("the work went on past its bound");
     const std::string file = std::string("races\\") + r.name + ".dat";
-    if (log_count(stop_warning(command, r.why, file)) != 1) return fail("the stop is not told once, naming the file");
-    if (log_count("^3Warning! Race " + std::string(r.name) + " not loaded: " + file + ": " + r.why + ".") != 1)
+    if (lines_saying(stop_warning(command, r.why, file)) != 1) return fail("the stop is not told once, naming the file");
+    if (lines_saying("^3Warning! Race " + std::string(r.name) + " not loaded: " + file + ": " + r.why + ".") != 1)
       return fail("the race not loaded is not told");
     if (log_contains(std::string("Race loaded: ") + r.name)) return fail("a race not loaded said it loaded");
     if (!plain_race.same_as_now()) return fail("the race before did not stay");
@@ -172,7 +163,7 @@ int run() {
     if (command_budget_counts().bytes > COMMAND_PASSED_OVER_MAX + 8 * static_cast<long long>(script_file::BLOCK_BYTES))
       return fail("read past the bound");
     const char* why = "its over-long lines run on for more than 16 MiB past their limit";
-    if (log_count(stop_warning(command, why, "scripts\\big6.cfg")) != 1)
+    if (lines_saying(stop_warning(command, why, "scripts\\big6.cfg")) != 1)
       return fail("the stop is not told once, naming the file");
   }
   console_run("/echo after");

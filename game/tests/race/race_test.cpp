@@ -16,6 +16,7 @@
 #include "game/race/race.h"
 #include "game/shared/gui_bindings.h"
 #include "game/tests/support/engine_tree.h"
+#include "game/tests/support/log_lines.h"
 #include "game/tests/support/world_fakes.h"
 
 namespace {
@@ -389,7 +390,7 @@ TEST_F(Race, RacesLoadedOneAfterAnotherInOneCommandAllLoad) {
   test_tree::write("races/demo.dat", "/addobj kdx_raceorder 1 0 2 0 0\n/heightmap lake\n/skybox day\n");
   test_tree::write("races/way.dat", "/addobj kdx_raceorder 1 0 5 1 5\n/heightmap hills\n/skybox night\n");
   test_tree::write("races.cfg", "/loadrace demo\n/loadrace way\n/loadrace demo\n/loadrace demo\n");
-  for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");  // the log holds only this test's lines
+  clear_log();  // the log holds only this test's lines
   console_run("/exec races.cfg");
   int loaded = 0;
   for (int i = 0; i < LOG_LINES; i++) loaded += std::string(con_log_line(i)).rfind("Race loaded: ", 0) == 0;

@@ -11,6 +11,7 @@
 #include "common/tests/full_disk.h"
 #include "game/console/console_run.h"
 #include "game/menus/host_procs.h"
+#include "game/tests/support/log_lines.h"
 #include "game/tests/support/test_tree.h"
 
 namespace {
@@ -439,7 +440,7 @@ TEST_F(Settings, ASaveAskedForDuringTheReadWaitsForItsEnd) {
     for (int start = 0; start < 2; start++) {
       restart_with("");
       test_tree::write("scripts/mine.cfg", "/echo mine\n/savecfg\n");
-      for (int i = 0; i < LOG_LINES; i++) con_printf("%s", "");
+      clear_log();
       ASSERT_TRUE(start_up_reads(file));
       EXPECT_EQ(con_log_line(LOG_LINES - 2), std::string("base\\config.cfg is still being read: it is saved once the read has ended."));
       EXPECT_EQ(last_log(), "Config saved into base\\config.cfg");
